@@ -1,0 +1,16 @@
+# Shared by run.sh and test.sh: installs the Debian packages Corvane needs.
+PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libqt6svg6-dev libgl-dev \
+libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2"
+
+install_packages() {
+    local missing=""
+    for p in $PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+}

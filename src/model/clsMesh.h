@@ -1,0 +1,113 @@
+// The document: counts, record lists, the symmetry point and the draw area.
+//
+// Members that belong to other subsystems are declared here and defined in
+// their own folders, so the class stays whole.
+#pragma once
+
+#include "Records.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace platform { class PictureBox; }
+
+struct DrawRect {
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+    bool operator==(const DrawRect&) const = default;
+};
+
+class clsMesh {
+public:
+    // Public counts and values. The model keeps them equal to the list sizes;
+    // no loop trusts them past the real container.
+    std::int32_t UserPointCount = 0;
+    std::int32_t SegmentCount = 0;
+    double SegmentPaintRadius = 0;
+    std::int32_t MeshCount = 0;
+    std::int32_t ElementCount = 0;
+    std::int32_t ElementMatrixNX = 0;
+    std::int32_t ElementMatrixNY = 0;
+    std::int32_t MaterialCount = 0;
+    std::int32_t InfoTextCount = 0;
+    double ZoomFactor = 0;
+
+    // ---- Life cycle -------------------------------------------------------
+    void Initialize();
+    void Reset(platform::PictureBox* Target);
+    // A copy sharing nothing observable with this document (lists are shared
+    // copy-on-write). The draw area is not copied.
+    std::shared_ptr<clsMesh> Clone() const;
+    void CopyUserPoints(const VertexList& list);
+    void CopySegments(const QList<Segment>& list);
+    void CopyMeshes(const QList<Mesh>& list);
+    void CopyElements(const QList<Element>& list);
+    void CopyElementMatrix(const Grid2D<std::int32_t>& matrix);
+    void CopyMaterials(const QList<Material>& list);
+    void CopyInfoTexts(const QList<InfoText>& list);
+    void CopySymmetry(const Vertex& point);
+
+    // ---- Record accessors (copies in and out) ------------------------------
+    Segment GetSegment(std::int32_t Index) const;
+    void AddSegment(const Segment& s);
+    Segment ReplaceSegment(std::int32_t Index, const Segment& s);
+    Mesh GetMesh(std::int32_t Index) const;
+    void AddMesh(const Mesh& m);
+    Element GetElement(std::int32_t Index) const;
+    Vertex GetUserPoint(std::int32_t Index) const;
+
+    // ---- Queries and edits --------------------------------------------------
+    std::int32_t SegmentGetPointCount(std::int32_t Index) const;
+    void EditSegment(std::int32_t Index, const QString& Name, Colour Color);
+    void EditMesh(std::int32_t Index, const QString& Name);
+    void EditElement(std::int32_t Index, const QString& Name);
+    void ElementZOrder(double Value);
+
+    // ---- Read-only views of the lists (entries 0..count) --------------------
+    const VertexList& UserPointList() const { return UserPoints; }
+    const QList<Segment>& SegmentList() const { return Segments; }
+    const QList<Mesh>& MeshList() const { return Meshes; }
+    const QList<Element>& ElementList() const { return Elements; }
+    const Grid2D<std::int32_t>& ElementMatrixData() const { return ElementMatrix; }
+    const QList<Material>& MaterialList() const { return Materials; }
+    const QList<InfoText>& InfoTextList() const { return InfoTexts; }
+    const Vertex& SymmetryPoint() const { return Symmetry; }
+    const DrawRect& DrawAreaRect() const { return DrawArea; }
+
+    // Equal document data (the draw area is not part of it).
+    bool SameData(const clsMesh& o) const;
+
+    // ---- Selection tests (selection subsystem) ------------------------------
+    bool ElementSelected(std::int32_t Index) const;
+    bool MeshSelected(std::int32_t Index) const;
+    bool InfoTextSelected(std::int32_t Index) const;
+
+    // ---- Removing objects ----------------------------------------------------
+    // (declared by the removal code)
+
+    // ---- Materials -----------------------------------------------------------
+
+    // ---- Info texts ----------------------------------------------------------
+
+    // ---- Symmetry axis and user points ---------------------------------------
+
+    // ---- Files ---------------------------------------------------------------
+
+    // ---- Drawing (canvas drawers) ---------------------------------------------
+    void DrawSetArea(double X1, double Y1, double X2, double Y2);
+    bool IsInDrawArea(double X, double Y) const;
+
+private:
+    VertexList UserPoints;
+    QList<Segment> Segments;
+    Vertex Symmetry;
+    QList<Mesh> Meshes;
+    QList<Element> Elements;
+    Grid2D<std::int32_t> ElementMatrix;
+    QList<Material> Materials;
+    QList<InfoText> InfoTexts;
+    DrawRect DrawArea;
+};
