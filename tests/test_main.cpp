@@ -1,6 +1,7 @@
 // Test main: headless platform, a fixed locale, a temporary settings store,
 // 96 DPI and a seeded random generator.
 #include "model/SettingsValues.h"
+#include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
     platform::SetScreenDpiOverride(96);
     platform::SeedRandom(12345);
     modSettings::SetDefaults();
+    // Outside a scripted section any message box fails the test.
+    platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
+        ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
+        return platform::MsgResult::Cancel;
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,46 @@
+// Message boxes and file dialogs. Every caller goes through these functions,
+// so tests can answer them: an installed handler replaces the real dialog.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class MsgResult { OK, Cancel, Yes, No };
+
+struct MsgCall {
+    QString Text;
+    MsgButtons Buttons = MsgButtons::OK;
+    MsgIcon Icon = MsgIcon::None;
+    QString Caption;
+};
+
+// Shows a modal message box; the caption is "Corvane" unless given.
+MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK,
+                 MsgIcon icon = MsgIcon::None, const QString& caption = QString());
+
+using MsgHandler = std::function<MsgResult(const MsgCall&)>;
+// Replaces the real message box; an empty handler restores it.
+void SetMsgBoxHandler(MsgHandler handler);
+
+struct FileDialogCall {
+    bool Save = false;
+    QString Caption;
+    QString Filter;  // "Corvane | *.xml" style: description | pattern
+    QString InitialPath;
+};
+using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
+void SetFileDialogHandler(FileDialogHandler handler);
+
+// The chosen path, or an empty text when cancelled.
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                        const QString& initialPath = QString());
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                        const QString& initialPath = QString());
+
+}  // namespace platform

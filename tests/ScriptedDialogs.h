@@ -1,0 +1,74 @@
+// Scripted answers for message boxes and file dialogs. While one is alive,
+// every message box must match the next expected text (a substring); an
+// unexpected message fails the test and is answered with Cancel/No/OK.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class ScriptedMessages {
+public:
+    struct Expect {
+        QString TextPart;
+        platform::MsgResult Answer = platform::MsgResult::OK;
+    };
+    ScriptedMessages(std::initializer_list<Expect> script = {}) : m_script(script)
+    {
+        platform::SetMsgBoxHandler([this](const platform::MsgCall& c) { return Answer(c); });
+    }
+    ~ScriptedMessages()
+    {
+        platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
+            ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
+            return platform::MsgResult::Cancel;
+        });
+        EXPECT_TRUE(m_script.isEmpty()) << "expected message not shown: "
+                                        << (m_script.isEmpty() ? "" : m_script.first().TextPart.toStdString());
+    }
+    void Add(const QString& part, platform::MsgResult answer) { m_script.append({part, answer}); }
+    const QList<platform::MsgCall>& Shown() const { return m_shown; }
+
+private:
+    platform::MsgResult Answer(const platform::MsgCall& c)
+    {
+        m_shown.append(c);
+        if (m_script.isEmpty() || !c.Text.contains(m_script.first().TextPart)) {
+            ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
+            return c.Buttons == platform::MsgButtons::YesNo ? platform::MsgResult::No
+                 : c.Buttons == platform::MsgButtons::OK    ? platform::MsgResult::OK
+                                                            : platform::MsgResult::Cancel;
+        }
+        return m_script.takeFirst().Answer;
+    }
+    QList<Expect> m_script;
+    QList<platform::MsgCall> m_shown;
+};
+
+// Answers every file dialog with the queued paths in order ("" = cancel).
+class ScriptedFiles {
+public:
+    ScriptedFiles(std::initializer_list<QString> paths = {}) : m_paths(paths)
+    {
+        platform::SetFileDialogHandler([this](const platform::FileDialogCall& c) {
+            m_calls.append(c);
+            if (m_paths.isEmpty()) {
+                ADD_FAILURE() << "unexpected file dialog: " << c.Caption.toStdString();
+                return QString();
+            }
+            return m_paths.takeFirst();
+        });
+    }
+    ~ScriptedFiles() { platform::SetFileDialogHandler({}); }
+    void Add(const QString& p) { m_paths.append(p); }
+    const QList<platform::FileDialogCall>& Calls() const { return m_calls; }
+
+private:
+    QList<QString> m_paths;
+    QList<platform::FileDialogCall> m_calls;
+};
+
+}  // namespace testsupport
