@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace platform { class PictureBox; }
+class IPatternWindow;
 
 struct DrawRect {
     double X1 = 0;
@@ -86,17 +87,57 @@ public:
     bool InfoTextSelected(std::int32_t Index) const;
 
     // ---- Removing objects ----------------------------------------------------
-    // (declared by the removal code)
+    // Each walks its list once. Removing elements renumbers the element matrix
+    // and the parent indexes; removing segment points takes their cross
+    // sections with them.
+    void RemoveSegment(std::int32_t SegmentIndex);  // 0 = every segment
+    void RemoveMesh();
+    void RemoveElement();
+    void RemoveInfoText();
+    void RemoveUserPoint();
+    void DeleteMeshIndex(std::int32_t MeshIndex);  // 0 = every mesh
+    void DeleteSegments();
+    void DeleteMesh();
+    void DeleteElements();
+    void DeleteUserPoints();
+    void DeleteInfoText();
+    void DeleteJoints();
 
     // ---- Materials -----------------------------------------------------------
+    void NewMaterial(const QString& Name, Colour Color, const QString& TextureFileName,
+                     double TileU, double TileV);
+    void SetMaterial(std::int32_t Index, const QString& Name, Colour Color,
+                     const QString& TextureFileName, double TileU, double TileV);
+    Material GetMaterial(std::int32_t Index) const;
+    void RemoveMaterial(std::int32_t Index);
+    void DeleteMaterials();
+    void SetMaterialToElements(std::int32_t Index);
 
     // ---- Info texts ----------------------------------------------------------
+    // Creates (Index 0) or changes info text Index; returns the index written.
+    // X0, Y0 are zoomed picture pixels; Target's font is left set to the text's.
+    std::int32_t InfoTextSet(platform::PictureBox* Target, std::int32_t& Index, double X0,
+                             double Y0, const QString& Text, const QString& FontName,
+                             double& FontSize, bool FontBold, Colour Color, bool LockSize);
+    // The last info text whose box holds the picture point (X, Y); the outputs
+    // keep their values when there is none.
+    void InfoTextGet(double X, double Y, std::int32_t& Index, QString& Text, QString& FontName,
+                     double& FontSize, bool& FontBold, Colour& FontColor, bool& LockSize) const;
+    void AddInfoText(const InfoText& record);
 
     // ---- Symmetry axis and user points ---------------------------------------
+    void SetSymmetry(platform::PictureBox* Target, double X, Colour Color, std::int32_t Size,
+                     bool Labelled);
+    void DeleteSymmetry(IPatternWindow* Target);
+    Vertex GetSymmetry() const;
+    void SetUserPoint(platform::PictureBox* Target, double X, double Y, Colour Color,
+                      std::int32_t Size, bool Labelled);
 
     // ---- Files ---------------------------------------------------------------
 
     // ---- Drawing (canvas drawers) ---------------------------------------------
+    void DrawSymmetryLine(platform::PictureBox* Target) const;
+    void DrawUserPoints(platform::PictureBox* Target) const;
     void DrawSetArea(double X1, double Y1, double X2, double Y2);
     bool IsInDrawArea(double X, double Y) const;
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 namespace platform {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
@@ -152,7 +154,12 @@ void PictureBox::Print(const QString& text)
 
 double PictureBox::TextWidth(const QString& text) const
 {
-    return QFontMetricsF(CurrentFont(), this).horizontalAdvance(text);
+    // The widest line, as TextHeight counts every line.
+    const QFontMetricsF fm(CurrentFont(), this);
+    double widest = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line.toString()));
+    return widest;
 }
 
 double PictureBox::TextHeight(const QString& text) const

@@ -55,6 +55,8 @@ public:
     void PSet(double x, double y);
     std::int32_t Point(double x, double y) const;  // -1 outside the store
     void Print(const QString& text);               // at CurrentX/CurrentY, top-left
+    // Text measured in the current font: the widest of its lines ('\n'
+    // separated) and the height of all of them.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
     QFont CurrentFont() const;

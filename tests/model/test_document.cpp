@@ -1,7 +1,7 @@
 #include "SampleDocument.h"
 #include "model/SettingsValues.h"
 #include "platform/PictureBox.h"
-#include "model/PatternWindow.h"
+#include "FakePatternWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -168,20 +168,13 @@ TEST(Document, AddSegmentTakesARandomColourAndAddMeshKeepsTheRecord)
     EXPECT_EQ(d.GetMesh(1), m);
 }
 
-namespace {
-struct FakeWindow : QObject, IPatternWindow {
-    int hidden = 0;
-    void HideSymmetryLine() override { ++hidden; }
-};
-}  // namespace
-
 TEST(Document, ResetEmptiesTheListsButKeepsTextsMatrixAndZoom)
 {
     auto d = MakeFullDocument();
     d->ZoomFactor = 3;
     d->CopySymmetry(Vertex{40, 5, 255, 1, true});
     d->DrawSetArea(1, 1, 9, 9);
-    FakeWindow w;
+    FakePatternWindow w;
     platform::PictureBox pic;
     pic.SetOwner(&w);
     d->Reset(&pic);

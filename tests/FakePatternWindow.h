@@ -1,0 +1,15 @@
+// A document window stand-in that counts what the model asks of it.
+#pragma once
+
+#include "model/PatternWindow.h"
+
+#include <QObject>
+
+namespace testsupport {
+
+struct FakePatternWindow : QObject, IPatternWindow {
+    int hidden = 0;  // HideSymmetryLine calls
+    void HideSymmetryLine() override { ++hidden; }
+};
+
+}  // namespace testsupport
