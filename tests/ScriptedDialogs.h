@@ -71,4 +71,34 @@ private:
     QList<platform::FileDialogCall> m_calls;
 };
 
+// Answers every colour dialog with the queued colours in order (nullopt =
+// cancel); afterwards an unexpected colour dialog fails the test.
+class ScriptedColors {
+public:
+    ScriptedColors(std::initializer_list<std::optional<std::int32_t>> answers = {}) : m_answers(answers)
+    {
+        platform::SetColorDialogHandler([this](const platform::ColorDialogCall& c) {
+            m_calls.append(c);
+            if (m_answers.isEmpty()) {
+                ADD_FAILURE() << "unexpected colour dialog";
+                return std::optional<std::int32_t>();
+            }
+            return m_answers.takeFirst();
+        });
+    }
+    ~ScriptedColors()
+    {
+        platform::SetColorDialogHandler([](const platform::ColorDialogCall&) {
+            ADD_FAILURE() << "unexpected colour dialog";
+            return std::optional<std::int32_t>();
+        });
+        EXPECT_TRUE(m_answers.isEmpty()) << "expected colour dialog not shown";
+    }
+    const QList<platform::ColorDialogCall>& Calls() const { return m_calls; }
+
+private:
+    QList<std::optional<std::int32_t>> m_answers;
+    QList<platform::ColorDialogCall> m_calls;
+};
+
 }  // namespace testsupport

@@ -31,6 +31,15 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
         return platform::MsgResult::Cancel;
     });
+    // Nor may a colour or font dialog open unscripted.
+    platform::SetColorDialogHandler([](const platform::ColorDialogCall&) {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::optional<std::int32_t>();
+    });
+    platform::SetFontDialogHandler([](const platform::FontDialogCall&) {
+        ADD_FAILURE() << "unexpected font dialog";
+        return std::optional<QFont>();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,6 @@
 #include "SettingsValues.h"
 
-#include "platform/Colour.h"
-
 namespace modSettings {
-
-using platform::RGB;
 
 std::int32_t ColorViewportBG = 0;
 std::int32_t ColorMeshPoint = 0;
@@ -28,25 +24,25 @@ QString DefaultRenderer;
 
 void SetDefaults()
 {
-    ColorViewportBG = RGB(120, 120, 120);
-    ColorMeshPoint = RGB(255, 0, 0);
-    ColorMesh = 0;
-    ColorMeshGizmo = RGB(0, 255, 255);
-    ColorElementPoint = RGB(0, 200, 0);
-    ColorElement = 0;
-    ColorJointPoint = RGB(255, 128, 0);
-    ColorJoint = RGB(255, 0, 0);
-    ColorGrid = RGB(150, 150, 150);
-    RulerMode = QStringLiteral("cm");
-    RulerColorFG = RGB(180, 180, 180);
-    RulerColorBG = RGB(50, 50, 50);
-    GuideColor = RGB(50, 50, 50);
-    RuleFineGrid = 4;
-    DisplayUpdateSpeed = 0;
-    DisplaySnapRadius = 5;
-    DisplayPopupInfo = 1;
-    HistorySteps = 255;
-    DefaultRenderer = QStringLiteral("Hardware");
+    ColorViewportBG = Defaults::ColorViewportBG;
+    ColorMeshPoint = Defaults::ColorMeshPoint;
+    ColorMesh = Defaults::ColorMesh;
+    ColorMeshGizmo = Defaults::ColorMeshGizmo;
+    ColorElementPoint = Defaults::ColorElementPoint;
+    ColorElement = Defaults::ColorElement;
+    ColorJointPoint = Defaults::ColorJointPoint;
+    ColorJoint = Defaults::ColorJoint;
+    ColorGrid = Defaults::ColorGrid;
+    RulerMode = QString::fromLatin1(Defaults::RulerMode);
+    RulerColorFG = Defaults::RulerColorFG;
+    RulerColorBG = Defaults::RulerColorBG;
+    GuideColor = Defaults::GuideColor;
+    RuleFineGrid = Defaults::RuleFineGrid;
+    DisplayUpdateSpeed = Defaults::DisplayUpdateSpeed;
+    DisplaySnapRadius = Defaults::DisplaySnapRadius;
+    DisplayPopupInfo = Defaults::DisplayPopupInfo;
+    HistorySteps = Defaults::HistorySteps;
+    DefaultRenderer = QString::fromLatin1(Defaults::DefaultRenderer);
 }
 
 void ClearValues()

@@ -2,10 +2,36 @@
 // the settings are first loaded at start-up; every subsystem reads them here.
 #pragma once
 
+#include "platform/Colour.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace modSettings {
+
+// The value each key takes when it is absent from the store.
+namespace Defaults {
+using platform::RGB;
+constexpr std::int32_t ColorViewportBG = RGB(120, 120, 120);
+constexpr std::int32_t ColorMeshPoint = RGB(255, 0, 0);
+constexpr std::int32_t ColorMesh = 0;
+constexpr std::int32_t ColorMeshGizmo = RGB(0, 255, 255);
+constexpr std::int32_t ColorElementPoint = RGB(0, 200, 0);
+constexpr std::int32_t ColorElement = 0;
+constexpr std::int32_t ColorJointPoint = RGB(255, 128, 0);
+constexpr std::int32_t ColorJoint = RGB(255, 0, 0);
+constexpr std::int32_t ColorGrid = RGB(150, 150, 150);
+constexpr const char* RulerMode = "cm";
+constexpr std::int32_t RulerColorFG = RGB(180, 180, 180);
+constexpr std::int32_t RulerColorBG = RGB(50, 50, 50);
+constexpr std::int32_t GuideColor = RGB(50, 50, 50);
+constexpr double RuleFineGrid = 4;
+constexpr std::int32_t DisplayUpdateSpeed = 0;
+constexpr double DisplaySnapRadius = 5;
+constexpr std::int32_t DisplayPopupInfo = 1;
+constexpr std::int32_t HistorySteps = 255;
+constexpr const char* DefaultRenderer = "Hardware";
+}  // namespace Defaults
 
 extern std::int32_t ColorViewportBG;
 extern std::int32_t ColorMeshPoint;

@@ -1,29 +1,36 @@
 #include "Dialogs.h"
 
+#include "Colour.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 
 namespace platform {
 namespace {
-MsgHandler& Handler()
+// The installed handler of one kind of dialog; empty = the real dialog.
+template <class H>
+H& Slot()
 {
-    static MsgHandler h;
+    static H h;
     return h;
 }
-FileDialogHandler& FileHandler()
-{
-    static FileDialogHandler h;
-    return h;
-}
+MsgHandler& Handler() { return Slot<MsgHandler>(); }
+FileDialogHandler& FileHandler() { return Slot<FileDialogHandler>(); }
+ColorDialogHandler& ColorHandler() { return Slot<ColorDialogHandler>(); }
+FontDialogHandler& FontHandler() { return Slot<FontDialogHandler>(); }
 
-// "Corvane | *.xml" becomes "Corvane (*.xml)".
+// "Corvane | *.xml" becomes "Corvane (*.xml)"; "*.bmp; *.jpg" becomes "*.bmp *.jpg".
 QString QtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i].trimmed() + QStringLiteral(" (") + parts[i + 1].trimmed() + QLatin1Char(')');
+        out << parts[i].trimmed() + QStringLiteral(" (") +
+                   QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified() +
+                   QLatin1Char(')');
     return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
 }
 
@@ -82,6 +89,30 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& initialPath)
 {
     return AskFile(true, parent, caption, filter, initialPath);
+}
+
+void SetColorDialogHandler(ColorDialogHandler handler) { ColorHandler() = std::move(handler); }
+void SetFontDialogHandler(FontDialogHandler handler) { FontHandler() = std::move(handler); }
+
+std::optional<std::int32_t> ChooseColor(QWidget* parent, std::int32_t initial)
+{
+    if (ColorHandler())
+        return ColorHandler()(ColorDialogCall{initial});
+    const QColor c = QColorDialog::getColor(ToQColor(initial), parent);
+    if (!c.isValid())
+        return std::nullopt;
+    return FromQColor(c);
+}
+
+std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial)
+{
+    if (FontHandler())
+        return FontHandler()(FontDialogCall{initial});
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return f;
 }
 
 }  // namespace platform

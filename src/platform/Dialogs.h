@@ -2,8 +2,11 @@
 // so tests can answer them: an installed handler replaces the real dialog.
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -42,5 +45,21 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& initialPath = QString());
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& initialPath = QString());
+
+struct ColorDialogCall {
+    std::int32_t Initial = 0;  // 0x00BBGGRR
+};
+using ColorDialogHandler = std::function<std::optional<std::int32_t>(const ColorDialogCall&)>;
+void SetColorDialogHandler(ColorDialogHandler handler);
+// The chosen colour (0x00BBGGRR), or nothing when cancelled.
+std::optional<std::int32_t> ChooseColor(QWidget* parent, std::int32_t initial);
+
+struct FontDialogCall {
+    QFont Initial;
+};
+using FontDialogHandler = std::function<std::optional<QFont>(const FontDialogCall&)>;
+void SetFontDialogHandler(FontDialogHandler handler);
+// The chosen font, or nothing when cancelled.
+std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
 
 }  // namespace platform

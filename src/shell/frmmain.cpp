@@ -1,0 +1,324 @@
+#include "frmmain.h"
+
+#include "DocumentWindowHost.h"
+#include "ImageLists.h"
+#include "MessageLog.h"
+#include "Toolbar.h"
+#include "frmSplash.h"
+#include "modGlobal.h"
+#include "modProgress.h"
+#include "modSettings.h"
+#include "modView.h"
+#include "platform/AppInfo.h"
+#include "platform/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionToolButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+frmmain* g_frame = nullptr;
+
+// A push button with an arrow beside it; the arrow runs its own action.
+class DropDownButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    std::function<void()> OnArrow;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        const QRect arrow =
+            style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
+        if (e->button() == Qt::LeftButton && arrow.contains(e->position().toPoint())) {
+            e->accept();
+            if (OnArrow)
+                OnArrow();
+            return;
+        }
+        QToolButton::mousePressEvent(e);
+    }
+};
+
+IDocumentWindow* DocumentOf(QMdiSubWindow* sub)
+{
+    return sub ? dynamic_cast<IDocumentWindow*>(sub->widget()) : nullptr;
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, void (*run)(),
+                  const QKeySequence& shortcut = {})
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    QObject::connect(a, &QAction::triggered, menu, [run] { run(); });
+    return a;
+}
+}  // namespace
+
+frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
+{
+    g_frame = this;
+    setObjectName(QStringLiteral("frmmain"));
+    setWindowTitle(platform::AppTitle());
+    setWindowIcon(ImageLists::ProgramIcon());
+
+    m_mdi = new QMdiArea;
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setAccessibleName(QStringLiteral("Documents"));
+    m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { ShowMenus(); });
+
+    auto* central = new QWidget;
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusStrip();
+    v->addWidget(findChild<QWidget*>(QStringLiteral("StatusBar")));
+    ShowMenus();
+    modUI::LoadToolbarImages();
+}
+
+frmmain::~frmmain()
+{
+    // Closing the MDI area while the frame goes must not reach this half-gone frame.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+frmmain* frmmain::Instance() { return g_frame; }
+
+void frmmain::ShowAtStart()
+{
+    // Sized to the screen as well, for desktops without a window manager.
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
+void frmmain::BuildMenus()
+{
+    auto* file = new QMenu(QStringLiteral("File"), this);
+    file->setObjectName(QStringLiteral("mnuFile"));
+    MenuItem(file, "MnuFileNew", QStringLiteral("New"), &frmmain::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N));
+    MenuItem(file, "mnuFileOpen", QStringLiteral("Open"), &frmmain::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    MenuItem(file, "mnuToolsProgramSettings", QStringLiteral("Program Settings"),
+             [] { modSettings::ShowSettingsDialog(QStringLiteral("ActionSetColorOptions")); });
+    MenuItem(file, "mnuFileQuit", QStringLiteral("Quit"), &modGlobal::QuitApplication);
+
+    auto* help = new QMenu(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    MenuItem(help, "mnuHelpUserManual", QStringLiteral("User Manual"), &modGlobal::OpenUserManual,
+             QKeySequence(Qt::Key_F1));
+    MenuItem(help, "mnuHelpAbout", QStringLiteral("About"), &frmSplash::ShowAbout);
+    m_ownMenus = {file, help};
+}
+
+void frmmain::BuildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(ImageLists::ToolbarImageSize, ImageLists::ToolbarImageSize));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const modUI::ToolbarButtonDef& def : modUI::ToolbarButtonDefs()) {
+        if (def.Style == modUI::ButtonStyle::Separator) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(def.Key);
+        const QString tip = QString::fromUtf8(def.ToolTip);
+        auto* a = new QAction(tip, this);
+        a->setObjectName(key);
+        a->setToolTip(tip);
+        a->setCheckable(def.Style == modUI::ButtonStyle::Check);
+        connect(a, &QAction::triggered, this, [key] { modUI::ToolbarButtonClick(key); });
+        if (def.Style == modUI::ButtonStyle::DropDown) {
+            auto* b = new DropDownButton(m_toolbar);
+            b->setDefaultAction(a);
+            b->setMenu(new QMenu(b));  // gives the button its arrow
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+            b->OnArrow = [] { modView::ToggleHistoryWindow(); };
+            m_toolbar->addWidget(b);
+        } else {
+            m_toolbar->addAction(a);
+        }
+        if (QWidget* w = m_toolbar->widgetForAction(a))
+            w->setAccessibleName(tip);
+        m_buttons.insert(key, a);
+    }
+}
+
+void frmmain::BuildStatusStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("StatusBar"));
+    strip->setAccessibleName(QStringLiteral("Status"));
+    strip->setFixedHeight(23);
+    auto* h = new QHBoxLayout(strip);
+    h->setContentsMargins(0, 1, 0, 1);
+    h->setSpacing(0);
+
+    m_messages = new QPlainTextEdit;
+    m_messages->setObjectName(QStringLiteral("txtMessages"));
+    m_messages->setAccessibleName(QStringLiteral("Application Messages"));
+    m_messages->setReadOnly(true);
+    m_messages->setFixedSize(289, 21);
+    m_messages->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_messages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messages->setFrameShape(QFrame::NoFrame);
+    m_messages->document()->setDocumentMargin(1);
+    QPalette p = m_messages->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    m_messages->setPalette(p);
+    m_log = QStringLiteral("Application Messages\r\n");
+    m_messages->setPlainText(QStringLiteral("Application Messages\n"));
+    h->addWidget(m_messages);
+    h->addStretch(1);
+
+    auto* frame = new QFrame;
+    m_frameProgress = frame;
+    frame->setObjectName(QStringLiteral("frameProgress"));
+    frame->setAccessibleName(QStringLiteral("Progress"));
+    frame->setFixedWidth(705);
+    auto* fh = new QHBoxLayout(frame);
+    fh->setContentsMargins(0, 0, 0, 0);
+    fh->setSpacing(0);
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setAccessibleName(QStringLiteral("Progress"));
+    m_progressBar->setFixedSize(601, 15);
+    m_progressBar->setTextVisible(false);
+    m_cmdCancelProgress = new QPushButton(QStringLiteral("Cancel"));
+    m_cmdCancelProgress->setObjectName(QStringLiteral("cmdCancelProgress"));
+    m_cmdCancelProgress->setFixedSize(81, 15);
+    m_cmdCancelProgress->setFocusPolicy(Qt::NoFocus);
+    connect(m_cmdCancelProgress, &QPushButton::clicked, this, [] { modProgress::CancelProgress(); });
+    fh->addWidget(m_progressBar);
+    fh->addStretch(1);
+    fh->addWidget(m_cmdCancelProgress);
+    frame->hide();
+    h->addWidget(frame);
+}
+
+// The active document window's menus, or the frame's own while none is.
+void frmmain::ShowMenus()
+{
+    const IDocumentWindow* doc = DocumentOf(m_mdi->currentSubWindow());
+    const QList<QMenu*> menus = doc ? doc->WindowMenus() : m_ownMenus;
+    QList<QAction*> wanted;
+    for (QMenu* m : menus) {
+        if (m)
+            wanted.append(m->menuAction());
+    }
+    if (menuBar()->actions() == wanted)
+        return;
+    menuBar()->clear();
+    for (QAction* a : wanted)
+        menuBar()->addAction(a);
+}
+
+QMdiSubWindow* frmmain::AddDocumentWindow(QWidget* window)
+{
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    connect(sub, &QObject::destroyed, this, [this] { ShowMenus(); }, Qt::QueuedConnection);
+    return sub;
+}
+
+QList<IDocumentWindow*> frmmain::DocumentWindows() const
+{
+    QList<IDocumentWindow*> out;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (IDocumentWindow* d = DocumentOf(sub))
+            out.append(d);
+    }
+    return out;
+}
+
+void frmmain::AppendMessage(const QString& message)
+{
+    QString shown = message;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (m_log.size() >= modUI::MessageLogCapacity) {
+        m_log.clear();
+        m_messages->setPlainText(QStringLiteral("\n") + shown);
+    } else {
+        m_messages->appendPlainText(shown);
+    }
+    m_log += QStringLiteral("\r\n") + message;
+    m_messages->moveCursor(QTextCursor::End);
+    m_messages->ensureCursorVisible();
+}
+
+void frmmain::FileNew() { modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), true); }
+
+void frmmain::FileOpen()
+{
+    if (IDocumentWindow* w = modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false)) {
+        w->LoadFile();
+        w->RefreshWindow(true);
+    }
+}
+
+bool frmmain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        setWindowTitle(platform::AppTitle());
+        modUI::LoadToolbarImages();
+    }
+    return QMainWindow::event(e);
+}
+
+void frmmain::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+        modView::MinimizeToolWindows();
+    QMainWindow::changeEvent(e);
+}
+
+// Every document is asked before any window goes: a No or a Cancel anywhere
+// keeps them all.
+void frmmain::closeEvent(QCloseEvent* e)
+{
+    if (platform::MsgBox(QStringLiteral("Do you really want to Quit Corvane?"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Exclamation) != platform::MsgResult::Yes) {
+        e->ignore();
+        return;
+    }
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        IDocumentWindow* doc = DocumentOf(sub);
+        if (doc && !doc->QueryClose()) {
+            e->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow* sub : subs)
+        delete sub;
+    e->accept();
+    modGlobal::QuitApplication();
+}

@@ -1,0 +1,172 @@
+#include "modGlobal.h"
+
+#include "ColorBox.h"
+#include "MessageLog.h"
+#include "Toolbar.h"
+#include "frmSplash.h"
+#include "frmmain.h"
+#include "modSettings.h"
+#include "platform/AppInfo.h"
+#include "platform/Dialogs.h"
+#include "platform/Numeric.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+namespace modGlobal {
+
+std::int32_t UserPointSize = 0;
+std::int32_t UserPointColor = 0;
+bool UserPointLabelled = false;
+std::int32_t SymmetryLineSize = 0;
+std::int32_t SymmetryLineColor = 0;
+bool SymmetryLineLabelled = false;
+std::int32_t SamplerTraceSize = 0;
+std::int32_t SamplerTraceColor = 0;
+
+namespace {
+std::function<void()>& QuitHandler()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+// A number as the user's locale writes it: up to 15 digits, no grouping.
+QString LocaleNumber(double v)
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(v, 'g', 15);
+}
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            // After the click that gave the focus has placed the caret.
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void SetStyleValues()
+{
+    UserPointSize = 3;
+    UserPointColor = 255;
+    UserPointLabelled = true;
+    SymmetryLineSize = 1;
+    SymmetryLineColor = 255;
+    SymmetryLineLabelled = true;
+    SamplerTraceSize = 3;
+    SamplerTraceColor = 65280;
+}
+
+void Main()
+{
+    {
+        frmSplash splash;
+        splash.exec();
+    }
+    auto* frame = new frmmain;
+    frame->ShowAtStart();
+    SetStyleValues();
+    modSettings::LoadSettings();
+    modUI::UpdateToolbarButtons(nullptr);
+    modUI::AddMessage(QStringLiteral("Application Ready"));
+}
+
+QString GetColorSwatchText() { return QString(10, QChar(2)); }
+
+void ValidateNumericTextBox(QLineEdit* box, double Default, double Minimum, double Maximum)
+{
+    if (!box)
+        return;
+    bool ok = false;
+    const double v = QLocale().toDouble(box->text(), &ok);
+    if (ok && std::isfinite(v) && v >= Minimum && v <= Maximum)
+        return;
+    const auto round4 = [](double x) { return platform::RoundHalfEven(x * 10000.0) / 10000.0; };
+    platform::MsgBox(QStringLiteral("Enter a Numeric Value between ") + LocaleNumber(round4(Minimum)) +
+                         QStringLiteral(" and ") + LocaleNumber(round4(Maximum)),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    box->setFocus();
+    box->setText(LocaleNumber(Default));
+    SelectAllText(box);
+}
+
+void RunDirectXDiagnostics() {}
+
+QString ZeroPad4(const QString& text)
+{
+    return text.size() >= 4 ? text : QString(4 - text.size(), QLatin1Char('0')) + text;
+}
+
+QString PadRight(const QString& text, std::int32_t TotalLength, const QString& pad)
+{
+    const qint64 times = qint64(TotalLength) - text.size();
+    return times <= 0 ? text : text + pad.repeated(times);
+}
+
+void ShellOpenFile(const QString& file)
+{
+    if (!file.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void QuitApplication()
+{
+    if (QuitHandler())
+        QuitHandler()();
+    else
+        QCoreApplication::exit(0);
+}
+
+void SetQuitHandler(std::function<void()> handler) { QuitHandler() = std::move(handler); }
+
+void ShowColorDialog(ColorBox* box)
+{
+    if (!box)
+        return;
+    if (const auto c = platform::ChooseColor(box->window(), box->Color()))
+        box->SetColor(*c);
+}
+
+void BrowseImageFile(QLineEdit* box)
+{
+    if (!box)
+        return;
+    const QString file = platform::GetOpenFileName(box->window(), QString(),
+                                                   QStringLiteral("Image Files | *.bmp; *.jpg; *.gif"));
+    if (!file.isEmpty())
+        box->setText(file);
+}
+
+void SelectAllText(QLineEdit* box)
+{
+    if (box)
+        box->setSelection(0, int(box->text().size()));
+}
+
+void SelectAllOnFocus(QLineEdit* box)
+{
+    if (box)
+        box->installEventFilter(new SelectAllFilter(box));
+}
+
+void OpenUserManual()
+{
+    ShellOpenFile(platform::AppFolder() + QStringLiteral("/Help/CorvaneUserManual.html"));
+}
+
+}  // namespace modGlobal

@@ -1,0 +1,55 @@
+// The start procedure, the drawing-style values and the small helpers that
+// many windows share.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class ColorBox;
+class QLineEdit;
+
+namespace modGlobal {
+
+// Drawing-style values; Main sets them once.
+extern std::int32_t UserPointSize;
+extern std::int32_t UserPointColor;
+extern bool UserPointLabelled;
+extern std::int32_t SymmetryLineSize;
+extern std::int32_t SymmetryLineColor;
+extern bool SymmetryLineLabelled;
+extern std::int32_t SamplerTraceSize;
+extern std::int32_t SamplerTraceColor;
+void SetStyleValues();
+
+// Start-up: the splash, the main frame, the style values, the settings.
+// The caller then runs the event loop.
+void Main();
+
+// Ten characters of code 2: a small bar in the colour of its list item.
+QString GetColorSwatchText();
+// Warns and puts the default back when the box's text is not a number in
+// [Minimum, Maximum] (the user's locale).
+void ValidateNumericTextBox(QLineEdit* box, double Default, double Minimum, double Maximum);
+// The DirectX diagnostic tool has no counterpart here: does nothing.
+void RunDirectXDiagnostics();
+QString ZeroPad4(const QString& text);
+// The text with `pad` appended (TotalLength - length of text) times.
+QString PadRight(const QString& text, std::int32_t TotalLength, const QString& pad);
+// Opens a local file or folder with its associated program. The text is only
+// ever a file name; nothing is run through a shell.
+void ShellOpenFile(const QString& file);
+// Ends the program at once: no window is asked or closed.
+void QuitApplication();
+// Tests replace the end of the program; an empty handler restores it.
+void SetQuitHandler(std::function<void()> handler);
+// Asks for a colour; OK makes it the box's colour, Cancel changes nothing.
+void ShowColorDialog(ColorBox* box);
+// Asks for a picture file; OK puts its full name into the box.
+void BrowseImageFile(QLineEdit* box);
+void SelectAllText(QLineEdit* box);
+// Makes the box select its whole text whenever it gets the focus.
+void SelectAllOnFocus(QLineEdit* box);
+void OpenUserManual();
+
+}  // namespace modGlobal

@@ -1,0 +1,88 @@
+#include "modProgress.h"
+
+#include "MessageLog.h"
+#include "frmmain.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace modUI {
+
+void AddMessage(const QString& Message)
+{
+    if (frmmain* frame = frmmain::Instance())
+        frame->AppendMessage(Message);
+}
+
+}  // namespace modUI
+
+namespace modProgress {
+
+bool ProgressCancelled = false;
+
+namespace {
+bool g_waitCursor = false;
+
+// The bar takes a minimum only below its maximum and a maximum only above
+// its minimum; a refused value leaves the earlier one.
+void SetMinimum(QProgressBar* bar, int v)
+{
+    if (v < bar->maximum())
+        bar->setMinimum(v);
+}
+void SetMaximum(QProgressBar* bar, int v)
+{
+    if (v > bar->minimum())
+        bar->setMaximum(v);
+}
+}  // namespace
+
+void StartProgress(const QString& Message, std::int32_t Minimum, std::int32_t Maximum, bool AllowCancel)
+{
+    if (!g_waitCursor) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        g_waitCursor = true;
+    }
+    ProgressCancelled = false;
+    if (frmmain* frame = frmmain::Instance()) {
+        frame->ProgressFrame()->show();
+        frame->CancelProgressButton()->setEnabled(AllowCancel);
+        modUI::AddMessage(Message);
+        QProgressBar* bar = frame->ProgressBar();
+        SetMinimum(bar, 1);
+        SetMinimum(bar, Minimum);
+        SetMaximum(bar, 2);
+        SetMaximum(bar, Maximum);
+    }
+    QApplication::processEvents();
+}
+
+bool UpdateProgress(std::int32_t Value, const QString& Message)
+{
+    bool result = false;
+    if (!ProgressCancelled) {
+        if (frmmain* frame = frmmain::Instance())
+            frame->ProgressBar()->setValue(Value);  // a value out of range is ignored
+        modUI::AddMessage(Message);
+        result = true;
+    }
+    QApplication::processEvents();
+    return result;
+}
+
+void CancelProgress() { ProgressCancelled = true; }
+
+void EndProgress()
+{
+    if (g_waitCursor) {
+        QApplication::restoreOverrideCursor();
+        g_waitCursor = false;
+    }
+    if (frmmain* frame = frmmain::Instance())
+        frame->ProgressFrame()->hide();
+    QApplication::processEvents();
+    modUI::AddMessage(QStringLiteral("Application Ready"));
+}
+
+}  // namespace modProgress

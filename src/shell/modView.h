@@ -1,0 +1,77 @@
+// The tool windows: each exists once, is made on first use by the factory its
+// subsystem registers, stays above other windows, and hides instead of
+// closing (its close box and Esc call its toggle).
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace modView {
+
+// Visible flags: the last toggle, not the window's state (a minimised window
+// keeps its flag).
+extern bool RenderingOptionsWindowVisible;
+extern bool SamplerWindowVisible;
+extern bool MeshOptionsWindowVisible;
+extern bool NavigatorWindowVisible;
+extern bool NumericWindowVisible;
+extern bool SegmentPrimitivesWindowVisible;
+extern bool PrintWindowVisible;
+extern bool FilePropertiesWindowVisible;
+extern bool MaterialsWindowVisible;
+extern bool HistoryWindowVisible;
+extern bool GuidesWindowVisible;
+extern bool ObjectPropertiesWindowVisible;
+
+enum class ToolWindow {
+    RenderingOptions,  // frmRender "Rendering Options"
+    Sampler,           // frmSampling "Sampler"
+    MeshOptions,       // frmMesh "Mesh"
+    Navigator,         // frmNavigator "Navigator"
+    Numeric,           // frmMRS "Transform"
+    SegmentPrimitives, // frmSegmentPrimitives "Segment"
+    Print,             // frmPrint "Print"
+    FileProperties,    // frmProperties "File Properties"
+    Materials,         // frmMaterial "Materials"
+    History,           // frmHistory "History"
+    Guides,            // frmGuides "Guides"
+    ObjectProperties,  // frmObjectProperties "Object Properties"
+};
+
+// The factory makes the window (any parent); it is made a tool window of the
+// main frame.
+void RegisterToolWindow(ToolWindow which, std::function<QWidget*()> factory);
+// The window, made hidden on first use; nullptr without a factory or a frame.
+QWidget* GetToolWindow(ToolWindow which);
+
+void ToggleRenderingOptionsWindow();
+void ToggleSamplerWindow();
+void ToggleMeshOptionsWindow();
+void ToggleNavigatorWindow();
+void ToggleNumericWindow();
+void ToggleSegmentPrimitivesWindow();
+void TogglePrintWindow();
+void ToggleFilePropertiesWindow();
+void ToggleMaterialsWindow();
+void ToggleHistoryWindow();
+void ToggleGuidesWindow();
+void ToggleObjectPropertiesWindow();
+void Toggle(ToolWindow which);
+
+// Moves the form's top-left corner to the mouse pointer, kept from running
+// off the screen's bottom and right edges. Does not show it.
+void PlaceFormAtCursor(QWidget* form);
+// Minimises every tool window whose flag is set.
+void MinimizeToolWindows();
+
+}  // namespace modView
+
+namespace modWindowState {
+
+// Puts the window into the band of windows that stay on top (or out of it),
+// without moving, sizing or activating it. Returns 1 when put on top, else 0.
+int SetTopMostWindow(QWidget* window, bool OnTop);
+
+}  // namespace modWindowState

@@ -1,0 +1,93 @@
+// A frame per test, a document-window stand-in and a recorded quit.
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "shell/DocumentWindowHost.h"
+#include "shell/frmmain.h"
+#include "shell/modGlobal.h"
+#include "shell/modView.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// Records what the frame and the shell services ask of a document window.
+class FakeDocument : public QWidget, public IDocumentWindow {
+public:
+    explicit FakeDocument(const QString& mode = QStringLiteral("PatternOutput"), bool allowClose = true)
+        : Mode(mode), AllowClose(allowClose)
+    {
+        View = new QMenu(QStringLiteral("View"), this);
+        for (const char* name : {"mnuViewSampler", "mnuViewNavigator", "mnuViewHistory"})
+            View->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
+    }
+    QString getOutputMode() const override { return Mode; }
+    QList<QMenu*> WindowMenus() const override { return {View}; }
+    bool QueryClose() override
+    {
+        ++Asked;
+        return AllowClose;
+    }
+    void LoadFile() override { ++Loads; }
+    void RefreshWindow(bool) override { ++Refreshes; }
+    void SetCanvasBackColor(std::int32_t c) override { CanvasBackColor = c; }
+    void LoadGuideList() override { ++GuideLists; }
+
+    QString Mode;
+    bool AllowClose;
+    QMenu* View;
+    int Asked = 0, Loads = 0, Refreshes = 0, GuideLists = 0;
+    std::int32_t CanvasBackColor = -1;
+};
+
+// Takes the URLs that QDesktopServices would open (QDesktopServices::setUrlHandler).
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls.append(url); }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).clear();
+        modGlobal::SetQuitHandler([this] { ++Quits; });
+        Frame = std::make_unique<frmmain>();
+        Frame->show();
+    }
+    void TearDown() override
+    {
+        Frame.reset();
+        modGlobal::SetActiveDocumentWindow(nullptr);
+        modGlobal::SetQuitHandler({});
+        for (bool* f : {&modView::RenderingOptionsWindowVisible, &modView::SamplerWindowVisible,
+                        &modView::MeshOptionsWindowVisible, &modView::NavigatorWindowVisible,
+                        &modView::NumericWindowVisible, &modView::SegmentPrimitivesWindowVisible,
+                        &modView::PrintWindowVisible, &modView::FilePropertiesWindowVisible,
+                        &modView::MaterialsWindowVisible, &modView::HistoryWindowVisible,
+                        &modView::GuidesWindowVisible, &modView::ObjectPropertiesWindowVisible})
+            *f = false;
+    }
+    // A document window shown in the frame; the frame owns it.
+    FakeDocument* AddDocument(const QString& mode = QStringLiteral("PatternOutput"), bool allowClose = true)
+    {
+        auto* d = new FakeDocument(mode, allowClose);
+        Frame->AddDocumentWindow(d)->show();
+        return d;
+    }
+
+    std::unique_ptr<frmmain> Frame;
+    int Quits = 0;
+};
+
+}  // namespace testsupport

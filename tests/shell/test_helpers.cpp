@@ -1,0 +1,99 @@
+#include "ShellFixture.h"
+#include "shell/ColorBox.h"
+#include "shell/modGlobal.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QTest>
+#include <QUrl>
+
+using namespace testsupport;
+
+TEST(Helpers, PaddingAndSwatch)
+{
+    const std::vector<std::pair<QString, QString>> zero = {{"", "0000"}, {"7", "0007"}, {"1234", "1234"},
+                                                           {"12345", "12345"}};
+    for (const auto& [in, out] : zero)
+        EXPECT_EQ(modGlobal::ZeroPad4(in), out);
+    EXPECT_EQ(modGlobal::PadRight("Width", 24, " "), "Width" + QString(19, ' '));
+    EXPECT_EQ(modGlobal::PadRight(QString(30, 'a'), 24, " "), QString(30, 'a'));
+    EXPECT_EQ(modGlobal::PadRight("ab", 5, "xy"), QStringLiteral("abxyxyxy"));
+    EXPECT_EQ(modGlobal::GetColorSwatchText(), QString(10, QChar(2)));
+}
+
+TEST(Helpers, ValidateNumericTextBoxWarnsAndRestoresTheDefault)
+{
+    QLineEdit box;
+    box.show();
+    struct Case {
+        QString text;
+        bool warns;
+    };
+    const Case cases[] = {{"abc", true}, {"1024", false}, {"0.5", false}, {"0.001", true}, {"2000", true},
+                          {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        box.setText(c.text);
+        ScriptedMessages m;
+        if (c.warns)
+            m.Add("Enter a Numeric Value between 0.0039 and 1024", platform::MsgResult::OK);
+        modGlobal::ValidateNumericTextBox(&box, 1, 1.0 / 255, 1024);
+        EXPECT_EQ(box.text(), c.warns ? QStringLiteral("1") : c.text);
+        if (c.warns) {
+            EXPECT_EQ(m.Shown().first().Icon, platform::MsgIcon::Exclamation);
+            EXPECT_EQ(box.selectedText(), QStringLiteral("1"));
+        }
+    }
+}
+
+TEST(Helpers, ColourAndPictureDialogsChangeTheBoxOnlyOnOK)
+{
+    ColorBox box;
+    box.SetColor(0x123456);
+    {
+        ScriptedColors c{std::nullopt, 0x00FF00};
+        modGlobal::ShowColorDialog(&box);
+        EXPECT_EQ(box.Color(), 0x123456);
+        modGlobal::ShowColorDialog(&box);
+        EXPECT_EQ(box.Color(), 0x00FF00);
+        EXPECT_EQ(c.Calls().first().Initial, 0x123456);
+    }
+    QLineEdit file("old.bmp");
+    ScriptedFiles f{"", "/pictures/new.jpg"};
+    modGlobal::BrowseImageFile(&file);
+    EXPECT_EQ(file.text(), QStringLiteral("old.bmp"));
+    modGlobal::BrowseImageFile(&file);
+    EXPECT_EQ(file.text(), QStringLiteral("/pictures/new.jpg"));
+    EXPECT_EQ(f.Calls().first().Filter, QStringLiteral("Image Files | *.bmp; *.jpg; *.gif"));
+    EXPECT_FALSE(f.Calls().first().Save);
+}
+
+// A file name is only ever a file: shell characters in it run nothing.
+TEST(Helpers, ShellOpenFileOpensTheFileAsAFile)
+{
+    UrlCatcher urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "Open");
+    const QString odd = QStringLiteral("/tmp/a b;touch x&$(id)|.html");
+    modGlobal::ShellOpenFile(odd);
+    modGlobal::ShellOpenFile(QString());
+    modGlobal::OpenUserManual();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(urls.Urls.size(), 2);
+    EXPECT_EQ(urls.Urls[0].toLocalFile(), odd);
+    EXPECT_TRUE(urls.Urls[1].toLocalFile().endsWith("/Help/CorvaneUserManual.html"));
+}
+
+TEST(Helpers, SelectAllTextAndOnFocus)
+{
+    QLineEdit a("12.5");
+    modGlobal::SelectAllText(&a);
+    EXPECT_EQ(a.selectedText(), QStringLiteral("12.5"));
+    QWidget w;
+    QLineEdit& b = *new QLineEdit("hello", &w);
+    modGlobal::SelectAllOnFocus(&b);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    b.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }, 2000));
+}
+

@@ -1,0 +1,262 @@
+#include "ShellFixture.h"
+#include "shell/ColorBox.h"
+#include "shell/frmSettings.h"
+#include "shell/modSettings.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+QSettings Store() { return QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")); }
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Store().clear();
+        modSettings::ClearValues();
+    }
+    void TearDown() override
+    {
+        Store().clear();
+        modSettings::SetDefaults();
+        modGlobal::SetActiveDocumentWindow(nullptr);
+    }
+    // A shown dialog filled from the globals.
+    std::unique_ptr<frmSettings> Open(const QString& action = QStringLiteral("ActionSetColorOptions"))
+    {
+        auto d = std::make_unique<frmSettings>();
+        d->Prepare(action);
+        d->show();
+        return d;
+    }
+};
+}  // namespace
+
+TEST_F(Settings, FirstRunGivesDefaultsAndWritesNothingUntilApply)
+{
+    modSettings::LoadSettings();
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+    const std::pair<std::int32_t, std::int32_t> colours[] = {
+        {modSettings::ColorViewportBG, 0x787878}, {modSettings::ColorMeshPoint, 0x0000FF},
+        {modSettings::ColorMesh, 0},              {modSettings::ColorMeshGizmo, 0xFFFF00},
+        {modSettings::ColorElementPoint, 0x00C800}, {modSettings::ColorElement, 0},
+        {modSettings::ColorJointPoint, 33023},    {modSettings::ColorJoint, 0x0000FF},
+        {modSettings::ColorGrid, 0x969696},       {modSettings::RulerColorFG, 0xB4B4B4},
+        {modSettings::RulerColorBG, 0x323232},    {modSettings::GuideColor, 0x323232},
+        {modSettings::DisplayUpdateSpeed, 0},     {modSettings::DisplayPopupInfo, 1},
+        {modSettings::HistorySteps, 255}};
+    for (const auto& [value, expected] : colours)
+        EXPECT_EQ(value, expected);
+    EXPECT_EQ(modSettings::RulerMode, QStringLiteral("cm"));
+    EXPECT_EQ(modSettings::RuleFineGrid, 4);
+    EXPECT_EQ(modSettings::DisplaySnapRadius, 5);
+    EXPECT_EQ(modSettings::DefaultRenderer, QStringLiteral("Hardware"));
+
+    auto d = Open();
+    EXPECT_EQ(d->txtRulerFineGrid->text(), QStringLiteral("400%"));
+    EXPECT_EQ(d->SliderDisplayUpdateSpeed->value(), 250);
+    d->cmdClose->click();
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+
+    d = Open();
+    d->cmdSave->click();
+    const QStringList keys = Store().allKeys();
+    EXPECT_EQ(keys.size(), 19);
+    EXPECT_TRUE(keys.contains("Colors/ColorGrid"));
+    EXPECT_TRUE(keys.contains("RulersAndGuides/RuleFineGrid"));
+    EXPECT_TRUE(keys.contains("Display/DefaultRenderer"));
+    EXPECT_EQ(Store().value("RulersAndGuides/RuleFineGrid").toString(), QStringLiteral("4"));
+    EXPECT_EQ(Store().value("Colors/ColorJointPoint").toString(), QStringLiteral("33023"));
+}
+
+TEST_F(Settings, StoredTextThatDoesNotConvertKeepsTheValue)
+{
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<double()> value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Display/HistorySteps", "abc", [] { return double(modSettings::HistorySteps); }, 0},
+        {"Colors/ColorMesh", "12.5", [] { return double(modSettings::ColorMesh); }, 12},
+        {"Colors/ColorGrid", "13.5", [] { return double(modSettings::ColorGrid); }, 14},
+        {"Display/DisplayUpdateSpeed", "99999999999", [] { return double(modSettings::DisplayUpdateSpeed); }, 0},
+        {"Display/DisplaySnapRadius", "", [] { return modSettings::DisplaySnapRadius; }, 0},
+        {"Display/DisplaySnapRadius", "inf", [] { return modSettings::DisplaySnapRadius; }, 0},
+        {"Display/DisplaySnapRadius", "-2.25", [] { return modSettings::DisplaySnapRadius; }, -2.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(" = ") + c.stored);
+        Store().clear();
+        modSettings::ClearValues();
+        Store().setValue(c.key, QString::fromLatin1(c.stored));
+        modSettings::LoadSettings();
+        EXPECT_EQ(c.value(), c.expected);
+    }
+    // Later loads keep the value of the previous load.
+    Store().clear();
+    modSettings::LoadSettings();
+    Store().setValue("Display/HistorySteps", "abc");
+    modSettings::LoadSettings();
+    EXPECT_EQ(modSettings::HistorySteps, 255);
+}
+
+TEST_F(Settings, FineGridIsTypedAsAPercentage)
+{
+    modSettings::LoadSettings();
+    auto d = Open();
+    d->txtRulerFineGrid->setText("250");
+    d->cmdSave->click();
+    EXPECT_EQ(Store().value("RulersAndGuides/RuleFineGrid").toString(), QStringLiteral("2.5"));
+    EXPECT_EQ(modSettings::RuleFineGrid, 2.5);
+    d = Open();
+    EXPECT_EQ(d->txtRulerFineGrid->text(), QStringLiteral("250%"));
+    d->txtRulerFineGrid->setText("abc");
+    d->cmdSave->click();
+    EXPECT_EQ(modSettings::RuleFineGrid, 2.5);
+    d->txtRulerFineGrid->setText("-50%");
+    d->cmdSave->click();
+    EXPECT_EQ(modSettings::RuleFineGrid, -0.5);
+}
+
+TEST_F(Settings, SliderIsMirrored)
+{
+    modSettings::LoadSettings();
+    const std::pair<int, int> cases[] = {{0, 250}, {250, 0}, {50, 200}};
+    for (const auto& [position, stored] : cases) {
+        auto d = Open();
+        d->SliderDisplayUpdateSpeed->setValue(position);
+        d->cmdSave->click();
+        EXPECT_EQ(Store().value("Display/DisplayUpdateSpeed").toString(), QString::number(stored));
+        EXPECT_EQ(modSettings::DisplayUpdateSpeed, stored);
+    }
+}
+
+TEST_F(Settings, ApplyThenCancelKeepsAndEnterConfirms)
+{
+    modSettings::LoadSettings();
+    auto d = Open();
+    d->txtHistorySteps->setText("12");
+    d->cmdSave->click();
+    EXPECT_TRUE(d->isVisible());
+    d->txtHistorySteps->setText("40");
+    d->cmdClose->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(modSettings::HistorySteps, 12);
+    EXPECT_EQ(Store().value("Display/HistorySteps").toString(), QStringLiteral("12"));
+
+    // Enter in a text box and in an editable list confirms everything.
+    const std::vector<std::pair<const char*, std::function<QWidget*(frmSettings&)>>> targets = {
+        {"text box", [](frmSettings& s) { return s.txtSnapRadius; }},
+        {"list", [](frmSettings& s) { return s.cboModeRuler; }},
+        {"cancel button", [](frmSettings& s) { return s.cmdClose; }},
+    };
+    int steps = 20;
+    for (const auto& [name, target] : targets) {
+        SCOPED_TRACE(name);
+        d = Open(QStringLiteral("ActionSetDisplayOptions"));
+        d->txtHistorySteps->setText(QString::number(++steps));
+        d->cboModeRuler->setEditText("furlong");
+        QTest::keyClick(target(*d), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(modSettings::HistorySteps, steps);
+        EXPECT_EQ(modSettings::RulerMode, QStringLiteral("furlong"));
+    }
+}
+
+TEST_F(Settings, ActionWordChoosesTheTab)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"ActionSetColorOptions", "FrameColorSettings"}, {"ActionSetRulerOptions", "FrameRulerSettings"},
+        {"ActionSetDisplayOptions", "frameDisplay"},     {"", "FrameColorSettings"},
+        {"Whatever", "FrameColorSettings"}};
+    for (const auto& [action, frame] : cases) {
+        SCOPED_TRACE(action);
+        auto d = Open(QString::fromLatin1(action));
+        for (QGroupBox* f : {d->FrameColorSettings, d->FrameRulerSettings, d->frameDisplay})
+            EXPECT_EQ(f->isVisible(), f->objectName() == frame) << f->objectName().toStdString();
+    }
+}
+
+TEST_F(Settings, ColourBoxesAskForAColourAndOKStoresIt)
+{
+    modSettings::LoadSettings();
+    auto d = Open(QStringLiteral("ActionSetRulerOptions"));
+    ScriptedColors c{0x0000FF, std::nullopt};
+    QTest::mouseClick(d->picColorGrid, Qt::LeftButton);
+    QTest::mouseClick(d->picColorGuide, Qt::LeftButton);
+    EXPECT_EQ(c.Calls().first().Initial, 0x969696);
+    EXPECT_EQ(modSettings::ColorGrid, 0x969696);  // nothing before OK
+    d->CmdOK->click();
+    EXPECT_EQ(modSettings::ColorGrid, 0x0000FF);
+    EXPECT_EQ(modSettings::GuideColor, 0x323232);
+    EXPECT_EQ(Store().value("Colors/ColorGrid").toString(), QStringLiteral("255"));
+}
+
+TEST_F(Settings, ApplyRefreshesTheActiveDocument)
+{
+    FakeDocument doc;
+    modGlobal::SetActiveDocumentWindow(&doc);
+    Store().setValue("Colors/ColorViewportBG", "4660");
+    modSettings::LoadSettings();
+    EXPECT_EQ(doc.CanvasBackColor, 4660);
+    auto d = Open();
+    d->cmdSave->click();
+    EXPECT_EQ(doc.Refreshes, 1);
+    EXPECT_EQ(doc.GuideLists, 1);
+    d->cmdClose->click();
+}
+
+TEST_F(Settings, FillUnitComboAndAccessibleNames)
+{
+    modSettings::RulerMode = "Inch";
+    QComboBox combo;
+    modSettings::FillUnitCombo(&combo, "");
+    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Pixels"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Inch"));
+    modSettings::FillUnitCombo(&combo, "mm");
+    EXPECT_EQ(combo.currentText(), QStringLiteral("mm"));
+
+    auto d = Open();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Settings"));
+    EXPECT_FALSE(d->cmdDXDiag->isEnabled());
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        EXPECT_TRUE(i && !i->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(d->picColorRulerFG->accessibleName(), QStringLiteral("Ruler Foreground  Color"));
+}
+
+TEST_F(Settings, ShowSettingsDialogReturnsWhenClosedWithoutStoring)
+{
+    modSettings::LoadSettings();
+    QString tab;
+    QTimer::singleShot(0, [&] {
+        frmSettings* d = frmSettings::Current();
+        ASSERT_TRUE(d);
+        tab = d->TabStrip->tabText(d->TabStrip->currentIndex());
+        d->txtHistorySteps->setText("7");
+        d->close();  // the close box, like Cancel
+    });
+    modSettings::ShowSettingsDialog(QStringLiteral("ActionSetRulerOptions"));
+    EXPECT_EQ(tab, QStringLiteral("Rulers and Guides"));
+    EXPECT_EQ(frmSettings::Current(), nullptr);
+    EXPECT_EQ(modSettings::HistorySteps, 255);
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+}

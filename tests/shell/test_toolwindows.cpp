@@ -1,0 +1,145 @@
+#include "ShellFixture.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTest>
+
+using namespace testsupport;
+using modView::ToolWindow;
+
+namespace {
+class ToolWindows : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        modView::RegisterToolWindow(ToolWindow::Navigator, [this] {
+            ++Made;
+            auto* w = new QWidget;
+            w->setWindowTitle("Navigator");
+            w->resize(200, 150);
+            return w;
+        });
+    }
+    void TearDown() override
+    {
+        modView::RegisterToolWindow(ToolWindow::Navigator, {});
+        ShellTest::TearDown();
+    }
+    QWidget* Navigator() { return modView::GetToolWindow(ToolWindow::Navigator); }
+    QAction* Tick(FakeDocument* d) { return modGlobal::FindMenuItem(d, "mnuViewNavigator"); }
+    int Made = 0;
+};
+}  // namespace
+
+TEST_F(ToolWindows, ToggleShowsAtThePointerAndHidesKeepingOneWindow)
+{
+    FakeDocument* doc = AddDocument();
+    modGlobal::SetActiveDocumentWindow(doc);
+    QCursor::setPos(100, 120);
+    modView::ToggleNavigatorWindow();
+    QWidget* w = Navigator();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), Frame.get());
+    EXPECT_EQ(w->pos(), QPoint(100, 120));
+    EXPECT_TRUE(modView::NavigatorWindowVisible);
+    EXPECT_TRUE(Tick(doc)->isChecked());
+    EXPECT_EQ(doc->Refreshes, 1);
+
+    modView::ToggleNavigatorWindow();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(modView::NavigatorWindowVisible);
+    EXPECT_FALSE(Tick(doc)->isChecked());
+    EXPECT_EQ(doc->Refreshes, 1);  // hiding does not redraw
+    EXPECT_EQ(Navigator(), w);
+    EXPECT_EQ(Made, 1);
+}
+
+TEST_F(ToolWindows, CloseBoxAndEscHideInsteadOfClosing)
+{
+    modView::ToggleNavigatorWindow();
+    QWidget* w = Navigator();
+    EXPECT_FALSE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(modView::NavigatorWindowVisible);
+
+    modView::ToggleNavigatorWindow();
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(modView::NavigatorWindowVisible);
+    EXPECT_EQ(Navigator(), w);
+}
+
+TEST_F(ToolWindows, MinimisedWindowIsRestoredNotHidden)
+{
+    modView::ToggleNavigatorWindow();
+    QWidget* w = Navigator();
+    modView::MinimizeToolWindows();
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_TRUE(modView::NavigatorWindowVisible);
+    modView::ToggleNavigatorWindow();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(modView::NavigatorWindowVisible);
+    modView::ToggleNavigatorWindow();
+    EXPECT_FALSE(w->isVisible());
+
+    // Minimising the frame minimises the shown tool windows.
+    modView::ToggleNavigatorWindow();
+    Frame->showMinimized();
+    EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(ToolWindows, WithoutDocumentOrWindowOnlyTheFlagChanges)
+{
+    modView::ToggleGuidesWindow();  // nothing registered
+    EXPECT_TRUE(modView::GuidesWindowVisible);
+    EXPECT_EQ(modView::GetToolWindow(ToolWindow::Guides), nullptr);
+    modView::ToggleGuidesWindow();
+    EXPECT_FALSE(modView::GuidesWindowVisible);
+    modView::ToggleNavigatorWindow();  // no active document: no tick, no redraw
+    EXPECT_TRUE(Navigator()->isVisible());
+}
+
+TEST_F(ToolWindows, PlaceFormAtCursorKeepsTheFormOnScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget form;
+    struct Case {
+        const char* name;
+        QPoint cursor;
+        QSize size;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"top left", {10, 20}, {200, 100}, {10, 20}},
+        {"bottom right", {screen.width() - 5, screen.height() - 5}, {200, 100},
+         {screen.width() - 200, screen.height() - 100}},
+        {"taller than the screen", {10, 10}, {200, screen.height() + 40}, {10, -40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.resize(c.size);
+        QCursor::setPos(c.cursor);
+        modView::PlaceFormAtCursor(&form);
+        EXPECT_EQ(form.pos(), c.expected);
+    }
+}
+
+TEST_F(ToolWindows, SetTopMostWindowChangesTheBand)
+{
+    QWidget w;
+    w.show();
+    EXPECT_EQ(modWindowState::SetTopMostWindow(&w, true), 1);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(modWindowState::SetTopMostWindow(&w, false), 0);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QWidget child(&w);
+    EXPECT_EQ(modWindowState::SetTopMostWindow(&child, true), 0);
+}
