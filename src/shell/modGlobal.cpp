@@ -5,6 +5,7 @@
 #include "Toolbar.h"
 #include "frmSplash.h"
 #include "frmmain.h"
+#include "modProgress.h"
 #include "modSettings.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
@@ -78,6 +79,11 @@ void Main()
         frmSplash splash;
         splash.exec();
     }
+    StartMainFrame();
+}
+
+void StartMainFrame()
+{
     auto* frame = new frmmain;
     frame->ShowAtStart();
     SetStyleValues();
@@ -126,6 +132,7 @@ void ShellOpenFile(const QString& file)
 
 void QuitApplication()
 {
+    modProgress::RequestQuit();
     if (QuitHandler())
         QuitHandler()();
     else

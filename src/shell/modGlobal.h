@@ -22,9 +22,12 @@ extern std::int32_t SamplerTraceSize;
 extern std::int32_t SamplerTraceColor;
 void SetStyleValues();
 
-// Start-up: the splash, the main frame, the style values, the settings.
-// The caller then runs the event loop.
+// Start-up: the splash, then StartMainFrame. The caller then runs the
+// event loop.
 void Main();
+// Everything Main does after the splash: the frame, the style values, the
+// settings, the toolbar state and "Application Ready". Tests start here.
+void StartMainFrame();
 
 // Ten characters of code 2: a small bar in the colour of its list item.
 QString GetColorSwatchText();
@@ -39,7 +42,8 @@ QString PadRight(const QString& text, std::int32_t TotalLength, const QString& p
 // Opens a local file or folder with its associated program. The text is only
 // ever a file name; nothing is run through a shell.
 void ShellOpenFile(const QString& file);
-// Ends the program at once: no window is asked or closed.
+// Ends the program at once: no window is asked or closed. During a long
+// operation the operation is told to stop at its next step first.
 void QuitApplication();
 // Tests replace the end of the program; an empty handler restores it.
 void SetQuitHandler(std::function<void()> handler);

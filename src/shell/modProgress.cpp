@@ -23,6 +23,8 @@ bool ProgressCancelled = false;
 
 namespace {
 bool g_waitCursor = false;
+bool g_running = false;
+bool g_quit = false;
 
 // The bar takes a minimum only below its maximum and a maximum only above
 // its minimum; a refused value leaves the earlier one.
@@ -44,7 +46,8 @@ void StartProgress(const QString& Message, std::int32_t Minimum, std::int32_t Ma
         QApplication::setOverrideCursor(Qt::WaitCursor);
         g_waitCursor = true;
     }
-    ProgressCancelled = false;
+    ProgressCancelled = g_quit;
+    g_running = true;
     if (frmmain* frame = frmmain::Instance()) {
         frame->ProgressFrame()->show();
         frame->CancelProgressButton()->setEnabled(AllowCancel);
@@ -73,8 +76,21 @@ bool UpdateProgress(std::int32_t Value, const QString& Message)
 
 void CancelProgress() { ProgressCancelled = true; }
 
+void RequestQuit()
+{
+    if (!g_running)
+        return;
+    g_quit = true;
+    ProgressCancelled = true;
+}
+
+bool QuitRequested() { return g_quit; }
+
+void ClearQuitRequest() { g_quit = false; }
+
 void EndProgress()
 {
+    g_running = false;
     if (g_waitCursor) {
         QApplication::restoreOverrideCursor();
         g_waitCursor = false;

@@ -16,6 +16,12 @@ void StartProgress(const QString& Message, std::int32_t Minimum, std::int32_t Ma
 // False once Cancel has been pressed (the bar and the log then stay as they are).
 bool UpdateProgress(std::int32_t Value, const QString& Message);
 void CancelProgress();
+// The program is ending: the running operation, and any phase it starts
+// after this, stops at its next step.
+void RequestQuit();
+bool QuitRequested();
+// Forgets a quit request (a test that goes on after a quit).
+void ClearQuitRequest();
 void EndProgress();
 
 }  // namespace modProgress

@@ -5,6 +5,7 @@
 #include "shell/DocumentWindowHost.h"
 #include "shell/frmmain.h"
 #include "shell/modGlobal.h"
+#include "shell/modProgress.h"
 #include "shell/modView.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ protected:
         Frame.reset();
         modGlobal::SetActiveDocumentWindow(nullptr);
         modGlobal::SetQuitHandler({});
+        modProgress::ClearQuitRequest();
         for (bool* f : {&modView::RenderingOptionsWindowVisible, &modView::SamplerWindowVisible,
                         &modView::MeshOptionsWindowVisible, &modView::NavigatorWindowVisible,
                         &modView::NumericWindowVisible, &modView::SegmentPrimitivesWindowVisible,

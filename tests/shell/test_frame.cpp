@@ -80,6 +80,19 @@ TEST(Splash, ClosesOnTimerClickOrKeyButNotOnTheAddress)
     EXPECT_EQ(urls.Urls[0].scheme(), QStringLiteral("https"));
 }
 
+// The entry after the splash, as tests use it.
+TEST(Startup, StartMainFrameSkipsTheSplash)
+{
+    QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).clear();
+    modGlobal::StartMainFrame();
+    std::unique_ptr<frmmain> frame(frmmain::Instance());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Corvane"));
+    EXPECT_TRUE(frame->MessagesText().startsWith(QStringLiteral("Application Messages")));
+    EXPECT_TRUE(frame->MessagesText().endsWith(QStringLiteral("Application Ready")));
+    EXPECT_EQ(EnabledKeys(*frame), (QStringList{"New", "Open"}));
+}
+
 // The whole start: splash, frame, style values, settings, toolbar, log.
 TEST(Startup, MainShowsTheReadyFrame)
 {
@@ -283,6 +296,30 @@ TEST_F(MainFrame, ProgressCancelStopsUpdatesUntilTheNextStart)
     EXPECT_EQ(bar->value(), 1);
     EXPECT_TRUE(modProgress::UpdateProgress(99, "Out of range"));
     EXPECT_EQ(bar->value(), 1);
+    modProgress::EndProgress();
+}
+
+// Quit during a long operation makes the operation stop at its next step,
+// in this phase and in any later one.
+TEST_F(MainFrame, QuitDuringProgressStopsTheOperation)
+{
+    modProgress::StartProgress("Rendering", 1, 10, true);
+    EXPECT_TRUE(modProgress::UpdateProgress(1, "Step 1"));
+    modGlobal::QuitApplication();
+    EXPECT_EQ(Quits, 1);
+    EXPECT_FALSE(modProgress::UpdateProgress(2, "Step 2"));
+    modProgress::StartProgress("Next phase", 1, 10, false);
+    EXPECT_FALSE(modProgress::UpdateProgress(1, "Step 1"));
+    modProgress::EndProgress();
+}
+
+TEST_F(MainFrame, QuitOutsideAnOperationLeavesProgressAlone)
+{
+    modGlobal::QuitApplication();
+    EXPECT_EQ(Quits, 1);
+    EXPECT_FALSE(modProgress::QuitRequested());
+    modProgress::StartProgress("Tracing", 1, 10, true);
+    EXPECT_TRUE(modProgress::UpdateProgress(1, "Step 1"));
     modProgress::EndProgress();
 }
 
