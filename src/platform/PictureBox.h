@@ -55,6 +55,9 @@ public:
     void PSet(double x, double y);
     std::int32_t Point(double x, double y) const;  // -1 outside the store
     void Print(const QString& text);               // at CurrentX/CurrentY, top-left
+    // Paints the `source` part of `picture` stretched over `dest` (picture
+    // pixels); only what falls into the back store is drawn.
+    void PaintPicture(const QImage& picture, const QRectF& dest, const QRectF& source);
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
     QFont CurrentFont() const;
