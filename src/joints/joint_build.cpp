@@ -13,10 +13,12 @@ void SizeJoints(QList<JointTile>& joints, std::int32_t n, std::int32_t upper)
     joints = QList<JointTile>(qsizetype(std::clamp(n, 0, std::max(upper, 0))) + 1);
 }
 
-double JointWidth(double jointSize, double renderZoom, double fallback)
+// JointSize / RenderZoom; a size that does not divide keeps the old one.
+void SetJointSize(Element& e, double jointSize, double renderZoom)
 {
     const double v = jointSize / renderZoom;
-    return std::isfinite(v) ? v : fallback;
+    if (std::isfinite(v))
+        e.JointSize = v;
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ void clsMesh::CreateJointsLeftRight(IPatternWindow* Target, double JointSize, do
         Element& e = Elements[i];
         SizeJoints(e.JointsLeft, e.TileYCount, e.Tiles.UpperY());
         SizeJoints(e.JointsRight, e.TileYCount, e.Tiles.UpperY());
-        e.JointSize = JointWidth(JointSize, RenderZoom, e.JointSize);
+        SetJointSize(e, JointSize, RenderZoom);
         e.JointsLeftRightCreated = true;
     }
 }
@@ -40,7 +42,7 @@ void clsMesh::CreateJointsTopBottom(IPatternWindow* Target, double JointSize, do
         Element& e = Elements[i];
         SizeJoints(e.JointsTop, e.TileXCount, e.Tiles.UpperX());
         SizeJoints(e.JointsBottom, e.TileXCount, e.Tiles.UpperX());
-        e.JointSize = JointWidth(JointSize, RenderZoom, e.JointSize);
+        SetJointSize(e, JointSize, RenderZoom);
         e.JointsTopBottomCreated = true;
     }
 }

@@ -94,9 +94,15 @@ void AddString(Node parent, const char* name, const QString& text)
     AddText(parent, name, XmlSafeText(text).toUtf8().constData());
 }
 
-void AddDouble(Node parent, const char* name, double v) { AddText(parent, name, FormatDouble(v).s); }
+void AddDouble(Node parent, const char* name, double v)
+{
+    AddText(parent, name, FormatDouble(v).s);
+}
 void AddSingle(Node parent, const char* name, float v) { AddText(parent, name, FormatSingle(v).s); }
-void AddLong(Node parent, const char* name, std::int32_t v) { AddText(parent, name, FormatLong(v).s); }
+void AddLong(Node parent, const char* name, std::int32_t v)
+{
+    AddText(parent, name, FormatLong(v).s);
+}
 void AddBoolean(Node parent, const char* name, bool v)
 {
     AddText(parent, name, v ? "True" : "False");
@@ -109,9 +115,20 @@ Node WritableSection(XmlTree& tree, const char* name)
     return s ? s : tree.Root().append_child(name);
 }
 
-void WritePoint(Node parent, const char* name, const Vertex& v)
+// The count element, then one item element per entry 1..count, filled by
+// write(item, entry).
+template <class L, class Write>
+void WriteList(Node parent, const char* countName, const char* base, const L& list,
+               std::int32_t count, Write write)
 {
-    Node n = parent.append_child(name);
+    const std::int32_t n = recs::Bound(list, count);
+    AddLong(parent, countName, n);
+    for (std::int32_t i = 1; i <= n; ++i)
+        write(parent.append_child(ItemName(base, i).s), list.at(i));
+}
+
+void WritePoint(Node n, const Vertex& v)
+{
     AddDouble(n, "X", v.X);
     AddDouble(n, "Y", v.Y);
     AddDouble(n, "Size", v.Size);
@@ -121,51 +138,37 @@ void WritePoint(Node parent, const char* name, const Vertex& v)
 
 void WritePointNodes(const VertexList& points, std::int32_t count, Node parent)
 {
-    const std::int32_t n = recs::Bound(points, count);
-    AddLong(parent, "PointCount", n);
-    for (std::int32_t i = 1; i <= n; ++i)
-        WritePoint(parent, ItemName("Point", i).s, points.at(i));
+    WriteList(parent, "PointCount", "Point", points, count, WritePoint);
 }
 
 void WriteCorners(const Quad& q, Node parent)
 {
-    AddLong(parent, "PointCount", 4);
-    for (std::int32_t i = 1; i <= 4; ++i)
-        WritePoint(parent, ItemName("Point", i).s, q[std::size_t(i)]);
+    WriteList(parent, "PointCount", "Point", q, 4, WritePoint);
 }
 
-void WriteCrossSectionList(const QList<CrossSection>& list, std::int32_t count, Node segItem,
-                           const char* container, const char* countName, const char* base)
+void WriteCrossSection(Node item, const CrossSection& x)
 {
-    Node c = segItem.append_child(container);
-    const std::int32_t n = recs::Bound(list, count);
-    AddLong(c, countName, n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const CrossSection& x = list.at(i);
-        Node item = c.append_child(ItemName(base, i).s);
-        AddString(item, "Name", x.Name);
-        AddLong(item, "Color", x.Color);
-        AddLong(item, "NumberOfSlices", x.NumberOfSlices);
-        AddLong(item, "SubDivisions", x.SubDivisions);
-        WritePointNodes(x.Points, x.PointCount, item);
-    }
+    AddString(item, "Name", x.Name);
+    AddLong(item, "Color", x.Color);
+    AddLong(item, "NumberOfSlices", x.NumberOfSlices);
+    AddLong(item, "SubDivisions", x.SubDivisions);
+    WritePointNodes(x.Points, x.PointCount, item);
+}
+
+void WriteSegment(Node item, const Segment& s)
+{
+    AddString(item, "Name", s.Name);
+    AddLong(item, "Color", s.Color);
+    WritePointNodes(s.Points, s.PointCount, item);
+    WriteList(item.append_child("CrossSections"), "CrossSectionCount", "CrossSection",
+              s.CrossSections, s.CrossSectionCount, WriteCrossSection);
+    WriteList(item.append_child("CrossSectionsTop"), "CrossSectionTopCount", "CrossSectionTop",
+              s.CrossSectionsTop, s.CrossSectionTopCount, WriteCrossSection);
 }
 
 void WriteSegmentNodes(const QList<Segment>& segments, std::int32_t count, Node parent)
 {
-    const std::int32_t n = recs::Bound(segments, count);
-    AddLong(parent, "SegmentCount", n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const Segment& s = segments.at(i);
-        Node item = parent.append_child(ItemName("Segment", i).s);
-        AddString(item, "Name", s.Name);
-        AddLong(item, "Color", s.Color);
-        WritePointNodes(s.Points, s.PointCount, item);
-        WriteCrossSectionList(s.CrossSections, s.CrossSectionCount, item, "CrossSections",
-                              "CrossSectionCount", "CrossSection");
-        WriteCrossSectionList(s.CrossSectionsTop, s.CrossSectionTopCount, item,
-                              "CrossSectionsTop", "CrossSectionTopCount", "CrossSectionTop");
-    }
+    WriteList(parent, "SegmentCount", "Segment", segments, count, WriteSegment);
 }
 
 void WriteTileNodes(const Element& e, Node item)
@@ -183,6 +186,44 @@ void WriteTileNodes(const Element& e, Node item)
             WriteCorners(t.Points, tile);
         }
     }
+}
+
+void WriteInfoText(Node item, const InfoText& t)
+{
+    AddString(item, "Text", t.Text);
+    AddString(item, "FontName", t.FontName);
+    AddDouble(item, "FontSize", t.FontSize);
+    AddBoolean(item, "FontBold", t.FontBold);
+    AddDouble(item, "Width", t.Width);
+    AddDouble(item, "Height", t.Height);
+    AddLong(item, "Color", t.Color);
+    AddBoolean(item, "LockSize", t.LockSize);
+    WriteCorners(t.Points, item);
+}
+
+void WriteElement(Node item, const Element& e)
+{
+    AddString(item, "Name", e.Name);
+    AddLong(item, "TileDrawColor", e.TileDrawColor);
+    AddLong(item, "TileDrawSize", e.TileDrawSize);
+    AddLong(item, "PointDrawColor", e.PointDrawColor);
+    AddLong(item, "PointDrawSize", e.PointDrawSize);
+    AddDouble(item, "JointSize", e.JointSize);
+    AddBoolean(item, "JointsLeftRightCreated", e.JointsLeftRightCreated);
+    AddBoolean(item, "JointsTopBottomCreated", e.JointsTopBottomCreated);
+    AddLong(item, "ParentIndex", e.ParentIndex);
+    AddLong(item, "SliceIndex", e.SliceIndex);
+    AddLong(item, "MaterialIndex", e.MaterialIndex);
+    WriteTileNodes(e, item);
+}
+
+void WriteMaterial(Node item, const Material& m)
+{
+    AddString(item, "Name", m.Name);
+    AddLong(item, "Color", m.Color);
+    AddString(item, "TextureFileName", m.TextureFileName);
+    AddDouble(item, "TileU", m.TileU);
+    AddDouble(item, "TileV", m.TileV);
 }
 
 void WriteGuides(Node parent, const char* container, const char* countName, const char* base,
@@ -297,7 +338,8 @@ struct Scan {
 // item number that is neither above the count nor above the number of
 // children (so a list never holds more entries than its element has
 // children); a negative count is 0.
-std::int32_t BoundCount(std::int32_t count, const std::vector<ItemRef>& items, std::int32_t children)
+std::int32_t BoundCount(std::int32_t count, const std::vector<ItemRef>& items,
+                        std::int32_t children)
 {
     const std::int32_t limit = std::min(std::max(count, 0), children);
     std::int32_t best = 0;
@@ -564,21 +606,20 @@ bool ParseDouble(const char* text, double& v)
         return false;
     if (b == e || e - b > 400)
         return false;
-    char buf[408];
-    std::memcpy(buf, b, std::size_t(e - b));
     const std::size_t len = std::size_t(e - b);
     // "." is the decimal separator; without one, a lone "," is.
-    if (!std::memchr(buf, '.', len)) {
-        char* comma = static_cast<char*>(std::memchr(buf, ',', len));
-        if (comma) {
-            if (std::memchr(comma + 1, ',', len - std::size_t(comma + 1 - buf)))
-                return false;
-            *comma = '.';
-        }
+    char buf[408];
+    const char* comma = static_cast<const char*>(std::memchr(b, ',', len));
+    if (comma) {
+        if (std::memchr(b, '.', len) || std::memchr(comma + 1, ',', std::size_t(e - comma - 1)))
+            return false;
+        std::memcpy(buf, b, len);
+        buf[comma - b] = '.';
+        b = buf;
     }
     double r = 0;
-    const auto res = std::from_chars(buf, buf + len, r, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != buf + len || !std::isfinite(r))
+    const auto res = std::from_chars(b, b + len, r, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != b + len || !std::isfinite(r))
         return false;
     v = r;
     return true;
@@ -740,7 +781,7 @@ void WriteHeaderSection(Node root)
     AddText(h, "Version", CORVANE_VERSION);
     AddString(h, "DateCreated",
               QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    AddText(h, "Info", "Corvane pattern document. Made with Corvane, the cut-out pattern designer.");
+    AddText(h, "Info", "A Corvane pattern document, made with the cut-out pattern designer.");
 }
 
 void WriteCanvasNode(const CanvasRecord& canvas, const QString& outputMode, Node node)
@@ -795,16 +836,18 @@ void ReadRulerSection(const XmlTree& tree, QList<Guide>& hGuides, std::int32_t& 
     ReadSingleNode(s.Field[0], originX);
     ReadSingleNode(s.Field[1], originY);
     const Scan<1> h(s.Field[2], {"HGuideCount"}, "Y");
-    ReadList(h, h.Field[0], hGuides, hCount, [](Node n, Guide& g) { ParseSingle(n.child_value(), g.Y); });
+    ReadList(h, h.Field[0], hGuides, hCount,
+             [](Node n, Guide& g) { ParseSingle(n.child_value(), g.Y); });
     const Scan<1> v(s.Field[3], {"VGuideCount"}, "X");
-    ReadList(v, v.Field[0], vGuides, vCount, [](Node n, Guide& g) { ParseSingle(n.child_value(), g.X); });
+    ReadList(v, v.Field[0], vGuides, vCount,
+             [](Node n, Guide& g) { ParseSingle(n.child_value(), g.X); });
 }
 
 void WriteSymmetrySection(XmlTree& tree, const Vertex& symmetry)
 {
     Node s = WritableSection(tree, "Symmetry");
     AddLong(s, "PointCount", 1);
-    WritePoint(s, "Point1", symmetry);
+    WritePoint(s.append_child("Point1"), symmetry);
 }
 
 void ReadSymmetrySection(const XmlTree& tree, Vertex& symmetry)
@@ -840,15 +883,11 @@ void ReadSegmentsSection(const XmlTree& tree, QList<Segment>& segments, std::int
 
 void WriteMeshSection(XmlTree& tree, const QList<Mesh>& meshes, std::int32_t count)
 {
-    Node section = WritableSection(tree, "Mesh");
-    const std::int32_t n = recs::Bound(meshes, count);
-    AddLong(section, "MeshCount", n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const Mesh& m = meshes.at(i);
-        Node item = section.append_child(ItemName("Mesh", i).s);
-        AddString(item, "Name", m.Name);
-        WriteSegmentNodes(m.Segments, m.SegmentCount, item);
-    }
+    WriteList(WritableSection(tree, "Mesh"), "MeshCount", "Mesh", meshes, count,
+              [](Node item, const Mesh& m) {
+                  AddString(item, "Name", m.Name);
+                  WriteSegmentNodes(m.Segments, m.SegmentCount, item);
+              });
 }
 
 void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& count)
@@ -859,22 +898,8 @@ void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& cou
 
 void WriteInfoTextSection(XmlTree& tree, const QList<InfoText>& texts, std::int32_t count)
 {
-    Node section = WritableSection(tree, "InfoText");
-    const std::int32_t n = recs::Bound(texts, count);
-    AddLong(section, "InfoTextCount", n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const InfoText& t = texts.at(i);
-        Node item = section.append_child(ItemName("InfoText", i).s);
-        AddString(item, "Text", t.Text);
-        AddString(item, "FontName", t.FontName);
-        AddDouble(item, "FontSize", t.FontSize);
-        AddBoolean(item, "FontBold", t.FontBold);
-        AddDouble(item, "Width", t.Width);
-        AddDouble(item, "Height", t.Height);
-        AddLong(item, "Color", t.Color);
-        AddBoolean(item, "LockSize", t.LockSize);
-        WriteCorners(t.Points, item);
-    }
+    WriteList(WritableSection(tree, "InfoText"), "InfoTextCount", "InfoText", texts, count,
+              WriteInfoText);
 }
 
 void ReadInfoTextSection(const XmlTree& tree, QList<InfoText>& texts, std::int32_t& count)
@@ -887,24 +912,7 @@ void WriteElementsSection(XmlTree& tree, const QList<Element>& elements, std::in
                           const Grid2D<std::int32_t>& matrix, std::int32_t nx, std::int32_t ny)
 {
     Node section = WritableSection(tree, "Elements");
-    const std::int32_t n = recs::Bound(elements, count);
-    AddLong(section, "ElementCount", n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const Element& e = elements.at(i);
-        Node item = section.append_child(ItemName("Element", i).s);
-        AddString(item, "Name", e.Name);
-        AddLong(item, "TileDrawColor", e.TileDrawColor);
-        AddLong(item, "TileDrawSize", e.TileDrawSize);
-        AddLong(item, "PointDrawColor", e.PointDrawColor);
-        AddLong(item, "PointDrawSize", e.PointDrawSize);
-        AddDouble(item, "JointSize", e.JointSize);
-        AddBoolean(item, "JointsLeftRightCreated", e.JointsLeftRightCreated);
-        AddBoolean(item, "JointsTopBottomCreated", e.JointsTopBottomCreated);
-        AddLong(item, "ParentIndex", e.ParentIndex);
-        AddLong(item, "SliceIndex", e.SliceIndex);
-        AddLong(item, "MaterialIndex", e.MaterialIndex);
-        WriteTileNodes(e, item);
-    }
+    WriteList(section, "ElementCount", "Element", elements, count, WriteElement);
     Node m = section.append_child("ElementMatrix");
     const std::int32_t mx = std::clamp(nx, 0, std::max(matrix.UpperX(), 0));
     const std::int32_t my = std::clamp(ny, 0, std::max(matrix.UpperY(), 0));
@@ -926,18 +934,8 @@ void ReadElementsSection(const XmlTree& tree, QList<Element>& elements, std::int
 
 void WriteMaterialsSection(XmlTree& tree, const QList<Material>& materials, std::int32_t count)
 {
-    Node section = WritableSection(tree, "Materials");
-    const std::int32_t n = recs::Bound(materials, count);
-    AddLong(section, "MaterialCount", n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const Material& m = materials.at(i);
-        Node item = section.append_child(ItemName("Material", i).s);
-        AddString(item, "Name", m.Name);
-        AddLong(item, "Color", m.Color);
-        AddString(item, "TextureFileName", m.TextureFileName);
-        AddDouble(item, "TileU", m.TileU);
-        AddDouble(item, "TileV", m.TileV);
-    }
+    WriteList(WritableSection(tree, "Materials"), "MaterialCount", "Material", materials, count,
+              WriteMaterial);
 }
 
 void ReadMaterialsSection(const XmlTree& tree, QList<Material>& materials, std::int32_t& count)

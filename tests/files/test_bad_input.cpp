@@ -14,7 +14,10 @@ namespace {
 
 QByteArray Doc(const char* body) { return QByteArray("<File>") + body + "</File>"; }
 
-QByteArray Segments(const char* inner) { return Doc((QByteArray("<Segments>") + inner + "</Segments>").constData()); }
+QByteArray Segments(const char* inner)
+{
+    return Doc((QByteArray("<Segments>") + inner + "</Segments>").constData());
+}
 
 const char* kPoint = "<X>1</X><Y>2</Y><Size>3</Size><Color>4</Color><Selected>True</Selected>";
 
@@ -41,12 +44,15 @@ TEST(BadInput, Table)
         const char* message;  // nullptr: loads without a message
         Check check;
     };
-    const QByteArray userPoints2 = "<UserPoints><PointCount>2.5</PointCount>" + Pt(1) + Pt(2) + Pt(3) + "</UserPoints>";
-    const QByteArray userPoints3 = "<UserPoints><PointCount>2.6</PointCount>" + Pt(1) + Pt(2) + Pt(3) + "</UserPoints>";
-    const QByteArray tile5 = Doc(("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>1</TileXCount>"
-                                  "<TileYCount>1</TileYCount><Tile1_1><PointCount>5</PointCount>"
-                                  + Pt(1) + Pt(2) + Pt(3) + Pt(4) + Pt(5)
-                                  + "</Tile1_1></Element1></Elements>").constData());
+    const QByteArray userPoints2
+        = "<UserPoints><PointCount>2.5</PointCount>" + Pt(1) + Pt(2) + Pt(3) + "</UserPoints>";
+    const QByteArray userPoints3
+        = "<UserPoints><PointCount>2.6</PointCount>" + Pt(1) + Pt(2) + Pt(3) + "</UserPoints>";
+    const QByteArray tile5
+        = Doc(("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>1</TileXCount>"
+               "<TileYCount>1</TileYCount><Tile1_1><PointCount>5</PointCount>"
+            + Pt(1) + Pt(2) + Pt(3) + Pt(4) + Pt(5) + "</Tile1_1></Element1></Elements>")
+                  .constData());
     const Case cases[] = {
         {"not XML", "this is not a document", "line 1, column", nullptr},
         {"empty", "", "column 1", nullptr},
@@ -54,68 +60,90 @@ TEST(BadInput, Table)
         {"unclosed root", "<File><Segments>", "line 1, column 1", nullptr},
         {"bad line", "<File>\n<Segments>\n</Segment>\n</File>", "line 3", nullptr},
         {"huge count", Segments("<SegmentCount>2000000000</SegmentCount>"), nullptr,
-         [](const TestWindow& w) { EXPECT_EQ(w.Mesh.SegmentCount, 0); }},
+            [](const TestWindow& w) { EXPECT_EQ(w.Mesh.SegmentCount, 0); }},
         {"huge count, one far item",
-         Segments("<SegmentCount>2000000000</SegmentCount><Segment1999999999><Name>x</Name></Segment1999999999>"),
-         nullptr, [](const TestWindow& w) { EXPECT_EQ(w.Mesh.SegmentCount, 0); }},
+            Segments("<SegmentCount>2000000000</SegmentCount><Segment1999999999><Name>x</Name></"
+                     "Segment1999999999>"),
+            nullptr, [](const TestWindow& w) { EXPECT_EQ(w.Mesh.SegmentCount, 0); }},
         {"negative count", Segments("<SegmentCount>-5</SegmentCount><Segment1/>"), nullptr,
-         [](const TestWindow& w) {
-             EXPECT_EQ(w.Mesh.SegmentCount, 0);
-             EXPECT_LE(w.Mesh.SegmentList().size(), 1);
-         }},
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mesh.SegmentCount, 0);
+                EXPECT_LE(w.Mesh.SegmentList().size(), 1);
+            }},
         {"count above the items present",
-         Segments("<SegmentCount>5</SegmentCount><Segment1><Name>a</Name></Segment1><Segment2><Name>b</Name></Segment2>"),
-         nullptr, [](const TestWindow& w) {
-             EXPECT_EQ(w.Mesh.SegmentCount, 2);
-             EXPECT_EQ(w.Mesh.GetSegment(2).Name, QStringLiteral("b"));
-         }},
+            Segments("<SegmentCount>5</SegmentCount><Segment1><Name>a</Name></"
+                     "Segment1><Segment2><Name>b</Name></Segment2>"),
+            nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mesh.SegmentCount, 2);
+                EXPECT_EQ(w.Mesh.GetSegment(2).Name, QStringLiteral("b"));
+            }},
         {"a gap in the items",
-         Segments("<SegmentCount>3</SegmentCount><Segment1><Name>a</Name></Segment1><Segment3><Name>c</Name></Segment3>"),
-         nullptr, [](const TestWindow& w) {
-             ASSERT_EQ(w.Mesh.SegmentCount, 3);
-             EXPECT_EQ(w.Mesh.GetSegment(2), Segment{});
-             EXPECT_EQ(w.Mesh.GetSegment(3).Name, QStringLiteral("c"));
-         }},
+            Segments("<SegmentCount>3</SegmentCount><Segment1><Name>a</Name></"
+                     "Segment1><Segment3><Name>c</Name></Segment3>"),
+            nullptr,
+            [](const TestWindow& w) {
+                ASSERT_EQ(w.Mesh.SegmentCount, 3);
+                EXPECT_EQ(w.Mesh.GetSegment(2), Segment{});
+                EXPECT_EQ(w.Mesh.GetSegment(3).Name, QStringLiteral("c"));
+            }},
         {"a Long with a fraction, half", Doc(userPoints2.constData()), nullptr,
-         [](const TestWindow& w) { EXPECT_EQ(w.Mesh.UserPointCount, 2); }},
+            [](const TestWindow& w) { EXPECT_EQ(w.Mesh.UserPointCount, 2); }},
         {"a Long with a fraction", Doc(userPoints3.constData()), nullptr,
-         [](const TestWindow& w) { EXPECT_EQ(w.Mesh.UserPointCount, 3); }},
+            [](const TestWindow& w) { EXPECT_EQ(w.Mesh.UserPointCount, 3); }},
         {"nan coordinates",
-         Doc(("<UserPoints><PointCount>1</PointCount>"
-              + Pt(1, "<X>nan</X><Y>inf</Y><Size>1e400</Size><Color>1e12</Color><Selected>nan</Selected>")
-              + "</UserPoints>").constData()),
-         nullptr, [](const TestWindow& w) {
-             ASSERT_EQ(w.Mesh.UserPointCount, 1);
-             EXPECT_EQ(w.Mesh.GetUserPoint(1), Vertex{});
-         }},
-        {"a tile with PointCount 5", tile5, nullptr, [](const TestWindow& w) {
-             ASSERT_EQ(w.Mesh.ElementCount, 1);
-             const Tile t = w.Mesh.GetElement(1).Tiles.At(1, 1);
-             for (int k = 1; k <= 4; ++k)
-                 EXPECT_EQ(t.Points[k], (Vertex{1, 2, 4, 3, true}));
-         }},
+            Doc(("<UserPoints><PointCount>1</PointCount>"
+                + Pt(1,
+                    "<X>nan</X><Y>inf</Y><Size>1e400</Size><Color>1e12</Color><Selected>nan</"
+                    "Selected>")
+                + "</UserPoints>")
+                    .constData()),
+            nullptr,
+            [](const TestWindow& w) {
+                ASSERT_EQ(w.Mesh.UserPointCount, 1);
+                EXPECT_EQ(w.Mesh.GetUserPoint(1), Vertex{});
+            }},
+        {"a tile with PointCount 5", tile5, nullptr,
+            [](const TestWindow& w) {
+                ASSERT_EQ(w.Mesh.ElementCount, 1);
+                const Tile t = w.Mesh.GetElement(1).Tiles.At(1, 1);
+                for (int k = 1; k <= 4; ++k)
+                    EXPECT_EQ(t.Points[k], (Vertex{1, 2, 4, 3, true}));
+            }},
         {"a huge tile grid with one tile",
-         Doc("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>2000000000</TileXCount>"
-             "<TileYCount>2000000000</TileYCount><Tile1_1/><Tile60000_60000/></Element1>"
-             "<ElementMatrix><ElementMatrixNX>100000</ElementMatrixNX><ElementMatrixNY>-3</ElementMatrixNY>"
-             "</ElementMatrix></Elements>"),
-         nullptr, [](const TestWindow& w) {
-             EXPECT_EQ(w.Mesh.GetElement(1).TileXCount, 1);
-             EXPECT_EQ(w.Mesh.GetElement(1).TileYCount, 1);
-             EXPECT_EQ(w.Mesh.ElementMatrixNX, 0);
-             EXPECT_EQ(w.Mesh.ElementMatrixNY, 0);
-         }},
-        {"missing sections", "<Other><Unknown/></Other>", nullptr, [](const TestWindow& w) {
-             EXPECT_EQ(w.Mode, QString());
-             EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);  // the canvas keeps its values
-             EXPECT_EQ(w.Mesh.SegmentCount + w.Mesh.ElementCount + w.Mesh.MaterialCount, 0);
-             EXPECT_EQ(w.Mesh.SymmetryPoint().X, 0);
-         }},
-        {"an unknown output mode", Doc("<Canvas><OutputMode>Other</OutputMode><Width>nan</Width></Canvas>"),
-         nullptr, [](const TestWindow& w) {
-             EXPECT_EQ(w.Mode, QStringLiteral("Other"));
-             EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);
-         }},
+            Doc("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>2000000000</"
+                "TileXCount>"
+                "<TileYCount>2000000000</TileYCount><Tile1_1/><Tile60000_60000/></Element1>"
+                "<ElementMatrix><ElementMatrixNX>100000</ElementMatrixNX><ElementMatrixNY>-3</"
+                "ElementMatrixNY>"
+                "</ElementMatrix></Elements>"),
+            nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mesh.GetElement(1).TileXCount, 1);
+                EXPECT_EQ(w.Mesh.GetElement(1).TileYCount, 1);
+                EXPECT_EQ(w.Mesh.ElementMatrixNX, 0);
+                EXPECT_EQ(w.Mesh.ElementMatrixNY, 0);
+            }},
+        {"missing sections", "<Other><Unknown/></Other>", nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mode, QString());
+                EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);  // the canvas keeps its values
+                EXPECT_EQ(w.Mesh.SegmentCount + w.Mesh.ElementCount + w.Mesh.MaterialCount, 0);
+                EXPECT_EQ(w.Mesh.SymmetryPoint().X, 0);
+            }},
+        {"an unknown output mode",
+            Doc("<Canvas><OutputMode>Other</OutputMode><Width>nan</Width></Canvas>"), nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mode, QStringLiteral("Other"));
+                EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);
+            }},
+        {"a render window's mode",
+            Doc("<Canvas><OutputMode>RenderOutput</OutputMode><Width>101</Width></Canvas>"),
+            nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mode, QStringLiteral("RenderOutput"));
+                EXPECT_EQ(w.Canvas->width(), 101);
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +181,7 @@ TEST(BadInput, MissingFileIsReported)
     const QString path = dir.filePath("absent.xml");
     TestWindow w;
     ScriptedMessages msgs{{QStringLiteral("Could not open \"") + path},
-                          {QStringLiteral("Could not open \"") + path + "x"}};
+        {QStringLiteral("Could not open \"") + path + "x"}};
     EXPECT_FALSE(w.Load(path));
     EXPECT_EQ(w.Refreshes, 0);
     EXPECT_FALSE(w.Mesh.LoadMaterials(path + "x"));

@@ -74,7 +74,9 @@ TEST(DocumentFile, SaveLoadSaveGivesTheSameFile)
     ASSERT_TRUE(b.Save(second));
     const QByteArray one = ReadAll(first);
     EXPECT_TRUE(one.startsWith("<?xml"));
-    EXPECT_TRUE(one.contains("<ApplicationName>Quarnel</ApplicationName><Version>1.0.0</Version>"));
+    EXPECT_TRUE(QString::fromUtf8(one).contains(QRegularExpression(
+        QStringLiteral("<File><Header><ApplicationName>Quarnel</ApplicationName>"
+                       "<Version>\\d+\\.\\d+\\.\\d+</Version><DateCreated>"))));
     EXPECT_EQ(WithoutDate(one), WithoutDate(ReadAll(second)));
 
     // What went in came back, selection included.
