@@ -34,6 +34,13 @@ public:
     // ruler.
     virtual void SaveRuler(modXML::XmlTree& Tree) {}
     virtual void LoadRuler(const modXML::XmlTree& Tree) {}
+    // Places the symmetry-line control on the canvas picture (picture pixels)
+    // and shows or hides it.
+    virtual void PlaceSymmetryLine(double Top, double Left, double Height, bool Visible) {}
+    // The outline sampler's radius text (user's locale) and start angle in
+    // whole degrees, as its window holds them; these are its defaults.
+    virtual QString SamplerRadiusText() const { return QStringLiteral("30"); }
+    virtual int SamplerStartAngle() const { return 0; }
 };
 
 // The window that owns `target`, or nullptr.

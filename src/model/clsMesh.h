@@ -85,6 +85,15 @@ public:
     bool ElementSelected(std::int32_t Index) const;
     bool MeshSelected(std::int32_t Index) const;
     bool InfoTextSelected(std::int32_t Index) const;
+    // Every point of segment Index selected (true for a segment without points).
+    bool SegmentSelectedWhole(std::int32_t Index) const;
+    // At least one point of segment Index selected.
+    bool SegmentSelected(std::int32_t Index) const;
+    // Point j selected in every cross section of the segment that has one
+    // (true for a segment without cross sections).
+    bool SliceSelected(std::int32_t SegmentIndex, std::int32_t j) const;
+    // Every point of the cross section selected (true for one without points).
+    bool CrossSectionSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const;
 
     // ---- Removing objects ----------------------------------------------------
     // Each walks its list once. Removing elements renumbers the element matrix
@@ -163,6 +172,20 @@ public:
     void DrawUserPoints(platform::PictureBox* Target) const;
     void DrawSetArea(double X1, double Y1, double X2, double Y2);
     bool IsInDrawArea(double X, double Y) const;
+    // Outlines, labels, cross sections, slice lines and top wireframes.
+    void DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail) const;
+    // Handles and numbers of segment and cross-section points.
+    void DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, bool ShowPointNumbers,
+                           bool CrossSectionDetail) const;
+    // An arrow along each segment's first edge.
+    void DrawSegmentGizmo(platform::PictureBox* Target, bool ShowGizmo) const;
+    // Info texts with their corner handles; an empty text becomes
+    // "InfoText" and its index.
+    void DrawInfoText(platform::PictureBox* Target);
+    void DrawUserPoints(platform::PictureBox* Target) const;
+    void DrawSymmetryLine(platform::PictureBox* Target) const;
+    // The "MC" mark of the rotate and scale pivot at (X, Y) model units.
+    void DrawMassCenter(platform::PictureBox* Target, double X, double Y) const;
 
 private:
     VertexList UserPoints;

@@ -1,0 +1,7 @@
+#include "DrawingToolLatch.h"
+
+namespace modUI {
+
+bool DrawingToolLatch = false;
+
+}  // namespace modUI

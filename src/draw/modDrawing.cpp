@@ -1,0 +1,96 @@
+#include "modDrawing.h"
+
+#include "platform/Colour.h"
+#include "platform/PictureBox.h"
+
+#include <QPointer>
+#include <QThread>
+
+namespace modDrawing {
+namespace {
+
+constexpr std::int32_t kRed = platform::RGB(255, 0, 0);
+
+// The open line bracket: its picture, colour and width.
+struct LineBracket {
+    QPointer<platform::PictureBox> target;
+    std::int32_t colour = 0;
+    std::int32_t width = 1;
+};
+LineBracket g_bracket;
+
+}  // namespace
+
+void BeginLineDrawing(platform::PictureBox* target, std::int32_t colour, std::int32_t width)
+{
+    g_bracket = LineBracket{target, colour, width};
+}
+
+void DrawLineGDI(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    if (g_bracket.target)
+        g_bracket.target->PenLine(x1, y1, x2, y2, g_bracket.colour, g_bracket.width);
+}
+
+void EndLineDrawing(platform::PictureBox* target)
+{
+    if (g_bracket.target == target)
+        g_bracket = LineBracket{};
+}
+
+void DrawVertex(const QString& label, platform::PictureBox* target, double x, double y,
+                bool selected, bool showHandle, bool showLabel)
+{
+    if (!target)
+        return;
+    const std::int32_t colour = target->ForeColor;
+    if (showHandle)
+        target->RectangleOutline(x - 5, y - 5, x + 5, y + 5);
+    if (selected) {
+        target->ForeColor = kRed;
+        if (showHandle) {
+            // Nested squares that fill the handle.
+            for (int k = 5; k >= 0; --k)
+                target->RectangleOutline(x - k, y - k, x + k, y + k);
+        }
+    }
+    if (showLabel) {
+        target->CurrentX = float(x + 3);
+        target->CurrentY = float(y + 3);
+        target->Print(label);
+    }
+    target->ForeColor = colour;
+}
+
+void FlashVertex(platform::PictureBox* target, double x, double y)
+{
+    if (!target)
+        return;
+    target->ForeColor = kRed;
+    target->DrawStyle = platform::LineStyle::Solid;
+    target->DrawWidth = 1;
+    target->RectangleOutline(x - 5, y - 5, x + 5, y + 5);
+    target->Circle(x, y, 10);
+    target->repaint();
+    QThread::msleep(150);
+}
+
+void DrawFocusCross(platform::PictureBox* target, float x, float y, float radius, bool showCross)
+{
+    if (!target)
+        return;
+    target->FocusRect(x, y, x + 5.0f, y + 5.0f);
+    if (showCross) {
+        target->FocusRect(x - radius, y, x + radius, y);
+        target->FocusRect(x, y - radius, x, y + radius);
+    }
+}
+
+void SplitRGB(std::int32_t colour, std::int32_t& red, std::int32_t& green, std::int32_t& blue)
+{
+    red = colour & 255;
+    green = (colour / 256) & 255;
+    blue = (colour / 65536) & 255;
+}
+
+}  // namespace modDrawing
