@@ -168,8 +168,6 @@ public:
     void CreateJointsTopBottom(IPatternWindow* Target, double JointSize, double RenderZoom);
 
     // ---- Drawing (canvas drawers) ---------------------------------------------
-    void DrawSymmetryLine(platform::PictureBox* Target) const;
-    void DrawUserPoints(platform::PictureBox* Target) const;
     void DrawSetArea(double X1, double Y1, double X2, double Y2);
     bool IsInDrawArea(double X, double Y) const;
     // Outlines, labels, cross sections, slice lines and top wireframes.

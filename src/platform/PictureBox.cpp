@@ -515,8 +515,7 @@ double PictureBox::TextWidth(const QString& text) const
     // The widest line, as TextHeight counts every line.
     const QFontMetricsF& fm = Metrics();
     double widest = 0;
-    for (const QStringView line : QStringView(text).split(QLatin1Char('
-')))
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line.toString()));
     return widest;
 }
