@@ -2,15 +2,38 @@
 // implements this; the model finds it through the owner of a target picture.
 #pragma once
 
+#include <QString>
+
 class QObject;
+class clsSampler;
 
 namespace platform { class PictureBox; }
+namespace modXML { class XmlTree; }
 
 class IPatternWindow {
 public:
     virtual ~IPatternWindow() = default;
     // The draggable symmetry-line control.
     virtual void HideSymmetryLine() = 0;
+
+    // ---- Canvas, output mode and files -----------------------------------
+    // The window overrides these; the defaults let a window without a canvas
+    // (or a test stand-in) ignore what it does not hold.
+    // The canvas picture (picPattern).
+    virtual platform::PictureBox* CanvasPicture() { return nullptr; }
+    virtual clsSampler* GetPatternSampler() { return nullptr; }
+    virtual QString getOutputMode() const { return {}; }
+    virtual void SetOutputMode(const QString& Value) {}
+    virtual void RefreshWindow(bool RefreshNow) {}
+    // The grid view switch.
+    virtual bool ViewGrid() const { return false; }
+    virtual void ToggleGrid() {}
+    // Sets the document's symmetry axis at canvas-picture x X (red, size 1).
+    virtual void SetSymmetryAxis(double X) {}
+    // The ruler section of a document file, written and read by the window's
+    // ruler.
+    virtual void SaveRuler(modXML::XmlTree& Tree) {}
+    virtual void LoadRuler(const modXML::XmlTree& Tree) {}
 };
 
 // The window that owns `target`, or nullptr.

@@ -134,6 +134,29 @@ public:
                       std::int32_t Size, bool Labelled);
 
     // ---- Files ---------------------------------------------------------------
+    // Writes the document with the window's canvas, output mode and ruler.
+    // A failure shows a critical message and gives false; the file at that
+    // path is then unchanged.
+    bool Save(IPatternWindow& Target, const QString& FileName) const;
+    // Replaces the document and the window's canvas, output mode, origin and
+    // guides with the file's. A file that cannot be read or is not
+    // well-formed shows a critical message, changes nothing and gives false.
+    bool Load(IPatternWindow& Target, const QString& FileName);
+    // A document file with only the header, the window's canvas and the
+    // materials.
+    bool SaveMaterials(IPatternWindow& Target, const QString& FileName) const;
+    // Appends the materials of the file.
+    bool LoadMaterials(const QString& FileName);
+
+    // ---- Elements ------------------------------------------------------------
+    // Recomputes the grid box of element Index from its tiles and joints.
+    void ElementGridInitialize(std::int32_t Index);
+
+    // ---- Joints --------------------------------------------------------------
+    // Builds the left and right (top and bottom) joints of every element
+    // with the size JointSize / RenderZoom.
+    void CreateJointsLeftRight(IPatternWindow* Target, double JointSize, double RenderZoom);
+    void CreateJointsTopBottom(IPatternWindow* Target, double JointSize, double RenderZoom);
 
     // ---- Drawing (canvas drawers) ---------------------------------------------
     void DrawSymmetryLine(platform::PictureBox* Target) const;

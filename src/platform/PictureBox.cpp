@@ -152,6 +152,18 @@ void PictureBox::Print(const QString& text)
     update();
 }
 
+void PictureBox::PaintPicture(const QImage& picture, const QRectF& dest, const QRectF& source)
+{
+    UpdateStore();
+    if (!m_store.isNull() && !picture.isNull() && dest.isValid() && source.isValid()) {
+        QPainter p(&m_store);
+        p.translate(-m_visible.topLeft());
+        p.setClipRect(m_visible);
+        p.drawImage(dest, picture, source);
+    }
+    update();
+}
+
 double PictureBox::TextWidth(const QString& text) const
 {
     // The widest line, as TextHeight counts every line.

@@ -55,6 +55,9 @@ public:
     void PSet(double x, double y);
     std::int32_t Point(double x, double y) const;  // -1 outside the store
     void Print(const QString& text);               // at CurrentX/CurrentY, top-left
+    // Paints the `source` part of `picture` stretched over `dest` (picture
+    // pixels); only what falls into the back store is drawn.
+    void PaintPicture(const QImage& picture, const QRectF& dest, const QRectF& source);
     // Text measured in the current font: the widest of its lines ('\n'
     // separated) and the height of all of them.
     double TextWidth(const QString& text) const;

@@ -1,0 +1,154 @@
+#include "clsSampler.h"
+
+#include "DrawingServices.h"
+#include "PatternWindow.h"
+#include "modXML.h"
+#include "platform/Dialogs.h"
+#include "platform/Numeric.h"
+#include "platform/PictureBox.h"
+#include "platform/WaitCursor.h"
+
+#include <QImageReader>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+// A canvas picture side in whole pixels; what Qt cannot hold is clamped.
+int PixelSide(double v)
+{
+    if (!std::isfinite(v) || v <= 0)
+        return 0;
+    const double r = platform::RoundHalfEven(v);
+    return r > QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : int(r);
+}
+
+void SizeCanvasPicture(IPatternWindow* target, double w, double h)
+{
+    platform::PictureBox* pic = target ? target->CanvasPicture() : nullptr;
+    if (!pic)
+        return;
+    pic->resize(PixelSide(w), pic->height());
+    pic->resize(pic->width(), PixelSide(h));
+}
+
+// v as a Single; a value a Single cannot hold gives `fallback`.
+float ToSingle(double v, double fallback)
+{
+    constexpr double maxSingle = 3.4028234663852886e38;
+    return float(std::isfinite(v) && std::abs(v) <= maxSingle ? v : fallback);
+}
+
+}  // namespace
+
+void clsSampler::DrawBackGround(platform::PictureBox* Target, const QWidget* Container) const
+{
+    if (!Target)
+        return;
+    const double z = ZoomFactor;
+    const QImage& pic = Canvas.Picture;
+    if (pic.isNull()) {
+        Target->ForeColor = Target->BackColor;
+        Target->Rect(0, 0, Target->width(), Target->height(), true);
+        return;
+    }
+    if (!Container || !(z > 0) || !std::isfinite(z))
+        return;
+    const double pw = pic.width();
+    const double ph = pic.height();
+    double ox = 0;
+    double oy = 0;
+    if (Canvas.CenterBackGroundImage) {
+        ox = (Canvas.Width / 2 - pw / 2) * z;
+        oy = (Canvas.Height / 2 - ph / 2) * z;
+    }
+    const double l = std::abs(Target->x());
+    const double t = std::abs(Target->y());
+    const double cw = Container->width();
+    const double ch = Container->height();
+    const QRectF dest(l, t, cw, ch);
+    const QRectF source((l - ox) / z, (t - oy) / z, cw / z, ch / z);
+    if (!std::isfinite(source.x()) || !std::isfinite(source.y()))
+        return;
+    Target->PaintPicture(pic, dest, source);
+}
+
+std::shared_ptr<clsSampler> clsSampler::Clone() const
+{
+    auto c = std::make_shared<clsSampler>();
+    c->SetCanvas(Canvas);
+    c->SamplerPointCount = SamplerPointCount;
+    c->ZoomFactor = ZoomFactor;
+    return c;
+}
+
+void clsSampler::SetCanvas(const CanvasRecord& Record) { Canvas = Record; }
+
+void clsSampler::SetCanvasResolution(double Resolution)
+{
+    const double dpi = modDrawing::GetScreenDPI();
+    const double r = Resolution / dpi;
+    if (std::isfinite(r))
+        Canvas.Resolution = r;
+}
+
+void clsSampler::Initialize(IPatternWindow* Target, float Width, float Height,
+                            const QString& BackGroundPictureFileName, bool CenterBackGroundImage,
+                            bool SetSymmetryAxis, double Resolution)
+{
+    if (std::isfinite(Height))
+        Canvas.Height = Height;
+    if (std::isfinite(Width))
+        Canvas.Width = Width;
+    Canvas.Top = 0;
+    Canvas.Left = 0;
+    Canvas.CenterBackGroundImage = CenterBackGroundImage;
+    SetCanvasResolution(Resolution);
+    if (!BackGroundPictureFileName.isEmpty()) {
+        // A picture that does not load keeps the old picture and its name.
+        QImageReader reader(BackGroundPictureFileName);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            platform::MsgBox(QStringLiteral("Could not load the background picture \"%1\": %2")
+                                 .arg(BackGroundPictureFileName, reader.errorString()),
+                             platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        } else {
+            Canvas.PictureFileName = BackGroundPictureFileName;
+            Canvas.Picture = picture;
+        }
+    }
+    SizeCanvasPicture(Target, Canvas.Width, Canvas.Height);
+    if (SetSymmetryAxis && Target)
+        Target->SetSymmetryAxis(Canvas.Width / 2);
+    ZoomFactor = 1;
+}
+
+void clsSampler::LoadCanvas(IPatternWindow* Target, const modXML::XmlTree& Tree)
+{
+    CanvasRecord read = Canvas;
+    QString outputMode;
+    modXML::ReadCanvasSection(Tree, read, outputMode);
+    if (Target)
+        Target->SetOutputMode(outputMode);
+    Initialize(Target, ToSingle(read.Width, Canvas.Width), ToSingle(read.Height, Canvas.Height),
+               read.PictureFileName,
+               read.CenterBackGroundImage, false, read.Resolution * modDrawing::GetScreenDPI());
+    if (Target && outputMode == QLatin1String("ElementOutput") && Target->ViewGrid())
+        Target->ToggleGrid();
+}
+
+void clsSampler::Zoom(IPatternWindow* Target, double F)
+{
+    platform::WaitCursor wait;
+    const double z = F / 100;
+    if (!std::isfinite(z))
+        return;
+    ZoomFactor = z;
+    double w = Canvas.Width * z;
+    double h = Canvas.Height * z;
+    if (Target && Target->getOutputMode() == QLatin1String("RenderOutput")) {
+        w = 2 * std::floor(w / 2);
+        h = 2 * std::floor(h / 2);
+    }
+    SizeCanvasPicture(Target, w, h);
+}

@@ -1,0 +1,64 @@
+// The canvas of a document window (size, resolution, background picture)
+// with the canvas zoom. The outline sampler that shares this class adds its
+// own members elsewhere.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class IPatternWindow;
+class QWidget;
+namespace platform { class PictureBox; }
+namespace modXML { class XmlTree; }
+
+struct CanvasRecord {
+    double Top = 0;
+    double Left = 0;
+    double Height = 0;  // unzoomed canvas pixels
+    double Width = 0;
+    QImage Picture;     // implicitly shared, never changed after loading
+    QString PictureFileName;
+    double Resolution = 0;  // canvas dots per inch / screen pixels per inch
+    bool CenterBackGroundImage = false;
+    bool operator==(const CanvasRecord& o) const
+    {
+        return Top == o.Top && Left == o.Left && Height == o.Height && Width == o.Width
+            && Picture.cacheKey() == o.Picture.cacheKey() && PictureFileName == o.PictureFileName
+            && Resolution == o.Resolution && CenterBackGroundImage == o.CenterBackGroundImage;
+    }
+};
+
+class clsSampler {
+public:
+    std::int32_t SamplerPointCount = 0;
+    double ZoomFactor = 0;
+
+    QImage getBackGroundPicture() const { return Canvas.Picture; }
+    double getCanvasResolution() const { return Canvas.Resolution; }
+    // Paints the part of the background picture that Container shows of
+    // Target, scaled by ZoomFactor; with no picture clears Target.
+    void DrawBackGround(platform::PictureBox* Target, const QWidget* Container) const;
+    // A copy of the canvas (picture shared), SamplerPointCount and ZoomFactor.
+    std::shared_ptr<clsSampler> Clone() const;
+    QString GetBackGroundPictureFileName() const { return Canvas.PictureFileName; }
+    double GetCanvasWidth() const { return Canvas.Width; }
+    // Reads the canvas section of Tree, sets the window's output mode and
+    // sets the canvas up from what was read.
+    void LoadCanvas(IPatternWindow* Target, const modXML::XmlTree& Tree);
+    // Resolution in dots per inch.
+    void SetCanvasResolution(double Resolution);
+    double GetCanvasHeight() const { return Canvas.Height; }
+    void Initialize(IPatternWindow* Target, float Width, float Height,
+                    const QString& BackGroundPictureFileName, bool CenterBackGroundImage,
+                    bool SetSymmetryAxis, double Resolution);
+    // F in percent.
+    void Zoom(IPatternWindow* Target, double F);
+
+    CanvasRecord GetCanvas() const { return Canvas; }
+    void SetCanvas(const CanvasRecord& Record);
+
+private:
+    CanvasRecord Canvas;
+};

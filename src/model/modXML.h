@@ -1,0 +1,100 @@
+// The XML tree of one document or materials file, and the section writers
+// and readers of the file format.
+//
+// A saving or loading operation owns one XmlTree from start to end and hands
+// it to every section procedure; nothing keeps a tree between operations.
+// Every value is the text of an element named after its field; lists are a
+// count element followed by items numbered from 1 (Point1, Tile2_3).
+//
+// Numbers are written with "." and no grouping whatever the locale, and read
+// accepting "." or, where no "." is present, a lone ",". A text that does not
+// convert, a number that is not finite and a missing element leave the field
+// as it was. Counts are bounded by the items present; negative counts are 0.
+#pragma once
+
+#include "Guide.h"
+#include "Records.h"
+#include "clsSampler.h"
+
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace modXML {
+
+class XmlTree {
+public:
+    pugi::xml_document Doc;
+    // The root element, whatever its name; empty when there is none.
+    pugi::xml_node Root() const { return Doc.document_element(); }
+    // The first child of the root with that name, or an empty node.
+    pugi::xml_node Section(const char* name) const { return Root().child(name); }
+};
+
+// A new tree: the root "File" with Header, the filled Canvas and the empty
+// sections Ruler, Symmetry, UserPoints, Segments, Mesh, InfoText, Elements,
+// Materials.
+std::unique_ptr<XmlTree> NewXmlDocument(const CanvasRecord& canvas, const QString& outputMode);
+// Reads the file at path. A file that is missing, unreadable or not
+// well-formed XML shows a critical message naming the file (with line and
+// column for bad XML) and gives nullptr.
+std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path);
+// Writes the tree atomically: the old file stays whole unless the new one is
+// complete. A failure shows a critical message and gives false.
+bool SaveXmlDocument(const XmlTree& tree, const QString& path);
+
+// ---- Sections -------------------------------------------------------------
+void WriteHeaderSection(pugi::xml_node root);
+void WriteCanvasNode(const CanvasRecord& canvas, const QString& outputMode, pugi::xml_node node);
+// Fields missing from the file keep their values; outputMode becomes the
+// empty text when the file has none.
+void ReadCanvasSection(const XmlTree& tree, CanvasRecord& canvas, QString& outputMode);
+void ReadCanvasNode(CanvasRecord& canvas, QString& outputMode, pugi::xml_node root);
+
+// Only active guides are written, numbered without gaps. Reading fills the Y
+// (horizontal) or X (vertical) of entries 1..count of the given arrays.
+void WriteRulerSection(XmlTree& tree, const QList<Guide>& hGuides, std::int32_t hCount,
+                       const QList<Guide>& vGuides, std::int32_t vCount, float originX,
+                       float originY);
+void ReadRulerSection(const XmlTree& tree, QList<Guide>& hGuides, std::int32_t& hCount,
+                      QList<Guide>& vGuides, std::int32_t& vCount, float& originX,
+                      float& originY);
+
+void WriteSymmetrySection(XmlTree& tree, const Vertex& symmetry);
+// Values missing from the file read as 0.
+void ReadSymmetrySection(const XmlTree& tree, Vertex& symmetry);
+
+void WriteUserPointsSection(XmlTree& tree, const VertexList& points, std::int32_t count);
+void ReadUserPointsSection(const XmlTree& tree, VertexList& points, std::int32_t& count);
+
+void WriteSegmentsSection(XmlTree& tree, const QList<Segment>& segments, std::int32_t count);
+void ReadSegmentsSection(const XmlTree& tree, QList<Segment>& segments, std::int32_t& count);
+
+void WriteMeshSection(XmlTree& tree, const QList<Mesh>& meshes, std::int32_t count);
+void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& count);
+
+void WriteInfoTextSection(XmlTree& tree, const QList<InfoText>& texts, std::int32_t count);
+void ReadInfoTextSection(const XmlTree& tree, QList<InfoText>& texts, std::int32_t& count);
+
+void WriteElementsSection(XmlTree& tree, const QList<Element>& elements, std::int32_t count,
+                          const Grid2D<std::int32_t>& matrix, std::int32_t nx, std::int32_t ny);
+void ReadElementsSection(const XmlTree& tree, QList<Element>& elements, std::int32_t& count,
+                         Grid2D<std::int32_t>& matrix, std::int32_t& nx, std::int32_t& ny);
+
+// A TileU or TileV of 0 (also a missing one) reads as 1.
+void WriteMaterialsSection(XmlTree& tree, const QList<Material>& materials, std::int32_t count);
+void ReadMaterialsSection(const XmlTree& tree, QList<Material>& materials, std::int32_t& count);
+
+// ---- Value forms ------------------------------------------------------------
+// A Double with at most 15 significant digits, a Single with at most 7.
+QByteArray DoubleText(double v);
+QByteArray SingleText(float v);
+// Text to number; false (and v unchanged) when it does not convert.
+bool ParseDouble(const char* text, double& v);
+bool ParseSingle(const char* text, float& v);
+bool ParseLong(const char* text, std::int32_t& v);
+bool ParseBoolean(const char* text, bool& v);
+// The text with every character that XML 1.0 cannot hold left out.
+QString XmlSafeText(const QString& text);
+
+}  // namespace modXML
