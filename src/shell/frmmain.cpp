@@ -317,8 +317,12 @@ void frmmain::closeEvent(QCloseEvent* e)
             return;
         }
     }
-    for (QMdiSubWindow* sub : subs)
-        delete sub;
+    // Deleted through the event loop, so that nothing running in a window
+    // loses it under its feet.
+    for (QMdiSubWindow* sub : subs) {
+        sub->hide();
+        sub->deleteLater();
+    }
     e->accept();
     modGlobal::QuitApplication();
 }

@@ -181,6 +181,8 @@ void MinimizeToolWindows()
     }
 }
 
+void LoadFileProperties(IDocumentWindow* window) {}
+
 }  // namespace modView
 
 namespace modWindowState {

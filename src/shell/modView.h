@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class IDocumentWindow;
 class QWidget;
 
 namespace modView {
@@ -65,6 +66,8 @@ void Toggle(ToolWindow which);
 void PlaceFormAtCursor(QWidget* form);
 // Minimises every tool window whose flag is set.
 void MinimizeToolWindows();
+// Refills the file properties window for the document window.
+void LoadFileProperties(IDocumentWindow* window);
 
 }  // namespace modView
 

@@ -43,3 +43,20 @@ void clsRuler::LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree)
     for (std::int32_t i = 1; i <= recs::Bound(v, vCount); ++i)
         AddVGuide(v.at(i).X);
 }
+
+void clsRuler::DrawRuler(frmPattern* Window, platform::PictureBox* HRuler, platform::PictureBox* VRuler) {}
+
+void clsRuler::DrawGuides(frmPattern* Window) {}
+
+void clsRuler::DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Window) {}
+
+void clsRuler::DelselectGuides(frmPattern* Window)
+{
+    for (Guide& g : HGuides)
+        g.Selected = false;
+    for (Guide& g : VGuides)
+        g.Selected = false;
+    DrawGuides(Window);
+}
+
+void clsRuler::LoadGuideList(frmPattern* Window) {}

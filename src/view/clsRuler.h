@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class IPatternWindow;
+class frmPattern;
+namespace platform { class PictureBox; }
 namespace modXML { class XmlTree; }
 
 class clsRuler {
@@ -32,4 +34,16 @@ public:
     // Takes the origin from the ruler section (each keeps its value when the
     // file has none) and replaces the guides with the ones stored.
     void LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree);
+
+    // ---- Drawing and the guide list (the window's rulers and canvas) --------
+    // Paints both rulers from the origin, and the grid when it is switched on.
+    void DrawRuler(frmPattern* Window, platform::PictureBox* HRuler, platform::PictureBox* VRuler);
+    // Places the guide controls and draws the guide lines on the canvas.
+    void DrawGuides(frmPattern* Window);
+    // The origin cross over the given width and height of the canvas picture.
+    void DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Window);
+    // Clears the selected flag of every guide, then draws the guides.
+    void DelselectGuides(frmPattern* Window);
+    // Refills the list of the guides window.
+    void LoadGuideList(frmPattern* Window);
 };

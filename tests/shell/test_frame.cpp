@@ -350,6 +350,7 @@ TEST_F(MainFrame, CloseAsksToQuitThenEveryDocumentBeforeAnyCloses)
         ScriptedMessages m{{"Do you really want to Quit Corvane?", platform::MsgResult::Yes}};
         EXPECT_TRUE(Frame->close());
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Frame->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(Quits, 1);
 }

@@ -1,0 +1,14 @@
+// The tick count: milliseconds since the system started, as a wrapping
+// 32-bit count. Tests replace the clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+std::int32_t TickCount();
+// Replaces the clock; an empty function restores the system's.
+void SetTickCountSource(std::function<std::int32_t()> source);
+
+}  // namespace platform

@@ -1,0 +1,4 @@
+// Printing a document window.
+#include "shell/frmPattern.h"
+
+void frmPattern::PrintData() {}

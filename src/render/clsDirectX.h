@@ -1,0 +1,24 @@
+// The render engine of a render window, or of an element window after an
+// element preview.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace platform { class PictureBox; }
+
+class clsDirectX {
+public:
+    // Zoom and offset of the current picture.
+    double RenderZoom = 1;
+    double OffsetX = 0;
+    double OffsetY = 0;
+
+    // Shows the last rendered frame again in the window it was rendered to.
+    void Refresh(platform::PictureBox* Target, std::int32_t BackGroundColor);
+    // Releases the device, the textures and the scene lists.
+    void Destroy();
+    // Writes the current output picture as a BMP file. A failure shows a
+    // critical message and gives false.
+    bool SavePreview(const QString& FileName);
+};

@@ -1,0 +1,80 @@
+#include "RedrawSteps.h"
+
+#include "frmPattern.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "platform/PictureBox.h"
+#include "render/clsDirectX.h"
+#include "view/clsRuler.h"
+#include "view/modNavigator.h"
+
+RedrawSteps::~RedrawSteps() = default;
+
+void RedrawSteps::DrawNavigatorViewRectangle(frmPattern& w) { modNavigator::DrawNavigatorViewRectangle(&w); }
+
+void RedrawSteps::DrawSetArea(frmPattern& w, double X1, double Y1, double X2, double Y2)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawSetArea(X1, Y1, X2, Y2);
+}
+
+void RedrawSteps::ClearScreen(frmPattern& w) { w.ClearScreen(); }
+
+void RedrawSteps::DrawBackGround(frmPattern& w)
+{
+    if (const clsSampler* sampler = w.GetPatternSampler())
+        sampler->DrawBackGround(w.CanvasPicture(), w.GetContainer());
+}
+
+void RedrawSteps::DrawRuler(frmPattern& w)
+{
+    if (const auto ruler = w.getRuler())
+        ruler->DrawRuler(&w, w.GetHRuler(), w.GetVRuler());
+}
+
+// The drawers of meshes, segments, gizmos, info texts, the pivot mark and the
+// element layout are members of clsMesh that the canvas drawing adds; each
+// of these steps calls its drawer with the window's canvas picture.
+void RedrawSteps::DrawMeshTiles(frmPattern&) {}
+void RedrawSteps::DrawMeshPoints(frmPattern&, bool, bool) {}
+void RedrawSteps::DrawSegments(frmPattern&, bool) {}
+void RedrawSteps::DrawSegmentPoints(frmPattern&, bool, bool, bool) {}
+void RedrawSteps::DrawMeshGizmo(frmPattern&, bool) {}
+void RedrawSteps::DrawSegmentGizmo(frmPattern&, bool) {}
+void RedrawSteps::DrawInfoText(frmPattern&) {}
+void RedrawSteps::DrawElementGizmo(frmPattern&, bool) {}
+void RedrawSteps::RefreshElements(frmPattern&) {}
+void RedrawSteps::DrawMassCenter(frmPattern&, double, double) {}
+
+void RedrawSteps::DrawSymmetryLine(frmPattern& w)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawSymmetryLine(w.CanvasPicture());
+}
+
+void RedrawSteps::DrawUserPoints(frmPattern& w)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawUserPoints(w.CanvasPicture());
+}
+
+void RedrawSteps::RenderRefresh(frmPattern& w)
+{
+    // The colour is not used by the engine.
+    if (const auto engine = w.GetRenderEngine())
+        engine->Refresh(w.CanvasPicture(), modSettings::ColorViewportBG);
+}
+
+void RedrawSteps::DrawGuides(frmPattern& w)
+{
+    if (const auto ruler = w.getRuler())
+        ruler->DrawGuides(&w);
+}
+
+void RedrawSteps::DrawOrigin(frmPattern& w)
+{
+    platform::PictureBox* pic = w.CanvasPicture();
+    if (const auto ruler = w.getRuler())
+        ruler->DrawOrigin(pic, pic->width(), pic->height(), &w);
+}

@@ -1,0 +1,544 @@
+#include "frmPattern.h"
+
+#include "RedrawSteps.h"
+#include "Toolbar.h"
+#include "ToolModes.h"
+#include "clsHistory.h"
+#include "frmmain.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "modView.h"
+#include "platform/Numeric.h"
+#include "platform/PictureBox.h"
+#include "render/clsDirectX.h"
+#include "select/clsSelection.h"
+#include "view/CanvasProperties.h"
+#include "view/clsRuler.h"
+#include "view/clsView.h"
+#include "view/modNavigator.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int ScrollBarSize = 17;
+constexpr int RulerSize = 20;
+
+QWidget* Strip(QWidget* parent, const char* name, const QString& accessible, const QColor& colour,
+               Qt::CursorShape cursor)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAccessibleName(accessible);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setCursor(cursor);
+    w->hide();
+    return w;
+}
+
+platform::PictureBox* RulerBox(QWidget* parent, frmPattern* owner, const char* name, const QString& accessible)
+{
+    auto* r = new platform::PictureBox(parent);
+    r->setObjectName(QString::fromLatin1(name));
+    r->setAccessibleName(accessible);
+    r->SetOwner(owner);
+    r->BackColor = 0xFFFFFF;
+    r->hide();
+    return r;
+}
+
+QScrollBar* ScrollBar(QWidget* parent, Qt::Orientation o, const char* name, const QString& accessible)
+{
+    auto* s = new QScrollBar(o, parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(accessible);
+    s->setSingleStep(50);
+    s->setPageStep(200);
+    s->setRange(0, 0);
+    return s;
+}
+
+// The scroll maximum, when a 16-bit scroll value can hold it.
+bool ScrollMaximum(int extent, int shown, int& maximum)
+{
+    const long long m = (long long)extent - shown;
+    if (m < -32768 || m > 32767)
+        return false;
+    maximum = m < 0 ? 0 : int(m);
+    return true;
+}
+
+// The zoom in percent as the caption shows it: two decimals at most, halves
+// to even, no trailing zeros, in the user's locale.
+QString ZoomText(double zoom)
+{
+    const double pct = platform::RoundHalfEven(zoom * 100 * 100) / 100;
+    if (!std::isfinite(pct))
+        return QStringLiteral("0");
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = loc.toString(pct, 'f', 2);
+    const QString point = loc.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
+QString OutputWord(const QString& mode)
+{
+    if (mode == QLatin1String("PatternOutput"))
+        return QStringLiteral("Mesh & Segments");
+    if (mode == QLatin1String("ElementOutput"))
+        return QStringLiteral("Elements");
+    if (mode == QLatin1String("RenderOutput"))
+        return QStringLiteral("Render Preview");
+    return QStringLiteral("N/A");
+}
+
+// What the toolbar buttons that act on a document window do.
+void RegisterToolbarActions()
+{
+    using W = frmPattern;
+    const auto onWindow = [](std::function<void(W*)> run) {
+        return [run] {
+            if (W* w = W::ActiveDocumentWindow())
+                run(w);
+        };
+    };
+    const auto mode = [](void (*toggle)()) {
+        return [toggle] {
+            if (!modUI::UpdatingToolControls)
+                toggle();
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"Save", onWindow([](W* w) { w->Save(false); })},
+        {"Undo", onWindow([](W* w) { w->HistoryStateBack(); })},
+        {"Redo", onWindow([](W* w) { w->HistoryStateForward(); })},
+        {"MouseSelect", mode(&modUI::ToggleMouseSelect)},
+        {"SelectWholeObject", onWindow([](W* w) {
+             if (const auto s = w->GetSelectionEngine())
+                 s->SelectWholeObject(w);
+         })},
+        {"ZoomFitOnScreen", onWindow([](W* w) { modNavigator::ZoomFitOnScreen(w); })},
+        {"ZoomSelect", mode(&modUI::ToggleZoomSelect)},
+        {"ZoomIn", onWindow([](W* w) { modNavigator::ZoomIn(w, 0, 0); })},
+        {"ZoomOut", onWindow([](W* w) { modNavigator::ZoomOut(w, 0, 0); })},
+        {"ZoomFitOriginalSize", onWindow([](W* w) { modNavigator::ZoomOriginalSize(w); })},
+        {"SegmentPaint", mode(&modUI::ToggleSegmentPaint)},
+        {"SegmentPolygon", mode(&modUI::ToggleSegmentPolygon)},
+        {"SegmentLine", mode(&modUI::ToggleSegmentLine)},
+        {"SegmentCircle", mode(&modUI::ToggleSegmentCircle)},
+        {"Symmetry", mode(&modUI::ToggleSymmetry)},
+        {"PointMove", mode(&modUI::TogglePointMove)},
+        {"PointRotate", mode(&modUI::TogglePointRotate)},
+        {"PointScale", mode(&modUI::TogglePointScale)},
+        {"FlipHorizontal", onWindow([](W* w) { w->FlipHorizontal(); })},
+        {"FlipVertical", onWindow([](W* w) { w->FlipVertical(); })},
+        {"Rotate90CW", onWindow([](W* w) { w->RotateObject(90.0); })},
+        {"Smooth", onWindow([](W* w) { w->SmoothObjects(); })},
+        {"Relax", onWindow([](W* w) { w->RelaxObjects(); })},
+        {"Clone", onWindow([](W* w) { w->CloneObject(); })},
+        {"SegmentDivide", onWindow([](W* w) { w->DivideObject(); })},
+        {"SegmentWeld", mode(&modUI::ToggleSegmentWeld)},
+        {"ReorderPoints", onWindow([](W* w) { w->ReorderObjectPoints(); })},
+        {"SegmentReorder", mode(&modUI::ToggleSegmentReorder)},
+    };
+    for (const auto& [key, run] : actions)
+        modUI::SetToolbarAction(QString::fromLatin1(key), run);
+}
+
+}  // namespace
+
+frmPattern::frmPattern(QWidget* parent) : QWidget(parent), Steps(std::make_shared<RedrawSteps>())
+{
+    setObjectName(QStringLiteral("frmPattern"));
+    setWindowTitle(QStringLiteral("Pattern Window"));
+    setFocusPolicy(Qt::StrongFocus);
+    RepaintTimer = new QTimer(this);
+    RepaintTimer->setSingleShot(true);
+    connect(RepaintTimer, &QTimer::timeout, this, [this] {
+        if (StoreStale)
+            RefreshWindow(true);
+    });
+    BuildControls();
+    BuildMenus();
+    Initialize();
+}
+
+frmPattern::~frmPattern()
+{
+    picPattern->removeEventFilter(this);
+    Unload();
+}
+
+frmPattern* frmPattern::ActiveDocumentWindow()
+{
+    return dynamic_cast<frmPattern*>(modGlobal::ActiveDocumentWindow());
+}
+
+void frmPattern::BuildControls()
+{
+    Container = new QWidget(this);
+    Container->setObjectName(QStringLiteral("Container"));
+    Container->setAccessibleName(QStringLiteral("Canvas View"));
+    Container->setAutoFillBackground(true);
+    QPalette p = Container->palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    Container->setPalette(p);
+
+    picPattern = new platform::PictureBox(Container);
+    picPattern->setObjectName(QStringLiteral("picPattern"));
+    picPattern->setAccessibleName(QStringLiteral("Canvas"));
+    picPattern->SetOwner(this);
+    picPattern->installEventFilter(this);
+
+    SymmetryLine = Strip(picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
+                         Qt::SizeHorCursor);
+    SymmetryLine->resize(2, 0);
+    VGuide.append(Strip(picPattern, "VGuide", QStringLiteral("Vertical Guide"), QColor(0, 0, 255),
+                        Qt::SizeHorCursor));
+    VGuide.first()->resize(2, 0);
+    HGuide.append(Strip(picPattern, "HGuide", QStringLiteral("Horizontal Guide"), QColor(0, 0, 255),
+                        Qt::SizeVerCursor));
+    HGuide.first()->resize(0, 2);
+
+    HRuler = RulerBox(this, this, "HRuler", QStringLiteral("Horizontal Ruler"));
+    VRuler = RulerBox(this, this, "VRuler", QStringLiteral("Vertical Ruler"));
+    RulerOptions = new QToolButton(this);
+    RulerOptions->setObjectName(QStringLiteral("RulerOptions"));
+    RulerOptions->setAccessibleName(QStringLiteral("Ruler Options"));
+    RulerOptions->setToolTip(QStringLiteral("Ruler Options"));
+    RulerOptions->setCheckable(true);
+    RulerOptions->setStyleSheet(QStringLiteral("QToolButton:checked { background: rgb(192,255,192); }"));
+    RulerOptions->hide();
+    connect(RulerOptions, &QToolButton::clicked, this, [] {
+        if (!modUI::UpdatingToolControls)
+            modUI::ToggleRulerOptions();
+    });
+
+    HScroll = ScrollBar(this, Qt::Horizontal, "HScroll", QStringLiteral("Horizontal Scroll"));
+    VScroll = ScrollBar(this, Qt::Vertical, "VScroll", QStringLiteral("Vertical Scroll"));
+    connect(HScroll, &QScrollBar::valueChanged, this, [this] { ScrollCanvas(); });
+    connect(VScroll, &QScrollBar::valueChanged, this, [this] { ScrollCanvas(); });
+
+    // No control takes the keyboard focus: the window sees every key.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
+void frmPattern::Initialize()
+{
+    picPattern->resize(Container->size());
+    ResizeWindow();
+    resize(800, 600);
+}
+
+void frmPattern::ResizeWindow()
+{
+    const int r = HRuler->isHidden() ? 0 : RulerSize;
+    const int cw = std::max(0, width() - r - ScrollBarSize);
+    const int ch = std::max(0, height() - r - ScrollBarSize);
+    Container->setGeometry(r, r, cw, ch);
+    RulerOptions->setGeometry(0, 0, r, r);
+    HRuler->setGeometry(r, 0, cw, r);
+    VRuler->setGeometry(0, r, r, ch);
+    HScroll->setGeometry(r, r + ch, cw, ScrollBarSize);
+    VScroll->setGeometry(r + cw, r, ScrollBarSize, ch);
+
+    int maximum = 0;
+    if (ScrollMaximum(picPattern->width(), cw, maximum))
+        HScroll->setRange(0, maximum);
+    if (ScrollMaximum(picPattern->height(), ch, maximum))
+        VScroll->setRange(0, maximum);
+    VScroll->setEnabled(picPattern->height() > ch);
+    HScroll->setEnabled(picPattern->width() > cw);
+    ScrollCanvas();
+    ScheduleRepaint();
+}
+
+void frmPattern::ShowRulers(bool Visible)
+{
+    HRuler->setVisible(Visible);
+    VRuler->setVisible(Visible);
+    RulerOptions->setVisible(Visible);
+    ResizeWindow();
+}
+
+void frmPattern::ScrollCanvas()
+{
+    const QPoint to(-HScroll->value(), -VScroll->value());
+    if (picPattern->pos() != to)
+        picPattern->move(to);
+}
+
+QMdiSubWindow* frmPattern::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void frmPattern::SetRedrawSteps(std::shared_ptr<RedrawSteps> Value)
+{
+    Steps = Value ? std::move(Value) : std::make_shared<RedrawSteps>();
+}
+
+// ---- Caption -----------------------------------------------------------------
+
+QString frmPattern::BuildFileNameDisplay() const
+{
+    if (FileName.isEmpty())
+        return QStringLiteral("Untitled");
+    const qsizetype slash = std::max(FileName.lastIndexOf(QLatin1Char('\\')), FileName.lastIndexOf(QLatin1Char('/')));
+    const QString name = FileName.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A name without a dot is shown whole.
+    return dot < 0 ? name : name.left(dot);
+}
+
+void frmPattern::BuildWindowName()
+{
+    const double zoom = MeshEngine ? MeshEngine->ZoomFactor : 0;
+    setWindowTitle(BuildFileNameDisplay() + (Changed ? QStringLiteral("*") : QString()) +
+                   QStringLiteral(" - ") + OutputWord(OutputMode) + QStringLiteral(" @ ") + ZoomText(zoom) +
+                   QStringLiteral("%"));
+}
+
+void frmPattern::SetOutputMode(const QString& Value)
+{
+    OutputMode = Value;
+    modUI::UpdatePatternMenus(this);
+    modUI::UpdateToolbarButtons(this);
+}
+
+// ---- Activation, focus, keys and the canvas's events --------------------------
+
+void frmPattern::Activated()
+{
+    modGlobal::SetActiveDocumentWindow(this);
+    modUI::UpdatePatternMenus(this);
+    modUI::UpdateToolbarButtons(this);
+    modView::LoadFileProperties(this);
+    modNavigator::DrawNavigator(this);
+    if (HistoryEngine)
+        HistoryEngine->BuildHistoryList();
+    if (Ruler) {
+        Ruler->DelselectGuides(this);
+        Ruler->LoadGuideList(this);
+    }
+    modWindowState::SetTopMostWindow(this, true);
+    RefreshWindow(true);
+}
+
+void frmPattern::focusInEvent(QFocusEvent* e)
+{
+    modGlobal::SetActiveDocumentWindow(this);
+    QWidget::focusInEvent(e);
+}
+
+void frmPattern::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    ResizeWindow();
+}
+
+bool frmPattern::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != picPattern)
+        return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::Resize:
+        ResizeWindow();
+        break;
+    case QEvent::Move:
+        ScheduleRepaint();
+        break;
+    case QEvent::MouseButtonPress:
+        CanvasMouseDown(static_cast<QMouseEvent*>(e));
+        break;
+    default: break;
+    }
+    return false;
+}
+
+// The back store of the canvas covers the visible part only: when that part
+// changes it is renewed, and the canvas is drawn again after the event.
+void frmPattern::ScheduleRepaint()
+{
+    if (!StoreStale && picPattern->VisibleRect() == DrawnVisible)
+        return;
+    StoreStale = true;
+    if (RepaintPending)
+        return;
+    RepaintPending = true;
+    QTimer::singleShot(0, this, [this] { RepaintNow(); });
+}
+
+void frmPattern::RepaintNow()
+{
+    RepaintPending = false;
+    if (StoreStale)
+        RefreshWindow(false);
+}
+
+// ---- IDocumentWindow and IPatternWindow -------------------------------------
+
+void frmPattern::SetCanvasBackColor(std::int32_t Colour) { picPattern->BackColor = Colour; }
+
+void frmPattern::LoadGuideList()
+{
+    if (Ruler)
+        Ruler->LoadGuideList(this);
+}
+
+void frmPattern::HideSymmetryLine() { SymmetryLine->hide(); }
+
+void frmPattern::PlaceSymmetryLine(double Top, double Left, double Height, bool Visible)
+{
+    const auto pixel = [](double v) {
+        return std::isfinite(v) ? int(std::clamp(platform::RoundHalfEven(v), -1.0e9, 1.0e9)) : 0;
+    };
+    SymmetryLine->setGeometry(pixel(Left), pixel(Top), SymmetryLine->width(), std::max(0, pixel(Height)));
+    SymmetryLine->setVisible(Visible);
+}
+
+bool frmPattern::ViewGrid() const { return View && View->ViewGrid(); }
+
+void frmPattern::ToggleGrid()
+{
+    if (View)
+        View->ToggleGrid(this);
+}
+
+void frmPattern::SetSymmetryAxis(double X)
+{
+    if (MeshEngine)
+        MeshEngine->SetSymmetry(picPattern, X, 255, 1, true);
+}
+
+void frmPattern::SaveRuler(modXML::XmlTree& Tree)
+{
+    if (Ruler)
+        Ruler->SaveRuler(Tree);
+}
+
+void frmPattern::LoadRuler(const modXML::XmlTree& Tree)
+{
+    if (Ruler)
+        Ruler->LoadRuler(this, Tree);
+}
+
+// ---- Closing -------------------------------------------------------------------
+
+void frmPattern::ResetWindow()
+{
+    if (MeshEngine)
+        MeshEngine->Reset(picPattern);
+}
+
+void frmPattern::CloseWindow()
+{
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->close();
+    else
+        close();
+}
+
+void frmPattern::closeEvent(QCloseEvent* e)
+{
+    if (!QueryClose()) {
+        e->ignore();
+        return;
+    }
+    Unload();
+    e->accept();
+}
+
+// Whoever still holds an engine (a running operation) keeps it alive; the
+// window itself goes later, through the event loop.
+void frmPattern::Unload()
+{
+    if (Unloaded)
+        return;
+    Unloaded = true;
+    if (RenderEngine)
+        RenderEngine->Destroy();
+    RenderEngine.reset();
+    PatternSampler.reset();
+    if (modGlobal::ActiveDocumentWindow() == this)
+        modGlobal::SetActiveDocumentWindow(nullptr);
+}
+
+// ---- Making a window ------------------------------------------------------------
+
+IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool ShowCanvasDialog)
+{
+    RegisterToolbarActions();
+    auto* w = new frmPattern;
+    w->SetRuler(std::make_shared<clsRuler>());
+    w->SetView(std::make_shared<clsView>());
+    w->setSelectionEngine(std::make_shared<clsSelection>());
+    w->SetHistoryEngine(std::make_shared<clsHistory>());
+
+    QSize screen(1024, 768);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->geometry().size();
+    auto sampler = std::make_shared<clsSampler>();
+    sampler->Initialize(w, float(screen.width()), float(screen.height()), QString(), true, false, 72);
+    w->SetPatternSampler(sampler);
+
+    auto mesh = std::make_shared<clsMesh>();
+    mesh->Initialize();
+    w->SetMeshEngine(mesh);
+
+    w->SetCanvasBackColor(modSettings::ColorViewportBG);
+
+    clsView* view = w->GetView().get();
+    view->ToggleRulers(w);
+    view->ToggleGuides(w, w->getRuler().get());
+    view->ToggleSnapToGuides(w);
+    view->TogglePoints(w);
+    view->ToggleBackGround(w);
+    view->ToggleObjectGizmo(w);
+
+    w->SetOutputMode(OutputMode);
+    modUI::ResetTools();
+
+    if (frmmain* frame = frmmain::Instance()) {
+        QMdiSubWindow* sub = frame->AddDocumentWindow(w);
+        QMdiArea* mdi = frame->MdiArea();
+        QObject::connect(mdi, &QMdiArea::subWindowActivated, w, [w](QMdiSubWindow* s) {
+            if (s && s->widget() == w)
+                w->Activated();
+        });
+        sub->showMaximized();
+        if (mdi->activeSubWindow() != sub)
+            mdi->setActiveSubWindow(sub);
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->showMaximized();
+        w->Activated();
+    }
+
+    w->getHistoryEngine()->Add(w, QStringLiteral("New File"), QStringLiteral("New"));
+    w->SetChanged(false);
+
+    if (ShowCanvasDialog)
+        modView::ShowCanvasProperties(w);
+    return w;
+}

@@ -1,0 +1,225 @@
+// The document window: one document on a canvas, with the objects that work
+// on it. Drawing ("PatternOutput"), element ("ElementOutput") and render
+// ("RenderOutput") windows are all this class.
+#pragma once
+
+#include "DocumentWindowHost.h"
+#include "model/PatternWindow.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class clsDirectX;
+class clsHistory;
+class clsMesh;
+class clsRuler;
+class clsSampler;
+class clsSelection;
+class clsView;
+class QMdiSubWindow;
+class QMenu;
+class QMouseEvent;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+class RedrawSteps;
+namespace platform { class PictureBox; }
+
+class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow {
+    Q_OBJECT
+public:
+    explicit frmPattern(QWidget* parent = nullptr);
+    ~frmPattern() override;
+
+    // The active document window as a frmPattern, or nullptr.
+    static frmPattern* ActiveDocumentWindow();
+
+    // ---- Public operations, in the order of the window's method table -----
+    void BuildWindowName();
+    QString BuildFileNameDisplay() const;
+    void ClearHistory();
+    void ClearScreen();
+    void CondensePoints();
+    QString getFileName() const { return FileName; }
+    void SetChanged(bool Value) { Changed = Value; }
+    void SetInfoText(double X0, double Y0);
+    void CloneObject();
+    void CreateMeshTool();
+    void CreateSegmentFromOutline();
+    void CreateOutlineFromSegment();
+    void DeleteMaterials(std::int32_t Index);
+    void RemoveCrossSections();
+    void DeleteObjects();
+    void DivideObject();
+    void FlipVertical();
+    void FlipHorizontal();
+    void FlipMeshNormals();
+    std::shared_ptr<clsHistory> getHistoryEngine() const { return HistoryEngine; }
+    void PaintSegment(float X, float Y, bool BeginPaint);
+    void PrintData();
+    void Render();
+    void RenderElementPreview();
+    void ReorderObjectPoints();
+    void RotateObject(double Theta);
+    void ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
+    void SetMaterialToElements(std::int32_t Index);
+    void SetMeshEngine(std::shared_ptr<clsMesh> Value) { MeshEngine = std::move(Value); }
+    std::shared_ptr<clsMesh> GetMeshEngine() const { return MeshEngine; }
+    std::shared_ptr<clsRuler> getRuler() const { return Ruler; }
+    void HistoryStateBack();
+    void HistoryStateForward();
+    void CreateElements();
+    void CreateJoints(double RenderZoom, double JointSize, bool LeftRight, bool TopBottom);
+    void CreateRadialMesh();
+    void CreateLinearMesh();
+    void DeleteMesh();
+    void DeleteSegments();
+    void DeleteSymmetry();
+    void DeleteUserPoints();
+    void DeleteJoints();
+    void DragDrop(QWidget* Source, float X, float Y);
+    void DrawCircles();
+    QString getOutputMode() const override { return OutputMode; }
+    std::shared_ptr<clsView> GetView() const { return View; }
+    clsSampler* GetPatternSampler() override { return PatternSampler.get(); }
+    std::shared_ptr<clsDirectX> GetRenderEngine() const { return RenderEngine; }
+    std::shared_ptr<clsSelection> GetSelectionEngine() const { return SelectionEngine; }
+    void Initialize();
+    void MoveObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
+    void RotateObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
+    void RefreshWindow(bool RefreshNow) override;
+    void ResetDrawingModes();
+    void ResetWindow();
+    void Sample();
+    void CloseWindow();
+    bool DrawWindow(int Button, int Shift, float X, float Y);
+    void KeyWindow(std::int16_t KeyCode, std::int16_t Shift);
+    void LoadFile() override;
+    bool Save(bool SaveAs);
+    void SetOutputMode(const QString& Value) override;
+    void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
+    void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
+    void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
+    void setRenderEngine(std::shared_ptr<clsDirectX> Engine) { RenderEngine = std::move(Engine); }
+    void setSelectionEngine(std::shared_ptr<clsSelection> Engine) { SelectionEngine = std::move(Engine); }
+    void SetView(std::shared_ptr<clsView> Value) { View = std::move(Value); }
+    void RelaxObjects();
+    void SmoothObjects();
+    void WeldObject();
+    void ResizeWindow();
+
+    // ---- What else the program reads ----------------------------------------
+    bool getChanged() const { return Changed; }
+    // The canvas object as a shared reference, for work that must keep it.
+    std::shared_ptr<clsSampler> GetPatternSamplerShared() const { return PatternSampler; }
+    // The viewport that clips the canvas picture.
+    QWidget* GetContainer() const { return Container; }
+    platform::PictureBox* GetHRuler() const { return HRuler; }
+    platform::PictureBox* GetVRuler() const { return VRuler; }
+    QToolButton* GetRulerOptions() const { return RulerOptions; }
+    QWidget* GetSymmetryLine() const { return SymmetryLine; }
+    // Element 0 of each is the hidden template.
+    const QList<QWidget*>& GetVGuides() const { return VGuide; }
+    const QList<QWidget*>& GetHGuides() const { return HGuide; }
+    QScrollBar* GetHScroll() const { return HScroll; }
+    QScrollBar* GetVScroll() const { return VScroll; }
+    // The sub-window of the frame that shows this window, or nullptr.
+    QMdiSubWindow* SubWindow() const;
+    // Shows or hides the rulers and their corner box and lays the window out.
+    void ShowRulers(bool Visible);
+    // The file name the open and save dialogs offer next.
+    QString DialogFileName() const { return LastDialogFileName; }
+
+    // The steps of the redraw; tests put a recorder in.
+    void SetRedrawSteps(std::shared_ptr<RedrawSteps> Steps);
+
+    // Pinned pivots of the rotate and scale tools, zoomed canvas pixels.
+    bool RotatePivotFixed = false;
+    double RotatePivotX = 0;
+    double RotatePivotY = 0;
+    bool ScalePivotFixed = false;
+    double ScalePivotX = 0;
+    double ScalePivotY = 0;
+
+    // ---- IDocumentWindow ---------------------------------------------------
+    QList<QMenu*> WindowMenus() const override { return Menus; }
+    bool QueryClose() override;
+    void SetCanvasBackColor(std::int32_t Colour) override;
+    void LoadGuideList() override;
+
+    // ---- IPatternWindow ----------------------------------------------------
+    void HideSymmetryLine() override;
+    // Places the symmetry-line control on the canvas picture.
+    virtual void PlaceSymmetryLine(double Top, double Left, double Height, bool Visible);
+    platform::PictureBox* CanvasPicture() override { return picPattern; }
+    bool ViewGrid() const override;
+    void ToggleGrid() override;
+    void SetSymmetryAxis(double X) override;
+    void SaveRuler(modXML::XmlTree& Tree) override;
+    void LoadRuler(const modXML::XmlTree& Tree) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend IDocumentWindow* modGlobal::CreatePatternWindow(const QString&, bool);
+
+    void BuildControls();
+    void BuildMenus();
+    void FillWindowList(QMenu* list);
+    // The window became the active child of the frame.
+    void Activated();
+    // The close went through: the render engine goes, the window lets go.
+    void Unload();
+    // Asks for a later redraw of a canvas whose back store was renewed.
+    void ScheduleRepaint();
+    void RepaintNow();
+    void ScrollCanvas();
+    void CanvasMouseDown(const QMouseEvent* e);
+
+    // Fields of the window.
+    QString FileName;
+    QString OutputMode;
+    bool Changed = false;
+    std::shared_ptr<clsMesh> MeshEngine;
+    std::shared_ptr<clsSampler> PatternSampler;
+    std::shared_ptr<clsRuler> Ruler;
+    std::shared_ptr<clsView> View;
+    std::shared_ptr<clsSelection> SelectionEngine;
+    std::shared_ptr<clsHistory> HistoryEngine;
+    std::shared_ptr<clsDirectX> RenderEngine;
+    bool RefreshBusy = false;
+    std::int32_t LastRefreshTick = 0;
+    bool FullRedrawDone = false;  // LastRefreshTick holds a time
+    bool Unloaded = false;
+
+    // The open and save dialogs' last chosen file.
+    QString LastDialogFileName;
+
+    std::shared_ptr<RedrawSteps> Steps;
+    bool RepaintPending = false;
+    bool StoreStale = false;       // the visible part changed since the last full redraw
+    QRect DrawnVisible;            // the visible part at the last full redraw
+    QTimer* RepaintTimer = nullptr;
+
+    // Controls.
+    QWidget* Container = nullptr;
+    QToolButton* RulerOptions = nullptr;
+    platform::PictureBox* HRuler = nullptr;
+    platform::PictureBox* VRuler = nullptr;
+    platform::PictureBox* picPattern = nullptr;
+    QWidget* SymmetryLine = nullptr;
+    QList<QWidget*> VGuide;
+    QList<QWidget*> HGuide;
+    QScrollBar* VScroll = nullptr;
+    QScrollBar* HScroll = nullptr;
+    QList<QMenu*> Menus;
+};

@@ -1,0 +1,109 @@
+// New, Open, Load, Save and the close check of a document window.
+#include "MessageLog.h"
+#include "Toolbar.h"
+#include "ToolModes.h"
+#include "clsHistory.h"
+#include "frmPattern.h"
+#include "model/clsMesh.h"
+#include "modView.h"
+#include "platform/Dialogs.h"
+#include "platform/WaitCursor.h"
+#include "render/clsDirectX.h"
+#include "view/modNavigator.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+const QString DocumentFilter = QStringLiteral("Corvane | *.xml");
+const QString PictureFilter = QStringLiteral("Bitmap | *.bmp");
+}  // namespace
+
+void frmPattern::LoadFile()
+{
+    modView::MinimizeToolWindows();
+    QCoreApplication::processEvents();
+    const QString file = platform::GetOpenFileName(this, QStringLiteral("Open"), DocumentFilter, LastDialogFileName);
+    if (!file.isEmpty()) {
+        LastDialogFileName = file;
+        bool loaded = false;
+        {
+            platform::WaitCursor wait;
+            RefreshWindow(true);
+            modUI::AddMessage(QStringLiteral("Loading File"));
+            // A file that cannot be read has shown its message and changed
+            // nothing: the window stays as it was, without a step.
+            const std::shared_ptr<clsMesh> mesh = MeshEngine;
+            loaded = mesh && mesh->Load(*this, file);
+        }
+        if (loaded) {
+            modUI::UpdatePatternMenus(this);
+            modUI::UpdateToolbarButtons(this);
+            if (const auto history = HistoryEngine)
+                history->Add(this, QStringLiteral("Open File"), QStringLiteral("Open"));
+            Changed = false;
+            FileName = file;
+        }
+    }
+    BuildWindowName();
+    modNavigator::ZoomFitOnScreen(this);
+}
+
+bool frmPattern::Save(bool SaveAs)
+{
+    modView::MinimizeToolWindows();
+    bool saved = false;
+    if (OutputMode == QLatin1String("PatternOutput") || OutputMode == QLatin1String("ElementOutput")) {
+        QString file = FileName;
+        if (file.isEmpty() || SaveAs) {
+            file = platform::GetSaveFileName(this, QStringLiteral("Save As"), DocumentFilter, LastDialogFileName);
+            if (!file.isEmpty())
+                LastDialogFileName = file;
+        }
+        if (!file.isEmpty()) {
+            platform::WaitCursor wait;
+            modUI::AddMessage(QStringLiteral("Saving File"));
+            RefreshWindow(true);
+            // A failed write has shown its message: the window keeps its
+            // file name and stays changed.
+            const std::shared_ptr<clsMesh> mesh = MeshEngine;
+            saved = mesh && mesh->Save(*this, file);
+            if (saved) {
+                FileName = file;
+                Changed = false;
+            }
+        }
+    } else if (OutputMode == QLatin1String("RenderOutput")) {
+        const QString file = platform::GetSaveFileName(this, QStringLiteral("Save As"), PictureFilter, LastDialogFileName);
+        if (!file.isEmpty()) {
+            LastDialogFileName = file;
+            platform::WaitCursor wait;
+            modUI::AddMessage(QStringLiteral("Saving File"));
+            const std::shared_ptr<clsDirectX> engine = RenderEngine;
+            saved = engine && engine->SavePreview(file);
+            if (saved)
+                Changed = false;
+        }
+    }
+    BuildWindowName();
+    return saved;
+}
+
+bool frmPattern::QueryClose()
+{
+    if (OutputMode == QLatin1String("RenderOutput") || !Changed)
+        return true;
+    if (QMdiSubWindow* sub = SubWindow()) {
+        if (QMdiArea* mdi = sub->mdiArea())
+            mdi->setActiveSubWindow(sub);
+    }
+    setFocus();
+    QCoreApplication::processEvents();
+    switch (platform::MsgBox(QStringLiteral("The File has been changed. Do you want to save changes?"),
+                             platform::MsgButtons::YesNoCancel, platform::MsgIcon::Exclamation)) {
+    case platform::MsgResult::Yes: return Save(false);
+    case platform::MsgResult::No: QCoreApplication::processEvents(); return true;
+    default: return false;
+    }
+}

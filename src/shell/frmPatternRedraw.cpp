@@ -1,0 +1,113 @@
+// The redraw of a document window, in its fixed order.
+#include "RedrawSteps.h"
+#include "ToolModes.h"
+#include "frmPattern.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "platform/Clock.h"
+#include "platform/PictureBox.h"
+#include "render/clsDirectX.h"
+#include "view/clsView.h"
+
+#include <QTimer>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+void frmPattern::ClearScreen()
+{
+    picPattern->ForeColor = picPattern->BackColor;
+    picPattern->Rect(0, 0, picPattern->width(), picPattern->height(), true);
+}
+
+void frmPattern::RefreshWindow(bool RefreshNow)
+{
+    if (RefreshBusy)
+        return;
+    RefreshBusy = true;
+    struct Done {
+        bool& Busy;
+        ~Done() { Busy = false; }
+    } done{RefreshBusy};
+    // Held for the whole redraw, whatever the steps do to the window.
+    const std::shared_ptr<RedrawSteps> steps = Steps;
+    const std::shared_ptr<clsView> view = View;
+    const auto on = [&view](bool (clsView::*get)() const) { return view && ((*view).*get)(); };
+
+    steps->DrawNavigatorViewRectangle(*this);
+    BuildWindowName();
+
+    const std::int32_t now = platform::TickCount();
+    const long long elapsed = (long long)now - LastRefreshTick;
+    const bool comparable =
+        elapsed >= std::numeric_limits<std::int32_t>::min() && elapsed <= std::numeric_limits<std::int32_t>::max();
+    const bool thinned = !RefreshNow && FullRedrawDone && comparable && elapsed <= modSettings::DisplayUpdateSpeed;
+
+    if (!thinned) {
+        const double x1 = std::abs(picPattern->x());
+        const double y1 = std::abs(picPattern->y());
+        steps->DrawSetArea(*this, x1, y1, x1 + Container->width(), y1 + Container->height());
+
+        const bool rulers = on(&clsView::ViewRulers);
+        if (OutputMode == QLatin1String("RenderOutput")) {
+            if (RenderEngine)
+                steps->RenderRefresh(*this);
+            if (rulers)
+                steps->DrawRuler(*this);
+            if (RenderEngine)
+                steps->DrawElementGizmo(*this, on(&clsView::ViewObjectGizmo));
+        } else if (OutputMode == QLatin1String("PatternOutput")) {
+            const bool points = on(&clsView::ViewPoints);
+            const bool numbers = on(&clsView::ViewPointNumbers);
+            const bool gizmo = on(&clsView::ViewObjectGizmo);
+            if (on(&clsView::ViewBackGround)) {
+                if (RefreshNow)
+                    steps->ClearScreen(*this);
+                steps->DrawBackGround(*this);
+            } else {
+                steps->ClearScreen(*this);
+            }
+            if (rulers)
+                steps->DrawRuler(*this);
+            steps->DrawMeshTiles(*this);
+            steps->DrawMeshPoints(*this, points, numbers);
+            steps->DrawSegments(*this, false);
+            steps->DrawSegmentPoints(*this, points, numbers, true);
+            steps->DrawMeshGizmo(*this, gizmo);
+            steps->DrawSegmentGizmo(*this, gizmo);
+            steps->DrawSymmetryLine(*this);
+            steps->DrawUserPoints(*this);
+            steps->DrawInfoText(*this);
+        } else if (OutputMode == QLatin1String("ElementOutput")) {
+            steps->ClearScreen(*this);
+            if (RenderEngine && on(&clsView::ViewBackGround))
+                steps->RenderRefresh(*this);
+            if (rulers)
+                steps->DrawRuler(*this);
+            steps->RefreshElements(*this);
+        }
+        LastRefreshTick = platform::TickCount();
+        FullRedrawDone = true;
+        StoreStale = false;
+        DrawnVisible = picPattern->VisibleRect();
+    } else if (StoreStale && !RepaintTimer->isActive()) {
+        // The renewed store waits for the full redraw the interval allows.
+        const long long wait = (long long)modSettings::DisplayUpdateSpeed - elapsed + 1;
+        RepaintTimer->start(int(std::clamp(wait, 1LL, 60000LL)));
+    }
+
+    steps->DrawGuides(*this);
+    if (on(&clsView::ViewRulers))
+        steps->DrawOrigin(*this);
+    const double zoom = MeshEngine ? MeshEngine->ZoomFactor : 0;
+    const auto mark = [&](double x, double y) {
+        const double cx = x / zoom;
+        const double cy = y / zoom;
+        if (std::isfinite(cx) && std::isfinite(cy))
+            steps->DrawMassCenter(*this, cx, cy);
+    };
+    if (modUI::PointRotateToolActive && RotatePivotFixed)
+        mark(RotatePivotX, RotatePivotY);
+    if (modUI::PointScaleToolActive && ScalePivotFixed)
+        mark(ScalePivotX, ScalePivotY);
+}

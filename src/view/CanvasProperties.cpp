@@ -1,0 +1,7 @@
+#include "CanvasProperties.h"
+
+namespace modView {
+
+void ShowCanvasProperties(frmPattern* Window) {}
+
+}  // namespace modView

@@ -1,0 +1,77 @@
+// A main frame per test and helpers to reach its document windows.
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "model/SettingsValues.h"
+#include "platform/Clock.h"
+#include "shell/DocumentWindowHost.h"
+#include "shell/ToolModes.h"
+#include "shell/frmPattern.h"
+#include "shell/frmmain.h"
+#include "shell/modGlobal.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace testsupport {
+
+class DocWinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).clear();
+        modSettings::SetDefaults();
+        modGlobal::SetQuitHandler([this] { ++Quits; });
+        Frame = std::make_unique<frmmain>();
+        Frame->ShowAtStart();
+        QApplication::setActiveWindow(Frame.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+    }
+    void TearDown() override
+    {
+        Frame.reset();
+        Flush();
+        modGlobal::SetActiveDocumentWindow(nullptr);
+        modGlobal::SetQuitHandler({});
+        platform::SetTickCountSource({});
+        modUI::ResetTools();
+    }
+    // Pending events, and windows waiting to be deleted.
+    static void Flush()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    static frmPattern* Active() { return frmPattern::ActiveDocumentWindow(); }
+    QList<frmPattern*> Windows() const
+    {
+        QList<frmPattern*> out;
+        for (IDocumentWindow* d : Frame->DocumentWindows())
+            out.append(dynamic_cast<frmPattern*>(d));
+        return out;
+    }
+    // File > New of the frame, by its key.
+    frmPattern* NewByKey()
+    {
+        QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier);
+        Flush();
+        return Active();
+    }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    std::unique_ptr<frmmain> Frame;
+    QTemporaryDir Dir;
+    int Quits = 0;
+};
+
+}  // namespace testsupport

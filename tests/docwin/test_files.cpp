@@ -1,0 +1,350 @@
+#include "DocWinFixture.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "platform/PictureBox.h"
+#include "shell/clsHistory.h"
+#include "view/clsRuler.h"
+#include "view/clsView.h"
+
+#include <QDir>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+
+using namespace testsupport;
+using platform::MsgResult;
+
+namespace {
+
+QAction* ItemOf(frmPattern* w, const char* name) { return modGlobal::FindMenuItem(w, QString::fromLatin1(name)); }
+
+void ClickCanvas(frmPattern* w) { QTest::mouseClick(w->CanvasPicture(), Qt::LeftButton, {}, QPoint(40, 30)); }
+
+// The canvas picture fits the viewport, touching it on one side.
+void ExpectFitted(frmPattern* w)
+{
+    const QSize pic = w->CanvasPicture()->size();
+    const QSize view = w->GetContainer()->size();
+    EXPECT_LE(pic.width(), view.width());
+    EXPECT_LE(pic.height(), view.height());
+    EXPECT_TRUE(std::abs(pic.width() - view.width()) <= 1 || std::abs(pic.height() - view.height()) <= 1)
+        << pic.width() << "x" << pic.height() << " in " << view.width() << "x" << view.height();
+    EXPECT_EQ(w->CanvasPicture()->pos(), QPoint(0, 0));
+    EXPECT_EQ(w->GetMeshEngine()->ZoomFactor, w->GetPatternSampler()->ZoomFactor);
+    EXPECT_TRUE(w->SubWindow()->isMaximized());
+}
+
+}  // namespace
+
+class FileCommands : public DocWinTest {};
+
+TEST_F(FileCommands, SaveSaveAgainSaveAsAndOpenAgain)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    w->GetMeshEngine()->NewMaterial("Oak", 0x204060, "", 1, 1);
+    w->getRuler()->OriginX = 12;
+    ClickCanvas(w);
+    w->BuildWindowName();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled* - Mesh & Segments @ 100%"));
+
+    const QString plate = Path("plate.xml");
+    {
+        ScriptedFiles files{plate};
+        QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_TRUE(files.Calls()[0].Save);
+        EXPECT_EQ(files.Calls()[0].Filter, QStringLiteral("Corvane | *.xml"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(plate));
+    EXPECT_EQ(w->getFileName(), plate);
+    EXPECT_FALSE(w->getChanged());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("plate - Mesh & Segments @ 100%"));
+    EXPECT_TRUE(Frame->MessagesText().contains(QStringLiteral("\r\nSaving File")));
+
+    // A second save writes the same file without asking.
+    QFile::remove(plate);
+    {
+        ScriptedFiles none;
+        EXPECT_TRUE(w->Save(false));
+        EXPECT_TRUE(none.Calls().isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo::exists(plate));
+
+    // Save As asks every time, offering the name chosen last.
+    const QString copy = Path("copy.xml");
+    {
+        ScriptedFiles files{copy};
+        ItemOf(w, "mnuFileSaveAs")->trigger();
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_EQ(files.Calls()[0].InitialPath, plate);
+    }
+    EXPECT_EQ(w->getFileName(), copy);
+    EXPECT_EQ(w->DialogFileName(), copy);
+
+    // Open makes a new window, captioned with the base name, unchanged,
+    // fitted on screen, with the steps "New File" and "Open File".
+    {
+        ScriptedFiles files{plate};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_FALSE(files.Calls()[0].Save);
+        EXPECT_EQ(files.Calls()[0].Filter, QStringLiteral("Corvane | *.xml"));
+    }
+    Flush();
+    frmPattern* opened = Active();
+    ASSERT_TRUE(opened);
+    ASSERT_NE(opened, w);
+    EXPECT_EQ(Windows().size(), 2);
+    EXPECT_EQ(opened->getFileName(), plate);
+    EXPECT_FALSE(opened->getChanged());
+    EXPECT_TRUE(opened->windowTitle().startsWith(QStringLiteral("plate - Mesh & Segments @ ")));
+    EXPECT_TRUE(Frame->MessagesText().contains(QStringLiteral("\r\nLoading File")));
+    ExpectFitted(opened);
+    const auto history = opened->getHistoryEngine();
+    ASSERT_EQ(history->StepCount, 2);
+    EXPECT_EQ(history->GetStep(1).Action, QStringLiteral("New File"));
+    EXPECT_EQ(history->GetStep(2).Action, QStringLiteral("Open File"));
+    EXPECT_EQ(history->GetStep(2).IconKey, QStringLiteral("Open"));
+    EXPECT_EQ(opened->GetMeshEngine()->MaterialCount, 1);
+    EXPECT_EQ(opened->GetMeshEngine()->GetMaterial(1).Name, QStringLiteral("Oak"));
+    EXPECT_EQ(opened->getRuler()->OriginX, 12);
+    // The two windows are separate documents.
+    EXPECT_NE(opened->GetMeshEngine().get(), w->GetMeshEngine().get());
+}
+
+TEST_F(FileCommands, AFileSavedFromAnElementWindowOpensAsAnElementWindow)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    w->SetOutputMode(QStringLiteral("ElementOutput"));
+    const QString file = Path("set.2/part");
+    QDir().mkpath(Path("set.2"));
+    {
+        ScriptedFiles files{file};
+        EXPECT_TRUE(w->Save(false));
+    }
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("part - Elements @ 100%"));
+
+    {
+        ScriptedFiles files{file};
+        Frame->ToolbarButton("Open")->trigger();
+    }
+    Flush();
+    frmPattern* opened = Active();
+    ASSERT_TRUE(opened && opened != w);
+    EXPECT_EQ(opened->getOutputMode(), QStringLiteral("ElementOutput"));
+    EXPECT_TRUE(opened->windowTitle().startsWith(QStringLiteral("part - Elements @ ")));
+    EXPECT_TRUE(ItemOf(opened, "mnuToolsRenderElementPreview")->isEnabled());
+    EXPECT_FALSE(ItemOf(opened, "mnuEditPaint")->isEnabled());
+    EXPECT_FALSE(ItemOf(opened, "mnuToolsSmooth")->isEnabled());
+    EXPECT_TRUE(ItemOf(opened, "mnuToolsClone")->isEnabled());
+    EXPECT_FALSE(opened->GetView()->ViewGrid());
+    EXPECT_FALSE(Frame->ToolbarButton("SegmentPaint")->isEnabled());
+    EXPECT_TRUE(Frame->ToolbarButton("Clone")->isEnabled());
+}
+
+TEST_F(FileCommands, CancelledOpenKeepsAnEmptyFittedWindow)
+{
+    {
+        ScriptedFiles files{QString()};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    Flush();
+    frmPattern* w = Active();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Untitled - Mesh & Segments @ ")));
+    EXPECT_EQ(w->getHistoryEngine()->StepCount, 1);
+    ExpectFitted(w);
+}
+
+TEST_F(FileCommands, AFailedLoadLeavesTheWindowUntitledWithoutAStep)
+{
+    const QString bad = Path("broken.xml");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<File><Canvas>");
+    }
+    {
+        ScriptedFiles files{bad};
+        ScriptedMessages m{{"broken.xml", MsgResult::OK}};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(m.Shown().size(), 1);
+        EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Critical);
+    }
+    Flush();
+    frmPattern* w = Active();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->getFileName().isEmpty());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Untitled - Mesh & Segments @ ")));
+    EXPECT_EQ(w->getHistoryEngine()->StepCount, 1);
+    EXPECT_FALSE(w->getChanged());
+    // The dialog offers the file it was given.
+    EXPECT_EQ(w->DialogFileName(), bad);
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsTheWindowChangedAndOpen)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    ClickCanvas(w);
+    const QString nowhere = Path("missing/folder/plan.xml");
+    {
+        ScriptedFiles files{nowhere};
+        ScriptedMessages m{{"plan.xml", MsgResult::OK}};
+        EXPECT_FALSE(w->Save(false));
+    }
+    EXPECT_TRUE(w->getChanged());
+    EXPECT_TRUE(w->getFileName().isEmpty());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Untitled*")));
+
+    // The close check saves, the save fails again: the window stays.
+    {
+        ScriptedFiles files{nowhere};
+        ScriptedMessages m{{"The File has been changed. Do you want to save changes?", MsgResult::Yes},
+                           {"plan.xml", MsgResult::OK}};
+        ItemOf(w, "mnuFileClose")->trigger();
+    }
+    Flush();
+    EXPECT_EQ(Windows(), QList<frmPattern*>{w});
+    EXPECT_TRUE(w->getChanged());
+}
+
+TEST_F(FileCommands, CloseAsksForAChangedWindow)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    // Unchanged: closes without a question.
+    {
+        ScriptedMessages none;
+        QTest::keyClick(Frame.get(), Qt::Key_Q, Qt::ControlModifier);
+    }
+    Flush();
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(modGlobal::ActiveDocumentWindow(), nullptr);
+
+    w = NewByKey();
+    ClickCanvas(w);
+    EXPECT_TRUE(w->getChanged());
+    {
+        // Cancel, by the window's close box.
+        ScriptedMessages m{{"The File has been changed. Do you want to save changes?", MsgResult::Cancel}};
+        w->SubWindow()->close();
+        ASSERT_EQ(m.Shown().size(), 1);
+        EXPECT_EQ(m.Shown()[0].Buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Exclamation);
+    }
+    Flush();
+    EXPECT_EQ(Windows(), QList<frmPattern*>{w});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->getChanged());
+    EXPECT_EQ(Active(), w);
+    {
+        // Yes, then the save dialog cancelled.
+        ScriptedFiles files{QString()};
+        ScriptedMessages m{{"The File has been changed", MsgResult::Yes}};
+        w->CloseWindow();
+    }
+    Flush();
+    EXPECT_EQ(Windows(), QList<frmPattern*>{w});
+    EXPECT_TRUE(w->getChanged());
+    {
+        // No: it closes and the changes are lost.
+        ScriptedMessages m{{"The File has been changed", MsgResult::No}};
+        w->CloseWindow();
+    }
+    Flush();
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(modGlobal::ActiveDocumentWindow(), nullptr);
+    // The frame shows its own menus again.
+    ASSERT_EQ(Frame->menuBar()->actions().size(), 2);
+    EXPECT_EQ(Frame->menuBar()->actions().first()->text(), QStringLiteral("File"));
+
+    // Yes with a file chosen saves and closes.
+    w = NewByKey();
+    ClickCanvas(w);
+    {
+        ScriptedFiles files{Path("kept.xml")};
+        ScriptedMessages m{{"The File has been changed", MsgResult::Yes}};
+        w->CloseWindow();
+    }
+    Flush();
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Path("kept.xml")));
+}
+
+TEST_F(FileCommands, RenderWindowsNeverAskAndTheFrameCloseAsksEveryChangedWindow)
+{
+    frmPattern* render = NewByKey();
+    render->SetOutputMode(QStringLiteral("RenderOutput"));
+    render->SetChanged(true);
+    {
+        // Its save asks for a picture file every time; without a picture nothing is written.
+        ScriptedFiles files{Path("shot.bmp")};
+        EXPECT_FALSE(render->Save(false));
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_EQ(files.Calls()[0].Filter, QStringLiteral("Bitmap | *.bmp"));
+    }
+    EXPECT_TRUE(render->getFileName().isEmpty());
+    EXPECT_TRUE(render->QueryClose());
+
+    frmPattern* drawing = NewByKey();
+    ClickCanvas(drawing);
+    {
+        ScriptedMessages m{{"Do you really want to Quit Corvane?", MsgResult::Yes},
+                           {"The File has been changed", MsgResult::Cancel}};
+        EXPECT_FALSE(Frame->close());
+    }
+    EXPECT_EQ(Windows().size(), 2);
+    EXPECT_EQ(Quits, 0);
+    {
+        ScriptedMessages m{{"Do you really want to Quit Corvane?", MsgResult::Yes},
+                           {"The File has been changed", MsgResult::No}};
+        EXPECT_TRUE(Frame->close());
+    }
+    Flush();
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(Quits, 1);
+}
+
+// Every edit records a history step; the step marks the document changed,
+// so closing asks whatever made the edit (menu, key or tool window).
+TEST_F(FileCommands, EditsRecordedInTheHistoryMarkTheWindowChanged)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->getChanged());
+    w->GetMeshEngine()->NewMaterial("Pine", 0, "", 1, 1);
+    w->getHistoryEngine()->Add(w, QStringLiteral("Delete Objects"), QStringLiteral("RecycleBin"));
+    EXPECT_TRUE(w->getChanged());
+    EXPECT_EQ(w->getHistoryEngine()->GetStep(2).Mesh->MaterialCount, 1);
+    {
+        ScriptedMessages m{{"The File has been changed", MsgResult::Cancel}};
+        EXPECT_FALSE(w->QueryClose());
+    }
+}
+
+// A window goes through the event loop, and what an operation holds of it
+// stays alive.
+TEST_F(FileCommands, AClosedWindowIsDeletedLaterAndItsEnginesLiveOnWhileHeld)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    QPointer<frmPattern> guard(w);
+    const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine();
+    const std::shared_ptr<clsSampler> sampler = w->GetPatternSamplerShared();
+    w->CloseWindow();
+    EXPECT_TRUE(guard);
+    EXPECT_EQ(w->GetPatternSampler(), nullptr);
+    Flush();
+    EXPECT_FALSE(guard);
+    mesh->NewMaterial("Still here", 0, "", 1, 1);
+    EXPECT_EQ(mesh->MaterialCount, 1);
+    EXPECT_EQ(mesh.use_count(), 1);
+    EXPECT_GT(sampler->GetCanvasWidth(), 0);
+}
