@@ -33,19 +33,44 @@ void RedrawSteps::DrawRuler(frmPattern& w)
         ruler->DrawRuler(&w, w.GetHRuler(), w.GetVRuler());
 }
 
-// The drawers of meshes, segments, gizmos, info texts, the pivot mark and the
-// element layout are members of clsMesh that the canvas drawing adds; each
-// of these steps calls its drawer with the window's canvas picture.
+// The drawers of meshes and of the element layout come with the mesh and
+// element drawing; until then these steps draw nothing.
 void RedrawSteps::DrawMeshTiles(frmPattern&) {}
 void RedrawSteps::DrawMeshPoints(frmPattern&, bool, bool) {}
-void RedrawSteps::DrawSegments(frmPattern&, bool) {}
-void RedrawSteps::DrawSegmentPoints(frmPattern&, bool, bool, bool) {}
 void RedrawSteps::DrawMeshGizmo(frmPattern&, bool) {}
-void RedrawSteps::DrawSegmentGizmo(frmPattern&, bool) {}
-void RedrawSteps::DrawInfoText(frmPattern&) {}
 void RedrawSteps::DrawElementGizmo(frmPattern&, bool) {}
 void RedrawSteps::RefreshElements(frmPattern&) {}
-void RedrawSteps::DrawMassCenter(frmPattern&, double, double) {}
+
+void RedrawSteps::DrawSegments(frmPattern& w, bool CrossSectionDetail)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawSegments(w.CanvasPicture(), CrossSectionDetail);
+}
+
+void RedrawSteps::DrawSegmentPoints(frmPattern& w, bool ShowPoints, bool ShowPointNumbers,
+                                    bool CrossSectionDetail)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawSegmentPoints(w.CanvasPicture(), ShowPoints, ShowPointNumbers, CrossSectionDetail);
+}
+
+void RedrawSteps::DrawSegmentGizmo(frmPattern& w, bool ShowGizmo)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawSegmentGizmo(w.CanvasPicture(), ShowGizmo);
+}
+
+void RedrawSteps::DrawInfoText(frmPattern& w)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawInfoText(w.CanvasPicture());
+}
+
+void RedrawSteps::DrawMassCenter(frmPattern& w, double X, double Y)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawMassCenter(w.CanvasPicture(), X, Y);
+}
 
 void RedrawSteps::DrawSymmetryLine(frmPattern& w)
 {

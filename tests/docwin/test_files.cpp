@@ -348,3 +348,42 @@ TEST_F(FileCommands, AClosedWindowIsDeletedLaterAndItsEnginesLiveOnWhileHeld)
     EXPECT_EQ(mesh.use_count(), 1);
     EXPECT_GT(sampler->GetCanvasWidth(), 0);
 }
+
+// A document opened from a file shows its segments, axis and user points on
+// the canvas.
+TEST_F(FileCommands, AnOpenedDocumentShowsItsSegmentsOnTheCanvas)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    auto mesh = w->GetMeshEngine();
+    Segment s;
+    s.Points = {Vertex{}, Vertex{100, 100, 255, 5, false}, Vertex{100, 200, 255, 5, false},
+                Vertex{400, 200, 255, 5, false}};
+    s.PointCount = 3;
+    mesh->AddSegment(s);
+    mesh->EditSegment(1, QStringLiteral("Edge"), platform::RGB(0, 0, 255));
+    const QString file = Path("edge.xml");
+    {
+        ScriptedFiles files{file};
+        ASSERT_TRUE(w->Save(false));
+    }
+    {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    Flush();
+    frmPattern* opened = Active();
+    ASSERT_TRUE(opened && opened != w);
+    opened->RefreshWindow(true);
+    const double zoom = opened->GetMeshEngine()->ZoomFactor;
+    platform::PictureBox* pic = opened->CanvasPicture();
+    const QRect vis = pic->VisibleRect();
+    // Along the second edge (row y = 200 * zoom) the segment's blue shows.
+    const int y = int(std::nearbyint(200 * zoom));
+    int blue = 0;
+    for (int x = int(110 * zoom); x < int(390 * zoom); ++x) {
+        if (vis.contains(x, y) && pic->Point(x, y) == platform::RGB(0, 0, 255))
+            ++blue;
+    }
+    EXPECT_GT(blue, 10);
+}
