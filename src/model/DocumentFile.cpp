@@ -7,10 +7,11 @@
 
 namespace {
 
-std::unique_ptr<modXML::XmlTree> NewTreeFor(IPatternWindow& target)
+// Starts writing the file with the window's canvas and output mode.
+std::unique_ptr<modXML::XmlTree> NewTreeFor(IPatternWindow& target, const QString& path)
 {
     const clsSampler* sampler = target.GetPatternSampler();
-    return modXML::NewXmlDocument(sampler ? sampler->GetCanvas() : CanvasRecord{},
+    return modXML::NewXmlDocument(path, sampler ? sampler->GetCanvas() : CanvasRecord{},
                                   target.getOutputMode());
 }
 
@@ -19,7 +20,7 @@ std::unique_ptr<modXML::XmlTree> NewTreeFor(IPatternWindow& target)
 bool clsMesh::Save(IPatternWindow& Target, const QString& FileName) const
 {
     platform::WaitCursor wait;
-    auto tree = NewTreeFor(Target);
+    auto tree = NewTreeFor(Target, FileName);
     Target.SaveRuler(*tree);
     modXML::WriteSymmetrySection(*tree, Symmetry);
     modXML::WriteUserPointsSection(*tree, UserPoints, UserPointCount);
@@ -29,7 +30,7 @@ bool clsMesh::Save(IPatternWindow& Target, const QString& FileName) const
     modXML::WriteElementsSection(*tree, Elements, ElementCount, ElementMatrix, ElementMatrixNX,
                                  ElementMatrixNY);
     modXML::WriteMaterialsSection(*tree, Materials, MaterialCount);
-    const bool saved = modXML::SaveXmlDocument(*tree, FileName);
+    const bool saved = modXML::SaveXmlDocument(*tree);
     tree.reset();
     Target.RefreshWindow(true);
     return saved;
@@ -83,9 +84,9 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
 bool clsMesh::SaveMaterials(IPatternWindow& Target, const QString& FileName) const
 {
     platform::WaitCursor wait;
-    auto tree = NewTreeFor(Target);
+    auto tree = NewTreeFor(Target, FileName);
     modXML::WriteMaterialsSection(*tree, Materials, MaterialCount);
-    return modXML::SaveXmlDocument(*tree, FileName);
+    return modXML::SaveXmlDocument(*tree);
 }
 
 bool clsMesh::LoadMaterials(const QString& FileName)

@@ -12,6 +12,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef CORVANE_VERSION
@@ -20,8 +23,6 @@
 
 namespace modXML {
 namespace {
-
-using Node = pugi::xml_node;
 
 constexpr unsigned kParseFlags =
     pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
@@ -35,6 +36,7 @@ void ShowError(const QString& text)
 
 struct NumText {
     char s[40];
+    std::size_t n;  // length
 };
 
 NumText FormatDouble(double v)
@@ -42,6 +44,7 @@ NumText FormatDouble(double v)
     NumText t{};
     const auto r = std::to_chars(t.s, t.s + sizeof t.s - 1, v, std::chars_format::general, 15);
     *r.ptr = '\0';
+    t.n = std::size_t(r.ptr - t.s);
     return t;
 }
 
@@ -50,6 +53,7 @@ NumText FormatSingle(float v)
     NumText t{};
     const auto r = std::to_chars(t.s, t.s + sizeof t.s - 1, v, std::chars_format::general, 7);
     *r.ptr = '\0';
+    t.n = std::size_t(r.ptr - t.s);
     return t;
 }
 
@@ -58,6 +62,7 @@ NumText FormatLong(std::int32_t v)
     NumText t{};
     const auto r = std::to_chars(t.s, t.s + sizeof t.s - 1, v);
     *r.ptr = '\0';
+    t.n = std::size_t(r.ptr - t.s);
     return t;
 }
 
@@ -74,201 +79,942 @@ NumText ItemName(const char* base, std::int32_t i, std::int32_t j = 0)
         p = std::to_chars(p, end, j).ptr;
     }
     *p = '\0';
+    t.n = std::size_t(p - t.s);
     return t;
 }
 
+// The white space of XML.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The sections under the root, in file order.
+enum SectionId {
+    kHeader,
+    kCanvas,
+    kRuler,
+    kSymmetry,
+    kUserPoints,
+    kSegments,
+    kMesh,
+    kInfoText,
+    kElements,
+    kMaterials,
+    kSectionCount
+};
+constexpr const char* kSectionNames[kSectionCount] = {
+    "Header", "Canvas", "Ruler", "Symmetry", "UserPoints", "Segments", "Mesh", "InfoText",
+    "Elements", "Materials"};
+
+}  // namespace
 
 // ---- Writing -----------------------------------------------------------------
 
-Node AddText(Node parent, const char* name, const char* text)
+// Writes elements straight into the file being saved, byte for byte as
+// pugixml's raw serialisation of the same tree: no white space between
+// elements, an element without content as <Name/>, and "&", "<", ">" and the
+// control characters but tab, line feed and carriage return escaped in texts.
+struct XmlTree::Writer {
+    explicit Writer(const QString& path) : Path(path), File(path), Buffer(new char[kCapacity])
+    {
+        Ok = File.open(QIODevice::WriteOnly);
+        if (!Ok)
+            Error = File.errorString();
+    }
+
+    void Put(const char* s, std::size_t n)
+    {
+        if (n > kCapacity - Used) {
+            Flush();
+            if (n > kCapacity) {
+                WriteOut(s, n);
+                return;
+            }
+        }
+        std::memcpy(Buffer.get() + Used, s, n);
+        Used += n;
+    }
+    void Put(std::string_view s) { Put(s.data(), s.size()); }
+
+    // A new child of the innermost open element; its '>' waits for its
+    // first child or text.
+    void Start(const char* name)
+    {
+        CloseStartTag();
+        const std::size_t n = std::strlen(name);
+        Put('<');
+        Put(name, n);
+        StartTagOpen = true;
+        Open.push_back(Names.size());
+        Names.append(name, n);
+    }
+
+    // Closes the innermost open element.
+    void End()
+    {
+        if (Open.empty())
+            return;
+        const std::size_t at = Open.back();
+        if (StartTagOpen) {
+            Put("/>");
+            StartTagOpen = false;
+        } else {
+            Put("</");
+            Put(Names.data() + at, Names.size() - at);
+            Put('>');
+        }
+        Names.resize(at);
+        Open.pop_back();
+    }
+
+    // An element holding the text, without content (<Name/>) when the text
+    // is empty; `escape` for a text that may hold markup characters.
+    void Leaf(const char* name, const char* text, std::size_t n, bool escape)
+    {
+        CloseStartTag();
+        const std::size_t nameLength = std::strlen(name);
+        Put('<');
+        Put(name, nameLength);
+        if (n == 0) {
+            Put("/>");
+            return;
+        }
+        Put('>');
+        if (escape)
+            PutEscaped(text, n);
+        else
+            Put(text, n);
+        Put("</");
+        Put(name, nameLength);
+        Put('>');
+    }
+
+    // Makes the section the root's child being written: the sections before
+    // it that no writer has filled are written empty. Sections come in file
+    // order; the current one may be added to until a later one begins.
+    bool BeginSection(SectionId id)
+    {
+        if (id == Current)
+            return true;
+        if (id < Begun) {
+            Q_ASSERT_X(false, "modXML", "sections are written in file order");
+            return false;
+        }
+        if (Current >= 0)
+            End();
+        for (int k = Begun; k < id; ++k) {
+            Start(kSectionNames[k]);
+            End();
+        }
+        Start(kSectionNames[id]);
+        Current = id;
+        Begun = id + 1;
+        return true;
+    }
+
+    // Writes the sections left, ends the root and commits the file.
+    bool Finish()
+    {
+        if (Current >= 0)
+            End();
+        Current = -1;
+        for (int k = Begun; k < kSectionCount; ++k) {
+            Start(kSectionNames[k]);
+            End();
+        }
+        Begun = kSectionCount;
+        while (!Open.empty())
+            End();
+        Flush();
+        if (Ok && !File.commit()) {
+            Ok = false;
+            Error = File.errorString();
+        }
+        if (!Ok)
+            File.cancelWriting();
+        return Ok;
+    }
+
+    const QString Path;
+    QSaveFile File;
+    bool Ok = true;
+    QString Error;  // the first failure's
+
+private:
+    static constexpr std::size_t kCapacity = std::size_t(1) << 16;
+
+    void Put(char c)
+    {
+        if (Used == kCapacity)
+            Flush();
+        Buffer[Used++] = c;
+    }
+
+    void PutEscaped(const char* s, std::size_t n)
+    {
+        const auto plain = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return c != '&' && c != '<' && c != '>'
+                && (u >= 32 || c == '\t' || c == '\n' || c == '\r');
+        };
+        const char* end = s + n;
+        while (s < end) {
+            const char* p = s;
+            while (p < end && plain(*p))
+                ++p;
+            Put(s, std::size_t(p - s));
+            if (p == end)
+                break;
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '&') {
+                Put("&amp;");
+            } else if (c == '<') {
+                Put("&lt;");
+            } else if (c == '>') {
+                Put("&gt;");
+            } else {
+                const char e[5] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+                Put(e, sizeof e);
+            }
+            s = p + 1;
+        }
+    }
+
+    void CloseStartTag()
+    {
+        if (StartTagOpen) {
+            Put('>');
+            StartTagOpen = false;
+        }
+    }
+
+    void Flush()
+    {
+        WriteOut(Buffer.get(), Used);
+        Used = 0;
+    }
+
+    void WriteOut(const char* s, std::size_t n)
+    {
+        if (Ok && n > 0 && File.write(s, qint64(n)) != qint64(n)) {
+            Ok = false;
+            Error = File.errorString();
+        }
+    }
+
+    std::unique_ptr<char[]> Buffer;
+    std::size_t Used = 0;
+    std::string Names;              // the names of the open elements, one after another
+    std::vector<std::size_t> Open;  // where each open element's name starts in Names
+    bool StartTagOpen = false;      // the last start tag still lacks its '>'
+    int Current = -1;               // the section being written, -1 for none
+    int Begun = 0;                  // sections begun so far
+};
+
+// ---- Reading -----------------------------------------------------------------
+
+namespace {
+
+// One element of a file read. The elements are stored in document order, so
+// that an element's first child follows it; End is the index after its last
+// descendant. Name and Value are offsets of '\0'-ended texts.
+struct Entry {
+    std::uint32_t Name;
+    std::uint32_t Value;  // the element's text: its first text child, "" when none
+    std::uint32_t End;
+};
+
+constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+
+}  // namespace
+
+// The file's elements. The root and its sections carry no text (no reader
+// asks for one); every element below them has the text pugixml gives it.
+struct XmlTree::Reader {
+    std::unique_ptr<char[]> Buffer;  // the file, parsed in place, and a '\0' after it
+    std::vector<char> Pool;          // names and texts, when they were copied out
+    const char* Text = nullptr;      // what Name and Value are offsets into
+    std::vector<Entry> Nodes;        // [0] is the root; empty when there is none
+    bool PieceByPiece = false;
+};
+
+XmlTree::XmlTree() = default;
+XmlTree::~XmlTree() = default;
+
+bool XmlTree::ReadPieceByPiece() const { return In && In->PieceByPiece; }
+
+namespace {
+
+using Out = XmlTree::Writer;
+
+// An element of a file read, or none. Asking none for a child or a sibling
+// gives none.
+class Node {
+public:
+    Node() = default;
+    static Node Root(const XmlTree& tree)
+    {
+        const XmlTree::Reader* r = tree.In.get();
+        return r && !r->Nodes.empty() ? Node(r, 0, r->Nodes[0].End) : Node();
+    }
+
+    explicit operator bool() const { return R != nullptr; }
+    const char* Name() const { return R->Text + R->Nodes[I].Name; }
+    const char* Value() const { return R ? R->Text + R->Nodes[I].Value : ""; }
+
+    Node FirstChild() const
+    {
+        if (!R)
+            return {};
+        const std::uint32_t end = R->Nodes[I].End;
+        return I + 1 < end ? Node(R, I + 1, end) : Node();
+    }
+
+    Node Next() const
+    {
+        if (!R)
+            return {};
+        const std::uint32_t next = R->Nodes[I].End;
+        return next < Limit ? Node(R, next, Limit) : Node();
+    }
+
+    // The first child of that name.
+    Node Child(const char* name) const
+    {
+        for (Node c = FirstChild(); c; c = c.Next()) {
+            if (std::strcmp(c.Name(), name) == 0)
+                return c;
+        }
+        return {};
+    }
+
+private:
+    Node(const XmlTree::Reader* r, std::uint32_t i, std::uint32_t limit) : R(r), I(i), Limit(limit)
+    {
+    }
+    const XmlTree::Reader* R = nullptr;
+    std::uint32_t I = 0;
+    std::uint32_t Limit = 0;  // the index after the parent's last descendant
+};
+
+// The section under the root, or none.
+Node Section(const XmlTree& tree, const char* name) { return Node::Root(tree).Child(name); }
+
+// ---- Section writing -----------------------------------------------------------
+
+void AddText(Out& w, const char* name, const char* text)
 {
-    Node n = parent.append_child(name);
-    if (*text)
-        n.append_child(pugi::node_pcdata).set_value(text);
-    return n;
+    w.Leaf(name, text, std::strlen(text), true);
 }
 
-void AddString(Node parent, const char* name, const QString& text)
+void AddString(Out& w, const char* name, const QString& text)
 {
-    AddText(parent, name, XmlSafeText(text).toUtf8().constData());
+    const QByteArray utf8 = XmlSafeText(text).toUtf8();
+    w.Leaf(name, utf8.constData(), std::size_t(utf8.size()), true);
 }
 
-void AddDouble(Node parent, const char* name, double v)
+void AddDouble(Out& w, const char* name, double v)
 {
-    AddText(parent, name, FormatDouble(v).s);
+    const NumText t = FormatDouble(v);
+    w.Leaf(name, t.s, t.n, false);
 }
-void AddSingle(Node parent, const char* name, float v) { AddText(parent, name, FormatSingle(v).s); }
-void AddLong(Node parent, const char* name, std::int32_t v)
+void AddSingle(Out& w, const char* name, float v)
 {
-    AddText(parent, name, FormatLong(v).s);
+    const NumText t = FormatSingle(v);
+    w.Leaf(name, t.s, t.n, false);
 }
-void AddBoolean(Node parent, const char* name, bool v)
+void AddLong(Out& w, const char* name, std::int32_t v)
 {
-    AddText(parent, name, v ? "True" : "False");
+    const NumText t = FormatLong(v);
+    w.Leaf(name, t.s, t.n, false);
+}
+void AddBoolean(Out& w, const char* name, bool v)
+{
+    w.Leaf(name, v ? "True" : "False", v ? 4 : 5, false);
 }
 
-// The section under the root, made when it is missing.
-Node WritableSection(XmlTree& tree, const char* name)
+// The writer of the tree with the section begun, or nullptr when the tree
+// is not being saved or the section comes out of order.
+Out* WritableSection(XmlTree& tree, SectionId id)
 {
-    Node s = tree.Section(name);
-    return s ? s : tree.Root().append_child(name);
+    return tree.Out && tree.Out->BeginSection(id) ? tree.Out.get() : nullptr;
 }
 
 // The count element, then one item element per entry 1..count, filled by
-// write(item, entry).
+// write(writer, entry).
 template <class L, class Write>
-void WriteList(Node parent, const char* countName, const char* base, const L& list,
+void WriteList(Out& w, const char* countName, const char* base, const L& list,
                std::int32_t count, Write write)
 {
     const std::int32_t n = recs::Bound(list, count);
-    AddLong(parent, countName, n);
-    for (std::int32_t i = 1; i <= n; ++i)
-        write(parent.append_child(ItemName(base, i).s), list.at(i));
+    AddLong(w, countName, n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        w.Start(ItemName(base, i).s);
+        write(w, list.at(i));
+        w.End();
+    }
 }
 
-void WritePoint(Node n, const Vertex& v)
+void WritePoint(Out& w, const Vertex& v)
 {
-    AddDouble(n, "X", v.X);
-    AddDouble(n, "Y", v.Y);
-    AddDouble(n, "Size", v.Size);
-    AddLong(n, "Color", v.Color);
-    AddBoolean(n, "Selected", v.Selected);
+    AddDouble(w, "X", v.X);
+    AddDouble(w, "Y", v.Y);
+    AddDouble(w, "Size", v.Size);
+    AddLong(w, "Color", v.Color);
+    AddBoolean(w, "Selected", v.Selected);
 }
 
-void WritePointNodes(const VertexList& points, std::int32_t count, Node parent)
+void WritePointNodes(Out& w, const VertexList& points, std::int32_t count)
 {
-    WriteList(parent, "PointCount", "Point", points, count, WritePoint);
+    WriteList(w, "PointCount", "Point", points, count, WritePoint);
 }
 
-void WriteCorners(const Quad& q, Node parent)
+void WriteCorners(Out& w, const Quad& q) { WriteList(w, "PointCount", "Point", q, 4, WritePoint); }
+
+void WriteCrossSection(Out& w, const CrossSection& x)
 {
-    WriteList(parent, "PointCount", "Point", q, 4, WritePoint);
+    AddString(w, "Name", x.Name);
+    AddLong(w, "Color", x.Color);
+    AddLong(w, "NumberOfSlices", x.NumberOfSlices);
+    AddLong(w, "SubDivisions", x.SubDivisions);
+    WritePointNodes(w, x.Points, x.PointCount);
 }
 
-void WriteCrossSection(Node item, const CrossSection& x)
+void WriteSegment(Out& w, const Segment& s)
 {
-    AddString(item, "Name", x.Name);
-    AddLong(item, "Color", x.Color);
-    AddLong(item, "NumberOfSlices", x.NumberOfSlices);
-    AddLong(item, "SubDivisions", x.SubDivisions);
-    WritePointNodes(x.Points, x.PointCount, item);
+    AddString(w, "Name", s.Name);
+    AddLong(w, "Color", s.Color);
+    WritePointNodes(w, s.Points, s.PointCount);
+    w.Start("CrossSections");
+    WriteList(w, "CrossSectionCount", "CrossSection", s.CrossSections, s.CrossSectionCount,
+              WriteCrossSection);
+    w.End();
+    w.Start("CrossSectionsTop");
+    WriteList(w, "CrossSectionTopCount", "CrossSectionTop", s.CrossSectionsTop,
+              s.CrossSectionTopCount, WriteCrossSection);
+    w.End();
 }
 
-void WriteSegment(Node item, const Segment& s)
+void WriteSegmentNodes(Out& w, const QList<Segment>& segments, std::int32_t count)
 {
-    AddString(item, "Name", s.Name);
-    AddLong(item, "Color", s.Color);
-    WritePointNodes(s.Points, s.PointCount, item);
-    WriteList(item.append_child("CrossSections"), "CrossSectionCount", "CrossSection",
-              s.CrossSections, s.CrossSectionCount, WriteCrossSection);
-    WriteList(item.append_child("CrossSectionsTop"), "CrossSectionTopCount", "CrossSectionTop",
-              s.CrossSectionsTop, s.CrossSectionTopCount, WriteCrossSection);
+    WriteList(w, "SegmentCount", "Segment", segments, count, WriteSegment);
 }
 
-void WriteSegmentNodes(const QList<Segment>& segments, std::int32_t count, Node parent)
-{
-    WriteList(parent, "SegmentCount", "Segment", segments, count, WriteSegment);
-}
-
-void WriteTileNodes(const Element& e, Node item)
+void WriteTileNodes(Out& w, const Element& e)
 {
     const std::int32_t nx = std::clamp(e.TileXCount, 0, std::max(e.Tiles.UpperX(), 0));
     const std::int32_t ny = std::clamp(e.TileYCount, 0, std::max(e.Tiles.UpperY(), 0));
-    AddLong(item, "TileXCount", nx);
-    AddLong(item, "TileYCount", ny);
+    AddLong(w, "TileXCount", nx);
+    AddLong(w, "TileYCount", ny);
     for (std::int32_t x = 1; x <= nx; ++x) {
         for (std::int32_t y = 1; y <= ny; ++y) {
             const Tile& t = e.Tiles.Ref(x, y);
-            Node tile = item.append_child(ItemName("Tile", x, y).s);
-            AddDouble(tile, "Width", t.Width);
-            AddDouble(tile, "Height", t.Height);
-            WriteCorners(t.Points, tile);
+            w.Start(ItemName("Tile", x, y).s);
+            AddDouble(w, "Width", t.Width);
+            AddDouble(w, "Height", t.Height);
+            WriteCorners(w, t.Points);
+            w.End();
         }
     }
 }
 
-void WriteInfoText(Node item, const InfoText& t)
+void WriteInfoText(Out& w, const InfoText& t)
 {
-    AddString(item, "Text", t.Text);
-    AddString(item, "FontName", t.FontName);
-    AddDouble(item, "FontSize", t.FontSize);
-    AddBoolean(item, "FontBold", t.FontBold);
-    AddDouble(item, "Width", t.Width);
-    AddDouble(item, "Height", t.Height);
-    AddLong(item, "Color", t.Color);
-    AddBoolean(item, "LockSize", t.LockSize);
-    WriteCorners(t.Points, item);
+    AddString(w, "Text", t.Text);
+    AddString(w, "FontName", t.FontName);
+    AddDouble(w, "FontSize", t.FontSize);
+    AddBoolean(w, "FontBold", t.FontBold);
+    AddDouble(w, "Width", t.Width);
+    AddDouble(w, "Height", t.Height);
+    AddLong(w, "Color", t.Color);
+    AddBoolean(w, "LockSize", t.LockSize);
+    WriteCorners(w, t.Points);
 }
 
-void WriteElement(Node item, const Element& e)
+void WriteElement(Out& w, const Element& e)
 {
-    AddString(item, "Name", e.Name);
-    AddLong(item, "TileDrawColor", e.TileDrawColor);
-    AddLong(item, "TileDrawSize", e.TileDrawSize);
-    AddLong(item, "PointDrawColor", e.PointDrawColor);
-    AddLong(item, "PointDrawSize", e.PointDrawSize);
-    AddDouble(item, "JointSize", e.JointSize);
-    AddBoolean(item, "JointsLeftRightCreated", e.JointsLeftRightCreated);
-    AddBoolean(item, "JointsTopBottomCreated", e.JointsTopBottomCreated);
-    AddLong(item, "ParentIndex", e.ParentIndex);
-    AddLong(item, "SliceIndex", e.SliceIndex);
-    AddLong(item, "MaterialIndex", e.MaterialIndex);
-    WriteTileNodes(e, item);
+    AddString(w, "Name", e.Name);
+    AddLong(w, "TileDrawColor", e.TileDrawColor);
+    AddLong(w, "TileDrawSize", e.TileDrawSize);
+    AddLong(w, "PointDrawColor", e.PointDrawColor);
+    AddLong(w, "PointDrawSize", e.PointDrawSize);
+    AddDouble(w, "JointSize", e.JointSize);
+    AddBoolean(w, "JointsLeftRightCreated", e.JointsLeftRightCreated);
+    AddBoolean(w, "JointsTopBottomCreated", e.JointsTopBottomCreated);
+    AddLong(w, "ParentIndex", e.ParentIndex);
+    AddLong(w, "SliceIndex", e.SliceIndex);
+    AddLong(w, "MaterialIndex", e.MaterialIndex);
+    WriteTileNodes(w, e);
 }
 
-void WriteMaterial(Node item, const Material& m)
+void WriteMaterial(Out& w, const Material& m)
 {
-    AddString(item, "Name", m.Name);
-    AddLong(item, "Color", m.Color);
-    AddString(item, "TextureFileName", m.TextureFileName);
-    AddDouble(item, "TileU", m.TileU);
-    AddDouble(item, "TileV", m.TileV);
+    AddString(w, "Name", m.Name);
+    AddLong(w, "Color", m.Color);
+    AddString(w, "TextureFileName", m.TextureFileName);
+    AddDouble(w, "TileU", m.TileU);
+    AddDouble(w, "TileV", m.TileV);
 }
 
-void WriteGuides(Node parent, const char* container, const char* countName, const char* base,
+void WriteGuides(Out& w, const char* container, const char* countName, const char* base,
                  const QList<Guide>& guides, std::int32_t count, bool horizontal)
 {
     const std::int32_t n = recs::Bound(guides, count);
     std::int32_t active = 0;
     for (std::int32_t i = 1; i <= n; ++i)
         active += guides.at(i).Active ? 1 : 0;
-    Node c = parent.append_child(container);
-    AddLong(c, countName, active);
+    w.Start(container);
+    AddLong(w, countName, active);
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
         const Guide& g = guides.at(i);
         if (g.Active)
-            AddSingle(c, ItemName(base, ++k).s, horizontal ? g.Y : g.X);
+            AddSingle(w, ItemName(base, ++k).s, horizontal ? g.Y : g.X);
+    }
+    w.End();
+}
+
+// ---- Loading -----------------------------------------------------------------
+
+pugi::xml_node FirstElement(pugi::xml_node n)
+{
+    while (n && n.type() != pugi::node_element)
+        n = n.next_sibling();
+    return n;
+}
+
+// Appends top and every element under it to nodes, in document order, with
+// the offsets place(text) gives for their names and texts; false when a
+// text cannot be placed or there are too many elements. `open` is room for
+// the elements whose End is still to come.
+template <class Place>
+bool AppendElements(pugi::xml_node top, std::vector<Entry>& nodes, Place place,
+                    std::vector<std::uint32_t>& open)
+{
+    open.clear();
+    pugi::xml_node n = top;
+    for (;;) {
+        const std::uint32_t name = place(n.name());
+        const std::uint32_t value = place(n.child_value());
+        if (name == kNoPlace || value == kNoPlace || nodes.size() >= kNoPlace - 1)
+            return false;
+        const auto index = std::uint32_t(nodes.size());
+        nodes.push_back({name, value, index + 1});
+        if (pugi::xml_node c = FirstElement(n.first_child())) {
+            open.push_back(index);
+            n = c;
+            continue;
+        }
+        for (;;) {
+            if (n == top)
+                return true;
+            if (pugi::xml_node s = FirstElement(n.next_sibling())) {
+                n = s;
+                break;
+            }
+            n = n.parent();
+            nodes[open.back()].End = std::uint32_t(nodes.size());
+            open.pop_back();
+        }
     }
 }
 
-// ---- Reading -----------------------------------------------------------------
+// Indexes a file without pugixml's tree of the whole file. The root and its
+// sections are read here; pugixml parses the sections' children (the items
+// and fields), a run of neighbours at a time and in place, and only one
+// run's tree exists at a time.
+//
+// The index is the one pugixml's parse of the whole file gives. A run holds
+// whole elements with, between them, only text, comments, processing
+// instructions and CDATA, all of which pugixml reads alike alone and inside
+// an element; everything outside the runs is checked here to be what
+// pugixml takes without a word. Anything else (another encoding, a document
+// type, text or a second element beside the root, a '\0', a file that is not
+// well-formed) gives false, and the caller lets pugixml parse the whole file.
+class PieceIndexer {
+public:
+    PieceIndexer(char* text, std::size_t size, std::vector<Entry>& nodes)
+        : T(text), N(size), Nodes(nodes)
+    {
+    }
+
+    bool Run()
+    {
+        if (N >= kNoPlace || std::memchr(T, '\0', N) || !IsUtf8())
+            return false;
+        Nodes.reserve(N / 4 + 2);  // at most; only what is used takes memory
+        std::size_t p = 0;
+        if (N >= 3 && std::memcmp(T, "\xEF\xBB\xBF", 3) == 0)
+            p = 3;
+        if (!AroundRoot(p))
+            return false;
+        Tag root;
+        if (!StartTag(p, root) || !CheckStartTag(root))
+            return false;
+        AddContainer(root);
+        p = root.End;
+        if (!root.SelfClosing) {
+            for (;;) {
+                if (!Gap(p))
+                    return false;
+                if (T[p + 1] == '/') {
+                    if (!EndTag(p, root))
+                        return false;
+                    break;
+                }
+                Tag section;
+                if (!StartTag(p, section) || !CheckStartTag(section))
+                    return false;
+                const std::size_t at = AddContainer(section);
+                p = section.End;
+                if (!section.SelfClosing && !Items(p, section))
+                    return false;
+                Nodes[at].End = std::uint32_t(Nodes.size());
+            }
+        }
+        Nodes[0].End = std::uint32_t(Nodes.size());
+        return AroundRoot(p) && p == N;
+    }
+
+private:
+    // Runs of items are parsed once they reach this size.
+    static constexpr std::size_t kRunBytes = std::size_t(1) << 16;
+
+    struct Tag {
+        std::size_t Begin = 0;  // '<'
+        std::size_t NameEnd = 0;
+        std::size_t End = 0;  // after '>'
+        bool SelfClosing = false;
+    };
+
+    enum class Mark { None, Skipped, Bad };
+
+    static bool IsNameStart(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return unsigned((u | 0x20) - 'a') < 26u || c == '_' || c == ':' || u >= 0x80;
+    }
+    static bool IsNameChar(char c)
+    {
+        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    bool Starts(std::size_t p, std::string_view s) const
+    {
+        return N - p >= s.size() && std::memcmp(T + p, s.data(), s.size()) == 0;
+    }
+
+    // The index after the first `s` from `from` on, or 0 when there is none.
+    std::size_t After(std::size_t from, std::string_view s) const
+    {
+        const std::size_t at = std::string_view(T, N).find(s, from);
+        return at == std::string_view::npos ? 0 : at + s.size();
+    }
+
+    // The encoding pugixml takes the file to be in is UTF-8: no byte-order
+    // mark or pattern of another, and no encoding in the declaration but
+    // UTF-8.
+    bool IsUtf8() const
+    {
+        if (N < 4 || Starts(0, "\xEF\xBB\xBF"))
+            return true;
+        const auto d0 = static_cast<unsigned char>(T[0]);
+        if (d0 == 0xFE || d0 == 0xFF)
+            return false;
+        if (!Starts(0, "<?xm"))
+            return true;
+        for (std::size_t i = 4; i + 1 < N && T[i] != '?'; ++i) {
+            if (T[i] != 'e' || T[i + 1] != 'n')
+                continue;
+            std::size_t q = i;
+            if (!Starts(q, "encoding"))
+                return false;
+            q += 8;
+            while (q < N && IsSpace(T[q]))
+                ++q;
+            if (q >= N || T[q++] != '=')
+                return false;
+            while (q < N && IsSpace(T[q]))
+                ++q;
+            if (q >= N || (T[q] != '"' && T[q] != '\''))
+                return false;
+            const char quote = T[q++];
+            return N - q > 5 && qstrnicmp(T + q, "utf-8", 5) == 0 && T[q + 5] == quote;
+        }
+        return true;
+    }
+
+    // Skips a comment or a processing instruction at p (and, inside an
+    // element, CDATA).
+    Mark Markup(std::size_t& p, bool inElement) const
+    {
+        std::size_t end = 0;
+        if (Starts(p, "<!--"))
+            end = After(p + 4, "-->");
+        else if (inElement && Starts(p, "<![CDATA["))
+            end = After(p + 9, "]]>");
+        else if (Starts(p, "<?") && IsNameStart(T[p + 2]))
+            end = After(p + 3, "?>");
+        else
+            return Starts(p, "<?") || Starts(p, "<!") ? Mark::Bad : Mark::None;
+        if (end == 0)
+            return Mark::Bad;
+        p = end;
+        return Mark::Skipped;
+    }
+
+    // Skips white space, comments and processing instructions, all that may
+    // stand before and after the root here.
+    bool AroundRoot(std::size_t& p) const
+    {
+        for (;;) {
+            while (p < N && IsSpace(T[p]))
+                ++p;
+            const Mark m = Markup(p, false);
+            if (m == Mark::Bad)
+                return false;
+            if (m == Mark::None)
+                return true;
+        }
+    }
+
+    // Inside an element: skips text, comments, processing instructions and
+    // CDATA to the next start or end tag.
+    bool Gap(std::size_t& p) const
+    {
+        for (;;) {
+            const void* lt = std::memchr(T + p, '<', N - p);
+            if (!lt)
+                return false;
+            p = std::size_t(static_cast<const char*>(lt) - T);
+            if (T[p + 1] == '/' || IsNameStart(T[p + 1]))
+                return true;
+            if (Markup(p, true) != Mark::Skipped)
+                return false;
+        }
+    }
+
+    // The '>' of the tag whose name starts at q, past quoted attribute
+    // values; N when there is none.
+    std::size_t TagClose(std::size_t q) const
+    {
+        for (;;) {
+            const char c = T[q];
+            if (c == '>' || q >= N)
+                return q;
+            if (c == '"' || c == '\'') {
+                const void* close = std::memchr(T + q + 1, c, N - q - 1);
+                if (!close)
+                    return N;
+                q = std::size_t(static_cast<const char*>(close) - T);
+            }
+            ++q;
+        }
+    }
+
+    bool StartTag(std::size_t p, Tag& tag) const
+    {
+        if (p >= N || T[p] != '<' || !IsNameStart(T[p + 1]))
+            return false;
+        std::size_t q = p + 1;
+        while (IsNameChar(T[q]))
+            ++q;
+        tag.Begin = p;
+        tag.NameEnd = q;
+        q = TagClose(q);
+        if (q >= N)
+            return false;
+        tag.SelfClosing = T[q - 1] == '/';
+        tag.End = q + 1;
+        return true;
+    }
+
+    // pugixml takes the start tag (its attributes too) with the name found.
+    bool CheckStartTag(const Tag& tag) const
+    {
+        const std::string_view name(T + tag.Begin + 1, tag.NameEnd - tag.Begin - 1);
+        std::string element(T + tag.Begin, tag.End - tag.Begin);
+        if (!tag.SelfClosing)
+            element.append("</").append(name).append(">");
+        pugi::xml_document d;
+        if (!d.load_buffer(element.data(), element.size(), kParseFlags, pugi::encoding_utf8))
+            return false;
+        const pugi::xml_node e = d.document_element();
+        return e && !FirstElement(e.next_sibling()) && name == e.name();
+    }
+
+    // The end tag at p closes the tag: its name, white space and '>'.
+    bool EndTag(std::size_t& p, const Tag& tag) const
+    {
+        const std::size_t length = tag.NameEnd - tag.Begin - 1;
+        std::size_t q = p + 2;
+        if (N - q < length || std::memcmp(T + q, T + tag.Begin + 1, length) != 0)
+            return false;
+        q += length;
+        while (q < N && IsSpace(T[q]))
+            ++q;
+        if (q >= N || T[q] != '>')
+            return false;
+        p = q + 1;
+        return true;
+    }
+
+    // The index after the element whose start tag is at p; 0 when it has no
+    // end in the file.
+    std::size_t ElementEnd(std::size_t p) const
+    {
+        std::size_t depth = 0;
+        for (;;) {
+            const char c = T[p + 1];
+            if (c == '/') {
+                const void* gt = std::memchr(T + p + 2, '>', N - p - 2);
+                if (!gt)
+                    return 0;
+                p = std::size_t(static_cast<const char*>(gt) - T) + 1;
+                if (--depth == 0)
+                    return p;
+            } else if (c == '!' || c == '?') {
+                if (Markup(p, true) != Mark::Skipped)
+                    return 0;
+            } else {
+                const std::size_t q = TagClose(p + 1);
+                if (q >= N)
+                    return 0;
+                p = q + 1;
+                if (T[q - 1] != '/')
+                    ++depth;
+                else if (depth == 0)
+                    return p;
+            }
+            const void* lt = std::memchr(T + p, '<', N - p);
+            if (!lt)
+                return 0;
+            p = std::size_t(static_cast<const char*>(lt) - T);
+        }
+    }
+
+    // The root or a section: its name ends where its start tag had the next
+    // character, and it holds no text.
+    std::size_t AddContainer(const Tag& tag)
+    {
+        T[tag.NameEnd] = '\0';
+        Nodes.push_back({std::uint32_t(tag.Begin + 1), std::uint32_t(N), 0});
+        return Nodes.size() - 1;
+    }
+
+    // The children of a section, up to and with its end tag.
+    bool Items(std::size_t& p, const Tag& section)
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        for (;;) {
+            if (!Gap(p))
+                return false;
+            if (T[p + 1] == '/')
+                return (end == begin || ParseRun(begin, end)) && EndTag(p, section);
+            const std::size_t e = ElementEnd(p);
+            if (e == 0)
+                return false;
+            if (end == begin)
+                begin = p;
+            end = p = e;
+            if (end - begin >= kRunBytes) {
+                if (!ParseRun(begin, end))
+                    return false;
+                begin = end;
+            }
+        }
+    }
+
+    bool ParseRun(std::size_t begin, std::size_t end)
+    {
+        if (!Piece.load_buffer_inplace(T + begin, end - begin, kParseFlags, pugi::encoding_utf8))
+            return false;
+        const auto place = [this](const char* s) {
+            if (!*s)
+                return std::uint32_t(N);
+            const auto at = reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(T);
+            return at < N ? std::uint32_t(at) : kNoPlace;
+        };
+        for (pugi::xml_node c = FirstElement(Piece.first_child()); c;
+             c = FirstElement(c.next_sibling())) {
+            if (!AppendElements(c, Nodes, place, Open))
+                return false;
+        }
+        return true;
+    }
+
+    char* T;  // the file, with a '\0' after it
+    std::size_t N;
+    std::vector<Entry>& Nodes;
+    std::vector<std::uint32_t> Open;
+    pugi::xml_document Piece;
+};
+
+// The whole file (its size, then what a sequential file gives) into a new
+// buffer with a '\0' after it; false when it cannot be read.
+bool ReadWhole(QFile& file, std::unique_ptr<char[]>& buffer, std::size_t& size)
+{
+    const qint64 expected = file.size();
+    if (expected > 0 && !file.isSequential()) {
+        buffer.reset(new (std::nothrow) char[std::size_t(expected) + 1]);
+        if (!buffer || file.read(buffer.get(), expected) != expected)
+            return false;
+        size = std::size_t(expected);
+    } else {
+        const QByteArray data = file.readAll();
+        buffer.reset(new (std::nothrow) char[std::size_t(data.size()) + 1]);
+        if (!buffer)
+            return false;
+        std::memcpy(buffer.get(), data.constData(), std::size_t(data.size()));
+        size = std::size_t(data.size());
+    }
+    buffer[size] = '\0';
+    return true;
+}
+
+// 1-based line and column (in characters) of a byte offset.
+std::pair<int, int> LineAndColumn(const char* data, std::size_t size, std::ptrdiff_t offset)
+{
+    const std::size_t end = std::size_t(std::clamp<std::ptrdiff_t>(offset, 0, std::ptrdiff_t(size)));
+    int line = 1;
+    int column = 1;
+    for (std::size_t k = 0; k < end; ++k) {
+        const char c = data[k];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// ---- Section reading -----------------------------------------------------------
 
 void ReadDoubleNode(Node n, double& v)
 {
     if (n)
-        ParseDouble(n.child_value(), v);
+        ParseDouble(n.Value(), v);
 }
 void ReadSingleNode(Node n, float& v)
 {
     if (n)
-        ParseSingle(n.child_value(), v);
+        ParseSingle(n.Value(), v);
 }
 void ReadLongNode(Node n, std::int32_t& v)
 {
     if (n)
-        ParseLong(n.child_value(), v);
+        ParseLong(n.Value(), v);
 }
 void ReadBooleanNode(Node n, bool& v)
 {
     if (n)
-        ParseBoolean(n.child_value(), v);
+        ParseBoolean(n.Value(), v);
 }
 void ReadTextNode(Node n, QString& v)
 {
     if (n)
-        v = QString::fromUtf8(n.child_value());
+        v = QString::fromUtf8(n.Value());
 }
 
 // The numbers of an item name: base followed by a decimal number from 1
@@ -305,11 +1051,9 @@ struct Scan {
          bool twoIndexes = false)
     {
         const std::size_t baseLen = base ? std::strlen(base) : 0;
-        for (Node c = parent.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
-                continue;
+        for (Node c = parent.FirstChild(); c; c = c.Next()) {
             ++Children;
-            const char* name = c.name();
+            const char* name = c.Name();
             bool matched = false;
             for (std::size_t k = 0; k < N; ++k) {
                 if (std::strcmp(name, names[k]) == 0) {
@@ -369,7 +1113,7 @@ void ReadList(const Scan<N>& scan, Node countNode, L& list, std::int32_t& count,
 {
     std::int32_t n = std::max(count, 0);
     std::int32_t c = 0;
-    if (countNode && ParseLong(countNode.child_value(), c))
+    if (countNode && ParseLong(countNode.Value(), c))
         n = BoundCount(c, scan.Items, scan.Children);
     count = n;
     if (n > 0 || !list.isEmpty())
@@ -554,7 +1298,7 @@ void ReadElementMatrix(Node m, Grid2D<std::int32_t>& matrix, std::int32_t& nx, s
     nx = std::max(rx, 0);
     ny = std::max(ry, 0);
     ReadGrid(s.Items, nx, ny, matrix,
-             [](Node cell, std::int32_t& v) { ParseLong(cell.child_value(), v); });
+             [](Node cell, std::int32_t& v) { ParseLong(cell.Value(), v); });
 }
 
 void ReadMaterial(Node item, Material& m)
@@ -567,22 +1311,20 @@ void ReadMaterial(Node item, Material& m)
     ReadDoubleNode(s.Field[4], m.TileV);
 }
 
-// 1-based line and column (in characters) of a byte offset.
-std::pair<int, int> LineAndColumn(const QByteArray& data, qint64 offset)
+void ReadCanvasNode(CanvasRecord& canvas, QString& outputMode, Node root)
 {
-    offset = std::clamp<qint64>(offset, 0, data.size());
-    int line = 1;
-    int column = 1;
-    for (qint64 k = 0; k < offset; ++k) {
-        const char c = data.at(k);
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return {line, column};
+    const Scan<8> s(root.Child("Canvas"),
+                    {"OutputMode", "Top", "Left", "Height", "Width", "PictureFileName",
+                     "Resolution", "CenterBackGroundImage"});
+    outputMode.clear();
+    ReadTextNode(s.Field[0], outputMode);
+    ReadDoubleNode(s.Field[1], canvas.Top);
+    ReadDoubleNode(s.Field[2], canvas.Left);
+    ReadDoubleNode(s.Field[3], canvas.Height);
+    ReadDoubleNode(s.Field[4], canvas.Width);
+    ReadTextNode(s.Field[5], canvas.PictureFileName);
+    ReadDoubleNode(s.Field[6], canvas.Resolution);
+    ReadBooleanNode(s.Field[7], canvas.CenterBackGroundImage);
 }
 
 }  // namespace
@@ -688,16 +1430,15 @@ QString XmlSafeText(const QString& text)
 
 // ---- The tree ----------------------------------------------------------------------
 
-std::unique_ptr<XmlTree> NewXmlDocument(const CanvasRecord& canvas, const QString& outputMode)
+std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord& canvas,
+                                        const QString& outputMode)
 {
     auto tree = std::make_unique<XmlTree>();
-    Node root = tree->Doc.append_child("File");
-    WriteHeaderSection(root);
-    Node c = tree->Doc.document_element().append_child("Canvas");
-    WriteCanvasNode(canvas, outputMode, c);
-    for (const char* name : {"Ruler", "Symmetry", "UserPoints", "Segments", "Mesh", "InfoText",
-                             "Elements", "Materials"})
-        root.append_child(name);
+    tree->Out = std::make_unique<XmlTree::Writer>(path);
+    tree->Out->Put("<?xml version=\"1.0\"?>");
+    tree->Out->Start("File");
+    WriteHeaderSection(*tree);
+    WriteCanvasNode(canvas, outputMode, *tree);
     return tree;
 }
 
@@ -708,151 +1449,157 @@ std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path)
         ShowError(QStringLiteral("Could not open \"%1\": %2").arg(path, file.errorString()));
         return nullptr;
     }
-    // The file goes into a buffer that the tree owns and parses in place.
-    QByteArray data;
-    const qint64 size = file.size();
-    void* buffer = nullptr;
-    qint64 got = 0;
-    if (size > 0) {
-        buffer = pugi::get_memory_allocation_function()(std::size_t(size));
-        if (buffer)
-            got = file.read(static_cast<char*>(buffer), size);
-    } else {
-        data = file.readAll();  // not a plain file, or an empty one
-        got = data.size();
-        buffer = pugi::get_memory_allocation_function()(std::size_t(got > 0 ? got : 1));
-        if (buffer && got > 0)
-            std::memcpy(buffer, data.constData(), std::size_t(got));
-    }
-    if (!buffer || got < 0 || (size > 0 && got != size)) {
-        if (buffer)
-            pugi::get_memory_deallocation_function()(buffer);
+    const auto cannotRead = [&] {
         ShowError(QStringLiteral("Could not read \"%1\": %2").arg(path, file.errorString()));
+    };
+    auto in = std::make_unique<XmlTree::Reader>();
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    if (!ReadWhole(file, data, size)) {
+        cannotRead();
         return nullptr;
     }
+    if (!file.isSequential()) {
+        in->Buffer = std::move(data);
+        in->Text = in->Buffer.get();
+        if (PieceIndexer(in->Buffer.get(), size, in->Nodes).Run()) {
+            in->PieceByPiece = true;
+            auto tree = std::make_unique<XmlTree>();
+            tree->In = std::move(in);
+            return tree;
+        }
+        // Parsed in part: read it again for pugixml on the whole file.
+        in = std::make_unique<XmlTree::Reader>();
+        if (!file.seek(0) || !ReadWhole(file, data, size)) {
+            cannotRead();
+            return nullptr;
+        }
+    }
+
+    // pugixml on the whole file, copying the names and texts out of its tree.
+    {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result r = doc.load_buffer(data.get(), size, kParseFlags);
+        if (!r) {
+            const auto [line, column] = LineAndColumn(data.get(), size, r.offset);
+            ShowError(
+                QStringLiteral("\"%1\" is not a well-formed XML file: %2 (line %3, column %4).")
+                    .arg(path, QString::fromUtf8(r.description()))
+                    .arg(line)
+                    .arg(column));
+            return nullptr;
+        }
+        data.reset();
+        in->Nodes.reserve(size / 4 + 2);  // at most; only what is used takes memory
+        std::vector<char>& pool = in->Pool;
+        pool.push_back('\0');
+        const auto place = [&pool](const char* s) {
+            if (!*s)
+                return std::uint32_t(0);
+            const std::size_t at = pool.size();
+            pool.insert(pool.end(), s, s + std::strlen(s) + 1);
+            return at < kNoPlace ? std::uint32_t(at) : kNoPlace;
+        };
+        const pugi::xml_node root = doc.document_element();
+        std::vector<std::uint32_t> open;
+        if (root && !AppendElements(root, in->Nodes, place, open)) {
+            ShowError(QStringLiteral("Could not read \"%1\": it holds too much.").arg(path));
+            return nullptr;
+        }
+    }
+    in->Text = in->Pool.data();
     auto tree = std::make_unique<XmlTree>();
-    const pugi::xml_parse_result r =
-        tree->Doc.load_buffer_inplace_own(buffer, std::size_t(got), kParseFlags);
-    if (!r) {
-        file.seek(0);
-        const auto [line, column] = LineAndColumn(file.readAll(), r.offset);
-        ShowError(QStringLiteral("\"%1\" is not a well-formed XML file: %2 (line %3, column %4).")
-                      .arg(path, QString::fromUtf8(r.description()))
-                      .arg(line)
-                      .arg(column));
-        return nullptr;
-    }
+    tree->In = std::move(in);
     return tree;
 }
 
-bool SaveXmlDocument(const XmlTree& tree, const QString& path)
+bool SaveXmlDocument(XmlTree& tree)
 {
-    struct Writer : pugi::xml_writer {
-        QSaveFile* File = nullptr;
-        bool Ok = true;
-        void write(const void* data, std::size_t size) override
-        {
-            if (Ok && File->write(static_cast<const char*>(data), qint64(size)) != qint64(size))
-                Ok = false;
-        }
-    };
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        Writer w;
-        w.File = &file;
-        tree.Doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
-        ok = w.Ok && file.commit();
-    }
-    if (!ok) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        ShowError(QStringLiteral("Could not save \"%1\": %2").arg(path, why));
-    }
-    return ok;
+    if (!tree.Out)
+        return false;
+    XmlTree::Writer& w = *tree.Out;
+    if (w.Finish())
+        return true;
+    ShowError(QStringLiteral("Could not save \"%1\": %2").arg(w.Path, w.Error));
+    return false;
 }
 
 // ---- Sections ----------------------------------------------------------------------
 
-void WriteHeaderSection(Node root)
+void WriteHeaderSection(XmlTree& tree)
 {
-    Node h = root.append_child("Header");
-    AddText(h, "ApplicationName", "Quarnel");
-    AddText(h, "Version", CORVANE_VERSION);
-    AddString(h, "DateCreated",
+    Out* w = WritableSection(tree, kHeader);
+    if (!w)
+        return;
+    AddText(*w, "ApplicationName", "Quarnel");
+    AddText(*w, "Version", CORVANE_VERSION);
+    AddString(*w, "DateCreated",
               QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    AddText(h, "Info", "A Corvane pattern document, made with the cut-out pattern designer.");
+    AddText(*w, "Info", "A Corvane pattern document, made with the cut-out pattern designer.");
 }
 
-void WriteCanvasNode(const CanvasRecord& canvas, const QString& outputMode, Node node)
+void WriteCanvasNode(const CanvasRecord& canvas, const QString& outputMode, XmlTree& tree)
 {
-    AddString(node, "OutputMode", outputMode);
-    AddDouble(node, "Top", canvas.Top);
-    AddDouble(node, "Left", canvas.Left);
-    AddDouble(node, "Height", canvas.Height);
-    AddDouble(node, "Width", canvas.Width);
-    AddString(node, "PictureFileName", canvas.PictureFileName);
-    AddDouble(node, "Resolution", canvas.Resolution);
-    AddBoolean(node, "CenterBackGroundImage", canvas.CenterBackGroundImage);
+    Out* w = WritableSection(tree, kCanvas);
+    if (!w)
+        return;
+    AddString(*w, "OutputMode", outputMode);
+    AddDouble(*w, "Top", canvas.Top);
+    AddDouble(*w, "Left", canvas.Left);
+    AddDouble(*w, "Height", canvas.Height);
+    AddDouble(*w, "Width", canvas.Width);
+    AddString(*w, "PictureFileName", canvas.PictureFileName);
+    AddDouble(*w, "Resolution", canvas.Resolution);
+    AddBoolean(*w, "CenterBackGroundImage", canvas.CenterBackGroundImage);
 }
 
 void ReadCanvasSection(const XmlTree& tree, CanvasRecord& canvas, QString& outputMode)
 {
-    ReadCanvasNode(canvas, outputMode, tree.Root());
-}
-
-void ReadCanvasNode(CanvasRecord& canvas, QString& outputMode, Node root)
-{
-    const Scan<8> s(root.child("Canvas"),
-                    {"OutputMode", "Top", "Left", "Height", "Width", "PictureFileName",
-                     "Resolution", "CenterBackGroundImage"});
-    outputMode.clear();
-    ReadTextNode(s.Field[0], outputMode);
-    ReadDoubleNode(s.Field[1], canvas.Top);
-    ReadDoubleNode(s.Field[2], canvas.Left);
-    ReadDoubleNode(s.Field[3], canvas.Height);
-    ReadDoubleNode(s.Field[4], canvas.Width);
-    ReadTextNode(s.Field[5], canvas.PictureFileName);
-    ReadDoubleNode(s.Field[6], canvas.Resolution);
-    ReadBooleanNode(s.Field[7], canvas.CenterBackGroundImage);
+    ReadCanvasNode(canvas, outputMode, Node::Root(tree));
 }
 
 void WriteRulerSection(XmlTree& tree, const QList<Guide>& hGuides, std::int32_t hCount,
                        const QList<Guide>& vGuides, std::int32_t vCount, float originX,
                        float originY)
 {
-    Node r = WritableSection(tree, "Ruler");
-    AddSingle(r, "OriginX", originX);
-    AddSingle(r, "OriginY", originY);
-    WriteGuides(r, "HGuides", "HGuideCount", "Y", hGuides, hCount, true);
-    WriteGuides(r, "VGuides", "VGuideCount", "X", vGuides, vCount, false);
+    Out* w = WritableSection(tree, kRuler);
+    if (!w)
+        return;
+    AddSingle(*w, "OriginX", originX);
+    AddSingle(*w, "OriginY", originY);
+    WriteGuides(*w, "HGuides", "HGuideCount", "Y", hGuides, hCount, true);
+    WriteGuides(*w, "VGuides", "VGuideCount", "X", vGuides, vCount, false);
 }
 
 void ReadRulerSection(const XmlTree& tree, QList<Guide>& hGuides, std::int32_t& hCount,
                       QList<Guide>& vGuides, std::int32_t& vCount, float& originX,
                       float& originY)
 {
-    const Scan<4> s(tree.Section("Ruler"), {"OriginX", "OriginY", "HGuides", "VGuides"});
+    const Scan<4> s(Section(tree, "Ruler"), {"OriginX", "OriginY", "HGuides", "VGuides"});
     ReadSingleNode(s.Field[0], originX);
     ReadSingleNode(s.Field[1], originY);
     const Scan<1> h(s.Field[2], {"HGuideCount"}, "Y");
     ReadList(h, h.Field[0], hGuides, hCount,
-             [](Node n, Guide& g) { ParseSingle(n.child_value(), g.Y); });
+             [](Node n, Guide& g) { ParseSingle(n.Value(), g.Y); });
     const Scan<1> v(s.Field[3], {"VGuideCount"}, "X");
     ReadList(v, v.Field[0], vGuides, vCount,
-             [](Node n, Guide& g) { ParseSingle(n.child_value(), g.X); });
+             [](Node n, Guide& g) { ParseSingle(n.Value(), g.X); });
 }
 
 void WriteSymmetrySection(XmlTree& tree, const Vertex& symmetry)
 {
-    Node s = WritableSection(tree, "Symmetry");
-    AddLong(s, "PointCount", 1);
-    WritePoint(s.append_child("Point1"), symmetry);
+    Out* w = WritableSection(tree, kSymmetry);
+    if (!w)
+        return;
+    AddLong(*w, "PointCount", 1);
+    w->Start("Point1");
+    WritePoint(*w, symmetry);
+    w->End();
 }
 
 void ReadSymmetrySection(const XmlTree& tree, Vertex& symmetry)
 {
-    const Scan<1> s(tree.Section("Symmetry"), {"PointCount"}, "Point");
+    const Scan<1> s(Section(tree, "Symmetry"), {"PointCount"}, "Point");
     VertexList points;
     std::int32_t count = 1;
     ReadPointNodes(s, s.Field[0], points, count);
@@ -861,86 +1608,93 @@ void ReadSymmetrySection(const XmlTree& tree, Vertex& symmetry)
 
 void WriteUserPointsSection(XmlTree& tree, const VertexList& points, std::int32_t count)
 {
-    WritePointNodes(points, count, WritableSection(tree, "UserPoints"));
+    if (Out* w = WritableSection(tree, kUserPoints))
+        WritePointNodes(*w, points, count);
 }
 
 void ReadUserPointsSection(const XmlTree& tree, VertexList& points, std::int32_t& count)
 {
-    const Scan<1> s(tree.Section("UserPoints"), {"PointCount"}, "Point");
+    const Scan<1> s(Section(tree, "UserPoints"), {"PointCount"}, "Point");
     ReadPointNodes(s, s.Field[0], points, count);
 }
 
 void WriteSegmentsSection(XmlTree& tree, const QList<Segment>& segments, std::int32_t count)
 {
-    WriteSegmentNodes(segments, count, WritableSection(tree, "Segments"));
+    if (Out* w = WritableSection(tree, kSegments))
+        WriteSegmentNodes(*w, segments, count);
 }
 
 void ReadSegmentsSection(const XmlTree& tree, QList<Segment>& segments, std::int32_t& count)
 {
-    const Scan<1> s(tree.Section("Segments"), {"SegmentCount"}, "Segment");
+    const Scan<1> s(Section(tree, "Segments"), {"SegmentCount"}, "Segment");
     ReadList(s, s.Field[0], segments, count, ReadSegment);
 }
 
 void WriteMeshSection(XmlTree& tree, const QList<Mesh>& meshes, std::int32_t count)
 {
-    WriteList(WritableSection(tree, "Mesh"), "MeshCount", "Mesh", meshes, count,
-              [](Node item, const Mesh& m) {
-                  AddString(item, "Name", m.Name);
-                  WriteSegmentNodes(m.Segments, m.SegmentCount, item);
-              });
+    Out* w = WritableSection(tree, kMesh);
+    if (!w)
+        return;
+    WriteList(*w, "MeshCount", "Mesh", meshes, count, [](Out& o, const Mesh& m) {
+        AddString(o, "Name", m.Name);
+        WriteSegmentNodes(o, m.Segments, m.SegmentCount);
+    });
 }
 
 void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& count)
 {
-    const Scan<1> s(tree.Section("Mesh"), {"MeshCount"}, "Mesh");
+    const Scan<1> s(Section(tree, "Mesh"), {"MeshCount"}, "Mesh");
     ReadList(s, s.Field[0], meshes, count, ReadMesh);
 }
 
 void WriteInfoTextSection(XmlTree& tree, const QList<InfoText>& texts, std::int32_t count)
 {
-    WriteList(WritableSection(tree, "InfoText"), "InfoTextCount", "InfoText", texts, count,
-              WriteInfoText);
+    if (Out* w = WritableSection(tree, kInfoText))
+        WriteList(*w, "InfoTextCount", "InfoText", texts, count, WriteInfoText);
 }
 
 void ReadInfoTextSection(const XmlTree& tree, QList<InfoText>& texts, std::int32_t& count)
 {
-    const Scan<1> s(tree.Section("InfoText"), {"InfoTextCount"}, "InfoText");
+    const Scan<1> s(Section(tree, "InfoText"), {"InfoTextCount"}, "InfoText");
     ReadList(s, s.Field[0], texts, count, ReadInfoText);
 }
 
 void WriteElementsSection(XmlTree& tree, const QList<Element>& elements, std::int32_t count,
                           const Grid2D<std::int32_t>& matrix, std::int32_t nx, std::int32_t ny)
 {
-    Node section = WritableSection(tree, "Elements");
-    WriteList(section, "ElementCount", "Element", elements, count, WriteElement);
-    Node m = section.append_child("ElementMatrix");
+    Out* w = WritableSection(tree, kElements);
+    if (!w)
+        return;
+    WriteList(*w, "ElementCount", "Element", elements, count, WriteElement);
+    w->Start("ElementMatrix");
     const std::int32_t mx = std::clamp(nx, 0, std::max(matrix.UpperX(), 0));
     const std::int32_t my = std::clamp(ny, 0, std::max(matrix.UpperY(), 0));
-    AddLong(m, "ElementMatrixNX", mx);
-    AddLong(m, "ElementMatrixNY", my);
+    AddLong(*w, "ElementMatrixNX", mx);
+    AddLong(*w, "ElementMatrixNY", my);
     for (std::int32_t i = 1; i <= mx; ++i) {
         for (std::int32_t j = 1; j <= my; ++j)
-            AddLong(m, ItemName("ElementMatrix", i, j).s, matrix.Ref(i, j));
+            AddLong(*w, ItemName("ElementMatrix", i, j).s, matrix.Ref(i, j));
     }
+    w->End();
 }
 
 void ReadElementsSection(const XmlTree& tree, QList<Element>& elements, std::int32_t& count,
                          Grid2D<std::int32_t>& matrix, std::int32_t& nx, std::int32_t& ny)
 {
-    const Scan<2> s(tree.Section("Elements"), {"ElementCount", "ElementMatrix"}, "Element");
+    const Scan<2> s(Section(tree, "Elements"), {"ElementCount", "ElementMatrix"}, "Element");
     ReadList(s, s.Field[0], elements, count, ReadElement);
     ReadElementMatrix(s.Field[1], matrix, nx, ny);
 }
 
 void WriteMaterialsSection(XmlTree& tree, const QList<Material>& materials, std::int32_t count)
 {
-    WriteList(WritableSection(tree, "Materials"), "MaterialCount", "Material", materials, count,
-              WriteMaterial);
+    if (Out* w = WritableSection(tree, kMaterials))
+        WriteList(*w, "MaterialCount", "Material", materials, count, WriteMaterial);
 }
 
 void ReadMaterialsSection(const XmlTree& tree, QList<Material>& materials, std::int32_t& count)
 {
-    const Scan<1> s(tree.Section("Materials"), {"MaterialCount"}, "Material");
+    const Scan<1> s(Section(tree, "Materials"), {"MaterialCount"}, "Material");
     ReadList(s, s.Field[0], materials, count, ReadMaterial);
     const std::int32_t n = recs::Bound(materials, count);
     for (std::int32_t i = 1; i <= n; ++i) {

@@ -1,10 +1,16 @@
-// The XML tree of one document or materials file, and the section writers
-// and readers of the file format.
+// The XML of one document or materials file, and the section writers and
+// readers of the file format.
 //
 // A saving or loading operation owns one XmlTree from start to end and hands
 // it to every section procedure; nothing keeps a tree between operations.
 // Every value is the text of an element named after its field; lists are a
 // count element followed by items numbered from 1 (Point1, Tile2_3).
+//
+// Saving streams the file as the section writers run, in file order, into
+// the file being saved; the bytes are those of pugixml's raw serialisation
+// of the same tree. Loading keeps the file's text and a compact index of its
+// elements; pugixml parses the file a run of section items at a time, so
+// that its tree of the whole file never exists.
 //
 // Numbers are written with "." and no grouping whatever the locale, and read
 // accepting "." or, where no "." is present, a lone ",". A text that does not
@@ -18,38 +24,48 @@
 
 #include <QString>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace modXML {
 
 class XmlTree {
 public:
-    pugi::xml_document Doc;
-    // The root element, whatever its name; empty when there is none.
-    pugi::xml_node Root() const { return Doc.document_element(); }
-    // The first child of the root with that name, or an empty node.
-    pugi::xml_node Section(const char* name) const { return Root().child(name); }
+    XmlTree();
+    ~XmlTree();
+    XmlTree(const XmlTree&) = delete;
+    XmlTree& operator=(const XmlTree&) = delete;
+
+    struct Writer;  // saving: the file being written
+    struct Reader;  // loading: the file's text and its elements
+    std::unique_ptr<Writer> Out;
+    std::unique_ptr<Reader> In;
+
+    // Loading: true when the file was parsed piece by piece, false when
+    // pugixml parsed it whole (a file the piece reader does not take as it
+    // stands: another encoding, a document type, text beside the root).
+    bool ReadPieceByPiece() const;
 };
 
-// A new tree: the root "File" with Header, the filled Canvas and the empty
-// sections Ruler, Symmetry, UserPoints, Segments, Mesh, InfoText, Elements,
-// Materials.
-std::unique_ptr<XmlTree> NewXmlDocument(const CanvasRecord& canvas, const QString& outputMode);
+// Starts writing the file at path (atomically: the old file stays whole
+// unless the new one is complete): the root "File" with Header and the filled
+// Canvas. The section writers then follow in file order (Ruler, Symmetry,
+// UserPoints, Segments, Mesh, InfoText, Elements, Materials); a section no
+// writer fills is written empty.
+std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord& canvas,
+                                        const QString& outputMode);
 // Reads the file at path. A file that is missing, unreadable or not
 // well-formed XML shows a critical message naming the file (with line and
 // column for bad XML) and gives nullptr.
 std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path);
-// Writes the tree atomically: the old file stays whole unless the new one is
-// complete. A failure shows a critical message and gives false.
-bool SaveXmlDocument(const XmlTree& tree, const QString& path);
+// Ends the file and commits it. A failure (also one while writing, or in
+// opening the file) shows a critical message and gives false.
+bool SaveXmlDocument(XmlTree& tree);
 
 // ---- Sections -------------------------------------------------------------
-void WriteHeaderSection(pugi::xml_node root);
-void WriteCanvasNode(const CanvasRecord& canvas, const QString& outputMode, pugi::xml_node node);
+void WriteHeaderSection(XmlTree& tree);
+void WriteCanvasNode(const CanvasRecord& canvas, const QString& outputMode, XmlTree& tree);
 // Fields missing from the file keep their values; outputMode becomes the
 // empty text when the file has none.
 void ReadCanvasSection(const XmlTree& tree, CanvasRecord& canvas, QString& outputMode);
-void ReadCanvasNode(CanvasRecord& canvas, QString& outputMode, pugi::xml_node root);
 
 // Only active guides are written, numbered without gaps. Reading fills the Y
 // (horizontal) or X (vertical) of entries 1..count of the given arrays.

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <pugixml.hpp>
 #include <sys/syscall.h>
 #include <unistd.h>
 

@@ -1,0 +1,292 @@
+// Reading a file piece by piece: every layout pugixml takes reads to the same
+// document as pugixml's parse of the whole file; files the piece reader does
+// not take are parsed whole; malformed files are reported at the line and
+// column where the whole file goes wrong. And the streamed writer writes
+// what pugixml writes for the same tree.
+#include "SampleDocument.h"
+#include "ScriptedDialogs.h"
+#include "TestWindow.h"
+#include "model/modXML.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <sstream>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr unsigned kFlags =
+    pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+
+// A document with awkward texts, many small items (several runs of pieces)
+// and an item larger than a run.
+void FillLarge(TestWindow& w)
+{
+    w.Mesh = *MakeFullDocument()->Clone();
+    const Segment first = w.Mesh.GetSegment(1);
+    w.Mesh.EditSegment(1, QStringLiteral(" Zürich <&> \"q\" 'x' "), first.Color);
+    VertexList points{Vertex{}};
+    for (int i = 1; i <= 2000; ++i)
+        points.append(Vertex{i * 0.5, -i / 3.0, 255, 5, i % 7 == 0});
+    w.Mesh.UserPointCount = 2000;
+    w.Mesh.CopyUserPoints(points);
+    Segment big;
+    big.Name = QStringLiteral("Big");
+    big.Points = points;
+    big.PointCount = 2000;
+    w.Mesh.AddSegment(big);
+    w.Ruler.AddHGuide(12.5f);
+}
+
+struct Loaded {
+    bool PieceByPiece = false;
+    QByteArray Saved;  // the document loaded, saved again (without its date)
+};
+
+Loaded LoadAndSave(const QTemporaryDir& dir, const QByteArray& content)
+{
+    const QString in = dir.filePath(QStringLiteral("in.xml"));
+    const QString out = dir.filePath(QStringLiteral("out.xml"));
+    WriteAll(in, content);
+    Loaded r;
+    const auto tree = modXML::OpenXmlDocument(in);
+    EXPECT_TRUE(tree);
+    r.PieceByPiece = tree && tree->ReadPieceByPiece();
+    TestWindow w;
+    EXPECT_TRUE(w.Load(in));
+    EXPECT_TRUE(w.Save(out));
+    r.Saved = WithoutDate(ReadAll(out));
+    return r;
+}
+
+// The file with the first `before` replaced.
+QByteArray Replace(QByteArray s, const char* before, const QByteArray& after)
+{
+    const qsizetype at = s.indexOf(before);
+    EXPECT_GE(at, 0) << before;
+    return at < 0 ? s : s.replace(at, qsizetype(std::strlen(before)), after);
+}
+
+QByteArray Pretty(const QByteArray& file, const char* lineEnd)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_buffer(file.constData(), std::size_t(file.size()), kFlags));
+    std::ostringstream s;
+    doc.save(s, "  ", pugi::format_indent);
+    return QByteArray::fromStdString(s.str()).replace("\n", lineEnd);
+}
+
+std::pair<int, int> LineAndColumn(const QByteArray& data, std::ptrdiff_t offset)
+{
+    int line = 1;
+    int column = 1;
+    for (qsizetype k = 0; k < qsizetype(offset) && k < data.size(); ++k) {
+        if (data.at(k) == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(data.at(k)) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+}  // namespace
+
+TEST(PieceReader, WriterWritesWhatPugixmlWritesForTheSameTree)
+{
+    QTemporaryDir dir;
+    TestWindow w;
+    FillLarge(w);
+    Segment s = w.Mesh.GetSegment(2);
+    w.Mesh.EditSegment(2, QStringLiteral("tab\tline\ncr\r]]> & > <"), s.Color);
+    auto texts = w.Mesh.InfoTextList();
+    texts[1].FontName = QStringLiteral("  ");  // white space only
+    texts[1].Text.clear();                     // no text: <Text/>
+    w.Mesh.CopyInfoTexts(texts);
+    ASSERT_TRUE(w.Save(dir.filePath("doc.xml")));
+    ASSERT_TRUE(w.Mesh.SaveMaterials(w, dir.filePath("materials.xml")));  // empty sections
+    for (const char* name : {"doc.xml", "materials.xml"}) {
+        SCOPED_TRACE(name);
+        const QByteArray file = ReadAll(dir.filePath(QString::fromLatin1(name)));
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(file.constData(), std::size_t(file.size()),
+                                    (kFlags & ~pugi::parse_eol)));
+        std::ostringstream again;
+        doc.save(again, "", pugi::format_raw);
+        EXPECT_EQ(file.toStdString(), again.str());
+    }
+}
+
+TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
+{
+    QTemporaryDir dir;
+    TestWindow source;
+    FillLarge(source);
+    ASSERT_TRUE(source.Save(dir.filePath("base.xml")));
+    const QByteArray base = ReadAll(dir.filePath("base.xml"));
+    const QByteArray body = base.mid(base.indexOf("<File>"));
+    const Loaded reference = LoadAndSave(dir, base);
+    ASSERT_TRUE(reference.PieceByPiece);
+    EXPECT_EQ(reference.Saved, WithoutDate(base));
+
+    struct Variant {
+        const char* name;
+        QByteArray content;
+        bool same;  // reads to the base document
+    };
+    const Variant variants[] = {
+        {"pretty-printed", Pretty(base, "\n"), true},
+        {"pretty-printed, CR LF", Pretty(base, "\r\n"), true},
+        {"another root name, white space in end tags",
+         Replace(Replace(body, "<File>", "<Document>"), "</File>", "</Document \n>")
+             .replace("</Segments>", "</Segments\t>"),
+         true},
+        {"byte-order mark, UTF-8 declaration, comments and instructions around the root",
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!-- a <File> "
+         "-->\n<?app <File/> ?>\n"
+             + body + "\n<!-- </File> -->\n<?end?>\n",
+         true},
+        {"comments, instructions, CDATA and text between sections and items",
+         Replace(Replace(Replace(body, "<File>",
+                                 "<File>text <!-- <Segments> --><?pi </File>?>"
+                                 "<![CDATA[</File><Segments>]]>"),
+                         "<Segments>",
+                         "<Segments> loose &amp; text<!-- </Segments> -->"
+                         "<![CDATA[</Segments>]]><?pi </Segments>?>"),
+                 "</Segment1><Segment2>",
+                 "</Segment1>\n<!-- <Segment2> --><?pi <Segment3/> ?><Segment2>"),
+         true},
+        {"comments, instructions and CDATA inside items",
+         Replace(Replace(body, "<Segment1>",
+                         "<Segment1><!-- </Segment1> --><?pi </Segment1>?>"
+                         "<![CDATA[</Segment1>]]>"),
+                 "<Point7><X>", "<Point7><X><!-- > --><![CDATA[3]]><?x?>"),
+         false},
+        {"attributes holding '>', '/', quotes and tags",
+         Replace(Replace(Replace(Replace(body, "<File>", "<File a=\"/>\" b='>'>"), "<Segments>",
+                                 "<Segments note='a > b / \"c\"' x=\"</Segments>\" >"),
+                         "<Segment1>", "<Segment1 x=\"</Segment1> />\" y='/'>"),
+                 "<UserPoints>", "<UserPoints\tz='&gt;'\n>"),
+         true},
+        {"empty and self-closing items",
+         Replace(Replace(body, "<Segment2><Name>Second</Name>", "<Segment2/><Ignored><Name>Second</Name>"),
+                 "</Segment2>", "</Ignored>"),
+         false},
+        {"sections empty and self-closing",
+         Replace(Replace(body, "<Ruler>", "<Ruler/><Unknown></Unknown><Ignored>"), "</Ruler>",
+                 "</Ignored>"),
+         false},
+        {"one element for the whole document", "<File/>", false},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const Loaded pieces = LoadAndSave(dir, v.content);
+        EXPECT_TRUE(pieces.PieceByPiece);
+        // Text after the root is not for the piece reader: pugixml reads the
+        // whole file.
+        const Loaded whole = LoadAndSave(dir, v.content + "\ntrailing text");
+        EXPECT_FALSE(whole.PieceByPiece);
+        EXPECT_EQ(pieces.Saved, whole.Saved);
+        if (v.same)
+            EXPECT_EQ(pieces.Saved, reference.Saved);
+        else
+            EXPECT_NE(pieces.Saved, reference.Saved);
+    }
+}
+
+TEST(PieceReader, FilesForTheWholeParseReadAsBefore)
+{
+    QTemporaryDir dir;
+    const QByteArray doc =
+        "<File><Segments><SegmentCount>1</SegmentCount><Segment1><Name>Zürich 日本</Name>"
+        "<PointCount>1</PointCount><Point1><X>2.5</X></Point1></Segment1></Segments></File>";
+    QByteArray utf16 = "\xFF\xFE";
+    const QString text = QString::fromUtf8(doc);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* segmentName;
+    } cases[] = {
+        {"Latin-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><File><Segments><SegmentCount>1</"
+         "SegmentCount><Segment1><Name>Z\xFCrich</Name><PointCount>1</PointCount><Point1><X>2.5</"
+         "X></Point1></Segment1></Segments></File>",
+         "Zürich"},
+        {"UTF-16", utf16, "Zürich 日本"},
+        {"a document type with an internal subset",
+         "<!DOCTYPE File [<!ELEMENT File ANY>]>" + doc, "Zürich 日本"},
+        {"text before the root", "text" + doc, "Zürich 日本"},
+        {"a second root", doc + "<File><Segments/></File>", "Zürich 日本"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("whole.xml"));
+        WriteAll(path, c.content);
+        const auto tree = modXML::OpenXmlDocument(path);
+        ASSERT_TRUE(tree);
+        EXPECT_FALSE(tree->ReadPieceByPiece());
+        TestWindow w;
+        ASSERT_TRUE(w.Load(path));
+        ASSERT_EQ(w.Mesh.SegmentCount, 1);
+        EXPECT_EQ(w.Mesh.GetSegment(1).Name, QString::fromUtf8(c.segmentName));
+        EXPECT_EQ(w.Mesh.GetSegment(1).Points.value(1).X, 2.5);
+    }
+}
+
+TEST(PieceReader, MalformedFilesAreReportedWhereTheWholeFileGoesWrong)
+{
+    QTemporaryDir dir;
+    const QByteArray head =
+        "<?xml version=\"1.0\"?>\n<File>\n<Segments>\n<SegmentCount>2</SegmentCount>\n";
+    const QByteArray tail = "</Segments>\n</File>\n";
+    static const char withNul[] = "<Segment1/>\0<Segment2/>\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"an item closed by the next item's tag",
+         head + "<Segment1><Name>a</Name>\n</Segment2>\n" + tail},
+        {"an item left open", head + "<Segment1><Name>a</Name>\n<Segment2></Segment2>\n" + tail},
+        {"a section closed by another name", head + "<Segment1/>\n</Segment>\n</File>\n"},
+        {"a comment left open between items", head + "<Segment1/>\n<!-- open\n<Segment2/>\n" + tail},
+        {"CDATA left open in an item",
+         head + "<Segment1><Name><![CDATA[x</Name></Segment1>\n" + tail},
+        {"an attribute value left open",
+         head + "<Segment1 a=\"x>\n<Name>b</Name></Segment1>\n" + tail},
+        {"a document type inside a section", head + "<!DOCTYPE x>\n" + tail},
+        {"an instruction without a target", head + "<Segment1>\n<? x?></Segment1>\n" + tail},
+        {"a bad attribute on a section", "<File>\n<Segments a=b>\n</Segments>\n</File>"},
+        {"a section tag left open", "<File>\n<Header/>\n<Segments\n</File>"},
+        {"the root left open", head + "</Segments>\n"},
+        {"a '<' after the root", head + tail + "<"},
+        {"a NUL between items", head + QByteArray(withNul, sizeof withNul - 1) + tail},
+        {"two roots, the first left open", "<File>\n<Segments>\n</Segments>\n<File/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document doc;
+        const pugi::xml_parse_result r =
+            doc.load_buffer(c.content.constData(), std::size_t(c.content.size()), kFlags);
+        ASSERT_FALSE(r);
+        const auto [line, column] = LineAndColumn(c.content, r.offset);
+        const QString path = dir.filePath(QStringLiteral("bad.xml"));
+        WriteAll(path, c.content);
+        const QString expected =
+            QStringLiteral("\"%1\" is not a well-formed XML file: %2 (line %3, column %4).")
+                .arg(path, QString::fromUtf8(r.description()))
+                .arg(line)
+                .arg(column);
+        TestWindow w;
+        w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));
+        ScriptedMessages msgs{{expected}};
+        EXPECT_FALSE(w.Load(path));
+        ASSERT_EQ(msgs.Shown().size(), 1);
+        EXPECT_EQ(msgs.Shown()[0].Text, expected);
+        EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
+    }
+}
