@@ -4,6 +4,7 @@
 // their own folders, so the class stays whole.
 #pragma once
 
+#include "PropertyRows.h"
 #include "Records.h"
 
 #include <QString>
@@ -12,6 +13,9 @@
 
 namespace platform { class PictureBox; }
 class IPatternWindow;
+class clsSelection;
+class QTreeWidget;
+class QWidget;
 
 struct DrawRect {
     double X1 = 0;
@@ -184,6 +188,75 @@ public:
     void DrawSymmetryLine(platform::PictureBox* Target) const;
     // The "MC" mark of the rotate and scale pivot at (X, Y) model units.
     void DrawMassCenter(platform::PictureBox* Target, double X, double Y) const;
+    // The preview circles of a radial mesh about the symmetry axis.
+    void DrawCircles(platform::PictureBox* Target) const;
+
+    // ---- File properties (shell) ----------------------------------------------
+    // Appends the document's rows to a file properties list.
+    void LoadProperties(QList<PropertyRow>& List) const;
+
+    // ---- Selection and snapping (src/select) -----------------------------------
+    // Selected user, segment, mesh and element tile points.
+    std::int32_t GetSelectedPointCount() const;
+    // The first segment with a point within 5 pixels of the zoomed picture
+    // point (X, Y) in X and in Y, else 0.
+    std::int32_t getSegmentIndexFromMouse(double X, double Y) const;
+    // Refills the object list with the window's objects.
+    void getObjectProperties(QTreeWidget* ListObjects, IPatternWindow* Window) const;
+
+    // ---- Segment tools and transformations (src/tools) -------------------------
+    // These act on the selected points and record no history step; X and Y
+    // are zoomed picture pixels.
+    void CondenseObjectPoints();
+    void CloneObject(IPatternWindow* Target);
+    void DivideObject(IPatternWindow* Target);
+    void FlipObjectHorizontal(IPatternWindow* Target);
+    void FlipObjectVerical(IPatternWindow* Target);
+    void ReorderObjectPoints();
+    void RelaxObject();
+    void SmoothObject();
+    void WeldSegments(IPatternWindow* Target, std::int32_t SourceSegmentIndex, std::int32_t TargetSegmentIndex);
+    void CreateSegmentFromOutline(IPatternWindow* Target, std::int32_t SliceCount);
+    void CreateOutlineFromSegment(IPatternWindow* Target, std::int32_t SliceCount);
+    void MoveObject(clsSelection* SelectionEngine, IPatternWindow* Target, double X0, double Y0, double X, double Y,
+                    bool Absolute);
+    void RotateObject(clsSelection* SelectionEngine, IPatternWindow* Target, double Theta, double RotationX0,
+                      double RotationY0, bool UseRotationCenter);
+    void ScaleObject(clsSelection* SelectionEngine, IPatternWindow* Target, double XValue, double YValue,
+                     double ScaleX0, double ScaleY0, bool UseScaleCenter, bool Absolute);
+    // Appends a point to segment Index (0 = a new segment); returns the index.
+    std::int32_t UserDrawSegment(platform::PictureBox* Target, double X, double Y, std::int32_t Index);
+    // Swaps the segment under the pointer with segment TargetIndex; outside
+    // 1..SegmentCount or with no segment there TargetIndex becomes 0.
+    bool SetSegmentPositionInArrayFromMouse(std::int32_t& TargetIndex, double X, double Y);
+    void CreateSegmentLine(platform::PictureBox* Target, double X0, double Y0, double X, double Y,
+                           std::int32_t SubDivision);
+    void CreateNGon(platform::PictureBox* Target, double X0, double Y0, double R, std::int32_t SubDivisions,
+                    double Revolution);
+    // Appends the point to segment Index (0 = a new segment); returns the
+    // segment that received it.
+    std::int32_t PaintSegment(IPatternWindow* Target, std::int32_t Index, double X, double Y, bool LimitPointCount,
+                              const QString& MaxPointCount);
+
+    // ---- Meshes and cross sections (src/mesh) ------------------------------------
+    void CreateRadialMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    void CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    void CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    void FlipMeshNormals();
+    void RemoveCrossSections(bool AllCrossSections);
+    std::int32_t CrossSectionGetPointCount(std::int32_t SegmentIndex) const;
+    void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
+
+    // ---- Element building (src/elements) -----------------------------------------
+    void CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,
+                        bool Selection, bool OrderY, bool UseMeshes);
+    // The box of every element grid and joint tile, unzoomed canvas pixels;
+    // without elements the outputs keep their values.
+    void ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const;
+
+    // ---- Materials window (src/render) --------------------------------------------
+    // Refills the material list of the materials window.
+    void getMaterials(QWidget* MaterialWindow) const;
 
 private:
     VertexList UserPoints;

@@ -59,6 +59,14 @@ public:
     CanvasRecord GetCanvas() const { return Canvas; }
     void SetCanvas(const CanvasRecord& Record);
 
+    // ---- Outline tracer (src/tools) ------------------------------------------
+    // Removes the document's meshes and traces the background picture's
+    // outline between consecutive user points, one new selected segment each.
+    // SamplerDirection -1 counter-clockwise, 1 clockwise; angles in degrees.
+    void Sample(IPatternWindow* Target, std::int32_t SampleColor, std::int32_t DeltaSampleColor,
+                double SamplerRadius, double SampleAngle, std::int32_t SamplerDirection, std::int32_t Size,
+                std::int32_t Color, double StartAngle);
+
 private:
     CanvasRecord Canvas;
 };

@@ -2,6 +2,8 @@
 // element preview.
 #pragma once
 
+#include "model/PropertyRows.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -21,4 +23,7 @@ public:
     // Writes the current output picture as a BMP file. A failure shows a
     // critical message and gives false.
     bool SavePreview(const QString& FileName);
+    // Appends the engine's rows (render zoom, output and back buffer, the
+    // current output's counts, the device's limits) to a file properties list.
+    void LoadProperties(QList<PropertyRow>& List) const;
 };

@@ -211,6 +211,7 @@ void frmPattern::BuildControls()
     picPattern->setAccessibleName(QStringLiteral("Canvas"));
     picPattern->SetOwner(this);
     picPattern->installEventFilter(this);
+    picPattern->setMouseTracking(true);
 
     SymmetryLine = Strip(picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
                          Qt::SizeHorCursor);
@@ -369,7 +370,14 @@ bool frmPattern::eventFilter(QObject* watched, QEvent* e)
         ScheduleRepaint();
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // the second press of a quick pair
         CanvasMouseDown(static_cast<QMouseEvent*>(e));
+        break;
+    case QEvent::MouseMove:
+        CanvasMouseMove(static_cast<QMouseEvent*>(e));
+        break;
+    case QEvent::MouseButtonRelease:
+        CanvasMouseUp(static_cast<QMouseEvent*>(e));
         break;
     default: break;
     }

@@ -7,6 +7,7 @@
 #include "model/PatternWindow.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -145,6 +146,54 @@ public:
     double ScalePivotX = 0;
     double ScalePivotY = 0;
 
+    // ---- State of the canvas tools between mouse events ------------------------
+    // Positions are zoomed canvas pixels.
+    float MoveStartX = 0;  // where the move drag first was over an object point
+    float MoveStartY = 0;
+    bool MoveDragging = false;
+    bool MoveDragMoved = false;  // the drag has moved the selection
+    bool RotateDragging = false;
+    bool ScaleDragging = false;
+    bool LineStarted = false;
+    double LineStartX = 0;
+    double LineStartY = 0;
+    bool CircleStarted = false;
+    double CircleCenterX = 0;
+    double CircleCenterY = 0;
+    std::int32_t WeldTargetSegment = 0;
+    std::int32_t WeldSourceSegment = 0;
+    float PaintLastY = 0;
+    float PaintLastX = 0;
+    float LastMouseY = 0;
+    float LastMouseX = 0;
+    // Segment the polygon and freehand tools add to; 0 = the next point starts one.
+    std::int32_t DrawnSegmentIndex = 0;
+    std::int32_t CrossSectionOutlineSegment = 0;
+    std::int32_t CrossSectionShapeSegment = 0;
+
+    // A guide or the symmetry line (Source) dragged over the canvas at (X, Y):
+    // the pointer snaps, and the control keeps to its edge of the canvas.
+    void DragOver(QWidget* Source, float X, float Y);
+
+    // ---- Long operations ----------------------------------------------------------
+    // While one runs on the window (it lets events through), editing commands,
+    // undo, canvas tools, keys and a second long operation on the window are
+    // refused with a line in the message log.
+    bool IsBusy() const { return BusyDepth > 0; }
+    // Marks the window busy for its lifetime.
+    class BusyGuard {
+    public:
+        explicit BusyGuard(frmPattern* Window);
+        ~BusyGuard();
+        BusyGuard(const BusyGuard&) = delete;
+        BusyGuard& operator=(const BusyGuard&) = delete;
+
+    private:
+        QPointer<frmPattern> Window;
+    };
+    // True, after logging the refusal, while the window is busy.
+    bool RefusedWhileBusy() const;
+
     // ---- IDocumentWindow ---------------------------------------------------
     QList<QMenu*> WindowMenus() const override { return Menus; }
     bool QueryClose() override;
@@ -184,6 +233,15 @@ private:
     void RepaintNow();
     void ScrollCanvas();
     void CanvasMouseDown(const QMouseEvent* e);
+    void CanvasMouseMove(const QMouseEvent* e);
+    void CanvasMouseUp(const QMouseEvent* e);
+    // One history step of this window after an edit.
+    void AddHistoryStep(const QString& Action, const QString& IconKey);
+    // The snapping of the pointer that the canvas tools ask for; Kinds is a
+    // mask of the snap switches that are on (frmPatternInput.cpp).
+    bool SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool TestOnly);
+    // Refills the object list window's list, when there is one.
+    void RefreshObjectList();
 
     // Fields of the window.
     QString FileName;
@@ -200,6 +258,7 @@ private:
     std::int32_t LastRefreshTick = 0;
     bool FullRedrawDone = false;  // LastRefreshTick holds a time
     bool Unloaded = false;
+    int BusyDepth = 0;
 
     // The open and save dialogs' last chosen file.
     QString LastDialogFileName;

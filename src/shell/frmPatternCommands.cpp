@@ -1,50 +1,546 @@
 // The editing commands of the document window and its history commands.
-// Each editing command runs its operation on the window's document, records
-// its history step and redraws; until its operation is part of the document
-// a command does nothing.
+// An editing command asks its question, tests its precondition, runs its
+// operation on the window's document, records one history step and redraws.
+// While the window is busy with a long operation every command is refused.
+#include "MessageLog.h"
+#include "ToolModes.h"
+#include "ToolWindowControls.h"
+#include "modGlobal.h"
+#include "modSettings.h"
 #include "clsHistory.h"
 #include "frmPattern.h"
+#include "mesh/frmMesh.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "model/modMath.h"
 #include "platform/Dialogs.h"
+#include "platform/Numeric.h"
+#include "platform/PictureBox.h"
+#include "select/clsSelection.h"
+#include "shell/ColorBox.h"
+#include "tools/frmInfoText.h"
+#include "view/modNavigator.h"
 
-void frmPattern::CondensePoints() {}
-void frmPattern::SetInfoText(double X0, double Y0) {}
-void frmPattern::CloneObject() {}
-void frmPattern::CreateMeshTool() {}
-void frmPattern::CreateSegmentFromOutline() {}
-void frmPattern::CreateOutlineFromSegment() {}
-void frmPattern::DeleteMaterials(std::int32_t Index) {}
-void frmPattern::RemoveCrossSections() {}
-void frmPattern::DeleteObjects() {}
-void frmPattern::DivideObject() {}
-void frmPattern::FlipVertical() {}
-void frmPattern::FlipHorizontal() {}
-void frmPattern::FlipMeshNormals() {}
-void frmPattern::PaintSegment(float X, float Y, bool BeginPaint) {}
-void frmPattern::ReorderObjectPoints() {}
-void frmPattern::RotateObject(double Theta) {}
-void frmPattern::ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift) {}
-void frmPattern::SetMaterialToElements(std::int32_t Index) {}
-void frmPattern::CreateElements() {}
-void frmPattern::CreateJoints(double RenderZoom, double JointSize, bool LeftRight, bool TopBottom) {}
-void frmPattern::CreateRadialMesh() {}
-void frmPattern::CreateLinearMesh() {}
-void frmPattern::DeleteMesh() {}
-void frmPattern::DeleteSegments() {}
-void frmPattern::DeleteSymmetry() {}
-void frmPattern::DeleteUserPoints() {}
-void frmPattern::DeleteJoints() {}
-void frmPattern::DrawCircles() {}
-void frmPattern::MoveObjectByKey(std::int16_t KeyCode, std::int16_t Shift) {}
-void frmPattern::RotateObjectByKey(std::int16_t KeyCode, std::int16_t Shift) {}
-void frmPattern::Sample() {}
-void frmPattern::RelaxObjects() {}
-void frmPattern::SmoothObjects() {}
-void frmPattern::WeldObject() {}
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+using modView::ToolWindow;
+
+namespace {
+
+bool Confirm(const QString& question)
+{
+    return platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation) ==
+           platform::MsgResult::Yes;
+}
+
+void Warn(const QString& message)
+{
+    platform::MsgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+// A whole number typed in a tool window's text box.
+std::optional<std::int32_t> WholeNumber(ToolWindow which, const char* name, const char* fallback)
+{
+    return modSettings::ToLong(modView::ControlText(which, name, QString::fromLatin1(fallback)));
+}
+
+std::optional<double> Number(ToolWindow which, const char* name, const char* fallback)
+{
+    return modSettings::ToDouble(modView::ControlText(which, name, QString::fromLatin1(fallback)));
+}
+
+const QString SegmentsFirst = QStringLiteral("Unable to create Mesh: You must create Segments First");
+const QString ConvertSegmentsFirst = QStringLiteral("Unable to Convert: You must create Segments First");
+
+}  // namespace
+
+// ---- Busy window ----------------------------------------------------------------
+
+frmPattern::BusyGuard::BusyGuard(frmPattern* w) : Window(w)
+{
+    if (Window)
+        ++Window->BusyDepth;
+}
+
+frmPattern::BusyGuard::~BusyGuard()
+{
+    if (Window)
+        --Window->BusyDepth;
+}
+
+bool frmPattern::RefusedWhileBusy() const
+{
+    if (!IsBusy())
+        return false;
+    modUI::AddMessage(QStringLiteral("Busy: command ignored until the running operation ends"));
+    return true;
+}
+
+void frmPattern::AddHistoryStep(const QString& Action, const QString& IconKey)
+{
+    if (const std::shared_ptr<clsHistory> history = HistoryEngine)
+        history->Add(this, Action, IconKey);
+}
+
+// ---- Commands of the common form -------------------------------------------------
+
+namespace {
+
+// Question (empty = none), operation on the document, step, redraw.
+void RunCommand(frmPattern* w, const QString& question, const std::function<void(clsMesh&)>& operation,
+                const QString& action, const QString& icon)
+{
+    if (w->RefusedWhileBusy())
+        return;
+    if (!question.isEmpty() && !Confirm(question))
+        return;
+    // Held through the operation, whatever it does to the window.
+    if (const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine())
+        operation(*mesh);
+    if (const std::shared_ptr<clsHistory> history = w->getHistoryEngine())
+        history->Add(w, action, icon);
+    w->RefreshWindow(true);
+}
+
+bool HasSegments(const frmPattern* w)
+{
+    const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine();
+    return mesh && mesh->SegmentCount > 0;
+}
+
+// The three mesh builders of the mesh window; without segments the message,
+// then the redraw.
+void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int32_t, bool), const QString& action)
+{
+    if (w->RefusedWhileBusy())
+        return;
+    if (!HasSegments(w)) {
+        Warn(SegmentsFirst);
+        w->RefreshWindow(true);
+        return;
+    }
+    const std::optional<std::int32_t> subdivisions = WholeNumber(ToolWindow::MeshOptions, "txtSubdivisionX", "3");
+    const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, "chkMeshSelectedOnly", false);
+    RunCommand(w, {}, [&](clsMesh& m) {
+        if (subdivisions)
+            (m.*build)(w, *subdivisions, selection);
+    }, action, QStringLiteral("Mesh"));
+}
+
+// Outline and slice conversions; without segments the message and nothing else.
+void ConvertCommand(frmPattern* w, void (clsMesh::*convert)(IPatternWindow*, std::int32_t), const QString& action)
+{
+    if (w->RefusedWhileBusy())
+        return;
+    if (!HasSegments(w)) {
+        Warn(ConvertSegmentsFirst);
+        return;
+    }
+    const std::optional<std::int32_t> slices = WholeNumber(ToolWindow::MeshOptions, "txtConvertSliceCount", "8");
+    RunCommand(w, {}, [&](clsMesh& m) {
+        if (slices)
+            (m.*convert)(w, *slices);
+    }, action, QStringLiteral("Redo"));
+}
+
+}  // namespace
+
+void frmPattern::CondensePoints()
+{
+    RunCommand(this, {}, [](clsMesh& m) { m.CondenseObjectPoints(); }, QStringLiteral("Condense Vertices"),
+               QStringLiteral("Redo"));
+}
+
+void frmPattern::CloneObject()
+{
+    RunCommand(this, {}, [this](clsMesh& m) { m.CloneObject(this); }, QStringLiteral("Clone Objects"),
+               QStringLiteral("Clone"));
+}
+
+void frmPattern::CreateMeshTool()
+{
+    MeshCommand(this, &clsMesh::CreateMeshTool, QStringLiteral("Create Mesh From Segments"));
+}
+
+void frmPattern::CreateRadialMesh()
+{
+    MeshCommand(this, &clsMesh::CreateRadialMesh, QStringLiteral("Create Radial Mesh"));
+}
+
+void frmPattern::CreateLinearMesh()
+{
+    MeshCommand(this, &clsMesh::CreateLinearMesh, QStringLiteral("Create Linear Mesh"));
+}
+
+void frmPattern::CreateSegmentFromOutline()
+{
+    ConvertCommand(this, &clsMesh::CreateSegmentFromOutline, QStringLiteral("Convert Outline To Segment"));
+}
+
+void frmPattern::CreateOutlineFromSegment()
+{
+    ConvertCommand(this, &clsMesh::CreateOutlineFromSegment, QStringLiteral("Convert Segment To Outline"));
+}
+
+void frmPattern::RemoveCrossSections()
+{
+    RunCommand(this, QStringLiteral("Do you really want to remove Cross Sections?"),
+               [](clsMesh& m) { m.RemoveCrossSections(true); }, QStringLiteral("Delete Cross Section"),
+               QStringLiteral("RecycleBin"));
+}
+
+void frmPattern::DeleteObjects()
+{
+    RunCommand(this, {}, [](clsMesh& m) {
+        m.RemoveSegment(0);
+        m.RemoveUserPoint();
+        m.RemoveMesh();
+        m.RemoveInfoText();
+        m.RemoveElement();
+        m.RemoveCrossSections(false);
+    }, QStringLiteral("Delete Objects"), QStringLiteral("RecycleBin"));
+}
+
+void frmPattern::DivideObject()
+{
+    RunCommand(this, {}, [this](clsMesh& m) { m.DivideObject(this); }, QStringLiteral("Divide Objects"),
+               QStringLiteral("SegmentDivide"));
+}
+
+void frmPattern::FlipVertical()
+{
+    RunCommand(this, {}, [this](clsMesh& m) { m.FlipObjectVerical(this); }, QStringLiteral("Flip Objects Vertically"),
+               QStringLiteral("FlipVertical"));
+}
+
+void frmPattern::FlipHorizontal()
+{
+    RunCommand(this, {}, [this](clsMesh& m) { m.FlipObjectHorizontal(this); },
+               QStringLiteral("Flip Objects Horizontally"), QStringLiteral("FlipHorizontal"));
+}
+
+void frmPattern::FlipMeshNormals()
+{
+    RunCommand(this, {}, [](clsMesh& m) { m.FlipMeshNormals(); }, QStringLiteral("Flip Mesh Normals"),
+               QStringLiteral("Mesh"));
+}
+
+void frmPattern::ReorderObjectPoints()
+{
+    RunCommand(this, {}, [](clsMesh& m) { m.ReorderObjectPoints(); }, QStringLiteral("Reorder Vertices"),
+               QStringLiteral("ReorderPoints"));
+}
+
+void frmPattern::RelaxObjects()
+{
+    RunCommand(this, {}, [](clsMesh& m) { m.RelaxObject(); }, QStringLiteral("Relax Objects"),
+               QStringLiteral("Relax"));
+}
+
+void frmPattern::SmoothObjects()
+{
+    RunCommand(this, {}, [](clsMesh& m) { m.SmoothObject(); }, QStringLiteral("Smooth Objects"),
+               QStringLiteral("Smooth"));
+}
+
+void frmPattern::WeldObject()
+{
+    RunCommand(this, {}, [this](clsMesh& m) { m.WeldSegments(this, WeldSourceSegment, WeldTargetSegment); },
+               QStringLiteral("Weld Objects"), QStringLiteral("SegmentWeld"));
+}
+
+void frmPattern::SetMaterialToElements(std::int32_t Index)
+{
+    RunCommand(this, {}, [Index](clsMesh& m) { m.SetMaterialToElements(Index); },
+               QStringLiteral("Apply Material To Element"), QStringLiteral("MaterialToElement"));
+}
+
+void frmPattern::DeleteMesh()
+{
+    RunCommand(this, QStringLiteral("Do you really want to delete Mesh?"), [](clsMesh& m) { m.DeleteMesh(); },
+               QStringLiteral("Delete Mesh"), QStringLiteral("RecycleBin"));
+}
+
+void frmPattern::DeleteSegments()
+{
+    RunCommand(this, QStringLiteral("Do you really want to delete Segments?"), [](clsMesh& m) { m.DeleteSegments(); },
+               QStringLiteral("Delete Segments"), QStringLiteral("RecycleBin"));
+}
+
+void frmPattern::DeleteUserPoints()
+{
+    RunCommand(this, QStringLiteral("Do you really want to delete Sampler Points?"),
+               [](clsMesh& m) { m.DeleteUserPoints(); }, QStringLiteral("Delete Sampler Points"),
+               QStringLiteral("RecycleBin"));
+}
+
+void frmPattern::DeleteJoints()
+{
+    RunCommand(this, QStringLiteral("Do you really want to delete Joints?"), [](clsMesh& m) { m.DeleteJoints(); },
+               QStringLiteral("Delete Joints"), QStringLiteral("RecycleBin"));
+}
+
+// ---- Commands that differ from the common form ----------------------------------------
+
+void frmPattern::DeleteMaterials(std::int32_t Index)
+{
+    if (RefusedWhileBusy() || !Confirm(QStringLiteral("Do you really want to clear Materials?")))
+        return;
+    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    if (mesh) {
+        if (Index == 0)
+            mesh->DeleteMaterials();
+        else
+            mesh->RemoveMaterial(Index);
+    }
+    AddHistoryStep(QStringLiteral("Delete Materials"), QStringLiteral("RecycleBin"));
+    if (mesh)
+        mesh->getMaterials(modView::GetToolWindow(ToolWindow::Materials));
+}
+
+void frmPattern::DeleteSymmetry()
+{
+    if (RefusedWhileBusy() || !Confirm(QStringLiteral("Do you really want to delete Symmetry?")))
+        return;
+    if (const std::shared_ptr<clsSelection> selection = SelectionEngine)
+        selection->DeselectAll(this);
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->DeleteSymmetry(this);
+    RefreshWindow(true);
+}
+
+void frmPattern::CreateElements()
+{
+    if (RefusedWhileBusy())
+        return;
+    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    if (!mesh || mesh->MeshCount <= 0) {
+        Warn(QStringLiteral("Unable to create Elements: You must create Mesh First"));
+        RefreshWindow(true);
+        return;
+    }
+    {
+        const BusyGuard busy(this);
+        modNavigator::SetZoom(this, 100, 0, 0);
+        const std::optional<std::int32_t> slices = WholeNumber(ToolWindow::MeshOptions, "txtElementSliceCount", "8");
+        const double spacing = frmMesh::getElementSliceSpacing();
+        const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, "chkElementSelectedMeshOnly", false);
+        if (slices)
+            mesh->CreateElements(this, *slices, spacing, selection, true, false);
+    }
+    AddHistoryStep(QStringLiteral("Create Elements"), QStringLiteral("Mesh"));
+    RefreshWindow(true);
+}
+
+void frmPattern::CreateJoints(double RenderZoom, double JointSize, bool LeftRight, bool TopBottom)
+{
+    if (RefusedWhileBusy())
+        return;
+    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    if (!mesh || mesh->ElementCount <= 0) {
+        platform::MsgBox(QStringLiteral("Unable to create Joints: You must create Elements First"),
+                         platform::MsgButtons::OKCancel, platform::MsgIcon::Exclamation);
+        RefreshWindow(true);
+        return;
+    }
+    {
+        const BusyGuard busy(this);
+        if (LeftRight)
+            mesh->CreateJointsLeftRight(this, JointSize, RenderZoom);
+        if (TopBottom)
+            mesh->CreateJointsTopBottom(this, JointSize, RenderZoom);
+    }
+    AddHistoryStep(QStringLiteral("Create Joints"), QStringLiteral("Mesh"));
+    RefreshWindow(true);
+}
+
+void frmPattern::RotateObject(double Theta)
+{
+    if (RefusedWhileBusy())
+        return;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->RotateObject(SelectionEngine.get(), this, Theta, RotatePivotX, RotatePivotY, RotatePivotFixed);
+    if (Theta == 90)
+        AddHistoryStep(QStringLiteral("Rotate Objects 90\u00B0"), QStringLiteral("Rotate90CW"));
+    RefreshWindow(true);
+}
+
+void frmPattern::MoveObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
+{
+    if (!modUI::PointMoveToolActive || RefusedWhileBusy())
+        return;
+    const double step = Shift == 2 ? 30 : 1;
+    double dx = 0;
+    double dy = 0;
+    switch (KeyCode) {
+    case 37: dx = -step; break;
+    case 39: dx = step; break;
+    case 38: dy = -step; break;
+    case 40: dy = step; break;
+    default: return;
+    }
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->MoveObject(SelectionEngine.get(), this, 0, 0, dx, dy, false);
+    AddHistoryStep(QStringLiteral("Move Objects"), QStringLiteral("PointMove"));
+    RefreshWindow(true);
+}
+
+void frmPattern::RotateObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
+{
+    if (!modUI::PointRotateToolActive || RefusedWhileBusy())
+        return;
+    const double angle = Shift == 2 ? 10 : 1;
+    if (KeyCode == 107)
+        RotateObject(angle);
+    else if (KeyCode == 109)
+        RotateObject(-angle);
+    else
+        return;
+    AddHistoryStep(QStringLiteral("Rotate Objects"), QStringLiteral("PointRotate"));
+}
+
+// Without the numeric window's "Absolute" the percentage is passed as the
+// relative change it means (1 % or 10 %), so a key press never more than
+// doubles the selection.
+void frmPattern::ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
+{
+    if (RefusedWhileBusy())
+        return;
+    double sign = 0;
+    if (KeyCode == 107)
+        sign = 1;
+    else if (KeyCode == 109)
+        sign = -1;
+    else
+        return;
+    // Ctrl alone gives the large step; every other modifier state the small one.
+    const double step = Shift == 2 ? 10 : 1;
+    const bool absolute = modView::ControlChecked(ToolWindow::Numeric, "chkScaleAbsolute", true);
+    const double value = absolute ? 100 + sign * step : sign * step;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->ScaleObject(SelectionEngine.get(), this, value, value, ScalePivotX, ScalePivotY, ScalePivotFixed,
+                          absolute);
+    AddHistoryStep(QStringLiteral("Scale Objects"), QStringLiteral("PointScale"));
+    RefreshWindow(true);
+}
+
+void frmPattern::Sample()
+{
+    if (RefusedWhileBusy())
+        return;
+    const QPointer<frmPattern> self(this);
+    const auto toOrigin = [this] {
+        picPattern->move(0, 0);
+        HScroll->setValue(0);
+        VScroll->setValue(0);
+        QCoreApplication::processEvents();
+    };
+    {
+        const BusyGuard busy(this);
+        modNavigator::ZoomOriginalSize(this);
+        toOrigin();
+        if (!self || Unloaded)
+            return;
+        const std::int32_t direction =
+            modView::ControlChecked(ToolWindow::Sampler, "optCCW", true) ? -1 : 1;
+        const std::int32_t colour = modView::ControlColor(ToolWindow::Sampler, "picSampleColor", 0xFFFFFF);
+        const std::int32_t tolerance = modView::ControlValue(ToolWindow::Sampler, "SliderColorTolerance", 0);
+        const std::optional<double> radius = Number(ToolWindow::Sampler, "txtSampleRadius", "30");
+        const std::optional<double> angle = Number(ToolWindow::Sampler, "txtSampleAngle", "1");
+        const int startAngle = modView::ControlValue(ToolWindow::Sampler, "SliderStartAngle", 0);
+        if (const std::shared_ptr<clsSampler> sampler = PatternSampler; sampler && radius && angle)
+            sampler->Sample(this, colour, tolerance, *radius, *angle, direction, modGlobal::SamplerTraceSize,
+                            modGlobal::SamplerTraceColor, startAngle);
+        if (!self || Unloaded)
+            return;
+    }
+    AddHistoryStep(QStringLiteral("Sample Segment"), QStringLiteral("Sampler"));
+    toOrigin();
+    if (self && !Unloaded)
+        RefreshWindow(true);
+}
+
+void frmPattern::SetInfoText(double X0, double Y0)
+{
+    if (RefusedWhileBusy())
+        return;
+    const QPointer<frmPattern> self(this);
+    // Owned by the frame, so that nothing the dialog's own loop does to this
+    // window takes the dialog with it.
+    frmInfoText dialog(window() != this ? window() : nullptr);
+    dialog.SetX0(X0);
+    dialog.SetY0(Y0);
+
+    std::int32_t index = 0;
+    QString text;
+    QString fontName;
+    double fontSize = 0;
+    bool fontBold = false;
+    Colour colour = 0;
+    bool lockSize = false;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->InfoTextGet(X0, Y0, index, text, fontName, fontSize, fontBold, colour, lockSize);
+
+    dialog.picFontColor->SetColor(colour);
+    dialog.chkFontBold->setChecked(fontBold);
+    dialog.txtText->setPlainText(text);
+    dialog.chkLockSize->setChecked(lockSize);
+    dialog.txtFontName->setText(fontName.isEmpty() ? QStringLiteral("Arial") : fontName);
+    QString size = QStringLiteral("10");
+    if (fontSize != 0 && std::isfinite(fontSize)) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        size = locale.toString(platform::RoundHalfEven(fontSize * 10) / 10, 'g', 15);
+    }
+    dialog.txtFontSize->setText(size);
+    dialog.setInfoTextIndex(index);
+    modView::PlaceFormAtCursor(&dialog);
+    dialog.exec();
+    if (self && !Unloaded)
+        RefreshWindow(true);
+}
+
+void frmPattern::PaintSegment(float X, float Y, bool BeginPaint)
+{
+    if (RefusedWhileBusy())
+        return;
+    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    if (!mesh)
+        return;
+    double r = mesh->SegmentPaintRadius;
+    if (!(r > 0))
+        r = 30;
+    const double d = modMath::GetDistance(X, Y, PaintLastX, PaintLastY);
+    if (!BeginPaint &&
+        (OutputMode != QLatin1String("PatternOutput") || d <= r || !modUI::SegmentPaintToolActive))
+        return;
+    const bool limit = modView::ControlChecked(ToolWindow::SegmentPrimitives, "chkLimitPointCount", false);
+    const QString maximum =
+        modView::ControlText(ToolWindow::SegmentPrimitives, "txtLinePointLimit", QStringLiteral("16"));
+    DrawnSegmentIndex = mesh->PaintSegment(this, DrawnSegmentIndex, X, Y, limit, maximum);
+    RefreshWindow(true);
+    PaintLastX = X;
+    PaintLastY = Y;
+}
+
+void frmPattern::DrawCircles()
+{
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->DrawCircles(picPattern);
+}
+
+// ---- History ----------------------------------------------------------------------------
 
 void frmPattern::ClearHistory()
 {
-    if (platform::MsgBox(QStringLiteral("Do you really want to clear History?"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Exclamation) != platform::MsgResult::Yes)
+    if (RefusedWhileBusy())
+        return;
+    if (!Confirm(QStringLiteral("Do you really want to clear History?")))
         return;
     if (const auto history = HistoryEngine)
         history->Destroy();
@@ -52,12 +548,16 @@ void frmPattern::ClearHistory()
 
 void frmPattern::HistoryStateBack()
 {
+    if (RefusedWhileBusy())
+        return;
     if (const auto history = HistoryEngine)
         history->Back(this);
 }
 
 void frmPattern::HistoryStateForward()
 {
+    if (RefusedWhileBusy())
+        return;
     if (const auto history = HistoryEngine)
         history->Forward(this);
 }

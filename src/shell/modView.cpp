@@ -181,8 +181,6 @@ void MinimizeToolWindows()
     }
 }
 
-void LoadFileProperties(IDocumentWindow* window) {}
-
 }  // namespace modView
 
 namespace modWindowState {

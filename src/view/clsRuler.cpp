@@ -60,3 +60,7 @@ void clsRuler::DelselectGuides(frmPattern* Window)
 }
 
 void clsRuler::LoadGuideList(frmPattern* Window) {}
+
+// The position read-out and the origin tool are still to come.
+void clsRuler::RenderMousePosition(frmPattern* Window, float X, float Y) {}
+void clsRuler::SetOrigin(frmPattern* Window, float X, float Y) {}

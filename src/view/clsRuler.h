@@ -46,4 +46,9 @@ public:
     void DelselectGuides(frmPattern* Window);
     // Refills the list of the guides window.
     void LoadGuideList(frmPattern* Window);
+    // The pointer position in ruler units to the message log, and the
+    // position markers on both rulers; X, Y zoomed picture pixels.
+    void RenderMousePosition(frmPattern* Window, float X, float Y);
+    // The origin at the zoomed picture point (X, Y).
+    void SetOrigin(frmPattern* Window, float X, float Y);
 };

@@ -107,5 +107,9 @@ void ZoomIn(frmPattern* Window, float X, float Y) {}
 void ZoomOut(frmPattern* Window, float X, float Y) {}
 void DrawNavigator(frmPattern* Window) {}
 void DrawNavigatorViewRectangle(frmPattern* Window) {}
+// Zooming by the mouse is still to come.
+void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y) {}
+void SetZoomRectangleStart(float X, float Y) {}
+void ZoomToRectangle(frmPattern* Window, float X, float Y) {}
 
 }  // namespace modNavigator

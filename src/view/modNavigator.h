@@ -20,5 +20,11 @@ void ZoomOut(frmPattern* Window, float X, float Y);
 // The navigator window's read-out, thumbnail and view frame for the window.
 void DrawNavigator(frmPattern* Window);
 void DrawNavigatorViewRectangle(frmPattern* Window);
+// Scrolls so that the canvas point (X, Y) is in the middle of the view.
+void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y);
+// The start corner of the zoom rectangle (one for the program).
+void SetZoomRectangleStart(float X, float Y);
+// Zooms to the rectangle from the start corner to (X, Y).
+void ZoomToRectangle(frmPattern* Window, float X, float Y);
 
 }  // namespace modNavigator

@@ -247,12 +247,17 @@ TEST_F(DocumentWindow, ViewItemsAndToolItemsSwitchAndTick)
     EXPECT_FALSE(modUI::SegmentLineToolActive);
     EXPECT_FALSE(ItemOf(w, "mnuEditLine")->isChecked());
 
-    // Commands without a body yet run without harm.
+    // Commands whose operations have no body yet run without harm; the
+    // editing commands among them record their steps.
     for (const char* name : {"mnuDelete", "mnuTransformFlipHorizontal", "mnuTransformRotate90", "mnuToolsSmooth",
                              "mnuToolsClone", "mnuSelectAll", "mnuSelectNone", "mnuViewZoomIn", "mnuEditUndo",
                              "mnuEditRedo", "mnuCanvasProperties", "mnuViewRefresh", "mnuViewOriginalSize"})
         ItemOf(w, name)->trigger();
-    EXPECT_EQ(w->getHistoryEngine()->StepCount, 1);
+    QStringList actions;
+    for (int i = 1; i <= w->getHistoryEngine()->StepCount; ++i)
+        actions << w->getHistoryEngine()->GetStep(i).Action;
+    EXPECT_EQ(actions, (QStringList{"New File", "Delete Objects", "Flip Objects Horizontally",
+                                    QStringLiteral("Rotate Objects 90\u00B0"), "Smooth Objects", "Clone Objects"}));
 }
 
 TEST_F(DocumentWindow, WindowListShowsEveryWindowWithItsAmpersandAndActivatesIt)

@@ -1,0 +1,203 @@
+#include "CommandsFixture.h"
+#include "SampleDocument.h"
+#include "model/clsMesh.h"
+#include "render/clsDirectX.h"
+#include "shell/frmProperties.h"
+#include "shell/modView.h"
+
+#include <QFile>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace testsupport;
+
+namespace {
+
+QString Pad(const QString& name, int blanks) { return name + QString(blanks, QLatin1Char(' ')); }
+const QString Dashes(64, QLatin1Char('-'));
+
+PropertyRow Head(const char* name) { return {QString::fromLatin1(name), QString(), true}; }
+PropertyRow Row(const char* name, const QString& value) { return {QString::fromLatin1(name), value}; }
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class FileProperties : public CommandTest {
+protected:
+    frmProperties* Window()
+    {
+        return qobject_cast<frmProperties*>(modView::GetToolWindow(modView::ToolWindow::FileProperties));
+    }
+    QList<PropertyRow> Load(frmPattern* w)
+    {
+        modView::LoadFileProperties(w);
+        return Window() ? Window()->Rows() : QList<PropertyRow>();
+    }
+    void SaveTo(const QString& path)
+    {
+        ScriptedFiles files{path};
+        Window()->cmdSaveProperties->click();
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_TRUE(files.Calls()[0].Save);
+        EXPECT_EQ(files.Calls()[0].Filter, QStringLiteral("Text Files | *.txt"));
+    }
+};
+
+TEST_F(FileProperties, ANewDocumentListsZeroCountsAndItsReportHasTheFooter)
+{
+    ASSERT_TRUE(Window());
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("File Properties"));
+    const QList<PropertyRow> expected = {
+        Head("File"),
+        Row("Filename", ""),
+        Row("Window", W->windowTitle()),
+        {},
+        Head("Segment Properties"),
+        Row("SegmentCount", "0"),
+        {},
+        Head("Mesh Properties"),
+        Row("MeshCount", "0"),
+        {},
+        Head("Element Properties"),
+        Row("ElementCount", "0"),
+        Row("Flat Size [Pixel]", "0x0"),
+        {},
+        Head("Material Properties"),
+        Row("MaterialCount", "0"),
+    };
+    EXPECT_EQ(Load(W), expected);
+    // Bold rows show bold in the list.
+    EXPECT_TRUE(Window()->ListProperties->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(Window()->ListProperties->topLevelItem(1)->font(0).bold());
+
+    const QString path = Path("report.txt");
+    SaveTo(path);
+    const QString crlf = QStringLiteral("\r\n");
+    const QStringList lines = {
+        Pad("File", 20),
+        Pad("Filename", 16),
+        Pad("Window", 18) + W->windowTitle(),
+        Dashes,
+        Pad("Segment Properties", 6),
+        Pad("SegmentCount", 12) + "0",
+        Dashes,
+        Pad("Mesh Properties", 9),
+        Pad("MeshCount", 15) + "0",
+        Dashes,
+        Pad("Element Properties", 6),
+        Pad("ElementCount", 12) + "0",
+        Pad("Flat Size [Pixel]", 7) + "0x0",
+        Dashes,
+        Pad("Material Properties", 5),
+        Pad("MaterialCount", 11) + "0",
+        "", "", "", "",
+        Dashes, Dashes,
+        "Quarnel",
+        Dashes, Dashes,
+    };
+    EXPECT_EQ(QString::fromLocal8Bit(ReadFile(path)), lines.join(crlf) + crlf);
+}
+
+TEST_F(FileProperties, ObjectsGetTheirOwnRows)
+{
+    auto doc = MakeFullDocument();
+    doc->ElementGridInitialize(1);
+    const Element first = doc->GetElement(1);
+    W->SetMeshEngine(doc);
+    const QList<PropertyRow> rows = Load(W);
+    const auto at = [&rows](const PropertyRow& r) { return rows.indexOf(r); };
+    EXPECT_GE(at(Row("S1 Vertices", "3")), 0);
+    EXPECT_EQ(at(Row("S2 Vertices", "2")), at(Row("S1 Vertices", "3")) + 1);
+    EXPECT_GE(at(Row("M1 Vertices", "4")), 0);
+    const int e1 = at(Head("E1"));
+    ASSERT_GE(e1, 0);
+    EXPECT_EQ(rows[e1 + 1], Row("NX x NY", "2x3"));
+    EXPECT_EQ(rows[e1 + 2], Row("VertexCount", "24"));
+    EXPECT_EQ(rows[e1 + 3].Name, QStringLiteral("Flat Size [Pixel]"));
+    EXPECT_EQ(rows[e1 + 3].Value, QString::number(qRound64(first.Grid.Width)) + "x" +
+                                      QString::number(qRound64(first.Grid.Height)));
+    EXPECT_EQ(rows[e1 + 4], Head("E2"));
+    EXPECT_EQ(rows.last(), Row("Wood", "wood.bmp"));
+    EXPECT_EQ(rows[rows.size() - 2], Row("MaterialCount", "1"));
+}
+
+TEST_F(FileProperties, CountsUseTheLocaleGroupingButTheMaterialCountDoesNot)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto doc = std::make_shared<clsMesh>();
+    doc->Initialize();
+    Element e;
+    e.TileXCount = 25;
+    e.TileYCount = 10;
+    e.Grid.Width = 1234.5;
+    e.Grid.Height = 1235.5;
+    doc->ElementCount = 1;
+    doc->CopyElements({Element{}, e});
+    QList<Material> materials(1001);
+    doc->MaterialCount = 1000;
+    doc->CopyMaterials(materials);
+    W->SetMeshEngine(doc);
+    const QList<PropertyRow> rows = Load(W);
+    QLocale::setDefault(before);
+    EXPECT_TRUE(rows.contains(Row("VertexCount", "1,000")));
+    EXPECT_TRUE(rows.contains(Row("Flat Size [Pixel]", "1,234x1,236")));  // halves to even
+    EXPECT_TRUE(rows.contains(Row("MaterialCount", "1000")));
+}
+
+TEST_F(FileProperties, ReportLinesForLongAndEmptyNames)
+{
+    const QList<PropertyRow> rows = {
+        Row("A name of exactly 24 chr", "v"),
+        Row("A name longer than twenty-four", "w"),
+        Row("", "tex.bmp"),
+        {},
+    };
+    const QStringList lines = QString(frmProperties::ReportText(rows)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("A name of exactly 24 chrv"));
+    EXPECT_EQ(lines[1], QStringLiteral("A name longer than twenty-fourw"));
+    EXPECT_EQ(lines[2], Dashes + "tex.bmp");
+    EXPECT_EQ(lines[3], Dashes);
+}
+
+TEST_F(FileProperties, CancellingLeavesTheFileAndSavingReplacesItWhole)
+{
+    const QString path = Path("old.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(10000, 'x'));
+    }
+    Load(W);
+    {
+        ScriptedFiles files{QString()};
+        Window()->SaveProperties();
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray(10000, 'x'));
+    SaveTo(path);
+    const QByteArray report = ReadFile(path);
+    EXPECT_TRUE(report.startsWith("File    "));
+    EXPECT_FALSE(report.contains('x' + QByteArray(100, 'x')));
+    EXPECT_TRUE(report.endsWith("Quarnel\r\n" + Dashes.toLatin1() + "\r\n" + Dashes.toLatin1() + "\r\n"));
+}
+
+TEST_F(FileProperties, ARenderWindowAddsTheEngineRowsAndASeparator)
+{
+    W->setRenderEngine(std::make_shared<clsDirectX>());
+    const QList<PropertyRow> rows = Load(W);
+    ASSERT_GE(rows.size(), 6);
+    EXPECT_EQ(rows[3], PropertyRow{});
+    EXPECT_EQ(rows[4], PropertyRow{});  // the engine's rows, then a separator
+    EXPECT_EQ(rows[5], Head("Segment Properties"));
+}
+
+TEST_F(FileProperties, WithoutADocumentOnlyTheFileRows)
+{
+    modGlobal::SetActiveDocumentWindow(nullptr);
+    EXPECT_EQ(Load(nullptr), (QList<PropertyRow>{Head("File"), Row("Filename", ""), Row("Window", ""), {}}));
+}
