@@ -4,6 +4,7 @@
 #include "ImageLists.h"
 #include "MessageLog.h"
 #include "Toolbar.h"
+#include "frmHistory.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
 #include "modProgress.h"
@@ -97,6 +98,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     v->addWidget(findChild<QWidget*>(QStringLiteral("StatusBar")));
     ShowMenus();
     modUI::LoadToolbarImages();
+    frmHistory::Register();
 }
 
 frmmain::~frmmain()
