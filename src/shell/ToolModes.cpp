@@ -1,13 +1,21 @@
 #include "ToolModes.h"
 
+#include "ImageLists.h"
 #include "Toolbar.h"
 #include "frmPattern.h"
 #include "modView.h"
+#include "model/clsMesh.h"
+#include "platform/PictureBox.h"
 #include "view/clsRuler.h"
 
-#include <QAction>
+#include <QAbstractButton>
 #include <QToolButton>
+#include <QAction>
+#include <QCursor>
+#include <QHash>
+#include <QVariant>
 #include <array>
+#include <cmath>
 
 namespace modUI {
 
@@ -29,51 +37,97 @@ bool SegmentPaintToolActive = false;
 bool InfoTextToolActive = false;
 bool CrossSectionAssignToolActive = false;
 std::int32_t ToolClickStep = 0;
+bool DrawingToolLatch = false;
 bool UpdatingToolControls = false;
 
 namespace {
+
+using modView::ToolWindow;
+
+enum class BoxKind { None, ToolWindowBox, RulerCorner };
 
 struct Mode {
     bool* Flag;
     const char* Button;    // toolbar key, or empty
     const char* MenuItem;  // item of the active window, or empty
+    BoxKind Box;
+    ToolWindow BoxWindow;  // for a tool-window box
+    const char* BoxName;
     bool Redraw;
 };
+
+constexpr auto None = BoxKind::None;
+constexpr auto InWindow = BoxKind::ToolWindowBox;
+constexpr ToolWindow NoWindow = ToolWindow::Sampler;  // unused without a box
 
 // In the order the reset clears them.
 const std::array<Mode, 17>& Modes()
 {
     static const std::array<Mode, 17> modes = {{
-        {&UserPointToolActive, "", "", false},
-        {&SymmetryToolActive, "Symmetry", "", false},
-        {&ColorPickToolActive, "", "", false},
-        {&RulerOptionsToolActive, "", "", false},
-        {&PointMoveToolActive, "PointMove", "mnuTransformMove", true},
-        {&PointRotateToolActive, "PointRotate", "mnuTransformRotate", true},
-        {&PointScaleToolActive, "PointScale", "mnuTransformScale", true},
-        {&MouseSelectToolActive, "MouseSelect", "", true},
-        {&SegmentPolygonToolActive, "SegmentPolygon", "mnuEditPolygon", false},
-        {&SegmentLineToolActive, "SegmentLine", "mnuEditLine", false},
-        {&SegmentPaintToolActive, "SegmentPaint", "mnuEditPaint", false},
-        {&SegmentCircleToolActive, "SegmentCircle", "mnuEditCircle", false},
-        {&SegmentWeldToolActive, "SegmentWeld", "mnuToolsWeld", false},
-        {&SegmentReorderToolActive, "SegmentReorder", "mnuToolsSelectSegmentOrder", false},
-        {&ZoomSelectToolActive, "ZoomSelect", "", true},
-        {&CrossSectionAssignToolActive, "", "", false},
-        {&InfoTextToolActive, "", "mnuEditInfoText", false},
+        {&UserPointToolActive, "", "", InWindow, ToolWindow::Sampler, "cmdPoints", false},
+        {&SymmetryToolActive, "Symmetry", "", None, NoWindow, "", false},
+        {&ColorPickToolActive, "", "", InWindow, ToolWindow::Sampler, "cmdGetColor", false},
+        {&RulerOptionsToolActive, "", "", BoxKind::RulerCorner, NoWindow, "", false},
+        {&PointMoveToolActive, "PointMove", "mnuTransformMove", None, NoWindow, "", true},
+        {&PointRotateToolActive, "PointRotate", "mnuTransformRotate", None, NoWindow, "", true},
+        {&PointScaleToolActive, "PointScale", "mnuTransformScale", None, NoWindow, "", true},
+        {&MouseSelectToolActive, "MouseSelect", "", None, NoWindow, "", true},
+        {&SegmentPolygonToolActive, "SegmentPolygon", "mnuEditPolygon", None, NoWindow, "", false},
+        {&SegmentLineToolActive, "SegmentLine", "mnuEditLine", None, NoWindow, "", false},
+        {&SegmentPaintToolActive, "SegmentPaint", "mnuEditPaint", InWindow, ToolWindow::SegmentPrimitives,
+         "cmdSegmentPaint", false},
+        {&SegmentCircleToolActive, "SegmentCircle", "mnuEditCircle", None, NoWindow, "", false},
+        {&SegmentWeldToolActive, "SegmentWeld", "mnuToolsWeld", None, NoWindow, "", false},
+        {&SegmentReorderToolActive, "SegmentReorder", "mnuToolsSelectSegmentOrder", None, NoWindow, "", false},
+        {&ZoomSelectToolActive, "ZoomSelect", "", None, NoWindow, "", true},
+        {&CrossSectionAssignToolActive, "", "", InWindow, ToolWindow::MeshOptions, "cmdAssignCrossSection", false},
+        {&InfoTextToolActive, "", "mnuEditInfoText", None, NoWindow, "", false},
     }};
     return modes;
 }
 
+std::function<double()>& PaintRadiusSource()
+{
+    static std::function<double()> source;
+    return source;
+}
+
+// The mode's box: in its tool window (made, hidden, when it does not exist
+// yet) or the active window's ruler-corner box.
+QAbstractButton* BoxOf(const Mode& m, frmPattern* window)
+{
+    switch (m.Box) {
+    case BoxKind::RulerCorner: return window ? window->GetRulerOptions() : nullptr;
+    case BoxKind::ToolWindowBox:
+        if (QWidget* w = modView::GetToolWindow(m.BoxWindow))
+            return w->findChild<QAbstractButton*>(QString::fromLatin1(m.BoxName));
+        return nullptr;
+    case BoxKind::None: break;
+    }
+    return nullptr;
+}
+
+void CopyPaintRadius(frmPattern* window)
+{
+    const auto mesh = window ? window->GetMeshEngine() : nullptr;
+    if (!mesh || !PaintRadiusSource())
+        return;
+    const double r = PaintRadiusSource()();
+    if (std::isfinite(r))
+        mesh->SegmentPaintRadius = r;
+}
+
+// The mode's controls on or off: button, box, (on) the paint radius, menu item.
 void ShowMode(const Mode& m, bool on)
 {
     frmPattern* window = frmPattern::ActiveDocumentWindow();
-    UpdatingToolControls = true;
-    if (QAction* button = *m.Button ? ToolbarButton(QString::fromLatin1(m.Button)) : nullptr)
-        button->setChecked(on);
-    if (m.Flag == &RulerOptionsToolActive && window)
-        window->GetRulerOptions()->setChecked(on);
-    UpdatingToolControls = false;
+    const int v = on ? 1 : 0;
+    if (*m.Button)
+        SetToolbarButtonValue(ToolbarButton(QString::fromLatin1(m.Button)), v);
+    if (m.Box != BoxKind::None)
+        SetToolCheckBox(BoxOf(m, window), v);
+    if (on && m.Flag == &SegmentPaintToolActive)
+        CopyPaintRadius(window);
     if (QAction* item = *m.MenuItem ? modGlobal::FindMenuItem(window, QString::fromLatin1(m.MenuItem)) : nullptr) {
         item->setCheckable(true);
         item->setChecked(on);
@@ -100,6 +154,42 @@ void Toggle(bool& flag)
             window->RefreshWindow(true);
     }
 }
+
+// The cursor key of the mode that is on, tested in a fixed order; empty for none.
+QString CursorKey()
+{
+    const std::array<std::pair<const bool*, const char*>, 12> simple = {{
+        {&PointRotateToolActive, "PointRotate"},
+        {&PointScaleToolActive, "PointScale"},
+        {&PointMoveToolActive, "PointMove"},
+        {&SegmentPolygonToolActive, "SegmentPolygon"},
+        {&SegmentLineToolActive, "SegmentLine"},
+        {&SegmentCircleToolActive, "SegmentCircle"},
+        {&MouseSelectToolActive, "MouseSelect"},
+        {&ZoomSelectToolActive, "ZoomSelect"},
+        {&SymmetryToolActive, "Symmetry"},
+        {&RulerOptionsToolActive, "Ruler"},
+        {&ColorPickToolActive, "ColorPick"},
+        {&UserPointToolActive, "UserPoint"},
+    }};
+    for (const auto& [flag, key] : simple) {
+        if (*flag)
+            return QString::fromLatin1(key);
+    }
+    if (SegmentWeldToolActive)
+        return QString::fromLatin1(ToolClickStep == 0 ? "SegmentWeld" : "SegmentWeldOn");
+    if (SegmentReorderToolActive)
+        return QStringLiteral("SegmentReorder");
+    if (SegmentPaintToolActive)
+        return QStringLiteral("SegmentPaint");
+    if (InfoTextToolActive)
+        return QStringLiteral("InfoText");
+    if (CrossSectionAssignToolActive)
+        return QString::fromLatin1(ToolClickStep == 0 ? "CrossSectionSegment" : "CrossSectionAssign");
+    return QString();
+}
+
+const char* const CursorKeyProperty = "toolCursorKey";
 
 }  // namespace
 
@@ -128,12 +218,85 @@ void ResetTools()
         ShowMode(m, false);
     }
     if (frmPattern* window = frmPattern::ActiveDocumentWindow()) {
+        SetToolCursor(window->CanvasPicture());
         if (const auto ruler = window->getRuler())
             ruler->DelselectGuides(window);
         window->ResetDrawingModes();
     }
     ToolClickStep = 0;
 }
+
+void SetToolCursor(QWidget* canvas)
+{
+    if (!canvas)
+        return;
+    const QString key = CursorKey();
+    // Mouse moves call this often: nothing to do when the cursor is already set.
+    const bool set = canvas->testAttribute(Qt::WA_SetCursor);
+    if (canvas->property(CursorKeyProperty).toString() == key &&
+        (key.isEmpty() ? !set : set && canvas->cursor().shape() == Qt::BitmapCursor))
+        return;
+    canvas->setProperty(CursorKeyProperty, key);
+    if (key.isEmpty()) {
+        canvas->unsetCursor();
+        return;
+    }
+    static QHash<QString, QCursor> cursors;
+    auto it = cursors.find(key);
+    if (it == cursors.end()) {
+        const int size = ImageLists::CursorImageSize;
+        const QPixmap picture = ImageLists::Cursors().Icon(key).pixmap(size, size);
+        it = cursors.insert(key, QCursor(picture, ImageLists::CursorHotSpot.x(), ImageLists::CursorHotSpot.y()));
+    }
+    canvas->setCursor(*it);
+}
+
+bool IsDrawingToolActive(frmPattern* window)
+{
+    const bool drawing = ColorPickToolActive || PointMoveToolActive || PointRotateToolActive ||
+                         RulerOptionsToolActive || PointScaleToolActive || SegmentCircleToolActive ||
+                         SegmentLineToolActive || SegmentPolygonToolActive || SegmentPaintToolActive ||
+                         SegmentReorderToolActive || SegmentWeldToolActive || SymmetryToolActive ||
+                         UserPointToolActive;
+    if (!drawing) {
+        DrawingToolLatch = false;
+        return false;
+    }
+    if (!DrawingToolLatch) {
+        DrawingToolLatch = true;
+        if (window) {
+            if (const auto ruler = window->getRuler())
+                ruler->DrawGuides(window);
+            if (const auto mesh = window->GetMeshEngine())
+                mesh->DrawSymmetryLine(window->CanvasPicture());
+        }
+    }
+    return true;
+}
+
+void SetToolCheckBox(QAbstractButton* box, std::int32_t value)
+{
+    if (!box)
+        return;
+    UpdatingToolControls = true;
+    box->setCheckable(true);
+    box->setChecked(value == 1);
+    UpdatingToolControls = false;
+    // Light green while down, the button face while up.
+    box->setStyleSheet(value == 1 ? QStringLiteral("background-color: rgb(192,255,192); border: 1px solid palette(dark);")
+                                  : QStringLiteral("background-color: palette(button); border: 1px solid palette(dark);"));
+}
+
+void SetToolbarButtonValue(QAction* button, std::int32_t value)
+{
+    if (!button)
+        return;
+    UpdatingToolControls = true;
+    button->setChecked(value == 1);
+    UpdatingToolControls = false;
+}
+
+void SetSegmentPaintRadiusSource(std::function<double()> source) { PaintRadiusSource() = std::move(source); }
 
 void UpdatePatternMenus(IDocumentWindow* window)
 {

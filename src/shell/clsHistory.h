@@ -1,5 +1,7 @@
 // The undo history of one document window: whole-document steps, each with
-// its own copies of the window's clsMesh and clsSampler.
+// its own copies of the window's clsMesh and clsSampler. The copies share
+// the document's lists until either side changes them, so a step costs what
+// the edit changed, not the document's size.
 #pragma once
 
 #include <QList>
@@ -15,8 +17,11 @@ struct HistoryStep {
     std::shared_ptr<const clsSampler> Sampler;
     std::shared_ptr<const clsMesh> Mesh;
     QString Action;
-    // Key of the step's picture in the toolbar image list.
+    // Key of the step's picture in the toolbar image list (or, for a key
+    // that list lacks, the cursor image list).
     QString IconKey;
+    // 1-based index of the picture in the History window's image list.
+    std::int32_t ImageIndex = 0;
 };
 
 class clsHistory {
@@ -26,14 +31,28 @@ public:
 
     // Records a step after an edit of Source's document: copies of its
     // document and canvas, the action text and the picture's key. Steps
-    // after the current one are dropped first. An edit leaves the document
-    // different from its file, so Source is marked changed.
+    // after the current one are dropped first; then, to keep at most
+    // HistorySteps steps (at least one), the oldest. An edit leaves the
+    // document different from its file, so Source is marked changed.
     void Add(frmPattern* Source, const QString& Action, const QString& IconKey);
+    // Refills the History window's list with this history's steps, all
+    // rows plain and the last one selected.
     void BuildHistoryList();
+    // Removes every step.
     void Destroy();
+    // Undo: one step back; at the first step nothing happens.
     void Back(frmPattern* Target);
+    // Redo: one step forward; at the last step that step is put back again.
     void Forward(frmPattern* Target);
+    // Puts copies of step Index back into Target, marks the rows and
+    // redraws. Index 0 only redraws; an index past the last step does nothing.
     void SetPosition(frmPattern* Target, std::int32_t Index);
+
+    // For a window that receives its document right after it was made (an
+    // element or render window): while the history holds only its first
+    // step, that step takes new copies of Source's document and canvas, so
+    // undoing back to the start shows that document and not an empty one.
+    void ReplaceFirstStep(frmPattern* Source);
 
     // Step Index (1..StepCount), or an empty step.
     HistoryStep GetStep(std::int32_t Index) const;

@@ -4,6 +4,7 @@
 #include "ImageLists.h"
 #include "MessageLog.h"
 #include "Toolbar.h"
+#include "frmHistory.h"
 #include "frmProperties.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
@@ -99,6 +100,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     ShowMenus();
     modUI::LoadToolbarImages();
     modView::RegisterToolWindow(modView::ToolWindow::FileProperties, [] { return new frmProperties; });
+    frmHistory::Register();
 }
 
 frmmain::~frmmain()

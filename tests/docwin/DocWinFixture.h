@@ -5,6 +5,7 @@
 #include "model/SettingsValues.h"
 #include "platform/Clock.h"
 #include "shell/DocumentWindowHost.h"
+#include "shell/RedrawSteps.h"
 #include "shell/ToolModes.h"
 #include "shell/frmPattern.h"
 #include "shell/frmmain.h"
@@ -23,6 +24,13 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
+
+// Counts the redraws of a window it is given to (SetRedrawSteps); draws nothing.
+class RedrawCounter : public RedrawSteps {
+public:
+    int Count = 0;
+    void DrawNavigatorViewRectangle(frmPattern&) override { ++Count; }
+};
 
 class DocWinTest : public ::testing::Test {
 protected:

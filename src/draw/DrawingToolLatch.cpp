@@ -1,7 +1,0 @@
-#include "DrawingToolLatch.h"
-
-namespace modUI {
-
-bool DrawingToolLatch = false;
-
-}  // namespace modUI

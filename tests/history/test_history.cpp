@@ -1,0 +1,452 @@
+#include "docwin/DocWinFixture.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "shell/ImageLists.h"
+#include "shell/Toolbar.h"
+#include "shell/clsHistory.h"
+#include "shell/frmHistory.h"
+#include "shell/modView.h"
+
+#include <QHeaderView>
+#include <QToolButton>
+
+using namespace testsupport;
+using platform::MsgResult;
+
+namespace {
+
+struct RowState {
+    QString Action;
+    bool Checked;
+    bool Bold;
+    QColor Colour;
+    bool operator==(const RowState&) const = default;
+};
+
+void PrintTo(const RowState& r, std::ostream* os)
+{
+    *os << r.Action.toStdString() << (r.Checked ? " checked" : "") << (r.Bold ? " bold" : "") << " "
+        << r.Colour.name().toStdString();
+}
+
+}  // namespace
+
+class History : public DocWinTest {
+protected:
+    void SetUp() override
+    {
+        DocWinTest::SetUp();
+        W = NewByKey();
+        ASSERT_TRUE(W);
+        W->SetRedrawSteps(Redraws);
+    }
+    void TearDown() override
+    {
+        modView::HistoryWindowVisible = false;
+        DocWinTest::TearDown();
+    }
+
+    std::shared_ptr<clsHistory> H() const { return W->getHistoryEngine(); }
+    // The names of the window's segments: the state each test step leaves.
+    static QString State(frmPattern* w)
+    {
+        QStringList names;
+        for (std::int32_t i = 1; i <= w->GetMeshEngine()->SegmentCount; ++i)
+            names << w->GetMeshEngine()->GetSegment(i).Name;
+        return names.join(QLatin1Char(','));
+    }
+    QString State() const { return State(W); }
+    // An edit (a segment named after it) and its step.
+    void Record(const QString& name, frmPattern* w = nullptr)
+    {
+        w = w ? w : W;
+        Segment s;
+        s.Name = name;
+        w->GetMeshEngine()->AddSegment(s);
+        w->getHistoryEngine()->Add(w, name, QStringLiteral("PointMove"));
+    }
+    void Clear()
+    {
+        ScriptedMessages m{{"Do you really want to clear History?", MsgResult::Yes}};
+        W->ClearHistory();
+    }
+    frmHistory* Window() const
+    {
+        return qobject_cast<frmHistory*>(modView::GetToolWindow(modView::ToolWindow::History));
+    }
+    QAbstractItemModel* Model() const { return Window()->ListHistory()->model(); }
+    QStringList Rows() const
+    {
+        QStringList out;
+        for (int r = 0; r < Model()->rowCount(); ++r)
+            out << Model()->index(r, 1).data().toString();
+        return out;
+    }
+    QList<RowState> Marks() const
+    {
+        QList<RowState> out;
+        for (int r = 0; r < Model()->rowCount(); ++r) {
+            const QModelIndex text = Model()->index(r, 1);
+            out.append({text.data().toString(), Model()->index(r, 0).data(Qt::CheckStateRole) == Qt::Checked,
+                        text.data(Qt::FontRole).value<QFont>().bold(), text.data(Qt::ForegroundRole).value<QColor>()});
+        }
+        return out;
+    }
+    // The selected row, 1-based; 0 for none.
+    int SelectedRow() const
+    {
+        const QModelIndexList sel = Window()->ListHistory()->selectionModel()->selectedRows();
+        return sel.size() == 1 ? sel.first().row() + 1 : 0;
+    }
+    bool Plain() const
+    {
+        for (int r = 0; r < Model()->rowCount(); ++r) {
+            if (Model()->index(r, 0).data(Qt::CheckStateRole).isValid() ||
+                Model()->index(r, 1).data(Qt::ForegroundRole).isValid() ||
+                Model()->index(r, 1).data(Qt::FontRole).isValid())
+                return false;
+        }
+        return true;
+    }
+    void ClickRow(int row)
+    {
+        QTreeView* list = Window()->ListHistory();
+        const QRect r = list->visualRect(list->model()->index(row - 1, 1));
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    frmPattern* W = nullptr;
+    std::shared_ptr<RedrawCounter> Redraws = std::make_shared<RedrawCounter>();
+};
+
+TEST_F(History, ARecordingAfterUndoReplacesTheUndoneSteps)
+{
+    const QColor black(0, 0, 0), grey(200, 200, 200);
+    Clear();
+    EXPECT_EQ(H()->StepCount, 0);
+    EXPECT_TRUE(Rows().isEmpty());
+    for (const char* name : {"A", "B", "C", "D"})
+        Record(name);
+    EXPECT_EQ(Rows(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(SelectedRow(), 4);
+    EXPECT_TRUE(Plain());
+
+    // Undo by the toolbar and by the menu.
+    Frame->ToolbarButton("Undo")->trigger();
+    modGlobal::FindMenuItem(W, "mnuEditUndo")->trigger();
+    EXPECT_EQ(H()->Position, 2);
+    EXPECT_EQ(State(), "A,B");
+    EXPECT_EQ(Marks(), (QList<RowState>{{"A", true, false, black},
+                                        {"B", true, false, black},
+                                        {"C", false, true, grey},
+                                        {"D", false, true, grey}}));
+    EXPECT_EQ(SelectedRow(), 2);
+
+    Record("X");
+    EXPECT_EQ(Rows(), (QStringList{"A", "B", "X"}));
+    EXPECT_TRUE(Plain());
+    EXPECT_EQ(SelectedRow(), 3);
+    EXPECT_EQ(H()->Position, 3);
+    W->HistoryStateBack();
+    EXPECT_EQ(State(), "A,B");
+    // Redo by the menu's key.
+    QTest::keyClick(W, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(State(), "A,B,X");
+}
+
+TEST_F(History, UndoAtTheStartDoesNothingAndRedoAtTheEndPutsTheLastStepBack)
+{
+    Record("A");
+    W->HistoryStateBack();
+    ASSERT_EQ(H()->Position, 1);
+    const auto doc = W->GetMeshEngine();
+    const int redraws = Redraws->Count;
+    W->HistoryStateBack();
+    EXPECT_EQ(H()->Position, 1);
+    EXPECT_EQ(W->GetMeshEngine(), doc);
+    EXPECT_EQ(Redraws->Count, redraws);
+
+    // Redo at the last step: a change that recorded no step is lost.
+    W->HistoryStateForward();
+    ASSERT_EQ(State(), "A");
+    W->GetMeshEngine()->AddSegment(Segment{});
+    W->GetMeshEngine()->ZoomFactor = 3;
+    W->HistoryStateForward();
+    EXPECT_EQ(H()->Position, 2);
+    EXPECT_EQ(State(), "A");
+    EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, 1);  // the zoom of the step
+    EXPECT_GT(Redraws->Count, redraws);
+
+    // An empty history: undo changes nothing, redo only redraws.
+    Clear();
+    const auto kept = W->GetMeshEngine();
+    W->HistoryStateBack();
+    EXPECT_EQ(H()->Position, 1);
+    EXPECT_EQ(W->GetMeshEngine(), kept);
+    const int before = Redraws->Count;
+    W->HistoryStateForward();
+    EXPECT_EQ(H()->Position, 0);
+    EXPECT_EQ(W->GetMeshEngine(), kept);
+    EXPECT_EQ(Redraws->Count, before + 1);
+    EXPECT_EQ(State(), "A");
+    // The next recording is step 1.
+    Record("B");
+    EXPECT_EQ(H()->StepCount, 1);
+    EXPECT_EQ(H()->Position, 1);
+    EXPECT_EQ(Rows(), QStringList{"B"});
+}
+
+TEST_F(History, TheLimitDropsTheOldestSteps)
+{
+    struct Case {
+        const char* Name;
+        std::int32_t Limit;
+        int Undos;            // after recording A..E
+        std::int32_t Lower;   // limit set before the last recording; 0 keeps it
+        QStringList Expected; // after recording X
+        QString UndoShows;    // state after one undo from X
+    };
+    const std::vector<Case> cases = {
+        {"the oldest goes", 3, 0, 0, {"D", "E", "X"}, "A,B,C,D,E"},
+        // The undone steps go before the limit is applied.
+        {"redo part first", 5, 3, 0, {"A", "B", "X"}, "A,B"},
+        {"lowered limit trims", 255, 0, 2, {"E", "X"}, "A,B,C,D,E"},
+        {"limit one", 1, 0, 0, {"X"}, "A,B,C,D,E,X"},
+        {"limit zero keeps one", 0, 0, 0, {"X"}, "A,B,C,D,E,X"},
+        {"negative limit keeps one", -4, 0, 0, {"X"}, "A,B,C,D,E,X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+        ASSERT_TRUE(W);
+        Clear();
+        modSettings::HistorySteps = c.Limit;
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            Record(name);
+        EXPECT_LE(H()->StepCount, std::max(1, c.Limit));
+        for (int i = 0; i < c.Undos; ++i)
+            W->HistoryStateBack();
+        if (c.Lower)
+            modSettings::HistorySteps = c.Lower;
+        Record("X");
+        EXPECT_EQ(Rows(), c.Expected);
+        EXPECT_EQ(H()->StepCount, c.Expected.size());
+        EXPECT_EQ(H()->Position, H()->StepCount);
+        for (int i = 1; i <= H()->StepCount; ++i)
+            EXPECT_EQ(H()->GetStep(i).Action, c.Expected[i - 1]);
+        W->HistoryStateBack();
+        EXPECT_EQ(State(), c.UndoShows);
+    }
+}
+
+TEST_F(History, TheDefaultLimitKeeps255Steps)
+{
+    for (int i = 1; i <= 255; ++i)
+        Record(QString::number(i));
+    EXPECT_EQ(H()->StepCount, 255);
+    EXPECT_EQ(Rows().first(), "1");  // "New File" went
+    EXPECT_EQ(Rows().size(), 255);
+}
+
+TEST_F(History, ClickingARowOrAnArrowKeyRestoresThatStep)
+{
+    modView::ToggleHistoryWindow();
+    ASSERT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Window()->windowTitle(), "History");
+    EXPECT_EQ(Model()->headerData(1, Qt::Horizontal).toString(), "Action");
+    EXPECT_TRUE(Model()->headerData(0, Qt::Horizontal).toString().isEmpty());
+    Clear();
+    for (const char* name : {"A", "B", "C"})
+        Record(name);
+    Flush();
+    EXPECT_EQ(Rows(), (QStringList{"A", "B", "C"}));
+
+    ClickRow(1);
+    EXPECT_EQ(H()->Position, 1);
+    EXPECT_EQ(State(), "A");
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(Marks()[1].Bold, true);
+
+    // Clicking the current row puts copies of it back and redraws.
+    const auto doc = W->GetMeshEngine();
+    const int redraws = Redraws->Count;
+    ClickRow(1);
+    EXPECT_NE(W->GetMeshEngine(), doc);
+    EXPECT_EQ(State(), "A");
+    EXPECT_GT(Redraws->Count, redraws);
+
+    // Down redoes, Up undoes; the selection follows the position.
+    QTreeView* list = Window()->ListHistory();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(H()->Position, 2);
+    EXPECT_EQ(State(), "A,B");
+    EXPECT_EQ(SelectedRow(), 2);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(H()->Position, 3);
+    EXPECT_EQ(SelectedRow(), 3);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(State(), "A,B");
+    EXPECT_EQ(SelectedRow(), 2);
+
+    // Undo and a pick leave the changed flag, caption and mode alone.
+    W->SetChanged(false);
+    ClickRow(3);
+    EXPECT_FALSE(W->getChanged());
+    EXPECT_EQ(W->getOutputMode(), "PatternOutput");
+
+    // With no active document window a click does nothing.
+    modGlobal::SetActiveDocumentWindow(nullptr);
+    ClickRow(1);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(H()->Position, 3);
+}
+
+TEST_F(History, TheClearButtonAsksFirst)
+{
+    modView::ToggleHistoryWindow();
+    Record("A");
+    {
+        ScriptedMessages m{{"Do you really want to clear History?", MsgResult::No}};
+        QTest::mouseClick(Window()->ResetButton(), Qt::LeftButton);
+        ASSERT_EQ(m.Shown().size(), 1);
+        EXPECT_EQ(m.Shown()[0].Buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Exclamation);
+    }
+    EXPECT_EQ(H()->StepCount, 2);
+    const int pictures = frmHistory::ImageListActions().Count();
+    {
+        ScriptedMessages m{{"Do you really want to clear History?", MsgResult::Yes}};
+        QTest::mouseClick(Window()->ResetButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(H()->StepCount, 0);
+    EXPECT_EQ(H()->Position, 0);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(State(), "A");  // the drawing stays
+    EXPECT_EQ(frmHistory::ImageListActions().Count(), pictures);
+    EXPECT_EQ(Window()->ResetButton()->accessibleName(), "Clear History");
+}
+
+TEST_F(History, EscAndTheCloseBoxHideTheWindowWithItsRows)
+{
+    Record("A");
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "close box");
+        modView::ToggleHistoryWindow();
+        ASSERT_TRUE(Window()->isVisible());
+        if (esc)
+            QTest::keyClick(Window()->ListHistory(), Qt::Key_Escape);
+        else
+            Window()->close();
+        EXPECT_FALSE(Window()->isVisible());
+        EXPECT_FALSE(modView::HistoryWindowVisible);
+        EXPECT_EQ(Rows(), (QStringList{"New File", "A"}));
+    }
+}
+
+TEST_F(History, TheListFollowsTheActiveWindow)
+{
+    Record("A");
+    Record("B");
+    W->HistoryStateBack();
+    frmPattern* first = W;
+    frmPattern* second = NewByKey();
+    ASSERT_NE(second, first);
+    Record("Z", second);
+    EXPECT_EQ(Rows(), (QStringList{"New File", "Z"}));
+
+    // Back to the first: its steps, all plain, the last selected whatever its position.
+    first->SubWindow()->mdiArea()->setActiveSubWindow(first->SubWindow());
+    Flush();
+    ASSERT_EQ(Active(), first);
+    EXPECT_EQ(Rows(), (QStringList{"New File", "A", "B"}));
+    EXPECT_TRUE(Plain());
+    EXPECT_EQ(SelectedRow(), 3);
+    EXPECT_EQ(first->getHistoryEngine()->Position, 2);
+
+    // After the last window has closed the list keeps its rows.
+    for (frmPattern* w : {second, first}) {
+        w->SetChanged(false);
+        w->CloseWindow();
+        Flush();
+    }
+    EXPECT_FALSE(Active());
+    EXPECT_EQ(Rows(), (QStringList{"New File", "A", "B"}));
+    modView::ToggleHistoryWindow();
+    Window()->PrepareWindow();
+    EXPECT_EQ(Rows(), (QStringList{"New File", "A", "B"}));
+}
+
+TEST_F(History, StepsShareTheDocumentsListsAndNeverChange)
+{
+    Record("A");
+    const HistoryStep step = H()->GetStep(2);
+    ASSERT_TRUE(step.Mesh);
+    EXPECT_NE(step.Mesh.get(), W->GetMeshEngine().get());
+    // The copy shares the lists: no point has been copied.
+    EXPECT_EQ(step.Mesh->SegmentList().constData(), W->GetMeshEngine()->SegmentList().constData());
+
+    // An edit detaches the window's document, never the step.
+    Segment s = W->GetMeshEngine()->GetSegment(1);
+    s.Name = "changed";
+    W->GetMeshEngine()->ReplaceSegment(1, s);
+    EXPECT_EQ(step.Mesh->GetSegment(1).Name, "A");
+    EXPECT_EQ(H()->GetStep(2).Mesh->GetSegment(1).Name, "A");
+
+    // A restore hands out copies: editing them leaves the step as it was.
+    W->HistoryStateForward();
+    EXPECT_NE(W->GetMeshEngine().get(), H()->GetStep(2).Mesh.get());
+    EXPECT_NE(W->GetPatternSampler(), H()->GetStep(2).Sampler.get());
+    W->GetMeshEngine()->AddSegment(Segment{});
+    EXPECT_EQ(H()->GetStep(2).Mesh->SegmentCount, 1);
+}
+
+TEST_F(History, EachStepAddsItsPicture)
+{
+    const int before = frmHistory::ImageListActions().Count();
+    Record("A");
+    W->getHistoryEngine()->Add(W, "Info Text", "InfoText");
+    W->getHistoryEngine()->Add(W, "Assign Cross Section", "CrossSectionSegment");
+    ASSERT_EQ(frmHistory::ImageListActions().Count(), before + 3);
+    const auto image = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+    const std::vector<std::pair<int, QIcon>> expected = {
+        {2, ImageLists::Toolbar().Icon("PointMove")},
+        {3, ImageLists::Cursors().Icon("InfoText")},
+        {4, ImageLists::Cursors().Icon("CrossSectionSegment")},
+    };
+    for (const auto& [i, icon] : expected) {
+        SCOPED_TRACE(i);
+        const HistoryStep step = H()->GetStep(i);
+        EXPECT_EQ(step.ImageIndex, before + i - 1);
+        EXPECT_EQ(image(frmHistory::ImageListActions().Icon(step.ImageIndex)), image(icon));
+        const QIcon shown = Model()->index(i - 1, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(image(shown), image(icon));
+    }
+}
+
+// A window that is given its document after it was made keeps that document
+// in its first step, so undoing back to the start does not empty it.
+TEST_F(History, AnElementWindowsFirstStepHoldsItsDocument)
+{
+    Record("A");
+    for (const char* mode : {"ElementOutput", "RenderOutput"}) {
+        SCOPED_TRACE(mode);
+        auto* e = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QString::fromLatin1(mode), false));
+        ASSERT_TRUE(e);
+        e->SetMeshEngine(W->GetMeshEngine()->Clone());
+        e->SetPatternSampler(W->GetPatternSampler()->Clone());
+        e->getHistoryEngine()->ReplaceFirstStep(e);
+        e->SetChanged(true);
+        ASSERT_EQ(e->getHistoryEngine()->StepCount, 1);
+        EXPECT_EQ(e->getHistoryEngine()->GetStep(1).Action, "New File");
+        EXPECT_EQ(e->getHistoryEngine()->GetStep(1).Mesh->SegmentCount, 1);
+        e->HistoryStateForward();
+        EXPECT_EQ(State(e), "A");
+        // Once the window has more steps, its first one stays.
+        Record("B", e);
+        e->GetMeshEngine()->Reset(nullptr);
+        e->getHistoryEngine()->ReplaceFirstStep(e);
+        EXPECT_EQ(e->getHistoryEngine()->GetStep(1).Mesh->SegmentCount, 1);
+    }
+}
