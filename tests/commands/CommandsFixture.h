@@ -12,10 +12,8 @@
 namespace testsupport {
 
 // Counts the redraws; draws nothing.
-class RedrawCounter : public RedrawSteps {
+class QuietRedrawCounter : public RedrawCounter {
 public:
-    int Count = 0;
-    void DrawNavigatorViewRectangle(frmPattern&) override { ++Count; }
     void DrawSetArea(frmPattern&, double, double, double, double) override {}
     void ClearScreen(frmPattern&) override {}
     void DrawBackGround(frmPattern&) override {}
@@ -35,7 +33,7 @@ protected:
     }
     void Watch(frmPattern* w)
     {
-        Redraws = std::make_shared<RedrawCounter>();
+        Redraws = std::make_shared<QuietRedrawCounter>();
         w->SetRedrawSteps(Redraws);
     }
     // The steps recorded after "New File": "Action/Icon".
