@@ -280,3 +280,26 @@ TEST_F(Keys, AnyKeyRefreshesTheFileProperties)
     QTest::keyClick(W, Qt::Key_Q);  // no command
     EXPECT_TRUE(properties->Rows().contains(PropertyRow{QStringLiteral("S1 Vertices"), QStringLiteral("2")}));
 }
+
+// The tool keys on the real window: M arms move and ticks "Move [M]", R
+// switches to rotate, R again arms nothing, Esc resets every mode.
+TEST_F(CommandTest, ToolKeysArmAndResetTheModes)
+{
+    QAction* move = modGlobal::FindMenuItem(W, "mnuTransformMove");
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->text(), QStringLiteral("Move [M]"));
+    QTest::keyClick(W, Qt::Key_M);
+    EXPECT_TRUE(modUI::PointMoveToolActive);
+    EXPECT_TRUE(move->isChecked());
+    QTest::keyClick(W, Qt::Key_R);
+    EXPECT_TRUE(modUI::PointRotateToolActive);
+    EXPECT_FALSE(modUI::PointMoveToolActive);
+    EXPECT_FALSE(move->isChecked());
+    QTest::keyClick(W, Qt::Key_R);
+    EXPECT_FALSE(modUI::PointRotateToolActive);
+    QTest::keyClick(W, Qt::Key_M);
+    ASSERT_TRUE(modUI::PointMoveToolActive);
+    QTest::keyClick(W, Qt::Key_Escape);
+    EXPECT_FALSE(modUI::PointMoveToolActive);
+    EXPECT_FALSE(move->isChecked());
+}
