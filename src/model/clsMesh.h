@@ -185,6 +185,11 @@ public:
     // The "MC" mark of the rotate and scale pivot at (X, Y) model units.
     void DrawMassCenter(platform::PictureBox* Target, double X, double Y) const;
 
+    // ---- Zoom ------------------------------------------------------------------
+    // ZoomFactor := F / 100 (F in percent); a value that is not finite is
+    // refused.
+    void Zoom(double F);
+
 private:
     VertexList UserPoints;
     QList<Segment> Segments;
