@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
+#include "view/CanvasProperties.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "unexpected font dialog";
         return std::optional<QFont>();
     });
+    // New opens the canvas dialog; unless a test drives it, it is cancelled.
+    modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

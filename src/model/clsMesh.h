@@ -258,6 +258,11 @@ public:
     // Refills the material list of the materials window.
     void getMaterials(QWidget* MaterialWindow) const;
 
+    // ---- Zoom ------------------------------------------------------------------
+    // ZoomFactor := F / 100 (F in percent); a value that is not finite is
+    // refused.
+    void Zoom(double F);
+
 private:
     VertexList UserPoints;
     QList<Segment> Segments;

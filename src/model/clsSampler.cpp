@@ -104,23 +104,30 @@ void clsSampler::Initialize(IPatternWindow* Target, float Width, float Height,
     Canvas.Left = 0;
     Canvas.CenterBackGroundImage = CenterBackGroundImage;
     SetCanvasResolution(Resolution);
-    if (!BackGroundPictureFileName.isEmpty()) {
-        // A picture that does not load keeps the old picture and its name.
-        QImageReader reader(BackGroundPictureFileName);
-        const QImage picture = reader.read();
-        if (picture.isNull()) {
-            platform::MsgBox(QStringLiteral("Could not load the background picture \"%1\": %2")
-                                 .arg(BackGroundPictureFileName, reader.errorString()),
-                             platform::MsgButtons::OK, platform::MsgIcon::Critical);
-        } else {
-            Canvas.PictureFileName = BackGroundPictureFileName;
-            Canvas.Picture = picture;
-        }
+    // A picture that does not load keeps the old picture and its name.
+    QImage picture;
+    if (!BackGroundPictureFileName.isEmpty() && LoadBackGroundPicture(BackGroundPictureFileName, picture)) {
+        Canvas.PictureFileName = BackGroundPictureFileName;
+        Canvas.Picture = picture;
     }
     SizeCanvasPicture(Target, Canvas.Width, Canvas.Height);
     if (SetSymmetryAxis && Target)
         Target->SetSymmetryAxis(Canvas.Width / 2);
     ZoomFactor = 1;
+}
+
+bool clsSampler::LoadBackGroundPicture(const QString& FileName, QImage& Picture)
+{
+    QImageReader reader(FileName);
+    const QImage read = reader.read();
+    if (read.isNull()) {
+        platform::MsgBox(QStringLiteral("Could not load the background picture \"%1\": %2")
+                             .arg(FileName, reader.errorString()),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        return false;
+    }
+    Picture = read;
+    return true;
 }
 
 void clsSampler::LoadCanvas(IPatternWindow* Target, const modXML::XmlTree& Tree)

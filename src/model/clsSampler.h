@@ -56,6 +56,10 @@ public:
     // F in percent.
     void Zoom(IPatternWindow* Target, double F);
 
+    // Loads a background picture; a file that cannot be read is reported
+    // (critical message naming it) and gives false with Picture unchanged.
+    static bool LoadBackGroundPicture(const QString& FileName, QImage& Picture);
+
     CanvasRecord GetCanvas() const { return Canvas; }
     void SetCanvas(const CanvasRecord& Record);
 

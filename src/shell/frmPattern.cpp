@@ -9,6 +9,7 @@
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "modView.h"
+#include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "render/clsDirectX.h"
@@ -20,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -87,20 +87,8 @@ bool ScrollMaximum(int extent, int shown, int& maximum)
 // to even, no trailing zeros, in the user's locale.
 QString ZoomText(double zoom)
 {
-    const double pct = platform::RoundHalfEven(zoom * 100 * 100) / 100;
-    if (!std::isfinite(pct))
-        return QStringLiteral("0");
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = loc.toString(pct, 'f', 2);
-    const QString point = loc.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
+    const QString text = platform::DecimalText(zoom * 100, 2);
+    return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
 QString OutputWord(const QString& mode)

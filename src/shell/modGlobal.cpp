@@ -9,6 +9,7 @@
 #include "modSettings.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberText.h"
 #include "platform/Numeric.h"
 
 #include <QCoreApplication>
@@ -36,14 +37,6 @@ std::function<void()>& QuitHandler()
 {
     static std::function<void()> h;
     return h;
-}
-
-// A number as the user's locale writes it: up to 15 digits, no grouping.
-QString LocaleNumber(double v)
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(v, 'g', 15);
 }
 
 class SelectAllFilter : public QObject {
@@ -103,11 +96,11 @@ void ValidateNumericTextBox(QLineEdit* box, double Default, double Minimum, doub
     if (ok && std::isfinite(v) && v >= Minimum && v <= Maximum)
         return;
     const auto round4 = [](double x) { return platform::RoundHalfEven(x * 10000.0) / 10000.0; };
-    platform::MsgBox(QStringLiteral("Enter a Numeric Value between ") + LocaleNumber(round4(Minimum)) +
-                         QStringLiteral(" and ") + LocaleNumber(round4(Maximum)),
+    platform::MsgBox(QStringLiteral("Enter a Numeric Value between ") + platform::NumberText(round4(Minimum)) +
+                         QStringLiteral(" and ") + platform::NumberText(round4(Maximum)),
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     box->setFocus();
-    box->setText(LocaleNumber(Default));
+    box->setText(platform::NumberText(Default));
     SelectAllText(box);
 }
 
@@ -149,14 +142,16 @@ void ShowColorDialog(ColorBox* box)
         box->SetColor(*c);
 }
 
-void BrowseImageFile(QLineEdit* box)
+bool BrowseImageFile(QLineEdit* box)
 {
     if (!box)
-        return;
+        return false;
     const QString file = platform::GetOpenFileName(box->window(), QString(),
                                                    QStringLiteral("Image Files | *.bmp; *.jpg; *.gif"));
-    if (!file.isEmpty())
-        box->setText(file);
+    if (file.isEmpty())
+        return false;
+    box->setText(file);
+    return true;
 }
 
 void SelectAllText(QLineEdit* box)

@@ -49,8 +49,9 @@ void QuitApplication();
 void SetQuitHandler(std::function<void()> handler);
 // Asks for a colour; OK makes it the box's colour, Cancel changes nothing.
 void ShowColorDialog(ColorBox* box);
-// Asks for a picture file; OK puts its full name into the box.
-void BrowseImageFile(QLineEdit* box);
+// Asks for a picture file; OK puts its full name into the box and gives
+// true, Cancel leaves the box and gives false.
+bool BrowseImageFile(QLineEdit* box);
 void SelectAllText(QLineEdit* box);
 // Makes the box select its whole text whenever it gets the focus.
 void SelectAllOnFocus(QLineEdit* box);

@@ -1,20 +1,47 @@
 #include "modNavigator.h"
 
+#include "clsRuler.h"
+#include "clsView.h"
+#include "frmNavigator.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "shell/frmPattern.h"
+#include "shell/modView.h"
 
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
+void clsMesh::Zoom(double F)
+{
+    const double z = F / 100;
+    if (std::isfinite(z))
+        ZoomFactor = z;
+}
+
 namespace modNavigator {
+
+double NavigatorScale = 1;
+float ZoomRectangleStartX = 0;
+float ZoomRectangleStartY = 0;
+
 namespace {
 
-constexpr double MaxCanvasSide = 16383;
+// The navigator is made by the tool-window registry on first use.
+const bool NavigatorRegistered = [] {
+    modView::RegisterToolWindow(modView::ToolWindow::Navigator, [] { return new frmNavigator; });
+    return true;
+}();
+
+frmNavigator* Navigator()
+{
+    return qobject_cast<frmNavigator*>(modView::GetToolWindow(modView::ToolWindow::Navigator));
+}
 
 void Maximise(frmPattern* window)
 {
@@ -24,9 +51,19 @@ void Maximise(frmPattern* window)
         window->showMaximized();
 }
 
+// A picture side in whole pixels, within what a widget can be.
 int Side(double v)
 {
-    return std::isfinite(v) ? int(std::clamp(platform::RoundHalfEven(v), 0.0, MaxCanvasSide)) : 0;
+    return std::isfinite(v) ? int(std::clamp(platform::RoundHalfEven(v), 0.0, double(QWIDGETSIZE_MAX))) : 0;
+}
+
+// A scroll value in picture pixels, rounded and limited to the bar's range.
+void SetScroll(QScrollBar* bar, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    const double v = std::clamp(platform::RoundHalfEven(value), double(bar->minimum()), double(bar->maximum()));
+    bar->setValue(int(v));
 }
 
 void ScrollToOrigin(frmPattern* window)
@@ -35,42 +72,147 @@ void ScrollToOrigin(frmPattern* window)
     window->GetVScroll()->setValue(0);
 }
 
+// The window's zoom factor (picture pixels per canvas pixel).
+double ZoomOf(frmPattern* window)
+{
+    const clsSampler* sampler = window->GetPatternSampler();
+    return sampler ? sampler->ZoomFactor : 0;
+}
+
+// Scrolls so that the canvas point (cx, cy) is in the middle of the view, as
+// far as the scroll range allows.
+void CentreOnCanvasPoint(frmPattern* window, double cx, double cy)
+{
+    const double z = ZoomOf(window);
+    if (!(z > 0) || !std::isfinite(z))
+        return;
+    const QWidget* view = window->GetContainer();
+    const double left = std::max(0.0, cx - view->width() / z / 2);
+    const double top = std::max(0.0, cy - view->height() / z / 2);
+    SetScroll(window->GetHScroll(), left * z);
+    SetScroll(window->GetVScroll(), top * z);
+}
+
+// The slider's percent for the window's zoom: the percent to two decimals,
+// then to a whole number, within the slider's range.
+int SliderPercent(frmPattern* window, int maximum)
+{
+    const std::shared_ptr<clsMesh> mesh = window->GetMeshEngine();
+    const double pct = platform::RoundHalfEven((mesh ? mesh->ZoomFactor : 0) * 100 * 100) / 100;
+    const auto whole = platform::ToLong(pct);
+    return std::clamp(whole ? *whole : 1, 1, std::max(1, maximum));
+}
+
+int SliderMaximum(frmPattern* window)
+{
+    const auto m = platform::ToLong(GetMaxZoomFactor(window) * 100);
+    return m && *m > 1 ? *m : 1;
+}
+
+// The document drawn onto the thumbnail at the navigator scale. The drawers
+// work on a copy of the document whose zoom is the scale, so the document's
+// own zoom never changes.
+void DrawThumbnail(frmPattern* window, platform::PictureBox* pic, double s)
+{
+    clsSampler* sampler = window->GetPatternSampler();
+    const std::shared_ptr<clsMesh> mesh = window->GetMeshEngine();
+    const std::shared_ptr<clsView> view = window->GetView();
+    const QString mode = window->getOutputMode();
+    if (mode == QLatin1String("PatternOutput") && sampler && mesh) {
+        const QImage background = sampler->getBackGroundPicture();
+        if (view && view->ViewBackGround() && !background.isNull()) {
+            // The whole picture, where the canvas places it.
+            const CanvasRecord canvas = sampler->GetCanvas();
+            const double pw = background.width();
+            const double ph = background.height();
+            const double ox = canvas.CenterBackGroundImage ? canvas.Width / 2 - pw / 2 : 0;
+            const double oy = canvas.CenterBackGroundImage ? canvas.Height / 2 - ph / 2 : 0;
+            pic->PaintPicture(background, QRectF(ox * s, oy * s, pw * s, ph * s), QRectF(background.rect()));
+        }
+        const std::shared_ptr<clsMesh> thumb = mesh->Clone();
+        thumb->ZoomFactor = s;
+        thumb->DrawSetArea(0, 0, pic->width(), pic->height());
+        thumb->DrawUserPoints(pic);
+        thumb->DrawSegments(pic, false);
+    }
+    // The mesh tiles and the element layout are drawn here once their
+    // drawers exist; a render window's picture likewise.
+
+    // The origin cross at the thumbnail's scale. The ruler takes the zoom
+    // from the window's canvas; it is the scale for this one call only, which
+    // lets no events through.
+    if (const std::shared_ptr<clsRuler> ruler = window->getRuler(); ruler && sampler) {
+        const double zoom = sampler->ZoomFactor;
+        sampler->ZoomFactor = s;
+        ruler->DrawOrigin(pic, pic->width(), pic->height(), window);
+        sampler->ZoomFactor = zoom;
+    }
+}
+
 }  // namespace
 
-void SetZoom(frmPattern* Window, double Percent, float X, float Y)
+double GetMaxZoomFactor(frmPattern* Window)
+{
+    const clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
+    if (!sampler)
+        return 1;
+    const double a = MaxPictureSide / sampler->GetCanvasWidth();
+    const double b = MaxPictureSide / sampler->GetCanvasHeight();
+    const bool aOk = std::isfinite(a) && a > 0;
+    const bool bOk = std::isfinite(b) && b > 0;
+    if (aOk && bOk)
+        return a < b ? a : b;
+    return aOk ? a : (bOk ? b : 1);
+}
+
+double SetZoom(frmPattern* Window, double Percent, float X, float Y)
+{
+    clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
+    const std::shared_ptr<clsMesh> mesh = Window ? Window->GetMeshEngine() : nullptr;
+    if (!sampler || !mesh)
+        return Percent;
+    if (!std::isfinite(Percent))
+        return mesh->ZoomFactor * 100;
+    const double maximum = GetMaxZoomFactor(Window);
+    if (maximum < Percent / 100)
+        Percent = maximum * 100;
+    if (Percent < 1)
+        Percent = 10;
+
+    // Hidden until the view is in place, so only the final view is painted.
+    platform::PictureBox* pic = Window->CanvasPicture();
+    pic->hide();
+    const double before = sampler->ZoomFactor;
+    sampler->Zoom(Window, Percent);
+    mesh->Zoom(Percent);
+    Window->ResizeWindow();
+    DrawNavigator(Window);
+    if (X != 0 && Y != 0) {
+        if (before > 0)
+            CentreOnCanvasPoint(Window, X / before, Y / before);
+    } else {
+        // The canvas point at half the viewport's size comes to the middle.
+        const QWidget* view = Window->GetContainer();
+        CentreOnCanvasPoint(Window, view->width() / 2.0, view->height() / 2.0);
+    }
+    pic->show();
+    return Percent;
+}
+
+void ZoomIn(frmPattern* Window, float X, float Y)
 {
     if (!Window)
         return;
-    clsSampler* sampler = Window->GetPatternSampler();
-    const std::shared_ptr<clsMesh> mesh = Window->GetMeshEngine();
-    if (!sampler || !mesh || !std::isfinite(Percent))
-        return;
-    const double side = std::max(sampler->GetCanvasWidth(), sampler->GetCanvasHeight());
-    if (side > 0)
-        Percent = std::min(Percent, MaxCanvasSide / side * 100);
-    if (Percent < 1)
-        Percent = 10;
-    const double oldZoom = mesh->ZoomFactor;
-    QWidget* view = Window->GetContainer();
-    const double cx = (X != 0 && Y != 0) ? X : Window->GetHScroll()->value() + view->width() / 2.0;
-    const double cy = (X != 0 && Y != 0) ? Y : Window->GetVScroll()->value() + view->height() / 2.0;
-
-    sampler->Zoom(Window, Percent);
-    mesh->ZoomFactor = Percent / 100;
     DrawNavigator(Window);
+    SetZoom(Window, SliderPercent(Window, SliderMaximum(Window)) + 100.0, X, Y);
+}
 
-    Window->ResizeWindow();
-    if (oldZoom > 0) {
-        const double ratio = mesh->ZoomFactor / oldZoom;
-        const double left = cx * ratio - view->width() / 2.0;
-        const double top = cy * ratio - view->height() / 2.0;
-        if (std::isfinite(left) && std::isfinite(top)) {
-            QScrollBar* h = Window->GetHScroll();
-            QScrollBar* v = Window->GetVScroll();
-            h->setValue(int(std::clamp(left, double(h->minimum()), double(h->maximum()))));
-            v->setValue(int(std::clamp(top, double(v->minimum()), double(v->maximum()))));
-        }
-    }
+void ZoomOut(frmPattern* Window, float X, float Y)
+{
+    if (!Window)
+        return;
+    DrawNavigator(Window);
+    SetZoom(Window, SliderPercent(Window, SliderMaximum(Window)) - 100.0, X, Y);
 }
 
 void ZoomFitOnScreen(frmPattern* Window)
@@ -79,11 +221,17 @@ void ZoomFitOnScreen(frmPattern* Window)
         return;
     Maximise(Window);
     const clsSampler* sampler = Window->GetPatternSampler();
+    if (!sampler)
+        return;
     const QWidget* view = Window->GetContainer();
-    if (sampler && sampler->GetCanvasWidth() > 0 && sampler->GetCanvasHeight() > 0) {
-        const double fit = std::min(view->width() / sampler->GetCanvasWidth(),
-                                    view->height() / sampler->GetCanvasHeight());
-        SetZoom(Window, fit * 100, 0, 0);
+    // The whole canvas fits: the tighter of the two ratios.
+    const double fit = std::min(view->width() / sampler->GetCanvasWidth(), view->height() / sampler->GetCanvasHeight());
+    if (std::isfinite(fit) && fit > 0) {
+        const double applied = SetZoom(Window, fit * 100, 0, 0);
+        ScrollToOrigin(Window);
+        platform::PictureBox* pic = Window->CanvasPicture();
+        pic->move(0, 0);
+        pic->resize(Side(sampler->GetCanvasWidth() * applied / 100), Side(sampler->GetCanvasHeight() * applied / 100));
     }
     ScrollToOrigin(Window);
 }
@@ -96,20 +244,143 @@ void ZoomOriginalSize(frmPattern* Window)
     SetZoom(Window, 99.9999999, 0, 0);
     ScrollToOrigin(Window);
     const clsSampler* sampler = Window->GetPatternSampler();
-    platform::PictureBox* pic = Window->CanvasPicture();
-    if (sampler && pic) {
+    if (sampler) {
+        platform::PictureBox* pic = Window->CanvasPicture();
         pic->move(0, 0);
         pic->resize(Side(sampler->GetCanvasWidth()), Side(sampler->GetCanvasHeight()));
     }
 }
 
-void ZoomIn(frmPattern* Window, float X, float Y) {}
-void ZoomOut(frmPattern* Window, float X, float Y) {}
-void DrawNavigator(frmPattern* Window) {}
-void DrawNavigatorViewRectangle(frmPattern* Window) {}
-// Zooming by the mouse is still to come.
-void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y) {}
-void SetZoomRectangleStart(float X, float Y) {}
-void ZoomToRectangle(frmPattern* Window, float X, float Y) {}
+void SetZoomRectangleStart(float X, float Y)
+{
+    ZoomRectangleStartX = X;
+    ZoomRectangleStartY = Y;
+}
+
+void ZoomToRectangle(frmPattern* Window, float X, float Y)
+{
+    const float sx = ZoomRectangleStartX;
+    const float sy = ZoomRectangleStartY;
+    if (!Window || X == sx || Y == sy)
+        return;
+    const double z = ZoomOf(Window);
+    if (!(z > 0) || !std::isfinite(z))
+        return;
+    const double dx = std::abs(double(sx) - X);
+    const double dy = std::abs(double(sy) - Y);
+    platform::PictureBox* pic = Window->CanvasPicture();
+    double f = dx < dy ? pic->height() / dy * z : pic->width() / dx * z;
+    f = std::min(f, GetMaxZoomFactor(Window));
+    // Tiny non-zero coordinates: centred on the canvas origin, so at 0, 0.
+    const double applied = SetZoom(Window, f * 100, 0.000001f, 0.000001f);
+
+    pic->hide();
+    SetScroll(Window->GetHScroll(), std::min(sx, X) / z * applied / 100);
+    SetScroll(Window->GetVScroll(), std::min(sy, Y) / z * applied / 100);
+    pic->show();
+}
+
+void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y)
+{
+    if (!Window)
+        return;
+    const double z = ZoomOf(Window);
+    if (z > 0 && std::isfinite(z))
+        CentreOnCanvasPoint(Window, X / z, Y / z);
+    Window->RefreshWindow(true);
+}
+
+void ScrollToNavigatorPoint(frmPattern* Window, float X, float Y)
+{
+    if (Window)
+        CentreOnCanvasPoint(Window, X / NavigatorScale, Y / NavigatorScale);
+}
+
+void GetNavigatorViewRectangle(frmPattern* Window, double& X1, double& Y1, double& X2, double& Y2)
+{
+    if (!Window)
+        return;
+    const double z = ZoomOf(Window);
+    if (!(z > 0) || !std::isfinite(z))
+        return;
+    const double s = NavigatorScale;
+    const QWidget* pic = Window->CanvasPicture();
+    const QWidget* view = Window->GetContainer();
+    const double left = std::abs(pic->x());
+    const double top = std::abs(pic->y());
+    X1 = left * s / z;
+    Y1 = top * s / z;
+    X2 = (left + view->width()) * s / z;
+    Y2 = (top + view->height()) * s / z;
+}
+
+void DrawNavigator(frmPattern* Window)
+{
+    frmNavigator* nav = Window ? Navigator() : nullptr;
+    clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
+    const std::shared_ptr<clsMesh> mesh = Window ? Window->GetMeshEngine() : nullptr;
+    if (!nav || !sampler || !mesh)
+        return;
+
+    const int maximum = SliderMaximum(Window);
+    nav->SliderZoom->setMaximum(maximum);
+    nav->SliderZoom->setValue(SliderPercent(Window, maximum));
+    nav->txtZoomValue->setText(platform::DecimalText(mesh->ZoomFactor * 100, 2) + QStringLiteral(" %"));
+
+    // The canvas's longer side fills the room along the same direction.
+    const double roomHeight = nav->height() - 100;
+    const double roomWidth = nav->width() - 100;
+    const double cw = sampler->GetCanvasWidth();
+    const double ch = sampler->GetCanvasHeight();
+    double s = ch >= cw ? roomHeight / ch : roomWidth / cw;
+    if (s == 0 || !platform::ToLong(s))
+        s = 1;
+    NavigatorScale = s;
+
+    platform::PictureBox* pic = nav->picNavigator;
+    pic->BackColor = Window->CanvasPicture()->BackColor;
+    const int ph = Side(ch * s);
+    const int pw = Side(cw * s);
+    const double top = nav->height() / 2.0 - ph / 2.0 - frmNavigator::Pixels(500);
+    const double left = nav->width() / 2.0 - pw / 2.0;
+    pic->setGeometry(int(platform::RoundHalfEven(left)), int(platform::RoundHalfEven(top)), pw, ph);
+    pic->SetOwner(Window);
+    pic->Cls();
+    DrawThumbnail(Window, pic, s);
+    nav->Thumbnail = pic->Store();
+    nav->Shown = Window;
+    DrawNavigatorViewRectangle(Window);
+}
+
+void DrawNavigatorViewRectangle(frmPattern* Window)
+{
+    frmNavigator* nav = Window ? Navigator() : nullptr;
+    if (!nav || nav->Shown != Window)
+        return;
+    platform::PictureBox* pic = nav->picNavigator;
+    // The thumbnail again, without the previous rectangle.
+    pic->PaintPicture(nav->Thumbnail, QRectF(pic->VisibleRect()), QRectF(nav->Thumbnail.rect()));
+    pic->DrawStyle = platform::LineStyle::Solid;
+    pic->ForeColor = 255;  // red
+    pic->DrawWidth = 2;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetNavigatorViewRectangle(Window, x1, y1, x2, y2);
+    pic->RectangleOutline(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+}
+
+void DragNavigatorViewRectangle(frmPattern* Window, float X, float Y)
+{
+    frmNavigator* nav = Window ? Navigator() : nullptr;
+    const double z = Window ? ZoomOf(Window) : 0;
+    if (!nav || !(z > 0) || !std::isfinite(z))
+        return;
+    const QWidget* view = Window->GetContainer();
+    const double s = NavigatorScale;
+    const double hw = view->width() * s / z / 2;
+    const double hh = view->height() * s / z / 2;
+    platform::PictureBox* pic = nav->picNavigator;
+    pic->PaintPicture(nav->Thumbnail, QRectF(pic->VisibleRect()), QRectF(nav->Thumbnail.rect()));
+    pic->RectangleOutline(X - hw, Y - hh, X + hw, Y + hh);
+}
 
 }  // namespace modNavigator

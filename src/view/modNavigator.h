@@ -1,30 +1,69 @@
-// Zoom and navigation of a document window.
+// Zoom, scrolling and the navigator of a document window.
+//
+// The zoom factor is held twice per window, by its clsSampler (the canvas
+// picture, background and rulers) and by its clsMesh (the objects); every
+// operation here sets both to the same value. Points are picture pixels
+// (canvas pixels times the zoom factor) unless named otherwise; navigator
+// pixels are canvas pixels times NavigatorScale.
 #pragma once
 
 class frmPattern;
 
 namespace modNavigator {
 
-// Zooms the window's canvas and document to Percent (100 = full size),
-// capped so that the canvas stays within 16383 pixels a side; a value below
-// 1 becomes 10. Scrolls so that the canvas point (X, Y), or when either is 0
-// the middle of the view, keeps its place.
-void SetZoom(frmPattern* Window, double Percent, float X, float Y);
-// Maximises the window, zooms so that the whole canvas fits the viewport and
-// scrolls to the top left.
-void ZoomFitOnScreen(frmPattern* Window);
-// Maximises the window and shows the canvas at full size from the top left.
-void ZoomOriginalSize(frmPattern* Window);
+// The largest side of the canvas picture: the canvas dialog refuses a
+// larger canvas and the zoom keeps the zoomed picture within it.
+constexpr double MaxPictureSide = 16383;
+
+// Navigator pixels per canvas pixel, set by every thumbnail redraw.
+extern double NavigatorScale;
+// Start corner of the zoom rectangle, picture pixels; one for the program.
+extern float ZoomRectangleStartX;
+extern float ZoomRectangleStartY;
+
+// The largest zoom factor that keeps both sides of the canvas picture within
+// 16383 pixels; 1 for a canvas without a usable side.
+double GetMaxZoomFactor(frmPattern* Window);
+
+// Zooms the window to Percent (100 = full size): a value above the maximum
+// becomes the maximum, then one below 1 becomes 10. With X and Y both
+// non-zero (picture pixels at the zoom before the change) the view is
+// centred on that point; otherwise the canvas point at half the viewport's
+// size comes to the middle of the view. Redraws the navigator. Returns the
+// percent applied.
+double SetZoom(frmPattern* Window, double Percent, float X, float Y);
+// SetZoom with the navigator slider's percent plus (minus) 100, about the
+// point (X, Y); (0, 0) for none. A Ctrl-click with the zoom tool passes the
+// clicked point.
 void ZoomIn(frmPattern* Window, float X, float Y);
 void ZoomOut(frmPattern* Window, float X, float Y);
-// The navigator window's read-out, thumbnail and view frame for the window.
-void DrawNavigator(frmPattern* Window);
-void DrawNavigatorViewRectangle(frmPattern* Window);
-// Scrolls so that the canvas point (X, Y) is in the middle of the view.
-void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y);
-// The start corner of the zoom rectangle (one for the program).
+// Maximises the window and zooms so that the whole canvas fits the viewport,
+// scrolled to the top left.
+void ZoomFitOnScreen(frmPattern* Window);
+// Maximises the window and shows the canvas at its own size (zoom factor
+// 0.999999999, picture exactly the canvas size) from the top left.
+void ZoomOriginalSize(frmPattern* Window);
+// Left button down with the zoom tool: stores the start corner.
 void SetZoomRectangleStart(float X, float Y);
-// Zooms to the rectangle from the start corner to (X, Y).
+// Left button up with the zoom tool: zooms so that the rectangle from the
+// start corner to (X, Y) grows to the canvas picture's size (capped at the
+// maximum) and scrolls to its top-left corner. A rectangle of no width or
+// no height does nothing.
 void ZoomToRectangle(frmPattern* Window, float X, float Y);
+// Centres the view on the picture point (X, Y), then redraws the window.
+void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y);
+// Centres the view on the canvas point under the navigator point (X, Y), as
+// far as the scroll range allows. Redraws nothing.
+void ScrollToNavigatorPoint(frmPattern* Window, float X, float Y);
+// The visible part of the canvas in navigator pixels.
+void GetNavigatorViewRectangle(frmPattern* Window, double& X1, double& Y1, double& X2, double& Y2);
+
+// The navigator's zoom read-out, slider and thumbnail for the window, then
+// its view rectangle.
+void DrawNavigator(frmPattern* Window);
+// The view rectangle alone, when the thumbnail shows this window.
+void DrawNavigatorViewRectangle(frmPattern* Window);
+// The view rectangle centred on a navigator point while the user drags.
+void DragNavigatorViewRectangle(frmPattern* Window, float X, float Y);
 
 }  // namespace modNavigator

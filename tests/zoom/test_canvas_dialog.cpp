@@ -1,0 +1,440 @@
+#include "ZoomFixture.h"
+#include "shell/clsHistory.h"
+#include "view/CanvasProperties.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QCursor>
+
+using namespace testsupport;
+using platform::MsgResult;
+
+namespace {
+
+const QString MaxPixels = QStringLiteral("The maximum Allowed Canvas Size is: 16383 Pixel x 16383 Pixel");
+const QString NoResolution = QStringLiteral("You must set the Canvas Resolution");
+
+// Drives the dialog of the next opening with f.
+class DialogScript {
+public:
+    explicit DialogScript(std::function<void(frmCanvasProperties&)> f)
+    {
+        modView::SetCanvasPropertiesHandler([this, f](frmCanvasProperties& d) {
+            ++Openings;
+            f(d);
+        });
+    }
+    ~DialogScript() { modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {}); }
+    int Openings = 0;
+};
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void SetSize(frmCanvasProperties& d, const QString& width, const QString& height, const QString& unit)
+{
+    d.txtWidth->setText(width);
+    d.txtHeight->setText(height);
+    d.cboCanvasDimension[0]->setCurrentText(unit);
+    d.cboCanvasDimension[1]->setCurrentText(unit);
+}
+
+}  // namespace
+
+class CanvasDialog : public ZoomTest {
+protected:
+    // Opens the dialog on w, runs f in it.
+    void Open(frmPattern* w, std::function<void(frmCanvasProperties&)> f)
+    {
+        DialogScript script(std::move(f));
+        QAction* item = modGlobal::FindMenuItem(w, QStringLiteral("mnuCanvasProperties"));
+        ASSERT_TRUE(item);
+        item->trigger();
+        EXPECT_EQ(script.Openings, 1);
+    }
+    static CanvasRecord Canvas(frmPattern* w) { return w->GetPatternSampler()->GetCanvas(); }
+    // A picture file: blue, with a red top-left pixel.
+    QString PictureFile(int width, int height)
+    {
+        QImage img(width, height, QImage::Format_RGB32);
+        img.fill(QColor(0, 0, 255));
+        img.setPixelColor(0, 0, QColor(255, 0, 0));
+        const QString path = Path(QStringLiteral("picture.bmp"));
+        EXPECT_TRUE(img.save(path, "BMP"));
+        return path;
+    }
+};
+
+TEST_F(CanvasDialog, NewDocumentShowsTheDefaultCanvasAndOkSetsTheAxis)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    DialogScript script([&](frmCanvasProperties& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Canvas Properties"));
+        EXPECT_EQ(d.txtWidth->text(), QString::number(screen.width()));
+        EXPECT_EQ(d.txtHeight->text(), QString::number(screen.height()));
+        EXPECT_EQ(d.txtResolution->text(), QStringLiteral("72"));
+        for (QComboBox* unit : d.cboCanvasDimension) {
+            EXPECT_EQ(Items(unit), (QStringList{"Pixels", "cm", "mm", "Inch"}));
+            EXPECT_EQ(unit->currentText(), QStringLiteral("Pixels"));
+            EXPECT_FALSE(unit->isEditable());
+        }
+        EXPECT_EQ(Items(d.cboPaperSizes),
+                  (QStringList{"DIN A0 84,1 cm x 118,9 cm", "DIN A1 59,4 cm x 84,1 cm", "DIN A2 42 cm x 59,4 cm",
+                               "DIN A3 29,7 cm x 42 cm", "DIN A4 21 cm x 29,7 cm", "DIN A5 14,8 cm x 21 cm"}));
+        EXPECT_EQ(d.cboPaperSizes->currentIndex(), -1);
+        EXPECT_TRUE(d.optPortrait->isChecked());
+        EXPECT_TRUE(d.txtBackGroundPictureFileName->text().isEmpty());
+        EXPECT_TRUE(d.chkCenterBackGroundImage->isChecked());
+        EXPECT_TRUE(d.chkSetSymmetryAxis->isChecked());
+        EXPECT_EQ(d.cmdOK->text(), QStringLiteral("&OK"));
+        EXPECT_EQ(d.cmdApply->text(), QStringLiteral("&Apply"));
+        EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("&Cancel"));
+        EXPECT_EQ(d.txtResolution->accessibleName(), QStringLiteral("Canvas Resolution (DPI)"));
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(script.Openings, 1);
+    EXPECT_DOUBLE_EQ(w->GetMeshEngine()->GetSymmetry().X, screen.width() / 2.0);
+
+    // "New File" holds the default canvas; OK adds its own step and marks
+    // the document changed.
+    const auto history = w->getHistoryEngine();
+    ASSERT_EQ(history->StepCount, 2);
+    EXPECT_EQ(history->GetStep(1).Action, QStringLiteral("New File"));
+    EXPECT_EQ(history->GetStep(1).Mesh->GetSymmetry().X, 0);
+    EXPECT_EQ(history->GetStep(2).Action, QStringLiteral("Canvas Properties"));
+    EXPECT_EQ(history->GetStep(2).IconKey, QStringLiteral("Ruler"));
+    EXPECT_DOUBLE_EQ(history->GetStep(2).Mesh->GetSymmetry().X, screen.width() / 2.0);
+    EXPECT_TRUE(w->getChanged());
+}
+
+TEST_F(CanvasDialog, SizesBeyondTheLimitOrNotNumbersAreRefused)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    const struct {
+        const char* Width;
+        const char* Height;
+        bool Applied;
+    } cases[] = {
+        {"16383", "300", true}, {"16384", "300", false}, {"300", "16384", false}, {"abc", "300", false},
+        {"", "300", false},     {"0.5", "300", false},   {"-20", "300", false},   {"1", "16383", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+        const auto steps = w->getHistoryEngine()->StepCount;
+        const CanvasRecord before = Canvas(w);
+        Open(w, [&](frmCanvasProperties& d) {
+            SetSize(d, QString::fromLatin1(c.Width), QString::fromLatin1(c.Height), QStringLiteral("Pixels"));
+            ScriptedMessages m;
+            if (!c.Applied)
+                m.Add(MaxPixels, MsgResult::OK);
+            d.cmdOK->click();
+            if (!c.Applied) {
+                ASSERT_EQ(m.Shown().size(), 1);
+                EXPECT_EQ(m.Shown()[0].Text, MaxPixels);
+                EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Exclamation);
+                EXPECT_NE(d.result(), QDialog::Accepted);  // stays open
+            }
+        });
+        if (c.Applied) {
+            EXPECT_EQ(Canvas(w).Width, QString::fromLatin1(c.Width).toDouble());
+            EXPECT_EQ(Canvas(w).Height, QString::fromLatin1(c.Height).toDouble());
+            EXPECT_EQ(w->getHistoryEngine()->StepCount, steps + 1);
+        } else {
+            EXPECT_EQ(Canvas(w), before);
+            EXPECT_EQ(w->getHistoryEngine()->StepCount, steps);
+        }
+    }
+}
+
+TEST_F(CanvasDialog, ResolutionMustBeAWholeNumberOfAtLeastOne)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    for (const char* text : {"0", "", "abc", "0.5", "-72", "3000000000"}) {
+        SCOPED_TRACE(text);
+        Open(w, [&](frmCanvasProperties& d) {
+            d.txtResolution->setText(QString::fromLatin1(text));
+            ScriptedMessages m{{NoResolution, MsgResult::OK}};
+            EXPECT_FALSE(d.Apply());
+            EXPECT_EQ(m.Shown().size(), 1);
+        });
+        EXPECT_DOUBLE_EQ(w->GetPatternSampler()->getCanvasResolution(), 0.75);
+    }
+    // A size message comes before the resolution's.
+    Open(w, [&](frmCanvasProperties& d) {
+        d.txtResolution->setText(QStringLiteral("0"));
+        d.txtWidth->setText(QStringLiteral("x"));
+        ScriptedMessages m{{MaxPixels, MsgResult::OK}};
+        EXPECT_FALSE(d.Apply());
+    });
+    Open(w, [&](frmCanvasProperties& d) {
+        d.txtResolution->setText(QStringLiteral("150"));
+        EXPECT_TRUE(d.Apply());
+    });
+    EXPECT_DOUBLE_EQ(w->GetPatternSampler()->getCanvasResolution(), 150.0 / 96);
+    Open(w, [&](frmCanvasProperties& d) { EXPECT_EQ(d.txtResolution->text(), QStringLiteral("150")); });
+}
+
+// Sizes in a length unit are checked at the resolution being applied.
+TEST_F(CanvasDialog, SizeCheckUsesTheResolutionBeingApplied)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    // 50 inches pass at 72 dpi (3600 pixels) but not at 400 (20000).
+    Open(w, [&](frmCanvasProperties& d) {
+        SetSize(d, QStringLiteral("50"), QStringLiteral("10"), QStringLiteral("Inch"));
+        d.txtResolution->setText(QStringLiteral("400"));
+        const QString text = QStringLiteral("The maximum Allowed Canvas Size is: 40.96 Inch x 40.96 Inch");
+        ScriptedMessages m{{text, MsgResult::OK}};
+        EXPECT_FALSE(d.Apply());
+        EXPECT_EQ(m.Shown().value(0).Text, text);
+    });
+    EXPECT_EQ(Canvas(w).Width, 500);
+    EXPECT_DOUBLE_EQ(Canvas(w).Resolution, 0.75);
+
+    // 300 inches fail at 72 dpi (21600) but pass at 50 (15000).
+    Open(w, [&](frmCanvasProperties& d) {
+        SetSize(d, QStringLiteral("300"), QStringLiteral("10"), QStringLiteral("Inch"));
+        d.txtResolution->setText(QStringLiteral("50"));
+        EXPECT_TRUE(d.Apply());
+    });
+    EXPECT_EQ(Canvas(w).Width, 15000);
+    EXPECT_EQ(Canvas(w).Height, 500);
+    EXPECT_DOUBLE_EQ(Canvas(w).Resolution, 50.0 / 96);
+
+    // Centimetres at 254 dpi: 2.54 cm is 254 pixels.
+    Open(w, [&](frmCanvasProperties& d) {
+        SetSize(d, QStringLiteral("2.54"), QStringLiteral("25.4"), QStringLiteral("cm"));
+        d.cboCanvasDimension[1]->setCurrentText(QStringLiteral("mm"));
+        d.txtResolution->setText(QStringLiteral("254"));
+        EXPECT_TRUE(d.Apply());
+    });
+    EXPECT_FLOAT_EQ(float(Canvas(w).Width), 254);
+    EXPECT_FLOAT_EQ(float(Canvas(w).Height), 254);
+}
+
+TEST_F(CanvasDialog, PaperSizesFillCentimetresInTheChosenOrientation)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    Open(w, [&](frmCanvasProperties& d) {
+        // An orientation with no paper size chosen changes nothing.
+        d.optLandScape->click();
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("500"));
+        EXPECT_EQ(d.cboCanvasDimension[0]->currentText(), QStringLiteral("Pixels"));
+        d.optPortrait->click();
+
+        d.cboPaperSizes->setCurrentIndex(4);
+        emit d.cboPaperSizes->activated(4);
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("21"));
+        EXPECT_EQ(d.txtHeight->text(), QStringLiteral("29.7"));
+        for (QComboBox* unit : d.cboCanvasDimension)
+            EXPECT_EQ(unit->currentText(), QStringLiteral("cm"));
+        d.optLandScape->click();
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("29.7"));
+        EXPECT_EQ(d.txtHeight->text(), QStringLiteral("21"));
+
+        d.cboPaperSizes->setCurrentIndex(0);
+        emit d.cboPaperSizes->activated(0);
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("118.9"));
+        EXPECT_EQ(d.txtHeight->text(), QStringLiteral("84.1"));
+        d.cboPaperSizes->setCurrentIndex(4);
+        emit d.cboPaperSizes->activated(4);
+        EXPECT_TRUE(d.Apply());
+    });
+    // Landscape A4 at 72 dpi.
+    EXPECT_FLOAT_EQ(float(Canvas(w).Width), float(29.7 / 2.54 * 72));
+    EXPECT_FLOAT_EQ(float(Canvas(w).Height), float(21 / 2.54 * 72));
+}
+
+TEST_F(CanvasDialog, BrowsedPictureSizesTheCanvasWithAMarginAndIsCentred)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    const QString file = PictureFile(640, 480);
+    Open(w, [&](frmCanvasProperties& d) {
+        SetSize(d, QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("cm"));
+        ScriptedFiles files{file};
+        d.cmdBrowseBackGroundPicture->click();
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_EQ(files.Calls()[0].Filter, QStringLiteral("Image Files | *.bmp; *.jpg; *.gif"));
+        EXPECT_EQ(d.txtBackGroundPictureFileName->text(), file);
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("740"));
+        EXPECT_EQ(d.txtHeight->text(), QStringLiteral("580"));
+        for (QComboBox* unit : d.cboCanvasDimension)
+            EXPECT_EQ(unit->currentText(), QStringLiteral("Pixels"));
+        ASSERT_TRUE(d.chkCenterBackGroundImage->isChecked());
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(Canvas(w).Width, 740);
+    EXPECT_EQ(Canvas(w).Height, 580);
+    EXPECT_EQ(Canvas(w).PictureFileName, file);
+    EXPECT_EQ(Canvas(w).Picture.size(), QSize(640, 480));
+
+    w->RefreshWindow(true);
+    const platform::PictureBox* pic = w->CanvasPicture();
+    const std::int32_t red = platform::RGB(255, 0, 0), blue = platform::RGB(0, 0, 255);
+    EXPECT_EQ(pic->Point(50, 50), red);
+    EXPECT_EQ(pic->Point(51, 50), blue);
+    EXPECT_EQ(pic->Point(100, 300), blue);
+    EXPECT_EQ(pic->Point(49, 50), pic->BackColor);
+    EXPECT_EQ(pic->Point(50, 49), pic->BackColor);
+
+    // Not centred: the picture starts at the canvas's corner.
+    Open(w, [&](frmCanvasProperties& d) {
+        d.chkCenterBackGroundImage->setChecked(false);
+        EXPECT_TRUE(d.Apply());
+    });
+    w->RefreshWindow(true);
+    EXPECT_EQ(pic->Point(0, 0), red);
+    EXPECT_EQ(pic->Point(50, 50), blue);
+}
+
+TEST_F(CanvasDialog, CancelledOrUnreadablePictureChangesNothing)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    const QString bad = Path(QStringLiteral("bad.bmp"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    const QString good = PictureFile(64, 48);
+    Open(w, [&](frmCanvasProperties& d) {
+        SetSize(d, QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("cm"));
+        d.txtBackGroundPictureFileName->setText(good);
+        {
+            ScriptedFiles files{QString()};
+            d.cmdBrowseBackGroundPicture->click();
+        }
+        EXPECT_EQ(d.txtBackGroundPictureFileName->text(), good);
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("12"));
+        EXPECT_EQ(d.cboCanvasDimension[0]->currentText(), QStringLiteral("cm"));
+        {
+            ScriptedFiles files{bad};
+            ScriptedMessages m{{QStringLiteral("Could not load the background picture"), MsgResult::OK}};
+            d.cmdBrowseBackGroundPicture->click();
+            EXPECT_EQ(m.Shown().value(0).Icon, platform::MsgIcon::Critical);
+        }
+        EXPECT_EQ(d.txtBackGroundPictureFileName->text(), good);
+        EXPECT_EQ(d.txtWidth->text(), QStringLiteral("12"));
+        EXPECT_EQ(d.txtHeight->text(), QStringLiteral("8"));
+
+        // Applying a picture that does not load: reported, nothing applied.
+        d.txtBackGroundPictureFileName->setText(bad);
+        ScriptedMessages m{{QStringLiteral("Could not load the background picture"), MsgResult::OK}};
+        EXPECT_FALSE(d.Apply());
+    });
+    EXPECT_EQ(Canvas(w).Width, 500);
+    EXPECT_TRUE(Canvas(w).PictureFileName.isEmpty());
+    EXPECT_TRUE(Canvas(w).Picture.isNull());
+}
+
+TEST_F(CanvasDialog, ApplyOnAZoomedWindowKeepsTheZoomsEqualAndTheAxisInTheMiddle)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    modNavigator::SetZoom(w, 300, 0, 0);
+    w->SetChanged(false);
+    Open(w, [&](frmCanvasProperties& d) {
+        SetSize(d, QStringLiteral("800"), QStringLiteral("600"), QStringLiteral("Pixels"));
+        EXPECT_TRUE(d.Apply());
+    });
+    EXPECT_DOUBLE_EQ(MeshZoom(w), 1);
+    EXPECT_DOUBLE_EQ(CanvasZoom(w), 1);
+    EXPECT_EQ(Picture(w), QSize(800, 600));
+    EXPECT_DOUBLE_EQ(w->GetMeshEngine()->GetSymmetry().X, 400);
+    EXPECT_TRUE(w->getChanged());
+    EXPECT_EQ(w->getHistoryEngine()->GetStep(w->getHistoryEngine()->StepCount).Action,
+              QStringLiteral("Canvas Properties"));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("@ 100%")));
+}
+
+TEST_F(CanvasDialog, EnterActsAsOkEscapeAsCancelAndApplyStays)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    Open(w, [&](frmCanvasProperties& d) {
+        d.txtWidth->setText(QStringLiteral("640"));
+        QTest::keyClick(d.txtHeight, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(Canvas(w).Width, 640);
+
+    Open(w, [&](frmCanvasProperties& d) {
+        d.txtWidth->setText(QStringLiteral("700"));
+        QTest::keyClick(d.txtWidth, Qt::Key_Escape);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(Canvas(w).Width, 640);
+
+    // Enter with a refused value leaves the dialog open.
+    Open(w, [&](frmCanvasProperties& d) {
+        d.txtWidth->setText(QStringLiteral("99999"));
+        ScriptedMessages m{{MaxPixels, MsgResult::OK}};
+        QTest::keyClick(d.chkSetSymmetryAxis, Qt::Key_Enter);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    });
+
+    // Apply keeps the dialog; a later Cancel keeps what was applied.
+    Open(w, [&](frmCanvasProperties& d) {
+        d.txtWidth->setText(QStringLiteral("720"));
+        d.cmdApply->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Canvas(w).Width, 720);
+        d.txtWidth->setText(QStringLiteral("730"));
+        d.cmdCancel->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(Canvas(w).Width, 720);
+}
+
+TEST_F(CanvasDialog, ShowsModallyAtThePointer)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    modView::SetCanvasPropertiesHandler({});
+    QCursor::setPos(40, 30);
+    QPoint at;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<frmCanvasProperties*>(QApplication::activeModalWidget())) {
+            modal = d->isModal() && d->isVisible();
+            at = d->pos();
+            d->txtWidth->setText(QStringLiteral("654"));
+            QTest::keyClick(d->txtWidth, Qt::Key_Return);
+        }
+    });
+    // Should the dialog not be found, it is closed all the same.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            d->close();
+    });
+    guard.start(5000);
+    modView::ShowCanvasProperties(w);
+    modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(at, QPoint(40, 30));
+    EXPECT_EQ(Canvas(w).Width, 654);
+}
