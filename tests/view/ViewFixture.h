@@ -7,18 +7,26 @@
 #include "model/clsSampler.h"
 #include "platform/PictureBox.h"
 #include "view/clsRuler.h"
+#include "platform/Colour.h"
 #include "view/clsView.h"
+#include "view/frmGuides.h"
 
 #include <QLocale>
 #include <QScrollBar>
+#include <QTreeWidget>
 
 namespace testsupport {
 
+// The colour of the selected guide.
+constexpr std::int32_t Blue = platform::RGB(0, 0, 255);
+
+// Lengths in pixels unless a test chooses another unit.
 class ViewTest : public DocWinTest {
 protected:
     void SetUp() override
     {
         DocWinTest::SetUp();
+        modSettings::RulerMode = QStringLiteral("Pixels");
         W = NewByKey();
         ASSERT_TRUE(W);
         Flush();
@@ -48,6 +56,20 @@ protected:
         const QString& t = Frame->MessagesText();
         return t.mid(t.lastIndexOf(QStringLiteral("\r\n")) + 2);
     }
+    // The guides list as "name=position" texts; with `marked` the selected
+    // row begins with '*'.
+    static QStringList GuideRows(bool marked)
+    {
+        QStringList out;
+        const QTreeWidget* l = frmGuides::Instance()->ListGuides;
+        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = l->topLevelItem(i);
+            out << (marked && r->isSelected() ? "*" : "") + r->text(0) + "=" + r->text(1);
+        }
+        return out;
+    }
+    // The fill colour of a guide control.
+    static std::int32_t Fill(const QWidget* c) { return platform::FromQColor(c->palette().color(QPalette::Window)); }
     void Redraw()
     {
         W->RefreshWindow(true);

@@ -17,11 +17,6 @@ QAction* ItemOf(frmPattern* w, const char* name) { return modGlobal::FindMenuIte
 
 class Rulers : public ViewTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        modSettings::RulerMode = QStringLiteral("Pixels");
-    }
     // Ruler pixels: 'F' foreground, 'B' background, '?' anything else.
     static char At(const platform::PictureBox* r, int x, int y)
     {
