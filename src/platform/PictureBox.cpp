@@ -269,6 +269,7 @@ void PictureBox::Begin(QPainter& p, const Pen& pen) const
     case LineStyle::Solid: qpen.setStyle(Qt::SolidLine); break;
     case LineStyle::Dash: qpen.setStyle(Qt::DashLine); break;
     case LineStyle::Dot: qpen.setStyle(Qt::DotLine); break;
+    case LineStyle::DashDot: qpen.setStyle(Qt::DashDotLine); break;
     }
     p.setPen(qpen);
     switch (pen.mode) {

@@ -28,7 +28,7 @@ class QPainter;
 namespace platform {
 
 enum class DrawMode { Copy, Invert, Xor };
-enum class LineStyle { Solid, Dash, Dot };
+enum class LineStyle { Solid, Dash, Dot, DashDot };
 
 class PictureBox : public QWidget {
     Q_OBJECT

@@ -9,12 +9,14 @@
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "modView.h"
+#include "platform/Colour.h"
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "render/clsDirectX.h"
 #include "select/clsSelection.h"
 #include "view/CanvasProperties.h"
+#include "view/RulerInput.h"
 #include "view/clsRuler.h"
 #include "view/clsView.h"
 #include "view/modNavigator.h"
@@ -34,7 +36,7 @@
 namespace {
 
 constexpr int ScrollBarSize = 17;
-constexpr int RulerSize = 20;
+constexpr int RulerSize = clsRuler::RulerThickness;
 
 QWidget* Strip(QWidget* parent, const char* name, const QString& accessible, const QColor& colour,
                Qt::CursorShape cursor)
@@ -204,12 +206,12 @@ void frmPattern::BuildControls()
     SymmetryLine = Strip(picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
                          Qt::SizeHorCursor);
     SymmetryLine->resize(2, 0);
-    VGuide.append(Strip(picPattern, "VGuide", QStringLiteral("Vertical Guide"), QColor(0, 0, 255),
-                        Qt::SizeHorCursor));
-    VGuide.first()->resize(2, 0);
-    HGuide.append(Strip(picPattern, "HGuide", QStringLiteral("Horizontal Guide"), QColor(0, 0, 255),
-                        Qt::SizeVerCursor));
-    HGuide.first()->resize(0, 2);
+    VGuide.append(Strip(picPattern, "VGuide", QStringLiteral("Vertical Guide"),
+                        platform::ToQColor(modSettings::GuideColor), Qt::SizeHorCursor));
+    VGuide.first()->resize(1, 0);
+    HGuide.append(Strip(picPattern, "HGuide", QStringLiteral("Horizontal Guide"),
+                        platform::ToQColor(modSettings::GuideColor), Qt::SizeVerCursor));
+    HGuide.first()->resize(0, 1);
 
     HRuler = RulerBox(this, this, "HRuler", QStringLiteral("Horizontal Ruler"));
     VRuler = RulerBox(this, this, "VRuler", QStringLiteral("Vertical Ruler"));
@@ -233,6 +235,7 @@ void frmPattern::BuildControls()
     // No control takes the keyboard focus: the window sees every key.
     for (QWidget* w : findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
+    modRulerInput::Attach(this);
 }
 
 void frmPattern::Initialize()

@@ -123,9 +123,11 @@ public:
     platform::PictureBox* GetVRuler() const { return VRuler; }
     QToolButton* GetRulerOptions() const { return RulerOptions; }
     QWidget* GetSymmetryLine() const { return SymmetryLine; }
-    // Element 0 of each is the hidden template.
+    // Element 0 of each is the hidden template; a deleted guide is nullptr.
     const QList<QWidget*>& GetVGuides() const { return VGuide; }
     const QList<QWidget*>& GetHGuides() const { return HGuide; }
+    // The guide controls of one direction, loaded and unloaded by the ruler.
+    QList<QWidget*>& GuideControls(bool Horizontal) { return Horizontal ? HGuide : VGuide; }
     QScrollBar* GetHScroll() const { return HScroll; }
     QScrollBar* GetVScroll() const { return VScroll; }
     // The sub-window of the frame that shows this window, or nullptr.

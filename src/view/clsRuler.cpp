@@ -1,66 +1,119 @@
+// Units, conversions, the origin and the mouse readout.
 #include "clsRuler.h"
 
-#include "model/modXML.h"
+#include "RulerUnits.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "platform/PictureBox.h"
+#include "platform/Screen.h"
+#include "shell/MessageLog.h"
+#include "shell/frmPattern.h"
+#include "shell/modSettings.h"
 
-void clsRuler::AddHGuide(float Y)
+#include <cmath>
+
+using rulerunits::Unit;
+
+namespace {
+
+// Canvas dots per inch over screen pixels per inch, 0 without a canvas.
+double ResolutionOf(const frmPattern* target)
 {
-    Guide g;
-    g.Y = Y;
-    g.Active = true;
-    recs::Append(HGuides, HGuideCount, g);
+    const auto sampler = target ? target->GetPatternSamplerShared() : nullptr;
+    return sampler ? sampler->getCanvasResolution() : 0;
 }
 
-void clsRuler::AddVGuide(float X)
+}  // namespace
+
+// ---- Units ---------------------------------------------------------------------------
+
+double clsRuler::PixelToUnit(const frmPattern* Target, double Value, const QString& RulerLikeMode) const
 {
-    Guide g;
-    g.X = X;
-    g.Active = true;
-    recs::Append(VGuides, VGuideCount, g);
+    const Unit u = rulerunits::UnitOf(RulerLikeMode);
+    if (u == Unit::Pixels)
+        return float(Value);
+    if (u == Unit::Unknown)
+        return 0;
+    const double k = rulerunits::PerInch(u);
+    const double d = platform::ScreenDpi();
+    // The screen's conversion, horizontally and vertically, in single precision.
+    const float a = float(Value / d * k);
+    const float b = float(Value / d * k);
+    const double result = (double(a) + double(b)) / 2 / ResolutionOf(Target);
+    return std::isfinite(result) ? result : 0;
 }
 
-void clsRuler::RemoveGuides()
+QString clsRuler::PixelToUnitString(const frmPattern* Target, double Value, const QString& RulerLikeMode) const
 {
-    HGuides.clear();
-    VGuides.clear();
-    HGuideCount = VGuideCount = 0;
+    const double n = rulerunits::TwoDecimals(PixelToUnit(Target, Value, RulerLikeMode));
+    return rulerunits::LocaleNumber(n) + QLatin1Char(' ') + rulerunits::Word(rulerunits::UnitOf(RulerLikeMode));
 }
 
-void clsRuler::SaveRuler(modXML::XmlTree& Tree) const
+double clsRuler::UnitToPixel(const frmPattern* Target, const QString& RulerScaleMode, double Value) const
 {
-    modXML::WriteRulerSection(Tree, HGuides, HGuideCount, VGuides, VGuideCount, OriginX, OriginY);
+    const Unit u = rulerunits::UnitOf(RulerScaleMode);
+    if (u == Unit::Pixels)
+        return float(Value);
+    if (u == Unit::Unknown)
+        return 0;
+    const float screen = float(Value / rulerunits::PerInch(u) * platform::ScreenDpi());
+    const double result = double(screen) * ResolutionOf(Target);
+    return std::isfinite(result) ? result : 0;
 }
 
-void clsRuler::LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree)
+double clsRuler::ValueFromString(const QString& Value)
 {
-    QList<Guide> h;
-    QList<Guide> v;
-    std::int32_t hCount = 0;
-    std::int32_t vCount = 0;
-    modXML::ReadRulerSection(Tree, h, hCount, v, vCount, OriginX, OriginY);
-    RemoveGuides();
-    for (std::int32_t i = 1; i <= recs::Bound(h, hCount); ++i)
-        AddHGuide(h.at(i).Y);
-    for (std::int32_t i = 1; i <= recs::Bound(v, vCount); ++i)
-        AddVGuide(v.at(i).X);
+    QString text = Value;
+    for (const char* word : {"cm", "Inch", "mm", "Pixels", "Pixel"})
+        text.remove(QLatin1String(word));
+    return modSettings::ToDouble(text.trimmed()).value_or(0);
 }
 
-void clsRuler::DrawRuler(frmPattern* Window, platform::PictureBox* HRuler, platform::PictureBox* VRuler) {}
+// ---- Origin and mouse readout ------------------------------------------------------------
 
-void clsRuler::DrawGuides(frmPattern* Window) {}
-
-void clsRuler::DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Window) {}
-
-void clsRuler::DelselectGuides(frmPattern* Window)
+void clsRuler::RenderMousePosition(frmPattern* Target, float X, float Y)
 {
-    for (Guide& g : HGuides)
-        g.Selected = false;
-    for (Guide& g : VGuides)
-        g.Selected = false;
-    DrawGuides(Window);
+    if (!Target)
+        return;
+    const auto mesh = Target->GetMeshEngine();
+    const double z = mesh ? mesh->ZoomFactor : 0;
+    modUI::AddMessage(QStringLiteral("X:") + PixelToUnitString(Target, X / z - OriginX, modSettings::RulerMode)
+                      + QStringLiteral(" Y:")
+                      + PixelToUnitString(Target, Y / z - OriginY, modSettings::RulerMode));
+
+    // Each mark is an inversion: drawn again at the same place it goes.
+    const QWidget* canvas = Target->CanvasPicture();
+    const auto mark = [](platform::PictureBox* ruler, std::optional<float>& last, float at, bool across) {
+        if (!ruler)
+            return;
+        const int depth = clsRuler::RulerThickness;
+        const auto draw = [&](float m) {
+            if (!std::isfinite(m))
+                return;
+            if (across)
+                ruler->FocusRect(m, 0, m, depth);
+            else
+                ruler->FocusRect(0, m, depth, m);
+        };
+        if (last)
+            draw(*last);
+        draw(at);
+        last = at;
+    };
+    mark(Target->GetHRuler(), LastMarkH, float(canvas->x() + X), true);
+    mark(Target->GetVRuler(), LastMarkV, float(canvas->y() + Y), false);
 }
 
-void clsRuler::LoadGuideList(frmPattern* Window) {}
-
-// The position read-out and the origin tool are still to come.
-void clsRuler::RenderMousePosition(frmPattern* Window, float X, float Y) {}
-void clsRuler::SetOrigin(frmPattern* Window, float X, float Y) {}
+void clsRuler::SetOrigin(frmPattern* Target, float X, float Y)
+{
+    const auto sampler = Target ? Target->GetPatternSamplerShared() : nullptr;
+    const double z = sampler ? sampler->ZoomFactor : 0;
+    const double x = X / z;
+    const double y = Y / z;
+    if (std::isfinite(x) && std::isfinite(y)) {
+        OriginX = float(x);
+        OriginY = float(y);
+    }
+    LoadGuideList(Target);
+}

@@ -1,54 +1,130 @@
-// The rulers of a document window: origin and guides. Drawing, units and
-// the guide controls are still to come; the origin and the guides already
-// go to and come from the document file.
+// The rulers of a document window: the ruler origin, the four length units
+// and their conversions, the mouse readout, the rulers, grid and origin
+// cross, the guides with their controls and list, and snapping to guides and
+// to the grid. One per document window.
 #pragma once
 
 #include "model/Guide.h"
 
 #include <QList>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 class IPatternWindow;
 class frmPattern;
+class QWidget;
 namespace platform { class PictureBox; }
 namespace modXML { class XmlTree; }
 
 class clsRuler {
 public:
+    // Thickness of both rulers and the side of the corner box, in pixels.
+    static constexpr int RulerThickness = 15;
+
     float OriginX = 0;  // unzoomed canvas pixels
     float OriginY = 0;
-    // Entries 0..count; entry 0 unused.
+    // Entries 0..count; entry 0 unused. A deleted guide stays as an
+    // inactive entry at -1.
     QList<Guide> HGuides;
     QList<Guide> VGuides;
+    // The number of the most recently created guide of each direction.
     std::int32_t HGuideCount = 0;
     std::int32_t VGuideCount = 0;
 
-    // Appends an active guide.
+    // ---- Units and origin ------------------------------------------------------
+    float getOriginX() const { return OriginX; }
+    float getOriginY() const { return OriginY; }
+    // A length in canvas pixels in the unit ("Pixels", "cm", "mm", "Inch");
+    // 0 for any other word or when the canvas resolution gives no length.
+    double PixelToUnit(const frmPattern* Target, double Value, const QString& RulerLikeMode) const;
+    // The length to two decimals in the user's locale, a blank and the unit
+    // word ("Pixel", "cm", "mm", "Inch"); "0 " for an unknown unit.
+    QString PixelToUnitString(const frmPattern* Target, double Value, const QString& RulerLikeMode) const;
+    // A length in the unit as canvas pixels; 0 for an unknown unit.
+    double UnitToPixel(const frmPattern* Target, const QString& RulerScaleMode, double Value) const;
+    // The number of a length text, unit words removed; 0 when it does not
+    // convert.
+    static double ValueFromString(const QString& Value);
+    // Logs the pointer (zoomed canvas pixels) as "X:... Y:..." in the ruler
+    // unit and moves the inverting marks on both rulers.
+    void RenderMousePosition(frmPattern* Target, float X, float Y);
+    // Moves the origin to the canvas picture point (X, Y) and rebuilds the
+    // guide list. The canvas click of the set-origin tool calls this.
+    void SetOrigin(frmPattern* Target, float X, float Y);
+
+    // ---- Rulers, grid and origin cross -------------------------------------------
+    // Lays out and paints both rulers from the origin, and the grid on the
+    // canvas when it is switched on.
+    void DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platform::PictureBox* VRuler);
+    // The dash-dot origin cross over Width x Height of Target, at the zoom of
+    // Source's canvas.
+    void DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Source) const;
+
+    // ---- Guides ------------------------------------------------------------------
+    // A new guide at Position (ruler unit, from the origin) when UsePosition,
+    // else along the visible canvas's top (left) edge, dragged until dropped.
+    void NewHGuide(frmPattern* Target, double Position, bool UsePosition);
+    void NewVGuide(frmPattern* Target, double Position, bool UsePosition);
+    // Stores a guide's position given in zoomed canvas pixels, then rebuilds
+    // the guide list.
+    void SetHGuide(frmPattern* Target, std::int32_t Index, float Y);
+    void SetVGuide(frmPattern* Target, std::int32_t Index, float X);
+    // Deletes a guide: its number stays taken until a later creation.
+    void UnloadHGuide(frmPattern* Target, std::int32_t Index);
+    void UnloadVGuide(frmPattern* Target, std::int32_t Index);
+    // Deletes every guide; both counts 0. Neither the list nor the canvas is
+    // redrawn.
+    void ClearGuides(frmPattern* Target);
+    // Makes one guide the only selected guide and draws the guides.
+    void SelectHGuide(frmPattern* Target, std::int32_t Index);
+    void SelectVGuide(frmPattern* Target, std::int32_t Index);
+    // Clears every guide's selection, then draws the guides.
+    void DelselectGuides(frmPattern* Target);
+    // Opens the guide parameters dialog for the guide, at the pointer.
+    void EditHGuide(frmPattern* Target, std::int32_t Index);
+    void EditVGuide(frmPattern* Target, std::int32_t Index);
+    // The stored position of a guide, unzoomed; 0 for a number that is not
+    // a guide.
+    float getHGuideTop(std::int32_t Index) const;
+    float getVGuideLeft(std::int32_t Index) const;
+    // Refills the guides window's list with Target's guides and selects the
+    // current guide.
+    void LoadGuideList(frmPattern* Target);
+    // Lays out the guide controls and draws the guide lines on the canvas.
+    void DrawGuides(frmPattern* Target);
+
+    // ---- Document file ---------------------------------------------------------------
+    // Appends an active guide record (no control, no list).
     void AddHGuide(float Y);
     void AddVGuide(float X);
-    // Removes every guide.
-    void RemoveGuides();
-
     // Writes the origin and the active guides into the ruler section.
     void SaveRuler(modXML::XmlTree& Tree) const;
     // Takes the origin from the ruler section (each keeps its value when the
-    // file has none) and replaces the guides with the ones stored.
+    // file has none) and replaces the guides with the ones stored, numbered
+    // 1..n in file order.
     void LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree);
 
-    // ---- Drawing and the guide list (the window's rulers and canvas) --------
-    // Paints both rulers from the origin, and the grid when it is switched on.
-    void DrawRuler(frmPattern* Window, platform::PictureBox* HRuler, platform::PictureBox* VRuler);
-    // Places the guide controls and draws the guide lines on the canvas.
-    void DrawGuides(frmPattern* Window);
-    // The origin cross over the given width and height of the canvas picture.
-    void DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Window);
-    // Clears the selected flag of every guide, then draws the guides.
-    void DelselectGuides(frmPattern* Window);
-    // Refills the list of the guides window.
-    void LoadGuideList(frmPattern* Window);
-    // The pointer position in ruler units to the message log, and the
-    // position markers on both rulers; X, Y zoomed picture pixels.
-    void RenderMousePosition(frmPattern* Window, float X, float Y);
-    // The origin at the zoomed picture point (X, Y).
-    void SetOrigin(frmPattern* Window, float X, float Y);
+    // ---- Snapping (zoomed canvas pixels) -------------------------------------------
+    // Pulls X and Y onto the lowest-numbered guide within the snap radius, in
+    // each direction; true when moved.
+    bool SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const;
+    // Moves X and Y to the nearest grid point when either lies within the
+    // snap radius of its grid line; true when moved.
+    bool SnapMouseToGrid(frmPattern* Target, float& X, float& Y) const;
+
+private:
+    void NewGuide(frmPattern* Target, bool Horizontal, double Position, bool UsePosition);
+    void SetGuide(frmPattern* Target, bool Horizontal, std::int32_t Index, float Value);
+    void UnloadGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    void SelectGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    void EditGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    // The number a new guide of the direction takes.
+    std::int32_t NextGuideNumber(bool Horizontal) const;
+    // Makes the record of guide n active, cutting the array to n.
+    void ActivateRecord(bool Horizontal, std::int32_t n);
+
+    // The last mouse marks on the rulers (ruler pixels), while they show.
+    std::optional<float> LastMarkH;
+    std::optional<float> LastMarkV;
 };

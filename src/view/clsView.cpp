@@ -6,12 +6,9 @@
 
 namespace {
 
-// Inverts the switch, ticks the window's menu item and redraws the window.
-void Flip(bool& value, frmPattern* window, const char* menuItem)
+// Ticks the window's menu item of a switch and redraws the window.
+void Show(frmPattern* window, const char* menuItem, bool value)
 {
-    value = !value;
-    if (!window)
-        return;
     if (QAction* item = modGlobal::FindMenuItem(window, QString::fromLatin1(menuItem))) {
         item->setCheckable(true);
         item->setChecked(value);
@@ -19,13 +16,23 @@ void Flip(bool& value, frmPattern* window, const char* menuItem)
     window->RefreshWindow(true);
 }
 
+// Inverts the switch, then ticks and redraws.
+void Flip(bool& value, frmPattern* window, const char* menuItem)
+{
+    value = !value;
+    if (window)
+        Show(window, menuItem, value);
+}
+
 }  // namespace
 
 void clsView::ToggleRulers(frmPattern* Window)
 {
-    if (Window)
-        Window->ShowRulers(!Rulers);
-    Flip(Rulers, Window, "mnuViewRulers");
+    Rulers = !Rulers;
+    if (!Window)
+        return;
+    Window->ShowRulers(Rulers);
+    Show(Window, "mnuViewRulers", Rulers);
 }
 
 void clsView::ToggleGuides(frmPattern* Window, clsRuler*) { Flip(Guides, Window, "mnuViewGuides"); }

@@ -1,0 +1,102 @@
+#include "frmGuideParameters.h"
+
+#include "RulerUnits.h"
+#include "clsRuler.h"
+#include "model/SettingsValues.h"
+#include "model/clsSampler.h"
+#include "shell/frmPattern.h"
+#include "shell/modGlobal.h"
+#include "shell/modSettings.h"
+#include "shell/modView.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+frmGuideParameters* g_current = nullptr;
+}
+
+frmGuideParameters::frmGuideParameters(QWidget* parent) : QDialog(parent)
+{
+    using rulerunits::TwipsToPixels;
+    const auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    };
+    g_current = this;
+    setObjectName(QStringLiteral("frmGuideParameters"));
+    setWindowTitle(QStringLiteral(" Parameters"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    setFixedSize(TwipsToPixels(1800), TwipsToPixels(3000));
+
+    auto* frame = new QGroupBox(QStringLiteral("Guide Parameters"), this);
+    place(frame, 120, 120, 1575, 2295);
+    optV = new QRadioButton(QStringLiteral("Vertical"), frame);
+    optV->setObjectName(QStringLiteral("optV"));
+    place(optV, 240, 360, 1095, 375);
+    optH = new QRadioButton(QStringLiteral("Horizontal"), frame);
+    optH->setObjectName(QStringLiteral("optH"));
+    place(optH, 240, 840, 1095, 375);
+    auto* label = new QLabel(QStringLiteral("Position"), frame);
+    place(label, 240, 1440, 855, 255);
+    txtPosition = new QLineEdit(QStringLiteral("0"), frame);
+    txtPosition->setObjectName(QStringLiteral("txtPosition"));
+    txtPosition->setAccessibleName(QStringLiteral("Position"));
+    txtPosition->setAlignment(Qt::AlignRight);
+    label->setBuddy(txtPosition);
+    place(txtPosition, 240, 1680, 975, 285);
+    modGlobal::SelectAllOnFocus(txtPosition);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    place(cmdOK, 120, 2520, 1575, 375);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
+}
+
+frmGuideParameters::~frmGuideParameters()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+frmGuideParameters* frmGuideParameters::Current() { return g_current; }
+
+void frmGuideParameters::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    modWindowState::SetTopMostWindow(this, true);
+}
+
+void frmGuideParameters::OK()
+{
+    const bool horizontal = optH->isChecked();
+    const std::optional<double> value = modSettings::ToDouble(txtPosition->text());
+    frmPattern* window = frmPattern::ActiveDocumentWindow();
+    const auto ruler = window ? window->getRuler() : nullptr;
+    if (ruler) {
+        if (GuideIndex != 0) {
+            if (value) {
+                const auto sampler = window->GetPatternSamplerShared();
+                const double z = sampler ? sampler->ZoomFactor : 0;
+                const double origin = horizontal ? ruler->OriginY : ruler->OriginX;
+                const auto at = float((origin + ruler->UnitToPixel(window, modSettings::RulerMode, *value)) * z);
+                if (horizontal)
+                    ruler->SetHGuide(window, GuideIndex, at);
+                else
+                    ruler->SetVGuide(window, GuideIndex, at);
+            }
+            window->RefreshWindow(true);
+        } else if (value) {
+            if (horizontal)
+                ruler->NewHGuide(window, *value, true);
+            else
+                ruler->NewVGuide(window, *value, true);
+        }
+        ruler->LoadGuideList(window);
+    }
+    accept();
+}

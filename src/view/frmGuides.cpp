@@ -1,0 +1,231 @@
+#include "frmGuides.h"
+
+#include "GuideHelpers.h"
+#include "RulerUnits.h"
+#include "clsRuler.h"
+#include "frmGuideParameters.h"
+#include "platform/Dialogs.h"
+#include "shell/frmPattern.h"
+#include "shell/modView.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using guidehelpers::GuideNumber;
+
+namespace {
+
+// The horizontal or vertical operation of the active document window's
+// ruler on the guide the name gives; nothing for an empty name.
+void OnNamedGuide(const QString& name, void (clsRuler::*horizontal)(frmPattern*, std::int32_t),
+                  void (clsRuler::*vertical)(frmPattern*, std::int32_t))
+{
+    frmPattern* window = frmPattern::ActiveDocumentWindow();
+    const auto ruler = window ? window->getRuler() : nullptr;
+    if (name.isEmpty() || !ruler)
+        return;
+    if (name.contains(QStringLiteral("HGuide")))
+        ((*ruler).*horizontal)(window, GuideNumber(name));
+    else if (name.contains(QStringLiteral("VGuide")))
+        ((*ruler).*vertical)(window, GuideNumber(name));
+}
+
+QToolButton* PictureButton(QWidget* parent, const char* name, const QString& tip, QStyle::StandardPixmap icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setIcon(QApplication::style()->standardIcon(icon));
+    return b;
+}
+
+}  // namespace
+
+frmGuides::frmGuides(QWidget* parent) : QWidget(parent)
+{
+    using rulerunits::TwipsToPixels;
+    const auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    };
+    setObjectName(QStringLiteral("frmGuides"));
+    setWindowTitle(QStringLiteral("Guides"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    setFixedSize(TwipsToPixels(2850), TwipsToPixels(6915));
+
+    auto* frame = new QGroupBox(this);
+    frame->setAccessibleName(QStringLiteral("Guides"));
+    place(frame, 0, 0, 2775, 6855);
+    ListGuides = new QTreeWidget(frame);
+    ListGuides->setObjectName(QStringLiteral("ListGuides"));
+    ListGuides->setAccessibleName(QStringLiteral("Guides"));
+    ListGuides->setColumnCount(2);
+    ListGuides->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Position")});
+    ListGuides->setRootIsDecorated(false);
+    ListGuides->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListGuides->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    place(ListGuides, 120, 240, 2535, 6015);
+    ListGuides->installEventFilter(this);
+    ListGuides->viewport()->installEventFilter(this);
+
+    cmdAdd = PictureButton(frame, "cmdAdd", QStringLiteral("Add Guide"), QStyle::SP_FileDialogNewFolder);
+    place(cmdAdd, 120, 6360, 375, 375);
+    cmdDelete = PictureButton(frame, "cmdDelete", QStringLiteral("Remove Guide"), QStyle::SP_TrashIcon);
+    place(cmdDelete, 1920, 6360, 375, 375);
+    cmdReset = PictureButton(frame, "cmdReset", QStringLiteral("Clear Guides"), QStyle::SP_DialogResetButton);
+    place(cmdReset, 2280, 6360, 375, 375);
+    connect(cmdAdd, &QToolButton::clicked, this, [this] { AddGuide(); });
+    connect(cmdDelete, &QToolButton::clicked, this, [this] { DeleteGuide(); });
+    connect(cmdReset, &QToolButton::clicked, this, [this] { ClearGuides(); });
+}
+
+frmGuides* frmGuides::Instance()
+{
+    // Made by the tool-window registry; every document window asks for it
+    // when it is activated, before its menus and rulers can show it.
+    static const bool registered = [] {
+        modView::RegisterToolWindow(modView::ToolWindow::Guides, [] { return new frmGuides; });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return qobject_cast<frmGuides*>(modView::GetToolWindow(modView::ToolWindow::Guides));
+}
+
+// ---- Rows ----------------------------------------------------------------------------
+
+void frmGuides::ClearRows() { ListGuides->clear(); }
+
+void frmGuides::AddRow(const QString& Name, const QString& Position)
+{
+    new QTreeWidgetItem(ListGuides, {Name, Position});
+}
+
+QString frmGuides::SelectedName() const
+{
+    const QList<QTreeWidgetItem*> rows = ListGuides->selectedItems();
+    return rows.isEmpty() ? QString() : rows.first()->text(0);
+}
+
+// ---- Operations ------------------------------------------------------------------------
+
+void frmGuides::SelectGuide()
+{
+    QString taken;
+    for (int i = 0; i < ListGuides->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = ListGuides->topLevelItem(i);
+        if (row->text(0) == CurrentGuideName) {
+            ListGuides->setCurrentItem(row);
+            row->setSelected(true);
+            ListGuides->scrollToItem(row);
+            taken = row->text(0);
+            break;
+        }
+    }
+    OnNamedGuide(taken, &clsRuler::SelectHGuide, &clsRuler::SelectVGuide);
+}
+
+void frmGuides::AddGuide()
+{
+    frmGuideParameters dialog;
+    dialog.SetGuideIndex(0);
+    dialog.optV->setChecked(true);
+    ShowGuideParameters(dialog);
+}
+
+void frmGuides::EditGuide()
+{
+    const QList<QTreeWidgetItem*> rows = ListGuides->selectedItems();
+    if (rows.isEmpty())
+        return;
+    const QString name = rows.first()->text(0);
+    frmGuideParameters dialog;
+    (name.contains(QStringLiteral("HGuide")) ? dialog.optH : dialog.optV)->setChecked(true);
+    dialog.optH->setEnabled(false);
+    dialog.optV->setEnabled(false);
+    dialog.txtPosition->setText(rulerunits::LocaleNumber(clsRuler::ValueFromString(rows.first()->text(1))));
+    dialog.SetGuideIndex(GuideNumber(name));
+    ShowGuideParameters(dialog);
+}
+
+void frmGuides::ShowGuideParameters(frmGuideParameters& Dialog)
+{
+    const QRect me = frameGeometry();
+    const QSize size = Dialog.frameGeometry().size();
+    Dialog.move(me.left() + me.width() / 2 - size.width() / 2, me.top() + me.height() / 2 - size.height() / 2);
+    Dialog.exec();
+}
+
+void frmGuides::DeleteGuide()
+{
+    OnNamedGuide(SelectedName(), &clsRuler::UnloadHGuide, &clsRuler::UnloadVGuide);
+}
+
+void frmGuides::ClearGuides()
+{
+    if (platform::MsgBox(QStringLiteral("Do you really want to clear Guides?"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Exclamation) != platform::MsgResult::Yes)
+        return;
+    frmPattern* window = frmPattern::ActiveDocumentWindow();
+    const auto ruler = window ? window->getRuler() : nullptr;
+    if (!ruler)
+        return;
+    ruler->ClearGuides(window);
+    ruler->LoadGuideList(window);
+    window->RefreshWindow(true);
+}
+
+void frmGuides::PrepareWindow()
+{
+    const int half = ListGuides->width() / 2;
+    ListGuides->setColumnWidth(0, half);
+    ListGuides->setColumnWidth(1, std::max(0, half - rulerunits::TwipsToPixels(100)));
+}
+
+// ---- Events ----------------------------------------------------------------------------
+
+bool frmGuides::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        PrepareWindow();
+        modWindowState::SetTopMostWindow(this, true);
+        SelectGuide();
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        DeleteGuide();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool frmGuides::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        // The window sees Del before the list.
+        if (watched == ListGuides && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+            DeleteGuide();
+            return true;
+        }
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+        if (const QString name = SelectedName(); !name.isEmpty())
+            CurrentGuideName = name;
+        SelectGuide();
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The first press of the double-click has chosen the row.
+        if (watched == ListGuides->viewport())
+            EditGuide();
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,73 @@
+// Snapping the mouse to guides and to the grid of the ruler unit.
+#include "clsRuler.h"
+
+#include "RulerUnits.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "platform/Numeric.h"
+#include "shell/frmPattern.h"
+#include "view/clsView.h"
+
+#include <cmath>
+
+bool clsRuler::SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const
+{
+    const auto view = Target ? Target->GetView() : nullptr;
+    if (!view || !view->ViewGuides() || !view->SnapToGuides())
+        return false;
+    const double radius = modSettings::DisplaySnapRadius;
+    // The lowest-numbered guide within the radius wins; hidden controls count.
+    const auto snap = [radius](const QList<QWidget*>& controls, bool horizontal, float& v) {
+        for (qsizetype i = 1; i < controls.size(); ++i) {
+            const QWidget* c = controls.at(i);
+            if (!c)
+                continue;
+            const float t = float(horizontal ? c->y() : c->x());
+            if (float(t - radius) <= v && v <= float(t + radius)) {
+                v = t;
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool y = snap(Target->GuideControls(true), true, Y);
+    const bool x = snap(Target->GuideControls(false), false, X);
+    return x || y;
+}
+
+bool clsRuler::SnapMouseToGrid(frmPattern* Target, float& X, float& Y) const
+{
+    const auto view = Target ? Target->GetView() : nullptr;
+    if (!view || !view->SnapToGrid())
+        return false;
+    double step = 0;
+    switch (rulerunits::UnitOf(modSettings::RulerMode)) {
+    case rulerunits::Unit::Pixels: step = 50; break;
+    case rulerunits::Unit::Cm: step = 0.5; break;
+    case rulerunits::Unit::Mm: step = 5; break;
+    case rulerunits::Unit::Inch: step = 0.5; break;
+    case rulerunits::Unit::Unknown: return false;  // no grid
+    }
+    const auto mesh = Target->GetMeshEngine();
+    const double z = mesh ? mesh->ZoomFactor : 0;
+    const double radius = modSettings::DisplaySnapRadius;
+    // The nearest grid line along one axis, zoomed canvas pixels.
+    const auto nearest = [&](float v, float origin) -> std::optional<float> {
+        const double u = PixelToUnit(Target, v - origin * z, modSettings::RulerMode);
+        const double g = platform::RoundHalfEven(u / (step * z)) * step * z;
+        const double at = origin * z + UnitToPixel(Target, modSettings::RulerMode, g);
+        if (!std::isfinite(at))
+            return std::nullopt;
+        return float(at);
+    };
+    const std::optional<float> gx = nearest(X, OriginX);
+    const std::optional<float> gy = nearest(Y, OriginY);
+    if (!gx || !gy)
+        return false;
+    const auto near = [radius](float v, float g) { return float(g - radius) <= v && v <= float(g + radius); };
+    if (!near(X, *gx) && !near(Y, *gy))
+        return false;
+    X = *gx;
+    Y = *gy;
+    return true;
+}

@@ -1,0 +1,82 @@
+// A document window per test, with helpers for zoom, units, pixels and the
+// message log.
+#pragma once
+
+#include "docwin/DocWinFixture.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "platform/PictureBox.h"
+#include "view/clsRuler.h"
+#include "platform/Colour.h"
+#include "view/clsView.h"
+#include "view/frmGuides.h"
+
+#include <QLocale>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+namespace testsupport {
+
+// The colour of the selected guide.
+constexpr std::int32_t Blue = platform::RGB(0, 0, 255);
+
+// Lengths in pixels unless a test chooses another unit.
+class ViewTest : public DocWinTest {
+protected:
+    void SetUp() override
+    {
+        DocWinTest::SetUp();
+        modSettings::RulerMode = QStringLiteral("Pixels");
+        W = NewByKey();
+        ASSERT_TRUE(W);
+        Flush();
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        DocWinTest::TearDown();
+    }
+    // Both zoom factors, the canvas picture sized to them, scrolled home.
+    void Zoom(double z)
+    {
+        W->GetPatternSampler()->Zoom(W, z * 100);
+        W->GetMeshEngine()->ZoomFactor = z;
+        W->ResizeWindow();
+        W->GetHScroll()->setValue(0);
+        W->GetVScroll()->setValue(0);
+        Flush();
+    }
+    void Resolution(double dpi) { W->GetPatternSampler()->SetCanvasResolution(dpi); }
+    clsRuler& Ruler() { return *W->getRuler(); }
+    clsView& View() { return *W->GetView(); }
+    platform::PictureBox* Canvas() { return W->CanvasPicture(); }
+    // The last line of the message log.
+    QString LastLog() const
+    {
+        const QString& t = Frame->MessagesText();
+        return t.mid(t.lastIndexOf(QStringLiteral("\r\n")) + 2);
+    }
+    // The guides list as "name=position" texts; with `marked` the selected
+    // row begins with '*'.
+    static QStringList GuideRows(bool marked)
+    {
+        QStringList out;
+        const QTreeWidget* l = frmGuides::Instance()->ListGuides;
+        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = l->topLevelItem(i);
+            out << (marked && r->isSelected() ? "*" : "") + r->text(0) + "=" + r->text(1);
+        }
+        return out;
+    }
+    // The fill colour of a guide control.
+    static std::int32_t Fill(const QWidget* c) { return platform::FromQColor(c->palette().color(QPalette::Window)); }
+    void Redraw()
+    {
+        W->RefreshWindow(true);
+        Flush();
+    }
+
+    frmPattern* W = nullptr;
+};
+
+}  // namespace testsupport

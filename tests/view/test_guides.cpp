@@ -1,0 +1,350 @@
+#include "ViewFixture.h"
+
+#include "draw/DrawingToolLatch.h"
+#include "model/SettingsValues.h"
+#include "platform/Colour.h"
+#include "view/frmGuideParameters.h"
+#include "view/frmGuides.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace testsupport;
+using platform::MsgResult;
+
+namespace {
+
+class Guides : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        List = frmGuides::Instance();
+        ASSERT_TRUE(List);
+    }
+    void TearDown() override
+    {
+        modUI::DrawingToolLatch = false;
+        ViewTest::TearDown();
+    }
+    static QStringList Rows() { return GuideRows(true); }
+    // The numbers of the loaded controls of a direction.
+    QList<int> Loaded(bool horizontal) const
+    {
+        QList<int> out;
+        const QList<QWidget*>& c = horizontal ? W->GetHGuides() : W->GetVGuides();
+        for (int i = 1; i < c.size(); ++i)
+            if (c.at(i))
+                out << i;
+        return out;
+    }
+    // Answers the next guide parameters dialog with `fill` (which reads and
+    // sets its controls); a dialog left open by `fill` is closed with Esc.
+    void OnDialog(std::function<void(frmGuideParameters*)> fill)
+    {
+        QTimer::singleShot(0, [this, fill] {
+            frmGuideParameters* d = frmGuideParameters::Current();
+            ASSERT_TRUE(d);
+            ++Dialogs;
+            fill(d);
+            if (frmGuideParameters::Current() == d && d->isVisible())
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+    }
+    void Confirm(frmGuideParameters* d) { QTest::keyClick(d->txtPosition, Qt::Key_Return); }
+    QTreeWidgetItem* Row(int i) const { return List->ListGuides->topLevelItem(i); }
+    void ClickRow(int i)
+    {
+        QWidget* port = List->ListGuides->viewport();
+        QTest::mouseClick(port, Qt::LeftButton, {}, List->ListGuides->visualItemRect(Row(i)).center());
+    }
+
+    frmGuides* List = nullptr;
+    int Dialogs = 0;
+};
+
+}  // namespace
+
+TEST_F(Guides, AddingAHorizontalGuideFromTheGuidesWindow)
+{
+    Zoom(2);
+    Ruler().OriginX = 10;
+    Ruler().OriginY = 20;
+    OnDialog([this](frmGuideParameters* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral(" Parameters"));
+        EXPECT_TRUE(d->optV->isChecked());
+        EXPECT_TRUE(d->optH->isEnabled());
+        EXPECT_EQ(d->getGuideIndex(), 0);
+        d->optH->setChecked(true);
+        d->txtPosition->setText("30");
+        Confirm(d);
+    });
+    List->cmdAdd->click();
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(frmGuideParameters::Current(), nullptr);
+    ASSERT_EQ(Ruler().HGuideCount, 1);
+    EXPECT_EQ(Ruler().HGuides[1].Y, 50);
+    EXPECT_TRUE(Ruler().HGuides[1].Selected);
+    EXPECT_EQ(Rows(), QStringList{"*HGuide1=30 Pixel"});
+    QWidget* c = W->GetHGuides().at(1);
+    EXPECT_EQ(c->geometry(), QRect(0, 100, Canvas()->width(), 1));
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(Fill(c), Blue);
+    EXPECT_EQ(Canvas()->Point(300, 100), Blue);
+
+    // Deselected (as when the window is activated) it is drawn in the guide colour.
+    Ruler().DelselectGuides(W);
+    EXPECT_EQ(Fill(c), modSettings::GuideColor);
+    Redraw();
+    EXPECT_EQ(Canvas()->Point(300, 100), modSettings::GuideColor);
+
+    // "Vertical" and 0: a guide through the origin, listed first and selected.
+    OnDialog([this](frmGuideParameters* d) {
+        d->txtPosition->setText("0");
+        Confirm(d);
+    });
+    List->cmdAdd->click();
+    EXPECT_EQ(Ruler().VGuides[1].X, 10);
+    EXPECT_EQ(Rows(), (QStringList{"*VGuide1=0 Pixel", "HGuide1=30 Pixel"}));
+    EXPECT_TRUE(Ruler().VGuides[1].Selected);
+    EXPECT_FALSE(Ruler().HGuides[1].Selected);
+
+    // Letters create nothing.
+    OnDialog([this](frmGuideParameters* d) {
+        d->txtPosition->setText("abc");
+        Confirm(d);
+    });
+    List->cmdAdd->click();
+    EXPECT_EQ(Ruler().VGuideCount, 1);
+    EXPECT_EQ(Ruler().HGuideCount, 1);
+}
+
+TEST_F(Guides, NumbersStayWithTheirGuidesUntilACreationReusesThem)
+{
+    const auto three = [this] {
+        for (const double y : {10.0, 20.0, 30.0})
+            Ruler().NewHGuide(W, y, true);
+    };
+    three();
+    EXPECT_EQ(Rows(), (QStringList{"HGuide1=10 Pixel", "HGuide2=20 Pixel", "*HGuide3=30 Pixel"}));
+
+    // Deleting 2 leaves a gap; the count stays and the next one is 4.
+    Ruler().UnloadHGuide(W, 2);
+    EXPECT_EQ(Ruler().HGuideCount, 3);
+    EXPECT_FALSE(Ruler().HGuides[2].Active);
+    EXPECT_EQ(Ruler().HGuides[2].Y, -1);
+    EXPECT_EQ(Loaded(true), (QList<int>{1, 3}));
+    EXPECT_EQ(Rows(), (QStringList{"HGuide1=10 Pixel", "*HGuide3=30 Pixel"}));
+    Ruler().NewHGuide(W, 40, true);
+    EXPECT_EQ(Ruler().HGuideCount, 4);
+    EXPECT_EQ(Rows().last(), QStringLiteral("*HGuide4=40 Pixel"));
+
+    // Deleting the highest ones hands their numbers out again and drops
+    // the records above.
+    Ruler().UnloadHGuide(W, 4);
+    Ruler().UnloadHGuide(W, 3);
+    Ruler().NewHGuide(W, 50, true);
+    EXPECT_EQ(Ruler().HGuideCount, 2);
+    EXPECT_EQ(Ruler().HGuides.size(), 3);
+    EXPECT_EQ(Ruler().HGuides[2].Y, 50);
+    EXPECT_TRUE(Ruler().HGuides[2].Active);
+    EXPECT_EQ(Loaded(true), (QList<int>{1, 2}));
+
+    // Clear asks first; No keeps everything.
+    {
+        ScriptedMessages no{{"Do you really want to clear Guides?", MsgResult::No}};
+        List->cmdReset->click();
+        EXPECT_EQ(no.Shown().at(0).Icon, platform::MsgIcon::Exclamation);
+        EXPECT_EQ(no.Shown().at(0).Buttons, platform::MsgButtons::YesNo);
+    }
+    EXPECT_EQ(Rows().size(), 2);
+    {
+        ScriptedMessages yes{{"Do you really want to clear Guides?", MsgResult::Yes}};
+        List->cmdReset->click();
+    }
+    EXPECT_EQ(Ruler().HGuideCount, 0);
+    EXPECT_TRUE(Ruler().HGuides.isEmpty());
+    EXPECT_TRUE(Loaded(true).isEmpty());
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(Canvas()->Point(300, 10), modSettings::ColorViewportBG);
+    Ruler().NewHGuide(W, 60, true);
+    EXPECT_EQ(Rows(), QStringList{"*HGuide1=60 Pixel"});
+}
+
+TEST_F(Guides, SavingAndReopeningRenumbersTheGuides)
+{
+    for (const double y : {10.0, 20.5, 30.25})
+        Ruler().NewHGuide(W, y, true);
+    Ruler().NewVGuide(W, 70, true);
+    Ruler().UnloadHGuide(W, 1);
+    const QString file = Path("guides.xml");
+    {
+        ScriptedFiles files{file};
+        ASSERT_TRUE(W->Save(false));
+    }
+    {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    Flush();
+    frmPattern* opened = Active();
+    ASSERT_NE(opened, W);
+    const clsRuler& r = *opened->getRuler();
+    ASSERT_EQ(r.HGuideCount, 2);
+    EXPECT_EQ(r.HGuides[1].Y, 20.5f);
+    EXPECT_EQ(r.HGuides[2].Y, 30.25f);
+    ASSERT_EQ(r.VGuideCount, 1);
+    EXPECT_EQ(r.VGuides[1].X, 70);
+    const double z = opened->GetMeshEngine()->ZoomFactor;
+    ASSERT_EQ(opened->GetHGuides().size(), 3);
+    EXPECT_EQ(opened->GetHGuides().at(2)->y(), int(std::nearbyint(30.25 * z)));
+    EXPECT_EQ(opened->GetVGuides().at(1)->x(), int(std::nearbyint(70 * z)));
+    // The last guide loaded is the current and selected one.
+    EXPECT_EQ(Rows(), (QStringList{"*VGuide1=70 Pixel", "HGuide1=20.5 Pixel", "HGuide2=30.25 Pixel"}));
+    EXPECT_EQ(List->getCurrentGuideName(), QStringLiteral("VGuide1"));
+}
+
+TEST_F(Guides, GuideCountsInAFileAreBoundedByThePositionsPresent)
+{
+    Ruler().NewHGuide(W, 10, true);
+    Ruler().NewHGuide(W, 20, true);
+    Ruler().NewVGuide(W, 30, true);
+    const QString file = Path("counts.xml");
+    {
+        ScriptedFiles files{file};
+        ASSERT_TRUE(W->Save(false));
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray xml = f.readAll();
+    f.close();
+    ASSERT_TRUE(xml.contains("<HGuideCount>2</HGuideCount>"));
+    ASSERT_TRUE(xml.contains("<VGuideCount>1</VGuideCount>"));
+    xml.replace("<HGuideCount>2</HGuideCount>", "<HGuideCount>9</HGuideCount>");
+    xml.replace("<VGuideCount>1</VGuideCount>", "<VGuideCount>-4</VGuideCount>");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml);
+    f.close();
+    {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    Flush();
+    const clsRuler& r = *Active()->getRuler();
+    EXPECT_EQ(r.HGuideCount, 2);
+    EXPECT_EQ(r.HGuides.size(), 3);
+    EXPECT_EQ(r.VGuideCount, 0);
+    EXPECT_EQ(Rows(), (QStringList{"HGuide1=10 Pixel", "*HGuide2=20 Pixel"}));
+}
+
+TEST_F(Guides, TheListEditsRemovesAndSelectsGuides)
+{
+    modSettings::RulerMode = QStringLiteral("cm");
+    Resolution(100);
+    Ruler().OriginY = 5;
+    Ruler().NewHGuide(W, 2.537, true);
+    Ruler().NewVGuide(W, 1, true);
+    ASSERT_EQ(Rows(), (QStringList{"*VGuide1=1 cm", "HGuide1=2.54 cm"}));
+
+    // A click on a row selects its guide on the canvas.
+    ClickRow(1);
+    EXPECT_EQ(List->getCurrentGuideName(), QStringLiteral("HGuide1"));
+    EXPECT_TRUE(Ruler().HGuides[1].Selected);
+    EXPECT_FALSE(Ruler().VGuides[1].Selected);
+    EXPECT_EQ(Fill(W->GetHGuides().at(1)), Blue);
+
+    // A double-click edits it: its direction only, the listed number.
+    OnDialog([this](frmGuideParameters* d) {
+        EXPECT_TRUE(d->optH->isChecked());
+        EXPECT_FALSE(d->optH->isEnabled());
+        EXPECT_FALSE(d->optV->isEnabled());
+        EXPECT_EQ(d->txtPosition->text(), QStringLiteral("2.54"));
+        EXPECT_EQ(d->getGuideIndex(), 1);
+        Confirm(d);
+    });
+    QWidget* port = List->ListGuides->viewport();
+    QTest::mouseDClick(port, Qt::LeftButton, {}, List->ListGuides->visualItemRect(Row(1)).center());
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_NEAR(Ruler().HGuides[1].Y, 5 + 254.0 / 2.54 * 1.0, 1e-3);  // 2.54 cm at 100 dpi
+    EXPECT_EQ(Rows().at(1), QStringLiteral("*HGuide1=2.54 cm"));
+
+    // Letters leave the guide where it is.
+    const float before = Ruler().HGuides[1].Y;
+    OnDialog([this](frmGuideParameters* d) {
+        d->txtPosition->setText("far");
+        Confirm(d);
+    });
+    QTest::mouseDClick(port, Qt::LeftButton, {}, List->ListGuides->visualItemRect(Row(1)).center());
+    EXPECT_EQ(Ruler().HGuides[1].Y, before);
+    EXPECT_EQ(frmGuideParameters::Current(), nullptr);
+
+    // Del removes the chosen guide at once.
+    QTest::keyClick(List->ListGuides, Qt::Key_Delete);
+    EXPECT_FALSE(Ruler().HGuides[1].Active);
+    EXPECT_EQ(Rows(), QStringList{"VGuide1=1 cm"});
+
+    // With no row chosen Remove and a double-click do nothing.
+    List->ListGuides->clearSelection();
+    List->cmdDelete->click();
+    EXPECT_TRUE(Ruler().VGuides[1].Active);
+    Ruler().UnloadVGuide(W, 1);
+    ASSERT_TRUE(Rows().isEmpty());
+    QTest::mouseDClick(port, Qt::LeftButton, {}, QPoint(20, 20));
+    List->cmdDelete->click();
+    EXPECT_EQ(Dialogs, 2);
+}
+
+TEST_F(Guides, TheGuidesSwitchAndDrawingToolsHideTheControls)
+{
+    Ruler().NewVGuide(W, 120, true);
+    Ruler().DelselectGuides(W);
+    QWidget* c = W->GetVGuides().at(1);
+    Redraw();
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->geometry(), QRect(120, 0, 1, Canvas()->height()));
+    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
+
+    View().ToggleGuides(W, &Ruler());
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::ColorViewportBG);
+
+    // A drawing tool hides the controls but leaves the lines.
+    View().ToggleGuides(W, &Ruler());
+    modUI::DrawingToolLatch = true;
+    Redraw();
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
+}
+
+TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)
+{
+    EXPECT_EQ(List->windowTitle(), QStringLiteral("Guides"));
+    EXPECT_EQ(List->size(), QSize(190, 461));  // 2850 x 6915 twips at 96 dpi
+    EXPECT_EQ(List->ListGuides->headerItem()->text(0), QStringLiteral("Name"));
+    EXPECT_EQ(List->ListGuides->headerItem()->text(1), QStringLiteral("Position"));
+    EXPECT_EQ(List->cmdAdd->toolTip(), QStringLiteral("Add Guide"));
+    EXPECT_EQ(List->cmdDelete->toolTip(), QStringLiteral("Remove Guide"));
+    EXPECT_EQ(List->cmdReset->toolTip(), QStringLiteral("Clear Guides"));
+    frmGuideParameters d;
+    EXPECT_EQ(d.size(), QSize(120, 200));
+    EXPECT_EQ(d.txtPosition->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.txtPosition->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(d.cmdOK->text(), QStringLiteral("&OK"));
+    for (QWidget* form : {static_cast<QWidget*>(List), static_cast<QWidget*>(&d)}) {
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+                continue;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            EXPECT_TRUE(i && !i->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
+        }
+    }
+    // Guide controls are named after their guide.
+    Ruler().NewHGuide(W, 10, true);
+    EXPECT_EQ(W->GetHGuides().at(1)->accessibleName(), QStringLiteral("HGuide1"));
+}

@@ -1,0 +1,239 @@
+#include "ViewFixture.h"
+
+#include "model/SettingsValues.h"
+#include "platform/Colour.h"
+#include "shell/ToolModes.h"
+#include "shell/frmSettings.h"
+#include "shell/modView.h"
+#include "view/RulerInput.h"
+#include "view/frmGuideParameters.h"
+#include "view/frmGuides.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace testsupport;
+
+namespace {
+
+class Interaction : public ViewTest {
+protected:
+    void TearDown() override
+    {
+        EXPECT_FALSE(modRulerInput::Dragging());
+        ViewTest::TearDown();
+    }
+    // Presses the left button on `from`, moves with it held (which begins a
+    // drag), moves over `to` and releases there.
+    void Drag(QWidget* from, QPoint a, QWidget* to, QPoint b)
+    {
+        QTest::mousePress(from, Qt::LeftButton, {}, a);
+        QTest::mouseMove(from, a + QPoint(2, 2));
+        QTest::mouseMove(to, b);
+        QTest::mouseRelease(to, Qt::LeftButton, {}, b);
+        Flush();
+    }
+    QWidget* H(int i) const { return W->GetHGuides().value(i); }
+    QWidget* V(int i) const { return W->GetVGuides().value(i); }
+    static QStringList Rows() { return GuideRows(false); }
+};
+
+}  // namespace
+
+TEST_F(Interaction, AGuideDraggedOutOfTheTopRulerLandsWhereItIsDropped)
+{
+    Zoom(2);
+    Drag(W->GetHRuler(), QPoint(100, 5), Canvas(), QPoint(300, 120));
+    ASSERT_EQ(Ruler().HGuideCount, 1);
+    EXPECT_EQ(Ruler().HGuides[1].Y, 60);
+    EXPECT_TRUE(Ruler().HGuides[1].Selected);
+    EXPECT_EQ(Rows(), QStringList{"HGuide1=60 Pixel"});
+    EXPECT_EQ(H(1)->geometry(), QRect(0, 120, Canvas()->width(), 1));
+    EXPECT_EQ(Fill(H(1)), Blue);
+
+    // Out of the left ruler, with the canvas scrolled.
+    W->GetVScroll()->setValue(50);
+    Flush();
+    Drag(W->GetVRuler(), QPoint(5, 100), Canvas(), QPoint(90, 200));
+    ASSERT_EQ(Ruler().VGuideCount, 1);
+    EXPECT_EQ(Ruler().VGuides[1].X, 45);
+    EXPECT_EQ(Rows(), (QStringList{"VGuide1=45 Pixel", "HGuide1=60 Pixel"}));
+}
+
+TEST_F(Interaction, AGuideDraggedOutAndDroppedWhereNothingTakesItIsGone)
+{
+    // Back on its own ruler, on the other ruler, on the corner box.
+    Drag(W->GetHRuler(), QPoint(100, 5), W->GetHRuler(), QPoint(200, 5));
+    Drag(W->GetHRuler(), QPoint(100, 5), W->GetVRuler(), QPoint(5, 200));
+    Drag(W->GetVRuler(), QPoint(5, 100), W->GetRulerOptions(), QPoint(5, 5));
+    Drag(W->GetVRuler(), QPoint(5, 100), W->GetHScroll(), QPoint(40, 5));
+    for (const bool horizontal : {true, false}) {
+        const QList<QWidget*>& c = horizontal ? W->GetHGuides() : W->GetVGuides();
+        EXPECT_EQ(c.size(), 1);  // the template only
+        for (const Guide& g : horizontal ? Ruler().HGuides : Ruler().VGuides)
+            EXPECT_FALSE(g.Active);
+    }
+    EXPECT_TRUE(Rows().isEmpty());
+
+    // The number is handed out again by the next guide.
+    Drag(W->GetHRuler(), QPoint(100, 5), Canvas(), QPoint(300, 80));
+    EXPECT_EQ(Ruler().HGuideCount, 1);
+    EXPECT_EQ(Ruler().HGuides[1].Y, 80);
+    EXPECT_EQ(Rows(), QStringList{"HGuide1=80 Pixel"});
+}
+
+TEST_F(Interaction, GuidesDroppedOnGuidesAndRulers)
+{
+    Ruler().NewHGuide(W, 50, true);
+    Ruler().NewHGuide(W, 150, true);
+    Ruler().NewVGuide(W, 250, true);
+    Redraw();
+
+    // Onto another horizontal guide: its y, exactly.
+    Drag(H(2), QPoint(300, 0), H(1), QPoint(400, 0));
+    EXPECT_EQ(Ruler().HGuides[2].Y, 50);
+    // Onto a vertical guide: the pointer's y.
+    Drag(H(2), QPoint(300, 0), V(1), QPoint(0, 170));
+    EXPECT_EQ(Ruler().HGuides[2].Y, 170);
+    // A vertical guide onto a horizontal one: that point's x.
+    Drag(V(1), QPoint(0, 300), H(1), QPoint(330, 0));
+    EXPECT_EQ(Ruler().VGuides[1].X, 330);
+    EXPECT_EQ(V(1)->geometry(), QRect(330, 0, 1, Canvas()->height()));
+    // A vertical guide on the horizontal ruler changes nothing.
+    Drag(V(1), QPoint(0, 300), W->GetHRuler(), QPoint(100, 5));
+    EXPECT_TRUE(Ruler().VGuides[1].Active);
+    EXPECT_EQ(Ruler().VGuides[1].X, 330);
+    EXPECT_EQ(Ruler().HGuides[1].Y, 50);
+    EXPECT_EQ(Ruler().HGuides[2].Y, 170);
+    // A guide released over itself keeps its place.
+    Drag(H(1), QPoint(300, 0), H(1), QPoint(310, 0));
+    EXPECT_EQ(Ruler().HGuides[1].Y, 50);
+    // A horizontal guide on its own ruler is deleted.
+    Drag(H(1), QPoint(300, 0), W->GetHRuler(), QPoint(100, 5));
+    EXPECT_FALSE(Ruler().HGuides[1].Active);
+    EXPECT_EQ(H(1), nullptr);
+    EXPECT_EQ(Rows(), (QStringList{"VGuide1=330 Pixel", "HGuide2=170 Pixel"}));
+}
+
+TEST_F(Interaction, TheSymmetryLineMovesByDragAndGoesAtZero)
+{
+    W->GetMeshEngine()->SetSymmetry(Canvas(), 200, 255, 1, true);
+    Ruler().NewVGuide(W, 320, true);
+    Redraw();
+    QWidget* axis = W->GetSymmetryLine();
+    ASSERT_TRUE(axis->isVisible());
+
+    // Onto a vertical guide: exactly the guide's x.
+    Drag(axis, QPoint(0, 100), V(1), QPoint(0, 140));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 320);
+    EXPECT_EQ(axis->x(), 320);
+    // Over itself it stays.
+    Drag(axis, QPoint(0, 100), axis, QPoint(0, 150));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 320);
+    // On the canvas at 0: no axis, and no strip left standing.
+    Drag(axis, QPoint(0, 100), Canvas(), QPoint(0, 150));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 0);
+    EXPECT_FALSE(axis->isVisible());
+}
+
+TEST_F(Interaction, PressingRestingAndDoubleClickingAGuide)
+{
+    Ruler().OriginX = 20;
+    Ruler().NewVGuide(W, 50, true);
+    Ruler().NewVGuide(W, 100, true);
+    Ruler().NewHGuide(W, 40, true);
+    Redraw();
+
+    // A left press selects; a right press neither selects nor drags.
+    QTest::mousePress(V(2), Qt::RightButton, {}, QPoint(0, 30));
+    QTest::mouseMove(V(2), QPoint(0, 60));
+    QTest::mouseRelease(V(2), Qt::RightButton, {}, QPoint(0, 60));
+    EXPECT_TRUE(Ruler().HGuides[1].Selected);
+    EXPECT_FALSE(modRulerInput::Dragging());
+    QTest::mouseClick(V(2), Qt::LeftButton, {}, QPoint(0, 30));
+    EXPECT_TRUE(Ruler().VGuides[2].Selected);
+    EXPECT_FALSE(Ruler().HGuides[1].Selected);
+    EXPECT_EQ(frmGuides::Instance()->ListGuides->currentItem()->text(0), QStringLiteral("VGuide2"));
+
+    // Resting on it reads its position from the origin.
+    QMouseEvent rest(QEvent::MouseMove, QPointF(0, 30), V(2)->mapToGlobal(QPointF(0, 30)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(V(2), &rest);
+    EXPECT_EQ(LastLog(), QStringLiteral("VGuide2 ::: 100 Pixel"));
+
+    // A double-click edits it at the pointer.
+    int shown = 0;
+    QTimer::singleShot(0, [&] {
+        frmGuideParameters* d = frmGuideParameters::Current();
+        ASSERT_TRUE(d);
+        ++shown;
+        EXPECT_TRUE(d->optV->isChecked());
+        EXPECT_FALSE(d->optV->isEnabled());
+        EXPECT_EQ(d->txtPosition->text(), QStringLiteral("100"));
+        EXPECT_EQ(d->getGuideIndex(), 2);
+        d->txtPosition->setText("10");
+        QTest::keyClick(d->txtPosition, Qt::Key_Return);
+    });
+    QTest::mouseDClick(V(2), Qt::LeftButton, {}, QPoint(0, 30));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Ruler().VGuides[2].X, 30);
+}
+
+TEST_F(Interaction, RulerClicksAndTheCornerBox)
+{
+    // A right press on either ruler shows and hides the Guides window.
+    QTest::mousePress(W->GetHRuler(), Qt::RightButton, {}, QPoint(50, 5));
+    QTest::mouseRelease(W->GetHRuler(), Qt::RightButton, {}, QPoint(50, 5));
+    EXPECT_TRUE(modView::GuidesWindowVisible);
+    EXPECT_TRUE(frmGuides::Instance()->isVisible());
+    QTest::mousePress(W->GetVRuler(), Qt::RightButton, {}, QPoint(5, 50));
+    EXPECT_FALSE(frmGuides::Instance()->isVisible());
+    QTest::mouseRelease(W->GetVRuler(), Qt::RightButton, {}, QPoint(5, 50));
+
+    // A double-click opens the settings on "Rulers and Guides".
+    QString tab;
+    QTimer::singleShot(0, [&] {
+        frmSettings* d = frmSettings::Current();
+        ASSERT_TRUE(d);
+        tab = d->TabStrip->tabText(d->TabStrip->currentIndex());
+        d->close();
+    });
+    QTest::mouseDClick(W->GetVRuler(), Qt::LeftButton, {}, QPoint(5, 50));
+    EXPECT_EQ(tab, QStringLiteral("Rulers and Guides"));
+
+    // The corner box switches the set-origin mode; twice leaves it off.
+    QTest::mouseClick(W->GetRulerOptions(), Qt::LeftButton);
+    EXPECT_TRUE(modUI::RulerOptionsToolActive);
+    EXPECT_TRUE(W->GetRulerOptions()->isChecked());
+    QTest::mouseClick(W->GetRulerOptions(), Qt::LeftButton);
+    EXPECT_FALSE(modUI::RulerOptionsToolActive);
+    EXPECT_FALSE(W->GetRulerOptions()->isChecked());
+}
+
+TEST_F(Interaction, WithGuidesHiddenAGuideCanStillBeDraggedOut)
+{
+    View().ToggleGuides(W, &Ruler());
+    Drag(W->GetHRuler(), QPoint(100, 5), Canvas(), QPoint(300, 90));
+    EXPECT_EQ(Ruler().HGuides[1].Y, 90);
+    EXPECT_FALSE(H(1)->isVisible());
+}
+
+TEST_F(Interaction, ADragThroughTheWindowSystemHoldsTheMouseUntilRelease)
+{
+    QWindow* frame = Frame->windowHandle();
+    ASSERT_TRUE(frame);
+    const auto at = [this](QWidget* w, QPoint p) { return w->mapTo(Frame.get(), p); };
+    QTest::mousePress(frame, Qt::LeftButton, {}, at(W->GetVRuler(), QPoint(5, 100)));
+    QTest::mouseMove(frame, at(W->GetVRuler(), QPoint(8, 100)));
+    QTest::mouseMove(frame, at(Canvas(), QPoint(150, 100)));
+    QTest::mouseMove(frame, at(Canvas(), QPoint(210, 100)));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, at(Canvas(), QPoint(210, 100)));
+    Flush();
+    ASSERT_EQ(Ruler().VGuideCount, 1);
+    EXPECT_EQ(Ruler().VGuides[1].X, 210);
+    EXPECT_EQ(Rows(), QStringList{"VGuide1=210 Pixel"});
+}
