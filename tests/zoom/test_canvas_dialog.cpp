@@ -1,5 +1,6 @@
 #include "ZoomFixture.h"
 #include "shell/clsHistory.h"
+#include "view/clsRuler.h"
 #include "view/CanvasProperties.h"
 
 #include <QCheckBox>
@@ -298,7 +299,10 @@ TEST_F(CanvasDialog, BrowsedPictureSizesTheCanvasWithAMarginAndIsCentred)
     EXPECT_EQ(pic->Point(49, 50), pic->BackColor);
     EXPECT_EQ(pic->Point(50, 49), pic->BackColor);
 
-    // Not centred: the picture starts at the canvas's corner.
+    // Not centred: the picture starts at the canvas's corner (the origin
+    // cross is moved off that corner).
+    w->getRuler()->OriginX = 20;
+    w->getRuler()->OriginY = 20;
     Open(w, [&](frmCanvasProperties& d) {
         d.chkCenterBackGroundImage->setChecked(false);
         EXPECT_TRUE(d.Apply());
