@@ -60,6 +60,8 @@ public:
     // The dash-dot origin cross over Width x Height of Target, at the zoom of
     // Source's canvas.
     void DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Source) const;
+    // The same cross with the picture at `Scale` pixels per canvas pixel.
+    void DrawOriginAtScale(platform::PictureBox* Target, double Width, double Height, double Scale) const;
 
     // ---- Guides ------------------------------------------------------------------
     // A new guide at Position (ruler unit, from the origin) when UsePosition,

@@ -138,15 +138,9 @@ void DrawThumbnail(frmPattern* window, platform::PictureBox* pic, double s)
     // The mesh tiles and the element layout are drawn here once their
     // drawers exist; a render window's picture likewise.
 
-    // The origin cross at the thumbnail's scale. The ruler takes the zoom
-    // from the window's canvas; it is the scale for this one call only, which
-    // lets no events through.
-    if (const std::shared_ptr<clsRuler> ruler = window->getRuler(); ruler && sampler) {
-        const double zoom = sampler->ZoomFactor;
-        sampler->ZoomFactor = s;
-        ruler->DrawOrigin(pic, pic->width(), pic->height(), window);
-        sampler->ZoomFactor = zoom;
-    }
+    // The origin cross at the thumbnail's scale.
+    if (const std::shared_ptr<clsRuler> ruler = window->getRuler())
+        ruler->DrawOriginAtScale(pic, pic->width(), pic->height(), s);
 }
 
 }  // namespace

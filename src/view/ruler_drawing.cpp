@@ -243,14 +243,18 @@ void clsRuler::DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platf
 
 void clsRuler::DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Source) const
 {
+    const auto sampler = Source ? Source->GetPatternSamplerShared() : nullptr;
+    DrawOriginAtScale(Target, Width, Height, sampler ? sampler->ZoomFactor : 0);
+}
+
+void clsRuler::DrawOriginAtScale(platform::PictureBox* Target, double Width, double Height, double z) const
+{
     if (!Target)
         return;
     const platform::LineStyle style = Target->DrawStyle;
     Target->DrawWidth = 1;
     Target->ForeColor = modSettings::GuideColor;
     Target->DrawStyle = platform::LineStyle::DashDot;
-    const auto sampler = Source ? Source->GetPatternSamplerShared() : nullptr;
-    const double z = sampler ? sampler->ZoomFactor : 0;
     const double x = OriginX * z;
     const double y = OriginY * z;
     Target->Line(x, 0, x, Height);
