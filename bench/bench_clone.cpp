@@ -1,5 +1,6 @@
 // Clone of a large document against a full deep copy of the same data, and
 // the memory that a clone plus a one-point edit adds.
+#include "BenchRecords.h"
 #include "model/clsMesh.h"
 
 #include <QCoreApplication>
@@ -27,30 +28,11 @@ clsMesh MakeDocument()
 {
     clsMesh d;
     d.Initialize();
-    for (int s = 0; s < kSegments; ++s) {
-        Segment seg;
-        seg.Name = QStringLiteral("Segment %1").arg(s);
-        seg.Points.resize(kPointsPerSegment + 1);
-        for (int p = 1; p <= kPointsPerSegment; ++p)
-            seg.Points[p] = Vertex{double(p), double(s), 255, 5, false};
-        seg.PointCount = kPointsPerSegment;
-        d.AddSegment(seg);
-    }
+    for (int s = 0; s < kSegments; ++s)
+        d.AddSegment(BenchSegment(s, kPointsPerSegment));
     QList<Element> els{Element{}};
-    for (int e = 0; e < kElements; ++e) {
-        Element el;
-        el.TileXCount = kTilesX;
-        el.TileYCount = kTilesY;
-        el.Tiles.Resize(kTilesX, kTilesY);
-        for (int i = 1; i <= kTilesX; ++i)
-            for (int j = 1; j <= kTilesY; ++j) {
-                Tile t;
-                for (int k = 1; k <= 4; ++k)
-                    t.Points[k] = Vertex{double(i + k), double(j + e), 0, 0, false};
-                el.Tiles.Set(i, j, t);
-            }
-        els.append(el);
-    }
+    for (int e = 0; e < kElements; ++e)
+        els.append(BenchElement(e, kTilesX, kTilesY));
     d.ElementCount = kElements;
     d.CopyElements(els);
     return d;

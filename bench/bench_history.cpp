@@ -1,6 +1,9 @@
 // Undo history of a document of 100,000 points: 1,000 single-point edits,
 // each recorded as a history step. Prints the memory the history holds and
-// the time per step, for three ways of splitting the points into segments.
+// the time per step, for several ways of splitting the points into segments:
+// a step should cost about the edited segment's points, whatever the number
+// of segments. Then the same for renaming one element of many.
+#include "BenchRecords.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
@@ -30,31 +33,53 @@ std::shared_ptr<clsMesh> MakeDocument(int segments)
     const int perSegment = kPoints / segments;
     auto d = std::make_shared<clsMesh>();
     d->Initialize();
-    for (int s = 0; s < segments; ++s) {
-        Segment seg;
-        seg.Name = QStringLiteral("Segment %1").arg(s);
-        // Sized exactly: no spare capacity counted as the document.
-        seg.Points.reserve(perSegment + 1);
-        seg.Points.append(Vertex{});
-        for (int p = 1; p <= perSegment; ++p)
-            seg.Points.append(Vertex{double(p), double(s), 255, 5, false});
-        seg.PointCount = perSegment;
-        d->AddSegment(seg);
-    }
+    // Sized exactly, like the points.
+    CowList<Segment> list;
+    list.reserve(segments + 1);
+    list.append(Segment{});
+    for (int s = 0; s < segments; ++s)
+        list.append(BenchSegment(s, perSegment));
+    d->SegmentCount = segments;
+    d->CopySegments(list);
     return d;
 }
 
-// With Edit false the steps record an unchanged document: the history's own
-// cost per step, apart from what the edits detach.
-void Run(int segments, bool Edit = true)
+// Element documents: `count` elements of nx by ny tiles.
+std::shared_ptr<clsMesh> MakeElements(int count, int nx, int ny)
 {
-    const int perSegment = kPoints / segments;
+    auto d = std::make_shared<clsMesh>();
+    d->Initialize();
+    CowList<Element> list;
+    list.reserve(count + 1);
+    list.append(Element{});
+    for (int e = 0; e < count; ++e)
+        list.append(BenchElement(e, nx, ny));
+    d->ElementCount = count;
+    d->CopyElements(list);
+    return d;
+}
+
+struct Figures {
+    long long DocBytes = 0;
+    double StepBytes = 0;  // heap added per step
+    long long HeldBytes = 0;  // freed with the history
+    int Steps = 0;
+    double EditUs = 0;
+    double RecordUs = 0;
+};
+
+// The document from make() in a window, then kSteps times edit(document, i)
+// and a history step.
+template <class Make, class Edit>
+Figures Measure(Make make, Edit edit)
+{
     frmPattern window;
     window.SetPatternSampler(std::make_shared<clsSampler>());
 
+    Figures f;
     const long long before = HeapInUse();
-    window.SetMeshEngine(MakeDocument(segments));
-    const long long docBytes = HeapInUse() - before;
+    window.SetMeshEngine(make());
+    f.DocBytes = HeapInUse() - before;
 
     auto history = std::make_unique<clsHistory>();
     history->Add(&window, QStringLiteral("New File"), QStringLiteral("New"));
@@ -65,28 +90,59 @@ void Run(int segments, bool Edit = true)
     for (int i = 0; i < kSteps; ++i) {
         const auto mesh = window.GetMeshEngine();
         t.start();
-        const int index = 1 + (i * 37) % segments;
-        if (Edit) {
-            Segment s = mesh->GetSegment(index);
-            s.Points[1 + (i * 7919) % perSegment].X += 1;
-            mesh->ReplaceSegment(index, s);
-        }
+        edit(*mesh, i);
         editNs += t.nsecsElapsed();
         t.start();
         history->Add(&window, QStringLiteral("Move Objects"), QStringLiteral("PointMove"));
         addNs += t.nsecsElapsed();
     }
-    const long long added = HeapInUse() - m0;
+    f.StepBytes = double(HeapInUse() - m0) / kSteps;
     // What only the history holds: freed when it goes.
     const long long beforeFree = HeapInUse();
-    const int steps = history->StepCount;
+    f.Steps = history->StepCount;
     history.reset();
-    const long long held = beforeFree - HeapInUse();
+    f.HeldBytes = beforeFree - HeapInUse();
+    f.EditUs = editNs / 1000.0 / kSteps;
+    f.RecordUs = addNs / 1000.0 / kSteps;
+    return f;
+}
 
-    const double perStep = double(added) / kSteps;
-    std::printf("%8d x %6d%s %9.2f %6d %10.2f %9.1f %9.3f %9.1f %9.1f\n", segments, perSegment, Edit ? " " : "*",
-                docBytes / 1048576.0, steps, held / 1048576.0, perStep / 1024.0, 100.0 * perStep / double(docBytes),
-                editNs / 1000.0 / kSteps, addNs / 1000.0 / kSteps);
+void Print(const char* layout, const Figures& f, double neededBytes)
+{
+    std::printf("%-17s %7.2f %6d %9.2f %10.0f %8.3f %8.3f %9.0f %8.1f %8.1f %8.1f\n", layout, f.DocBytes / 1048576.0,
+                f.Steps, f.HeldBytes / 1048576.0, f.StepBytes, 100.0 * f.StepBytes / double(f.DocBytes),
+                100.0 * neededBytes / double(f.DocBytes), f.StepBytes - neededBytes, f.EditUs, f.RecordUs,
+                f.EditUs + f.RecordUs);
+}
+
+// With Edit false the steps record an unchanged document: the history's own
+// cost per step, apart from what the edits detach.
+void RunSegments(int segments, bool Edit = true)
+{
+    const int perSegment = kPoints / segments;
+    const Figures f = Measure([segments] { return MakeDocument(segments); },
+                              [&](clsMesh& mesh, int i) {
+                                  if (!Edit)
+                                      return;
+                                  const int index = 1 + (i * 37) % segments;
+                                  Segment s = mesh.GetSegment(index);
+                                  s.Points[1 + (i * 7919) % perSegment].X += 1;
+                                  mesh.ReplaceSegment(index, s);
+                              });
+    // The edited segment's own points: what a step cannot do without.
+    const double segmentBytes = Edit ? double(perSegment + 1) * sizeof(Vertex) : 0.0;
+    const QByteArray layout = QStringLiteral("%1 x %2%3").arg(segments).arg(perSegment).arg(Edit ? "" : "*").toLatin1();
+    Print(layout.constData(), f, segmentBytes);
+}
+
+// Renames one element per step.
+void RunElements(int count, int nx, int ny)
+{
+    const Figures f = Measure([=] { return MakeElements(count, nx, ny); }, [count](clsMesh& mesh, int i) {
+        mesh.EditElement(1 + (i * 37) % count, QStringLiteral("Renamed %1").arg(i));
+    });
+    const QByteArray layout = QStringLiteral("%1 el %2x%3 tiles").arg(count).arg(nx).arg(ny).toLatin1();
+    Print(layout.constData(), f, 0.0);
 }
 
 }  // namespace
@@ -98,11 +154,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     modSettings::HistorySteps = kSteps + 1;  // every step is kept
     std::printf("%d single-point edits of a document of %d points, one history step each\n", kSteps, kPoints);
-    std::printf("segments x points   doc MiB  steps history MiB  step KiB  step %%doc  edit us  record us\n");
-    for (const int segments : {10, 100, 316, 1000})
-        Run(segments);
-    Run(100, false);
+    std::printf("layout            doc MiB  steps  hist MiB  step bytes step %%doc  seg %%doc  rest bytes"
+                "  edit us   rec us  step us\n");
+    // 400 x 250: a pattern of many pieces of a few hundred points each.
+    for (const int segments : {10, 100, 316, 400, 1000})
+        RunSegments(segments);
+    RunSegments(100, false);
     std::printf("* no edit: what a step costs the history itself\n");
-    std::printf("A step adds about the edited segment's points and the segment list: target < 1 %% of the document\n");
+    std::printf("seg %%doc: the edited segment's points alone; rest bytes: the step beyond them\n");
+    std::printf("A step adds the edited segment's points and one pointer per segment: target < 1 %% of the document\n");
+    std::printf("\n%d element renames, one history step each\n", kSteps);
+    RunElements(200, 10, 10);
+    RunElements(1000, 4, 5);
+    std::printf("A step adds the renamed element's record and one pointer per element\n");
     return 0;
 }

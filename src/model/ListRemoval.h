@@ -32,6 +32,18 @@ inline bool AllKept(const KeepFlags& keep)
     return true;
 }
 
+// Entry i moved into place w; a CowList moves the handle, copying no record.
+template <class T>
+void MoveEntry(QList<T>& list, qsizetype w, qsizetype i)
+{
+    list[w] = std::move(list[i]);
+}
+template <class T>
+void MoveEntry(CowList<T>& list, qsizetype w, qsizetype i)
+{
+    list.swapItemsAt(w, i);
+}
+
 // Moves the kept entries 1..keep.size()-1 down into place, in order, and
 // sizes the list to entries 0..kept; returns the new count. A list with
 // nothing to remove is left untouched (it stays shared with its copies) and
@@ -47,7 +59,7 @@ std::int32_t KeepEntries(L& list, std::int32_t count, const KeepFlags& keep)
         if (!keep[std::size_t(i)])
             continue;
         if (w != i)
-            list[w] = std::move(list[i]);
+            MoveEntry(list, w, i);
         ++w;
     }
     ResizeTo(list, w - 1);

@@ -1,8 +1,11 @@
 // Plain document records. Lists are QLists holding entries 0..Count: entry 0
 // exists (when the list is not empty) but is never part of the list. QList is
 // implicitly shared, so a copied record is observably deep while copying is
-// cheap until one side is changed.
+// cheap until one side is changed. The document's own lists of records are
+// CowLists, shared per entry, so a change to one record copies only it.
 #pragma once
+
+#include "CowList.h"
 
 #include <QList>
 #include <QString>

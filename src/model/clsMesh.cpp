@@ -53,11 +53,12 @@ std::shared_ptr<clsMesh> clsMesh::Clone() const
     return c;
 }
 
-// Implicitly shared lists: the copy detaches on its first change.
+// Implicitly shared lists: the copy detaches on its first change (the
+// segment and element lists per entry: only the entries changed).
 void clsMesh::CopyUserPoints(const VertexList& list) { UserPoints = list; }
-void clsMesh::CopySegments(const QList<Segment>& list) { Segments = list; }
+void clsMesh::CopySegments(const CowList<Segment>& list) { Segments = list; }
 void clsMesh::CopyMeshes(const QList<Mesh>& list) { Meshes = list; }
-void clsMesh::CopyElements(const QList<Element>& list) { Elements = list; }
+void clsMesh::CopyElements(const CowList<Element>& list) { Elements = list; }
 void clsMesh::CopyElementMatrix(const Grid2D<std::int32_t>& matrix) { ElementMatrix = matrix; }
 void clsMesh::CopyMaterials(const QList<Material>& list) { Materials = list; }
 void clsMesh::CopyInfoTexts(const QList<InfoText>& list) { InfoTexts = list; }
@@ -78,8 +79,8 @@ Segment clsMesh::ReplaceSegment(std::int32_t Index, const Segment& s)
 {
     if (!recs::Valid(Segments, SegmentCount, Index))
         return {};
+    Segments.replace(Index, s);
     Segment& target = Segments[Index];
-    target = s;
     const std::int32_t r = std::int32_t(255.0 * platform::RandomUnit());
     const std::int32_t g = std::int32_t(255.0 * platform::RandomUnit());
     const std::int32_t b = std::int32_t(255.0 * platform::RandomUnit());

@@ -47,9 +47,9 @@ public:
     // copy-on-write). The draw area is not copied.
     std::shared_ptr<clsMesh> Clone() const;
     void CopyUserPoints(const VertexList& list);
-    void CopySegments(const QList<Segment>& list);
+    void CopySegments(const CowList<Segment>& list);
     void CopyMeshes(const QList<Mesh>& list);
-    void CopyElements(const QList<Element>& list);
+    void CopyElements(const CowList<Element>& list);
     void CopyElementMatrix(const Grid2D<std::int32_t>& matrix);
     void CopyMaterials(const QList<Material>& list);
     void CopyInfoTexts(const QList<InfoText>& list);
@@ -73,9 +73,9 @@ public:
 
     // ---- Read-only views of the lists (entries 0..count) --------------------
     const VertexList& UserPointList() const { return UserPoints; }
-    const QList<Segment>& SegmentList() const { return Segments; }
+    const CowList<Segment>& SegmentList() const { return Segments; }
     const QList<Mesh>& MeshList() const { return Meshes; }
-    const QList<Element>& ElementList() const { return Elements; }
+    const CowList<Element>& ElementList() const { return Elements; }
     const Grid2D<std::int32_t>& ElementMatrixData() const { return ElementMatrix; }
     const QList<Material>& MaterialList() const { return Materials; }
     const QList<InfoText>& InfoTextList() const { return InfoTexts; }
@@ -265,10 +265,10 @@ public:
 
 private:
     VertexList UserPoints;
-    QList<Segment> Segments;
+    CowList<Segment> Segments;
     Vertex Symmetry;
     QList<Mesh> Meshes;
-    QList<Element> Elements;
+    CowList<Element> Elements;
     Grid2D<std::int32_t> ElementMatrix;
     QList<Material> Materials;
     QList<InfoText> InfoTexts;

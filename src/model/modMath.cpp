@@ -343,7 +343,7 @@ void RemoveInfoTextRecord(std::int32_t index, QList<InfoText>& records, std::int
     RemoveEntry(index, records, n);
 }
 
-void RemoveSegmentRecord(std::int32_t index, QList<Segment>& records, std::int32_t& n)
+void RemoveSegmentRecord(std::int32_t index, CowList<Segment>& records, std::int32_t& n)
 {
     RemoveEntry(index, records, n);
 }
@@ -353,7 +353,7 @@ void RemoveMeshRecord(std::int32_t index, QList<Mesh>& records, std::int32_t& n)
     RemoveEntry(index, records, n);
 }
 
-void RemoveElementRecord(std::int32_t index, QList<Element>& records, std::int32_t& n)
+void RemoveElementRecord(std::int32_t index, CowList<Element>& records, std::int32_t& n)
 {
     RemoveEntry(index, records, n);
 }

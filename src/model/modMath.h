@@ -91,9 +91,9 @@ void InsertPoint(std::int32_t& index, double x, double y, VertexList& points, st
 // nothing.
 void RemovePoint(std::int32_t index, VertexList& points, std::int32_t& n);
 void RemoveInfoTextRecord(std::int32_t index, QList<InfoText>& records, std::int32_t& n);
-void RemoveSegmentRecord(std::int32_t index, QList<Segment>& records, std::int32_t& n);
+void RemoveSegmentRecord(std::int32_t index, CowList<Segment>& records, std::int32_t& n);
 void RemoveMeshRecord(std::int32_t index, QList<Mesh>& records, std::int32_t& n);
-void RemoveElementRecord(std::int32_t index, QList<Element>& records, std::int32_t& n);
+void RemoveElementRecord(std::int32_t index, CowList<Element>& records, std::int32_t& n);
 
 // Index of the first selected point among start..n, or 0.
 std::int32_t GetNextSelectedPoint(std::int32_t start, const VertexList& points, std::int32_t n);

@@ -493,7 +493,9 @@ void WriteSegment(Out& w, const Segment& s)
     w.End();
 }
 
-void WriteSegmentNodes(Out& w, const QList<Segment>& segments, std::int32_t count)
+// The document's segments and a mesh's rows.
+template <class L>
+void WriteSegmentNodes(Out& w, const L& segments, std::int32_t count)
 {
     WriteList(w, "SegmentCount", "Segment", segments, count, WriteSegment);
 }
@@ -1618,13 +1620,13 @@ void ReadUserPointsSection(const XmlTree& tree, VertexList& points, std::int32_t
     ReadPointNodes(s, s.Field[0], points, count);
 }
 
-void WriteSegmentsSection(XmlTree& tree, const QList<Segment>& segments, std::int32_t count)
+void WriteSegmentsSection(XmlTree& tree, const CowList<Segment>& segments, std::int32_t count)
 {
     if (Out* w = WritableSection(tree, kSegments))
         WriteSegmentNodes(*w, segments, count);
 }
 
-void ReadSegmentsSection(const XmlTree& tree, QList<Segment>& segments, std::int32_t& count)
+void ReadSegmentsSection(const XmlTree& tree, CowList<Segment>& segments, std::int32_t& count)
 {
     const Scan<1> s(Section(tree, "Segments"), {"SegmentCount"}, "Segment");
     ReadList(s, s.Field[0], segments, count, ReadSegment);
@@ -1659,7 +1661,7 @@ void ReadInfoTextSection(const XmlTree& tree, QList<InfoText>& texts, std::int32
     ReadList(s, s.Field[0], texts, count, ReadInfoText);
 }
 
-void WriteElementsSection(XmlTree& tree, const QList<Element>& elements, std::int32_t count,
+void WriteElementsSection(XmlTree& tree, const CowList<Element>& elements, std::int32_t count,
                           const Grid2D<std::int32_t>& matrix, std::int32_t nx, std::int32_t ny)
 {
     Out* w = WritableSection(tree, kElements);
@@ -1678,7 +1680,7 @@ void WriteElementsSection(XmlTree& tree, const QList<Element>& elements, std::in
     w->End();
 }
 
-void ReadElementsSection(const XmlTree& tree, QList<Element>& elements, std::int32_t& count,
+void ReadElementsSection(const XmlTree& tree, CowList<Element>& elements, std::int32_t& count,
                          Grid2D<std::int32_t>& matrix, std::int32_t& nx, std::int32_t& ny)
 {
     const Scan<2> s(Section(tree, "Elements"), {"ElementCount", "ElementMatrix"}, "Element");

@@ -83,8 +83,8 @@ void ReadSymmetrySection(const XmlTree& tree, Vertex& symmetry);
 void WriteUserPointsSection(XmlTree& tree, const VertexList& points, std::int32_t count);
 void ReadUserPointsSection(const XmlTree& tree, VertexList& points, std::int32_t& count);
 
-void WriteSegmentsSection(XmlTree& tree, const QList<Segment>& segments, std::int32_t count);
-void ReadSegmentsSection(const XmlTree& tree, QList<Segment>& segments, std::int32_t& count);
+void WriteSegmentsSection(XmlTree& tree, const CowList<Segment>& segments, std::int32_t count);
+void ReadSegmentsSection(const XmlTree& tree, CowList<Segment>& segments, std::int32_t& count);
 
 void WriteMeshSection(XmlTree& tree, const QList<Mesh>& meshes, std::int32_t count);
 void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& count);
@@ -92,9 +92,9 @@ void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& cou
 void WriteInfoTextSection(XmlTree& tree, const QList<InfoText>& texts, std::int32_t count);
 void ReadInfoTextSection(const XmlTree& tree, QList<InfoText>& texts, std::int32_t& count);
 
-void WriteElementsSection(XmlTree& tree, const QList<Element>& elements, std::int32_t count,
+void WriteElementsSection(XmlTree& tree, const CowList<Element>& elements, std::int32_t count,
                           const Grid2D<std::int32_t>& matrix, std::int32_t nx, std::int32_t ny);
-void ReadElementsSection(const XmlTree& tree, QList<Element>& elements, std::int32_t& count,
+void ReadElementsSection(const XmlTree& tree, CowList<Element>& elements, std::int32_t& count,
                          Grid2D<std::int32_t>& matrix, std::int32_t& nx, std::int32_t& ny);
 
 // A TileU or TileV of 0 (also a missing one) reads as 1.

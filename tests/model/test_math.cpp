@@ -490,10 +490,10 @@ TEST(MathArrays, RemovePoint)
 namespace {
 // Removes entry 2 of three named records and entry 9 (outside); checks order
 // and sizes.
-template <class R, class Remove, class Name>
+template <class R, class L = QList<R>, class Remove, class Name>
 void CheckRecordRemoval(Remove remove, Name setName)
 {
-    QList<R> list(4);
+    L list(4);
     for (int i = 0; i < 4; ++i)
         setName(list[i], QString::number(i));
     std::int32_t n = 3;
@@ -503,7 +503,7 @@ void CheckRecordRemoval(Remove remove, Name setName)
     remove(2, list, n);
     ASSERT_EQ(n, 2);
     ASSERT_EQ(list.size(), 3);
-    QList<R> expected(3);
+    L expected(3);
     setName(expected[0], "0");
     setName(expected[1], "1");
     setName(expected[2], "3");
@@ -514,11 +514,11 @@ void CheckRecordRemoval(Remove remove, Name setName)
 TEST(MathArrays, RemoveRecordFamily)
 {
     CheckRecordRemoval<InfoText>(modMath::RemoveInfoTextRecord, [](InfoText& r, QString s) { r.Text = s; });
-    CheckRecordRemoval<Segment>(modMath::RemoveSegmentRecord, [](Segment& r, QString s) {
+    CheckRecordRemoval<Segment, CowList<Segment>>(modMath::RemoveSegmentRecord, [](Segment& r, QString s) {
         r = MakeSegment(s, {V(1, 2), V(3, 4)});
     });
     CheckRecordRemoval<Mesh>(modMath::RemoveMeshRecord, [](Mesh& r, QString s) { r = MakeMesh(s, 2, 2); });
-    CheckRecordRemoval<Element>(modMath::RemoveElementRecord, [](Element& r, QString s) {
+    CheckRecordRemoval<Element, CowList<Element>>(modMath::RemoveElementRecord, [](Element& r, QString s) {
         r = MakeElement(1, 2, 0, 0);
         r.Name = s;
     });

@@ -1,0 +1,35 @@
+// Records that the benchmarks build their documents from.
+#pragma once
+
+#include "model/Records.h"
+
+// Segment number s with points 1..n, sized exactly (no spare capacity).
+inline Segment BenchSegment(int s, int n)
+{
+    Segment seg;
+    seg.Name = QStringLiteral("Segment %1").arg(s);
+    seg.Points.reserve(n + 1);
+    seg.Points.append(Vertex{});
+    for (int p = 1; p <= n; ++p)
+        seg.Points.append(Vertex{double(p), double(s), 255, 5, false});
+    seg.PointCount = n;
+    return seg;
+}
+
+// Element number e with nx by ny tiles.
+inline Element BenchElement(int e, int nx, int ny)
+{
+    Element el;
+    el.Name = QStringLiteral("Element %1").arg(e);
+    el.TileXCount = nx;
+    el.TileYCount = ny;
+    el.Tiles.Resize(nx, ny);
+    for (int i = 1; i <= nx; ++i)
+        for (int j = 1; j <= ny; ++j) {
+            Tile t;
+            for (int k = 1; k <= 4; ++k)
+                t.Points[k] = Vertex{double(i + k), double(j + e), 0, 0, false};
+            el.Tiles.Set(i, j, t);
+        }
+    return el;
+}
