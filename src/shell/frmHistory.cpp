@@ -237,6 +237,8 @@ void frmHistory::RowClicked(const QModelIndex& index)
     const auto [window, history] = ActiveHistory();
     if (!history || !index.isValid() || !List->selectionModel()->hasSelection())
         return;
+    if (window && window->RefusedWhileBusy())
+        return;
     history->SetPosition(window, index.row() + 1);
 }
 
@@ -244,6 +246,8 @@ void frmHistory::ArrowReleased(int Key)
 {
     const auto [window, history] = ActiveHistory();
     if (!history)
+        return;
+    if (window && window->RefusedWhileBusy())
         return;
     HistoryListModel& rows = HistoryListModel::Instance();
     if (Key == Qt::Key_Down) {

@@ -8,6 +8,7 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "ToolWindowControls.h"
 #include "modView.h"
 #include "platform/Colour.h"
 #include "platform/NumberText.h"
@@ -326,6 +327,8 @@ void frmPattern::Activated()
     modUI::UpdatePatternMenus(this);
     modUI::UpdateToolbarButtons(this);
     modView::LoadFileProperties(this);
+    if (MeshEngine)
+        MeshEngine->getMaterials(modView::GetToolWindow(modView::ToolWindow::Materials));
     modNavigator::DrawNavigator(this);
     if (HistoryEngine)
         HistoryEngine->BuildHistoryList();
@@ -333,6 +336,7 @@ void frmPattern::Activated()
         Ruler->DelselectGuides(this);
         Ruler->LoadGuideList(this);
     }
+    RefreshObjectList();
     modWindowState::SetTopMostWindow(this, true);
     RefreshWindow(true);
 }
@@ -414,6 +418,17 @@ void frmPattern::PlaceSymmetryLine(double Top, double Left, double Height, bool 
     };
     SymmetryLine->setGeometry(pixel(Left), pixel(Top), SymmetryLine->width(), std::max(0, pixel(Height)));
     SymmetryLine->setVisible(Visible);
+}
+
+// Read each time the user points are drawn, whether the window is shown or not.
+QString frmPattern::SamplerRadiusText() const
+{
+    return modView::ControlText(modView::ToolWindow::Sampler, "txtSampleRadius", QStringLiteral("30"));
+}
+
+int frmPattern::SamplerStartAngle() const
+{
+    return modView::ControlValue(modView::ToolWindow::Sampler, "SliderStartAngle", 0);
 }
 
 bool frmPattern::ViewGrid() const { return View && View->ViewGrid(); }

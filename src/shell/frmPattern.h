@@ -206,6 +206,11 @@ public:
     void HideSymmetryLine() override;
     // Places the symmetry-line control on the canvas picture.
     virtual void PlaceSymmetryLine(double Top, double Left, double Height, bool Visible);
+    // The outline sampler window's radius text and start angle.
+    QString SamplerRadiusText() const override;
+    // What follows every key: the tool cursor, the properties and object lists.
+    void AfterKey();
+    int SamplerStartAngle() const override;
     platform::PictureBox* CanvasPicture() override { return picPattern; }
     bool ViewGrid() const override;
     void ToggleGrid() override;

@@ -92,6 +92,9 @@ bool frmPattern::Save(bool SaveAs)
 
 bool frmPattern::QueryClose()
 {
+    // A window waits for its running operation to end before it closes.
+    if (RefusedWhileBusy())
+        return false;
     if (OutputMode == QLatin1String("RenderOutput") || !Changed)
         return true;
     if (QMdiSubWindow* sub = SubWindow()) {

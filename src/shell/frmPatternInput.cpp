@@ -305,6 +305,8 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
     const std::shared_ptr<clsMesh> mesh = MeshEngine;
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
 
+    modUI::SetToolCursor(picPattern);
+    modUI::IsDrawingToolActive(this);
     SnapMouse(X, Y, SnapAll, false, false);
     if (Ruler)
         Ruler->RenderMousePosition(this, X, Y);
@@ -485,7 +487,16 @@ void frmPattern::keyPressEvent(QKeyEvent* e)
 {
     if (const std::int16_t key = VirtualKey(e))
         KeyWindow(key, ShiftMask(e->modifiers()));
+    else if (!IsBusy())
+        AfterKey();  // a key with no row still refreshes
     QWidget::keyPressEvent(e);
+}
+
+void frmPattern::AfterKey()
+{
+    modUI::SetToolCursor(picPattern);
+    modView::LoadFileProperties(this);
+    RefreshObjectList();
 }
 
 void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
@@ -574,6 +585,5 @@ void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
     // A key that closed the window leaves nothing of it to refresh.
     if (!self || Unloaded)
         return;
-    modView::LoadFileProperties(this);
-    RefreshObjectList();
+    AfterKey();
 }

@@ -1,5 +1,7 @@
 #include "frmmain.h"
 
+#include <QPointer>
+
 #include "DocumentWindowHost.h"
 #include "ImageLists.h"
 #include "MessageLog.h"
@@ -313,9 +315,13 @@ void frmmain::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
-    for (QMdiSubWindow* sub : subs) {
-        IDocumentWindow* doc = DocumentOf(sub);
+    // The close check lets events through: a window closed meanwhile is
+    // simply gone from the list.
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        subs.append(sub);
+    for (const QPointer<QMdiSubWindow>& sub : subs) {
+        IDocumentWindow* doc = sub ? DocumentOf(sub) : nullptr;
         if (doc && !doc->QueryClose()) {
             e->ignore();
             return;
@@ -323,7 +329,9 @@ void frmmain::closeEvent(QCloseEvent* e)
     }
     // Deleted through the event loop, so that nothing running in a window
     // loses it under its feet.
-    for (QMdiSubWindow* sub : subs) {
+    for (const QPointer<QMdiSubWindow>& sub : subs) {
+        if (!sub)
+            continue;
         sub->hide();
         sub->deleteLater();
     }

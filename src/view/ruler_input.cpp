@@ -78,6 +78,7 @@ public:
                 m_anchor = g;
             if (m_outline)
                 m_outline->move(m_start + (g - *m_anchor).toPoint());
+            DragOverCanvas(g);
             return true;
         }
         case QEvent::MouseButtonPress:
@@ -92,6 +93,17 @@ public:
 
 private:
     void Finish(const QPointF& global);
+    // Over the canvas picture the window snaps the pointer as it passes.
+    void DragOverCanvas(const QPointF& global)
+    {
+        if (!m_window || !m_source)
+            return;
+        platform::PictureBox* pic = m_window->CanvasPicture();
+        if (!pic || TargetAt(global) != pic)
+            return;
+        const QPointF local = pic->mapFromGlobal(global);
+        m_window->DragOver(m_source, float(local.x()), float(local.y()));
+    }
     bool Drop(QWidget* target, const QPointF& global);
     QWidget* TargetAt(const QPointF& global) const;
 

@@ -6,6 +6,7 @@
 #include "shell/ColorBox.h"
 #include "tools/frmInfoText.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -346,4 +347,48 @@ TEST_F(Commands, ABusyGuardOutlivingItsWindowDoesNoHarm)
     Flush();
     guard.reset();
     SUCCEED();
+}
+
+// A busy window waits for its operation: closing it, or picking a step in
+// the history window, is refused and logged.
+TEST_F(Commands, ABusyWindowRefusesCloseAndHistoryPicks)
+{
+    W->DeleteObjects();
+    W->DeleteObjects();
+    const auto history = W->getHistoryEngine();
+    const int steps = history->StepCount;
+    {
+        const frmPattern::BusyGuard busy(W);
+        W->CloseWindow();
+        Flush();
+        EXPECT_EQ(Active(), W);
+        EXPECT_FALSE(W->isHidden());
+        modView::ToggleHistoryWindow();
+        auto* list = modView::GetToolWindow(modView::ToolWindow::History)->findChild<QAbstractItemView*>();
+        ASSERT_TRUE(list);
+        const QModelIndex first = list->model()->index(0, 0);
+        list->setCurrentIndex(first);
+        emit list->clicked(first);
+        EXPECT_EQ(history->StepCount, steps);
+        EXPECT_EQ(history->Position, steps);
+    }
+    ScriptedMessages ask{{QStringLiteral("The File has been changed"), platform::MsgResult::No}};
+    W->CloseWindow();
+    Flush();
+    EXPECT_TRUE(Windows().isEmpty());
+}
+
+// The canvas shows the armed tool's cursor as soon as the mouse moves over it.
+TEST_F(Commands, TheCanvasCursorFollowsTheArmedTool)
+{
+    Mouse(QEvent::MouseMove, Qt::NoButton, 40, 40);
+    const Qt::CursorShape plain = W->CanvasPicture()->cursor().shape();
+    QTest::keyClick(W, Qt::Key_M);
+    ASSERT_TRUE(modUI::PointMoveToolActive);
+    Mouse(QEvent::MouseMove, Qt::NoButton, 41, 40);
+    const QCursor armed = W->CanvasPicture()->cursor();
+    EXPECT_TRUE(armed.shape() == Qt::BitmapCursor || armed.shape() != plain);
+    QTest::keyClick(W, Qt::Key_Escape);
+    Mouse(QEvent::MouseMove, Qt::NoButton, 42, 40);
+    EXPECT_EQ(W->CanvasPicture()->cursor().shape(), plain);
 }
