@@ -140,6 +140,9 @@ void clsSampler::LoadCanvas(IPatternWindow* Target, const modXML::XmlTree& Tree)
     Initialize(Target, ToSingle(read.Width, Canvas.Width), ToSingle(read.Height, Canvas.Height),
                read.PictureFileName,
                read.CenterBackGroundImage, false, read.Resolution * modDrawing::GetScreenDPI());
+    // A picture missing when the file is read keeps its name, so saving the
+    // document again does not lose the link.
+    Canvas.PictureFileName = read.PictureFileName;
     if (Target && outputMode == QLatin1String("ElementOutput") && Target->ViewGrid())
         Target->ToggleGrid();
 }

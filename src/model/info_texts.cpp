@@ -14,6 +14,7 @@ QString ToStored(QString text)
 {
     text.replace(QStringLiteral("\r\n"), StoredBreak);
     text.replace(QLatin1Char('\n'), StoredBreak);
+    text.replace(QLatin1Char('\r'), StoredBreak);
     return text;
 }
 

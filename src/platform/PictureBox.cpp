@@ -511,20 +511,42 @@ void PictureBox::PaintPicture(const QImage& picture, const QRectF& dest, const Q
     update();
 }
 
+namespace {
+// Font metrics overflow at very large sizes: text is measured at this size
+// at most and scaled in proportion.
+constexpr double MeasuredSizeLimit = 1000;
+}  // namespace
+
+const QFontMetricsF& PictureBox::MeasuringMetrics(double& scale) const
+{
+    const double size = FontSize > 0 ? FontSize : 1;
+    scale = 1;
+    if (size <= MeasuredSizeLimit)
+        return Metrics();
+    scale = size / MeasuredSizeLimit;
+    QFont f = CurrentFont();
+    f.setPointSizeF(MeasuredSizeLimit);
+    if (!m_largeMetrics || m_largeMetrics->first != f)
+        m_largeMetrics.emplace(f, QFontMetricsF(f, this));
+    return m_largeMetrics->second;
+}
+
 double PictureBox::TextWidth(const QString& text) const
 {
     // The widest line, as TextHeight counts every line.
-    const QFontMetricsF& fm = Metrics();
+    double scale = 1;
+    const QFontMetricsF& fm = MeasuringMetrics(scale);
     double widest = 0;
     for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line.toString()));
-    return widest;
+    return widest * scale;
 }
 
 double PictureBox::TextHeight(const QString& text) const
 {
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return Metrics().height() * lines;
+    double scale = 1;
+    return MeasuringMetrics(scale).height() * lines * scale;
 }
 
 void PictureBox::paintEvent(QPaintEvent* e)

@@ -115,6 +115,8 @@ private:
     void StrokeLine(double x1, double y1, double x2, double y2, const Pen& pen);
     void Outline(double l, double t, double r, double b, const Pen& pen);
     const QFontMetricsF& Metrics() const;
+    // The metrics to measure text with, and the factor to scale them by.
+    const QFontMetricsF& MeasuringMetrics(double& scale) const;
 
     QPointer<QObject> m_owner;
     QImage m_store;
@@ -132,6 +134,7 @@ private:
     mutable bool m_fontBold = false;
     mutable QFont m_font;
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable std::optional<std::pair<QFont, QFontMetricsF>> m_largeMetrics;
 };
 
 }  // namespace platform

@@ -124,6 +124,34 @@ TEST(Canvas, PictureThatFailsToLoadKeepsTheOldOne)
     EXPECT_EQ(w.Sampler.getBackGroundPicture().cacheKey(), key);
 }
 
+// A document whose picture is missing when it is opened keeps the picture's
+// name, so saving it again does not lose the link.
+TEST(Canvas, AMissingPictureKeepsItsNameThroughLoadAndSave)
+{
+    QTemporaryDir dir;
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(Qt::green);
+    const QString picture = dir.filePath("plan.bmp");
+    ASSERT_TRUE(pic.save(picture));
+    const QString doc = dir.filePath("doc.xml");
+    {
+        TestWindow w;
+        w.Sampler.Initialize(&w, 100, 100, picture, true, false, 72);
+        ASSERT_TRUE(w.Mesh.Save(w, doc));
+    }
+    ASSERT_TRUE(QFile::remove(picture));
+    TestWindow opened;
+    {
+        ScriptedMessages msgs{{QStringLiteral("Could not load the background picture \"") + picture}};
+        ASSERT_TRUE(opened.Mesh.Load(opened, doc));
+    }
+    EXPECT_EQ(opened.Sampler.GetBackGroundPictureFileName(), picture);
+    EXPECT_TRUE(opened.Sampler.getBackGroundPicture().isNull());
+    const QString again = dir.filePath("again.xml");
+    ASSERT_TRUE(opened.Mesh.Save(opened, again));
+    EXPECT_TRUE(ReadAll(again).contains(("<PictureFileName>" + picture + "</PictureFileName>").toUtf8()));
+}
+
 TEST(Canvas, CloneSharesThePictureAndCopiesTheRest)
 {
     QTemporaryDir dir;

@@ -103,6 +103,29 @@ TEST_F(InfoTextFixture, LineBreaksAreStoredAsMarkersAndComeBack)
     const std::int32_t k = Add(400, 300, "x$vbcrlf$y$vbcrlf$z");
     EXPECT_EQ(d.InfoTextList().at(k).Height, 3 * LineHeight(12));
     EXPECT_EQ(Get(d, 401, 301).Text, "x\ny\nz");
+    // A lone CR breaks the line as well, so the box and the stored text agree.
+    const std::int32_t m = Add(0, 500, "p\rq");
+    EXPECT_EQ(d.InfoTextList().at(m).Text, "p$vbcrlf$q");
+    EXPECT_EQ(d.InfoTextList().at(m).Height, 2 * LineHeight(12));
+}
+
+// Very large sizes are measured in proportion: the box grows with the size
+// and never turns inside out.
+TEST_F(InfoTextFixture, VeryLargeFontsMeasureInProportion)
+{
+    const std::int32_t small = Add(0, 0, "Hello", 1000);
+    double previousW = d.InfoTextList().at(small).Width;
+    double previousH = d.InfoTextList().at(small).Height;
+    for (double size : {30000.0, 100000.0, 1.0e6}) {
+        SCOPED_TRACE(size);
+        const std::int32_t i = Add(0, 0, "Hello", size);
+        const InfoText t = d.InfoTextList().at(i);
+        EXPECT_GT(t.Width, previousW);
+        EXPECT_GT(t.Height, previousH);
+        EXPECT_NEAR(t.Height / size, d.InfoTextList().at(small).Height / 1000, 1e-6);
+        previousW = t.Width;
+        previousH = t.Height;
+    }
 }
 
 TEST_F(InfoTextFixture, FontSizesTooSmallBecomeTwo)
