@@ -44,8 +44,8 @@ void DrawVertex(const QString& label, platform::PictureBox* target, double x, do
     if (!target)
         return;
     detail::Mark(label, target, x, y, selected, showHandle, showLabel,
-                 [target](double l, double t, double r, double b) {
-                     target->RectangleOutline(l, t, r, b);
+                 [target](double cx, double cy, double k) {
+                     target->RectangleOutline(cx - k, cy - k, cx + k, cy + k);
                  });
 }
 

@@ -41,21 +41,21 @@ void SplitRGB(std::int32_t colour, std::int32_t& red, std::int32_t& green, std::
 
 namespace detail {
 
-// The marks of DrawVertex; `square(l, t, r, b)` draws the outline of a
-// rectangle in the target's pen.
+// The marks of DrawVertex; `square(x, y, k)` draws the outline of the
+// rectangle (x - k, y - k)-(x + k, y + k) in the target's pen.
 template <class Square>
 void FullMark(const QString& label, platform::PictureBox* target, double x, double y,
               bool selected, bool showHandle, bool showLabel, Square& square)
 {
     const std::int32_t colour = target->ForeColor;
     if (showHandle)
-        square(x - 5, y - 5, x + 5, y + 5);
+        square(x, y, 5);
     if (selected) {
         target->ForeColor = platform::RGB(255, 0, 0);
         if (showHandle) {
             // Nested squares that fill the handle.
             for (int k = 5; k >= 0; --k)
-                square(x - k, y - k, x + k, y + k);
+                square(x, y, k);
         }
     }
     if (showLabel) {
@@ -73,7 +73,7 @@ inline void Mark(const QString& label, platform::PictureBox* target, double x, d
     // The common mark, an unselected point without label, is its outline.
     if (!selected && !showLabel) {
         if (showHandle)
-            square(x - 5, y - 5, x + 5, y + 5);
+            square(x, y, 5);
         return;
     }
     FullMark(label, target, x, y, selected, showHandle, showLabel, square);
@@ -88,9 +88,7 @@ inline void DrawVertex(const QString& label, platform::PictureBox* target,
     if (!target)
         return;
     detail::Mark(label, target, x, y, selected, showHandle, showLabel,
-                 [&](double l, double t, double r, double b) {
-                     run.Rectangle(l, t, r, b, target->ForeColor);
-                 });
+                 [&](double cx, double cy, double k) { run.Square(cx, cy, k, target->ForeColor); });
 }
 
 }  // namespace modDrawing

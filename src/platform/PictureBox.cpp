@@ -118,6 +118,13 @@ void PictureBox::Run::LineFrom(std::int64_t at, std::int64_t dx, std::int64_t dy
     WithMode(colour, [&](const auto& px) { raster::LineFrom(px, start, m_stride, dx, dy); });
 }
 
+void PictureBox::Run::AnySquare(double x, double y, double k, std::int32_t colour)
+{
+    const std::int64_t l = ToPixel(x - k), t = ToPixel(y - k), r = ToPixel(x + k), b = ToPixel(y + k);
+    if (l != kNoPixel && t != kNoPixel && r != kNoPixel && b != kNoPixel)
+        Outline(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), colour);
+}
+
 PictureBox::Run::~Run()
 {
     if (m_bits)

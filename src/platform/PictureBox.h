@@ -476,8 +476,10 @@ public:
         inline void Line(const PixelPoint& a, const PixelPoint& b, std::int32_t colour);
         // The same for two points that the store Holds, with fewer checks.
         inline void LineInside(const PixelPoint& a, const PixelPoint& b, std::int32_t colour);
-        // The outline of (l, t)-(r, b), right and bottom edge lines left out.
-        inline void Rectangle(double l, double t, double r, double b, std::int32_t colour);
+        // The outline of (x - k, y - k)-(x + k, y + k), right and bottom edge
+        // lines left out, as RectangleOutline draws it: the squares of point
+        // handles.
+        inline void Square(double x, double y, double k, std::int32_t colour);
 
     private:
         friend class PictureBox;
@@ -503,6 +505,8 @@ public:
         // LineInside past the short lines of copy mode: the line (dx, dy) from
         // pixel `at` of the store.
         void LineFrom(std::int64_t at, std::int64_t dx, std::int64_t dy, std::int32_t colour);
+        // Square past the handles wholly inside the store in copy mode.
+        void AnySquare(double x, double y, double k, std::int32_t colour);
 
         PictureBox& m_picture;
         uchar* m_bits = nullptr;
@@ -618,50 +622,29 @@ inline void PictureBox::Run::Outline(std::int64_t x1, std::int64_t y1, std::int6
     });
 }
 
-inline void PictureBox::Run::Rectangle(double l, double t, double r, double b, std::int32_t colour)
+inline void PictureBox::Run::Square(double x, double y, double k, std::int32_t colour)
 {
-    std::int64_t pl, pt, pr, pb;
 #if defined(__SSE2__)
-    // All four at once; INT32_MIN in any goes the long way (see PixelPoint::Of).
-    const __m128i lt = _mm_cvtpd_epi32(_mm_set_pd(t, l)), rb = _mm_cvtpd_epi32(_mm_set_pd(b, r));
-    const __m128i all = _mm_unpacklo_epi64(lt, rb);
-    if (!_mm_movemask_epi8(_mm_cmpeq_epi32(all, _mm_set1_epi32(INT32_MIN)))) {
-        if (m_mode == DrawMode::Copy) {
-            // A point handle, ten pixels a side, whose top-left corner lies
-            // in m_handleCorners: wholly inside the store.
-            const __m128i handle = _mm_and_si128(
-                _mm_cmpeq_epi32(_mm_sub_epi32(rb, lt), _mm_set1_epi32(10)),
-                _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi32(m_handleFirst, lt),
-                                              _mm_cmpgt_epi32(lt, m_handleLast)),
-                                 _mm_set1_epi32(-1)));
-            if ((_mm_movemask_epi8(handle) & 0xFF) == 0xFF) {
-                const std::int64_t x = _mm_cvtsi128_si32(lt), y = _mm_cvtsi128_si32(_mm_srli_si128(lt, 4));
-                raster::HandleOutline(reinterpret_cast<QRgb*>(m_bits) + (y * m_stride + x - m_origin),
-                                      m_stride, Rgb(colour));
-                return;
-            }
-        }
-        pl = _mm_cvtsi128_si32(all);
-        pt = _mm_cvtsi128_si32(_mm_srli_si128(all, 4));
-        pr = _mm_cvtsi128_si32(_mm_srli_si128(all, 8));
-        pb = _mm_cvtsi128_si32(_mm_srli_si128(all, 12));
-    } else
-#endif
-    {
-        pl = ToPixel(l);
-        pt = ToPixel(t);
-        pr = ToPixel(r);
-        pb = ToPixel(b);
-        if (pl == kNoPixel || pt == kNoPixel || pr == kNoPixel || pb == kNoPixel)
+    if (m_mode == DrawMode::Copy) {
+        // A point handle, ten pixels a side, whose top-left corner lies
+        // between m_handleFirst and m_handleLast: wholly inside the store.
+        // Its corners are converted at once (a corner without a pixel comes
+        // out as INT32_MIN and fails the test, see PixelPoint::Of).
+        const __m128d centre = _mm_set_pd(y, x), half = _mm_set1_pd(k);
+        const __m128i lt = _mm_cvtpd_epi32(_mm_sub_pd(centre, half));
+        const __m128i rb = _mm_cvtpd_epi32(_mm_add_pd(centre, half));
+        const __m128i handle = _mm_andnot_si128(
+            _mm_or_si128(_mm_cmpgt_epi32(m_handleFirst, lt), _mm_cmpgt_epi32(lt, m_handleLast)),
+            _mm_cmpeq_epi32(_mm_sub_epi32(rb, lt), _mm_set1_epi32(10)));
+        if ((_mm_movemask_epi8(handle) & 0xFF) == 0xFF) {
+            const std::int64_t l = _mm_cvtsi128_si32(lt), t = _mm_cvtsi128_si32(_mm_srli_si128(lt, 4));
+            raster::HandleOutline(reinterpret_cast<QRgb*>(m_bits) + (t * m_stride + l - m_origin),
+                                  m_stride, Rgb(colour));
             return;
+        }
     }
-    if (m_mode == DrawMode::Copy && pr - pl == 10 && pb - pt == 10 && pl >= m_ox
-        && pr <= m_ox + m_w && pt >= m_oy && pb <= m_oy + m_h) {
-        raster::HandleOutline(reinterpret_cast<QRgb*>(m_bits) + (pt * m_stride + pl - m_origin),
-                              m_stride, Rgb(colour));
-        return;
-    }
-    Outline(std::min(pl, pr), std::min(pt, pb), std::max(pl, pr), std::max(pt, pb), colour);
+#endif
+    AnySquare(x, y, k, colour);
 }
 
 }  // namespace platform
