@@ -62,8 +62,8 @@ struct PixelList {
     bool allSelected = true;
     bool anySelected = false;
 
-    // Points 1..count of `list`; with `selection`, also whether all or any
-    // of them are selected.
+    // Points 1..count of `list`, whether all or any of them are selected,
+    // and whether the run's store holds them all.
     void Assign(const VertexList& list, std::int32_t count, double z,
                 const platform::PictureBox::Run& run, Ahead& ahead)
     {

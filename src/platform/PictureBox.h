@@ -70,22 +70,13 @@ inline double Single(double v)
 struct PixelPoint {
     std::int64_t x = kNoPixel;
     std::int64_t y = kNoPixel;
-    // The pixel of (x, y), as ToPixel gives it for each coordinate.
-    static PixelPoint Of(double x, double y)
+    // The pixel of (x, y) handed over in single precision, as ToPixel gives
+    // it for each coordinate.
+    static PixelPoint OfSingle(double x, double y)
     {
 #if defined(__SSE2__)
         // Both at once. A coordinate whose pixel does not fit 32 bits comes
         // out as INT32_MIN, which is also a pixel: that case goes the long way.
-        const __m128i r = _mm_cvtpd_epi32(_mm_set_pd(y, x));
-        if (!AnyInt32Min(r))
-            return {_mm_cvtsi128_si32(r), _mm_cvtsi128_si32(_mm_srli_si128(r, 4))};
-#endif
-        return {ToPixel(x), ToPixel(y)};
-    }
-    // The pixel of (x, y) handed over in single precision.
-    static PixelPoint OfSingle(double x, double y)
-    {
-#if defined(__SSE2__)
         const __m128i r = _mm_cvtps_epi32(_mm_cvtpd_ps(_mm_set_pd(y, x)));
         if (!AnyInt32Min(r))
             return {_mm_cvtsi128_si32(r), _mm_cvtsi128_si32(_mm_srli_si128(r, 4))};
@@ -629,7 +620,7 @@ inline void PictureBox::Run::Square(double x, double y, double k, std::int32_t c
         // A point handle, ten pixels a side, whose top-left corner lies
         // between m_handleFirst and m_handleLast: wholly inside the store.
         // Its corners are converted at once (a corner without a pixel comes
-        // out as INT32_MIN and fails the test, see PixelPoint::Of).
+        // out as INT32_MIN and fails the test, see PixelPoint::OfSingle).
         const __m128d centre = _mm_set_pd(y, x), half = _mm_set1_pd(k);
         const __m128i lt = _mm_cvtpd_epi32(_mm_sub_pd(centre, half));
         const __m128i rb = _mm_cvtpd_epi32(_mm_add_pd(centre, half));

@@ -226,7 +226,7 @@ void DrawSegmentPointsOneByOne(const clsMesh& doc, platform::PictureBox* t, bool
 
 }  // namespace
 
-TEST(PixelPoint, ConvertsBothCoordinatesAsToPixelDoes)
+TEST(PixelPoint, ConvertsBothCoordinatesAsToPixelDoesInSinglePrecision)
 {
     EXPECT_EQ(ToPixel(2.5), 2);
     EXPECT_EQ(ToPixel(-2.5), -2);
@@ -243,18 +243,43 @@ TEST(PixelPoint, ConvertsBothCoordinatesAsToPixelDoes)
                              kInf,        -kInf,         1e300};
     for (double v : values) {
         SCOPED_TRACE(v);
-        const PixelPoint p = PixelPoint::Of(v, 10.25), q = PixelPoint::Of(-4.5, v);
-        EXPECT_EQ(p.x, ToPixel(v));
+        const double single = platform::Single(v);
+        const PixelPoint p = PixelPoint::OfSingle(v, 10.25), q = PixelPoint::OfSingle(-4.5, v);
+        EXPECT_EQ(p.x, ToPixel(single));
         EXPECT_EQ(p.y, 10);
         EXPECT_EQ(q.x, -4);
-        EXPECT_EQ(q.y, ToPixel(v));
-        // In single precision first: 2.50000001 becomes 2.5 and goes to 2.
-        const double single = platform::Single(v);
-        EXPECT_EQ(PixelPoint::OfSingle(v, 3).x, ToPixel(single));
-        EXPECT_EQ(PixelPoint::OfSingle(3, v).y, ToPixel(single));
+        EXPECT_EQ(q.y, ToPixel(single));
     }
+    // In single precision first: 2.50000001 becomes 2.5 and goes to 2.
     EXPECT_EQ(PixelPoint::OfSingle(2.50000001, 0).x, 2);
-    EXPECT_EQ(PixelPoint::Of(2.50000001, 0).x, 3);
+    EXPECT_EQ(ToPixel(2.50000001), 3);
+}
+
+TEST_F(DrawTest, HandleSquaresAtTheEdgesAndBeyond32BitsAreThoseOfTheRectangleCall)
+{
+    // A handle square through a run and through RectangleOutline, at the
+    // store's edges, on halves and where a corner has no pixel.
+    const double xs[] = {-6, -5.5, -4.5, 0.5, 5, 200.5, 390.5, 394.5, 395, 395.5, 404.5, 405,
+                         2147483642.5, -2147483643.5, 1e10, kNaN};
+    for (const double x : xs) {
+        for (const double y : {-5.0, 4.5, 150.0, 294.5, 295.5, 1e12}) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            for (const DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
+                pic->Mode = mode;
+                pic->Cls();
+                pic->ForeColor = RGB(0, 0, 255);
+                pic->RectangleOutline(x - 5, y - 5, x + 5, y + 5);
+                const QImage plain = pic->Store().copy();
+                pic->Cls();
+                {
+                    platform::PictureBox::Run run(*pic);
+                    run.Square(x, y, 5, RGB(0, 0, 255));
+                }
+                EXPECT_EQ(pic->Store(), plain);
+            }
+        }
+    }
+    pic->Mode = DrawMode::Copy;
 }
 
 TEST_F(DrawTest, ShortAndLongLinesFollowOneRuleInEveryModeAndAtTheEdges)
