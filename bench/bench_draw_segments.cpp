@@ -1,10 +1,15 @@
 // One full redraw of the segment drawers on a large document, beside the
 // time QPainter alone takes to draw the same lines into the same image.
 //
-// Document: 200 segments of 500 points across a 1920 x 1080 canvas, 50 of
-// them with a 33-point circular cross section (8 slices x 3 subdivisions)
-// on every point and the top copies that assigning cross sections keeps.
-// Drawn into a 1920 x 1080 viewport at zoom 1 and at zoom 4.
+// Document: 200 segments of 500 points across a 1920 x 1080 canvas; 50 of
+// them carry a 33-point cross section (8 slices x 3 subdivisions) on every
+// point and the top copies that assigning cross sections keeps. As after
+// assigning a drawn round shape over cross sections of those slice counts,
+// each point's cross section is the shape scaled to the body's radius there
+// (8 to 16 pixels along the outline), and each top copy is the same scaled
+// shape left where the shape was drawn: the 500 top copies of a body are
+// concentric and all differ. Drawn into a 1920 x 1080 viewport at zoom 1 and
+// at zoom 4.
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
@@ -54,12 +59,15 @@ clsMesh MakeDocument()
             seg.Points[p] = Vertex{10 + p * 3.8, y0 + 10 * std::sin(p * 0.1 + s), 0, 0, false};
         seg.PointCount = kPoints;
         if (s % (kSegments / kWithSections) == 0) {
-            const CrossSection top = Circle(60, 60, 12);
+            // Where this body's shape was drawn.
+            const int body = s / (kSegments / kWithSections) - 1;
+            const double cx = 40 + 37 * body, cy = 40 + 20 * body;
             seg.CrossSections.resize(kPoints + 1);
             seg.CrossSectionsTop.resize(kPoints + 1);
             for (int p = 1; p <= kPoints; ++p) {
-                seg.CrossSections[p] = Circle(seg.Points[p].X, seg.Points[p].Y, 12);
-                seg.CrossSectionsTop[p] = top;
+                const double r = 12 - 4 * std::cos(2 * kPi * (p - 1) / (kPoints - 1));
+                seg.CrossSections[p] = Circle(seg.Points[p].X, seg.Points[p].Y, r);
+                seg.CrossSectionsTop[p] = Circle(cx, cy, r);
             }
             seg.CrossSectionCount = seg.CrossSectionTopCount = kPoints;
         }
@@ -147,7 +155,8 @@ int main(int argc, char** argv)
     doc.InfoTextCount = 1;
     doc.CopySymmetry(Vertex{kWidth / 2.0, kHeight, 255, 1, false});
 
-    std::printf("Document: %d segments x %d points, %d with %d-point cross sections on every point\n",
+    std::printf("Document: %d segments x %d points, %d with %d-point cross sections and their top "
+                "copies on every point\n",
                 kSegments, kPoints, kWithSections, kSlices * (kSubDivisions + 1) + 1);
     for (double zoom : {1.0, 4.0}) {
         QWidget viewport;
@@ -191,8 +200,8 @@ int main(int argc, char** argv)
         std::printf("zoom %.0f: %zu lines\n", zoom, lines.size());
         std::printf("  full redraw            %8.1f ms  (DrawSegments %.1f ms, DrawSegmentPoints %.1f ms)\n",
                     full, segments, points);
-        std::printf("  QPainter, same lines   %8.1f ms  (DrawSegments / bare lines = %.2f)\n", bare,
-                    segments / bare);
+        std::printf("  QPainter, same lines   %8.1f ms  (full redraw / bare lines = %.2f)\n", bare,
+                    full / bare);
     }
     return 0;
 }

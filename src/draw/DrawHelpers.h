@@ -10,19 +10,34 @@ namespace drawhelpers {
 
 constexpr std::int32_t kRed = platform::RGB(255, 0, 0);
 
-// A model point in picture pixels, in the single precision the picture is
-// handed.
-struct Scaled {
-    float x;
-    float y;
-    static Scaled Of(const Vertex& v, double z) { return {float(v.X * z), float(v.Y * z)}; }
-};
+// Points of a list that will be read soon, asked for from memory one cache
+// line a Step, so that the requests spread over the work in between.
+class Ahead {
+public:
+    // The points 1..count of `list` of `lists`, when there is such an entry.
+    template <class Lists>
+    void Start(const Lists& lists, std::int32_t count, std::int32_t index)
+    {
+        m_at = m_end = nullptr;
+        if (!recs::Valid(lists, count, index))
+            return;
+        const auto& c = lists.at(index);
+        const std::int32_t n = recs::Bound(c.Points, c.PointCount);
+        m_at = reinterpret_cast<const char*>(c.Points.constData() + 1);
+        m_end = m_at + std::size_t(n) * sizeof(Vertex);
+    }
+    void Step()
+    {
+        if (m_at < m_end) {
+            __builtin_prefetch(m_at);
+            m_at += 64;
+        }
+    }
 
-// Point j of a list of `count` points, or nullptr when it is not part of it.
-inline const Vertex* PointAt(const VertexList& points, std::int32_t count, std::int32_t j)
-{
-    return recs::Valid(points, count, j) ? &points.at(j) : nullptr;
-}
+private:
+    const char* m_at = nullptr;
+    const char* m_end = nullptr;
+};
 
 // The straight distance between two points; 0 when it does not compute.
 inline double Distance(double x1, double y1, double x2, double y2)

@@ -43,23 +43,10 @@ void DrawVertex(const QString& label, platform::PictureBox* target, double x, do
 {
     if (!target)
         return;
-    const std::int32_t colour = target->ForeColor;
-    if (showHandle)
-        target->RectangleOutline(x - 5, y - 5, x + 5, y + 5);
-    if (selected) {
-        target->ForeColor = kRed;
-        if (showHandle) {
-            // Nested squares that fill the handle.
-            for (int k = 5; k >= 0; --k)
-                target->RectangleOutline(x - k, y - k, x + k, y + k);
-        }
-    }
-    if (showLabel) {
-        target->CurrentX = float(x + 3);
-        target->CurrentY = float(y + 3);
-        target->Print(label);
-    }
-    target->ForeColor = colour;
+    detail::Mark(label, target, x, y, selected, showHandle, showLabel,
+                 [target](double cx, double cy, double k) {
+                     target->RectangleOutline(cx - k, cy - k, cx + k, cy + k);
+                 });
 }
 
 void FlashVertex(platform::PictureBox* target, double x, double y)

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "model/DrawingServices.h"  // GetRandomColor, GetScreenDPI
+#include "platform/Colour.h"
+#include "platform/PictureBox.h"
 
 #include <QString>
 #include <cstdint>
-
-namespace platform { class PictureBox; }
 
 namespace modDrawing {
 
@@ -24,6 +24,11 @@ void EndLineDrawing(platform::PictureBox* target);
 // target's foreground colour is as it was afterwards.
 void DrawVertex(const QString& label, platform::PictureBox* target, double x, double y,
                 bool selected, bool showHandle, bool showLabel);
+// The same mark with its squares drawn through `run`, open on `target`, for
+// drawers that mark many points; the target's pen must be one pixel solid.
+inline void DrawVertex(const QString& label, platform::PictureBox* target,
+                       platform::PictureBox::Run& run, double x, double y, bool selected,
+                       bool showHandle, bool showLabel);
 // Marks a point just added by freehand painting: a red square and circle,
 // then a pause of 150 ms. Leaves the target red, solid, width 1.
 void FlashVertex(platform::PictureBox* target, double x, double y);
@@ -33,5 +38,57 @@ void DrawFocusCross(platform::PictureBox* target, float x, float y, float radius
 
 // The three bytes of a 0x00BBGGRR colour (signed division, as stored).
 void SplitRGB(std::int32_t colour, std::int32_t& red, std::int32_t& green, std::int32_t& blue);
+
+namespace detail {
+
+// The marks of DrawVertex; `square(x, y, k)` draws the outline of the
+// rectangle (x - k, y - k)-(x + k, y + k) in the target's pen.
+template <class Square>
+void FullMark(const QString& label, platform::PictureBox* target, double x, double y,
+              bool selected, bool showHandle, bool showLabel, Square& square)
+{
+    const std::int32_t colour = target->ForeColor;
+    if (showHandle)
+        square(x, y, 5);
+    if (selected) {
+        target->ForeColor = platform::RGB(255, 0, 0);
+        if (showHandle) {
+            // Nested squares that fill the handle.
+            for (int k = 5; k >= 0; --k)
+                square(x, y, k);
+        }
+    }
+    if (showLabel) {
+        target->CurrentX = platform::Single(x + 3);
+        target->CurrentY = platform::Single(y + 3);
+        target->Print(label);
+    }
+    target->ForeColor = colour;
+}
+
+template <class Square>
+inline void Mark(const QString& label, platform::PictureBox* target, double x, double y,
+                 bool selected, bool showHandle, bool showLabel, Square&& square)
+{
+    // The common mark, an unselected point without label, is its outline.
+    if (!selected && !showLabel) {
+        if (showHandle)
+            square(x, y, 5);
+        return;
+    }
+    FullMark(label, target, x, y, selected, showHandle, showLabel, square);
+}
+
+}  // namespace detail
+
+inline void DrawVertex(const QString& label, platform::PictureBox* target,
+                       platform::PictureBox::Run& run, double x, double y, bool selected,
+                       bool showHandle, bool showLabel)
+{
+    if (!target)
+        return;
+    detail::Mark(label, target, x, y, selected, showHandle, showLabel,
+                 [&](double cx, double cy, double k) { run.Square(cx, cy, k, target->ForeColor); });
+}
 
 }  // namespace modDrawing

@@ -7,29 +7,15 @@
 #include <QPaintEvent>
 #include <algorithm>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 
 namespace platform {
 namespace {
 
-// A pixel coordinate: the half-to-even whole number, or nothing when the
-// value is not finite or beyond 32 bits.
+// A pixel coordinate, or nothing.
 inline std::optional<std::int64_t> Px(double v)
 {
-    if (!(v > -2147483649.0 && v < 2147483648.0))  // NaN fails too
-        return std::nullopt;
-#if defined(__SSE2__)
-    // The conversion rounds in the current mode: to nearest, halves to even.
-    const std::int64_t r = _mm_cvtsd_si64(_mm_set_sd(v));
-#else
-    const auto r = std::int64_t(RoundHalfEven(v));
-#endif
-    if (r < -2147483648LL || r > 2147483647LL)
-        return std::nullopt;
-    return r;
+    const std::int64_t r = ToPixel(v);
+    return r == kNoPixel ? std::nullopt : std::optional<std::int64_t>(r);
 }
 
 // A rectangle in whole pixels, corners sorted.
@@ -42,150 +28,6 @@ std::optional<PxRect> Normalised(double l, double t, double r, double b)
     if (!pl || !pt || !pr || !pb)
         return std::nullopt;
     return PxRect{std::min(*pl, *pr), std::min(*pt, *pb), std::max(*pl, *pr), std::max(*pt, *pb)};
-}
-
-// A 0x00BBGGRR colour as an opaque RGB32 pixel.
-inline QRgb PixelOf(std::int32_t c)
-{
-    return 0xFF000000u | (QRgb(c & 0xFF) << 16) | (QRgb(c & 0xFF00)) | (QRgb(c >> 16) & 0xFF);
-}
-
-// Direct access to the pixels of an RGB32 store, in one drawing mode.
-template <DrawMode M>
-class Pixels {
-public:
-    Pixels(uchar* bits, qsizetype bpl, const QSize& size, std::int32_t colour)
-        : m_bits(bits), m_bpl(bpl), m_w(size.width()), m_h(size.height()), m_rgb(PixelOf(colour))
-    {
-    }
-    std::int64_t W() const { return m_w; }
-    std::int64_t H() const { return m_h; }
-    // Sets one pixel that lies inside the store.
-    void Put(std::int64_t x, std::int64_t y)
-    {
-        QRgb& p = reinterpret_cast<QRgb*>(m_bits + y * m_bpl)[x];
-        if constexpr (M == DrawMode::Copy)
-            p = m_rgb;
-        else if constexpr (M == DrawMode::Invert)
-            p ^= 0x00FFFFFF;
-        else
-            p ^= (m_rgb & 0x00FFFFFF);
-    }
-    // Row y from x1 to x2, both included, clipped.
-    void Span(std::int64_t y, std::int64_t x1, std::int64_t x2)
-    {
-        if (y < 0 || y >= m_h)
-            return;
-        x1 = std::max<std::int64_t>(x1, 0);
-        x2 = std::min<std::int64_t>(x2, m_w - 1);
-        if (M == DrawMode::Copy && x1 <= x2) {
-            QRgb* row = reinterpret_cast<QRgb*>(m_bits + y * m_bpl);
-            std::fill(row + x1, row + x2 + 1, m_rgb);
-            return;
-        }
-        for (std::int64_t x = x1; x <= x2; ++x)
-            Put(x, y);
-    }
-    // Column x from y1 to y2, both included, clipped.
-    void Column(std::int64_t x, std::int64_t y1, std::int64_t y2)
-    {
-        if (x < 0 || x >= m_w)
-            return;
-        y1 = std::max<std::int64_t>(y1, 0);
-        y2 = std::min<std::int64_t>(y2, m_h - 1);
-        for (std::int64_t y = y1; y <= y2; ++y)
-            Put(x, y);
-    }
-
-private:
-    uchar* m_bits;
-    qsizetype m_bpl;
-    std::int64_t m_w;
-    std::int64_t m_h;
-    QRgb m_rgb;
-};
-
-// Calls f with the pixels of the store in the given mode.
-template <class F>
-void WithPixels(uchar* bits, qsizetype bpl, const QSize& size, DrawMode mode, std::int32_t colour,
-                F&& f)
-{
-    switch (mode) {
-    case DrawMode::Copy: {
-        Pixels<DrawMode::Copy> px(bits, bpl, size, colour);
-        f(px);
-        break;
-    }
-    case DrawMode::Invert: {
-        Pixels<DrawMode::Invert> px(bits, bpl, size, colour);
-        f(px);
-        break;
-    }
-    case DrawMode::Xor: {
-        Pixels<DrawMode::Xor> px(bits, bpl, size, colour);
-        f(px);
-        break;
-    }
-    }
-}
-
-// The pixels of the line from (x1, y1) towards (x2, y2), end pixel left out,
-// in store coordinates: along the major axis one pixel per step, the minor
-// offset rounded. Only the steps that can fall inside the store are walked,
-// so a line costs at most the store's size whatever its length.
-template <class P>
-void RasterLine(P& px, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-    const std::int64_t w = px.W(), h = px.H();
-    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= w || std::max(y1, y2) < 0
-        || std::min(y1, y2) >= h)
-        return;
-    const std::int64_t dx = x2 - x1, dy = y2 - y1;
-    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    if (adx == 0 && ady == 0)
-        return;
-    const bool xMajor = adx >= ady;
-    const std::int64_t a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
-    const std::int64_t sa = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t la = xMajor ? adx : ady, lb = xMajor ? ady : adx;
-    const std::int64_t limA = xMajor ? w : h, limB = xMajor ? h : w;
-
-    std::int64_t i0 = 0, i1 = la - 1;
-    if (sa > 0) {
-        i0 = std::max(i0, -a1);
-        i1 = std::min(i1, limA - 1 - a1);
-    } else {
-        i0 = std::max(i0, a1 - (limA - 1));
-        i1 = std::min(i1, a1);
-    }
-    if (i0 > i1)
-        return;
-    // Minor offset at step i: floor((2 i lb + la) / (2 la)).
-    const std::int64_t twoLa = 2 * la, twoLb = 2 * lb;
-    std::int64_t b = b1, err = la;
-    if (i0 > 0) {
-        const __int128 num = __int128(2) * i0 * lb + la;
-        b += sb * std::int64_t(num / twoLa);
-        err = std::int64_t(num % twoLa);
-    }
-    std::int64_t a = a1 + sa * i0;
-    for (std::int64_t i = i0; i <= i1; ++i) {
-        if (b >= 0 && b < limB) {
-            if (xMajor)
-                px.Put(a, b);
-            else
-                px.Put(b, a);
-        } else if ((sb > 0 && b >= limB) || (sb < 0 && b < 0)) {
-            break;  // moving away from the store for good
-        }
-        a += sa;
-        err += twoLb;
-        if (err >= twoLa) {
-            err -= twoLa;
-            b += sb;
-        }
-    }
 }
 
 bool Simple(int width, LineStyle style) { return width <= 1 && style == LineStyle::Solid; }
@@ -215,6 +57,7 @@ void PictureBox::UpdateStore()
     m_visible = vis;
     m_bits = nullptr;
     m_bpl = 0;
+    m_shortSteps.clear();
     if (vis.isEmpty()) {
         m_store = QImage();
         return;
@@ -226,6 +69,7 @@ void PictureBox::UpdateStore()
     m_store.fill(ToQColor(BackColor));
     m_bits = m_store.bits();
     m_bpl = m_store.bytesPerLine();
+    m_shortSteps = raster::ShortLineSteps(m_bpl / qsizetype(sizeof(QRgb)));
 }
 
 bool PictureBox::Ready()
@@ -245,6 +89,46 @@ const QImage& PictureBox::Store() const
 {
     m_handedOut = true;
     return m_store;
+}
+
+PictureBox::Run::Run(PictureBox& picture, DrawMode mode) : m_picture(picture), m_mode(mode)
+{
+    if (picture.Ready()) {
+        m_bits = picture.m_bits;
+        m_bpl = picture.m_bpl;
+        m_ox = picture.m_visible.left();
+        m_oy = picture.m_visible.top();
+        m_w = picture.m_visible.width();
+        m_h = picture.m_visible.height();
+        m_stride = m_bpl / qsizetype(sizeof(QRgb));
+        m_origin = m_oy * m_stride + m_ox;
+        m_shortSteps = picture.m_shortSteps.data();
+#if defined(__SSE2__)
+        if (m_w >= 10 && m_h >= 10) {
+            m_handleFirst = _mm_setr_epi32(int(m_ox), int(m_oy), 0, 0);
+            m_handleLast = _mm_setr_epi32(int(m_ox + m_w - 10), int(m_oy + m_h - 10), 0, 0);
+        }
+#endif
+    }
+}
+
+void PictureBox::Run::LineFrom(std::int64_t at, std::int64_t dx, std::int64_t dy, std::int32_t colour)
+{
+    QRgb* start = reinterpret_cast<QRgb*>(m_bits) + at;
+    WithMode(colour, [&](const auto& px) { raster::LineFrom(px, start, m_stride, dx, dy); });
+}
+
+void PictureBox::Run::AnySquare(double x, double y, double k, std::int32_t colour)
+{
+    const std::int64_t l = ToPixel(x - k), t = ToPixel(y - k), r = ToPixel(x + k), b = ToPixel(y + k);
+    if (l != kNoPixel && t != kNoPixel && r != kNoPixel && b != kNoPixel)
+        Outline(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), colour);
+}
+
+PictureBox::Run::~Run()
+{
+    if (m_bits)
+        m_picture.Touched();
 }
 
 void PictureBox::Touched()
@@ -290,22 +174,23 @@ void PictureBox::Cls()
 void PictureBox::StrokeLine(double x1, double y1, double x2, double y2, const Pen& pen)
 {
     const auto ax = Px(x1), ay = Px(y1), bx = Px(x2), by = Px(y2);
-    if (!ax || !ay || !bx || !by || !Ready())
+    if (!ax || !ay || !bx || !by)
+        return;
+    if (Simple(pen.width, pen.style)) {
+        Run run(*this, pen.mode);
+        run.Line({*ax, *ay}, {*bx, *by}, pen.colour);
+        return;
+    }
+    if (!Ready())
         return;
     const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    if (Simple(pen.width, pen.style)) {
-        WithPixels(m_bits, m_bpl, m_visible.size(), pen.mode, pen.colour, [&](auto& px) {
-            RasterLine(px, *ax - ox, *ay - oy, *bx - ox, *by - oy);
-        });
-    } else {
-        const std::int64_t m = pen.width;
-        if (std::max(*ax, *bx) + m < ox || std::min(*ax, *bx) - m > ox + m_visible.width()
-            || std::max(*ay, *by) + m < oy || std::min(*ay, *by) - m > oy + m_visible.height())
-            return;
-        QPainter p(&m_store);
-        Begin(p, pen);
-        p.drawLine(QPointF(double(*ax), double(*ay)), QPointF(double(*bx), double(*by)));
-    }
+    const std::int64_t m = pen.width;
+    if (std::max(*ax, *bx) + m < ox || std::min(*ax, *bx) - m > ox + m_visible.width()
+        || std::max(*ay, *by) + m < oy || std::min(*ay, *by) - m > oy + m_visible.height())
+        return;
+    QPainter p(&m_store);
+    Begin(p, pen);
+    p.drawLine(QPointF(double(*ax), double(*ay)), QPointF(double(*bx), double(*by)));
     Touched();
 }
 
@@ -333,7 +218,14 @@ void PictureBox::PenLine(double x1, double y1, double x2, double y2, std::int32_
 void PictureBox::Outline(double l, double t, double r, double b, const Pen& pen)
 {
     const std::optional<PxRect> rc = Normalised(l, t, r, b);
-    if (!rc || rc->x1 == rc->x2 || rc->y1 == rc->y2 || !Ready())
+    if (!rc || rc->x1 == rc->x2 || rc->y1 == rc->y2)
+        return;
+    if (Simple(pen.width, pen.style)) {
+        Run run(*this, pen.mode);
+        run.Outline(rc->x1, rc->y1, rc->x2, rc->y2, pen.colour);
+        return;
+    }
+    if (!Ready())
         return;
     auto [x1, y1, x2, y2] = *rc;
     const std::int64_t ox = m_visible.left(), oy = m_visible.top();
@@ -341,24 +233,9 @@ void PictureBox::Outline(double l, double t, double r, double b, const Pen& pen)
     if (x2 + m < ox || x1 - m > ox + m_visible.width() || y2 + m < oy
         || y1 - m > oy + m_visible.height())
         return;
-    if (Simple(pen.width, pen.style)) {
-        x1 -= ox;
-        x2 -= ox + 1;  // last column
-        y1 -= oy;
-        y2 -= oy + 1;  // last row
-        WithPixels(m_bits, m_bpl, m_visible.size(), pen.mode, pen.colour, [&](auto& px) {
-            px.Span(y1, x1, x2);
-            if (y2 > y1)
-                px.Span(y2, x1, x2);
-            px.Column(x1, y1 + 1, y2 - 1);
-            if (x2 > x1)
-                px.Column(x2, y1 + 1, y2 - 1);
-        });
-    } else {
-        QPainter p(&m_store);
-        Begin(p, pen);
-        p.drawRect(QRect(QPoint(int(x1), int(y1)), QPoint(int(x2) - 1, int(y2) - 1)));
-    }
+    QPainter p(&m_store);
+    Begin(p, pen);
+    p.drawRect(QRect(QPoint(int(x1), int(y1)), QPoint(int(x2) - 1, int(y2) - 1)));
     Touched();
 }
 
@@ -374,23 +251,23 @@ void PictureBox::FocusRect(double l, double t, double r, double b)
         return;
     const auto [x1, y1, x2, y2] = *rc;
     const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    Pixels<DrawMode::Invert> px(m_bits, m_bpl, m_visible.size(), 0);
+    const raster::Pixels<DrawMode::Invert> px{m_bits, m_bpl, m_visible.width(), m_visible.height(), 0};
     // Every other pixel, by the parity of its picture position; each pixel
     // of the outline is visited once.
     auto dot = [&](std::int64_t x, std::int64_t y) {
-        if (((x + y) & 1) == 0 && x >= ox && y >= oy && x - ox < px.W() && y - oy < px.H())
+        if (((x + y) & 1) == 0 && x >= ox && y >= oy && x - ox < px.w && y - oy < px.h)
             px.Put(x - ox, y - oy);
     };
     auto row = [&](std::int64_t y, std::int64_t a, std::int64_t b) {
-        if (y < oy || y - oy >= px.H())
+        if (y < oy || y - oy >= px.h)
             return;
-        for (std::int64_t x = std::max(a, ox); x <= std::min(b, ox + px.W() - 1); ++x)
+        for (std::int64_t x = std::max(a, ox); x <= std::min(b, ox + px.w - 1); ++x)
             dot(x, y);
     };
     auto col = [&](std::int64_t x, std::int64_t a, std::int64_t b) {
-        if (x < ox || x - ox >= px.W())
+        if (x < ox || x - ox >= px.w)
             return;
-        for (std::int64_t y = std::max(a, oy); y <= std::min(b, oy + px.H() - 1); ++y)
+        for (std::int64_t y = std::max(a, oy); y <= std::min(b, oy + px.h - 1); ++y)
             dot(x, y);
     };
     if (y1 == y2) {
@@ -442,7 +319,7 @@ void PictureBox::PSet(double x, double y)
     if (px && py && Ready()) {
         const std::int64_t sx = *px - m_visible.left(), sy = *py - m_visible.top();
         if (sx >= 0 && sy >= 0 && sx < m_visible.width() && sy < m_visible.height())
-            reinterpret_cast<QRgb*>(m_bits + sy * m_bpl)[sx] = PixelOf(ForeColor);
+            reinterpret_cast<QRgb*>(m_bits + sy * m_bpl)[sx] = raster::PixelOf(ForeColor);
     }
     CurrentX = x;
     CurrentY = y;
