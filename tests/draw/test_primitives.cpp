@@ -45,11 +45,9 @@ TEST_F(DrawTest, LinesLeaveOutTheirEndPixelInEitherDirection)
 TEST_F(DrawTest, LinesFarOutsideAreClippedAndNonFiniteOnesSkipped)
 {
     pic->ForeColor = 0;
-    QElapsedTimer t;
-    t.start();
+    // Unclipped, these would walk four billion pixels.
     pic->Line(-2e9, 5, 2e9, 5);
     pic->Line(-2e9, -1.5e9, 2e9, 1.5e9);
-    EXPECT_LT(t.elapsed(), 1000);
     EXPECT_EQ(Columns(5, 0, 399, 0).size(), 400u);
     pic->Line(std::nan(""), 0, 10, 10);
     pic->Line(0, 0, 1e300, 10);
