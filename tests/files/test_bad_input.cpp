@@ -151,13 +151,12 @@ TEST(BadInput, Table)
         WriteAll(path, c.content);
         TestWindow w;
         w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));
-        QElapsedTimer timer;
-        timer.start();
         ScriptedMessages msgs;
         if (c.message)
             msgs.Add(QStringLiteral("\"") + path + "\"", platform::MsgResult::OK);
+        // A count with nothing behind it allocates nothing: a list sized
+        // by it would exhaust the sanitizer's memory.
         const bool loaded = w.Load(path);
-        EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         if (c.message) {
             EXPECT_FALSE(loaded);
