@@ -1,5 +1,6 @@
 #include "CanvasProperties.h"
 
+#include "RulerUnits.h"
 #include "modNavigator.h"
 #include "model/DrawingServices.h"
 #include "model/clsMesh.h"
@@ -49,16 +50,7 @@ constexpr std::array<PaperSize, 6> PaperSizes = {{
 
 // Lengths in the dialog's units at a given resolution (dots per inch). A
 // length in "cm", "mm" or "Inch" is its physical length at that resolution.
-double UnitsPerInch(const QString& unit)
-{
-    if (unit == QLatin1String("cm"))
-        return 2.54;
-    if (unit == QLatin1String("mm"))
-        return 25.4;
-    if (unit == QLatin1String("Inch"))
-        return 1;
-    return 0;
-}
+double UnitsPerInch(const QString& unit) { return rulerunits::PerInch(rulerunits::UnitOf(unit)); }
 
 float UnitToPixel(const QString& unit, double value, double dpi)
 {
