@@ -42,7 +42,7 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     auto tree = modXML::OpenXmlDocument(FileName);
     if (!tree)
         return false;
-    Reset(Target.CanvasPicture());
+    Reset(&Target);
     if (clsSampler* sampler = Target.GetPatternSampler())
         sampler->LoadCanvas(&Target, *tree);
     Target.LoadRuler(*tree);

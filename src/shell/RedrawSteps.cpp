@@ -9,6 +9,13 @@
 #include "view/clsRuler.h"
 #include "view/modNavigator.h"
 
+namespace {
+
+// What the steps draw on: the canvas picture's surface.
+platform::Surface& Canvas(frmPattern& w) { return w.CanvasPicture()->Surface(); }
+
+}  // namespace
+
 RedrawSteps::~RedrawSteps() = default;
 
 void RedrawSteps::DrawNavigatorViewRectangle(frmPattern& w) { modNavigator::DrawNavigatorViewRectangle(&w); }
@@ -24,7 +31,7 @@ void RedrawSteps::ClearScreen(frmPattern& w) { w.ClearScreen(); }
 void RedrawSteps::DrawBackGround(frmPattern& w)
 {
     if (const clsSampler* sampler = w.GetPatternSampler())
-        sampler->DrawBackGround(w.CanvasPicture(), w.GetContainer());
+        sampler->DrawBackGround(Canvas(w), w.GetContainer()->size());
 }
 
 void RedrawSteps::DrawRuler(frmPattern& w)
@@ -44,51 +51,51 @@ void RedrawSteps::RefreshElements(frmPattern&) {}
 void RedrawSteps::DrawSegments(frmPattern& w, bool CrossSectionDetail)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegments(w.CanvasPicture(), CrossSectionDetail);
+        mesh->DrawSegments(Canvas(w), CrossSectionDetail);
 }
 
 void RedrawSteps::DrawSegmentPoints(frmPattern& w, bool ShowPoints, bool ShowPointNumbers,
                                     bool CrossSectionDetail)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegmentPoints(w.CanvasPicture(), ShowPoints, ShowPointNumbers, CrossSectionDetail);
+        mesh->DrawSegmentPoints(Canvas(w), ShowPoints, ShowPointNumbers, CrossSectionDetail);
 }
 
 void RedrawSteps::DrawSegmentGizmo(frmPattern& w, bool ShowGizmo)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegmentGizmo(w.CanvasPicture(), ShowGizmo);
+        mesh->DrawSegmentGizmo(Canvas(w), ShowGizmo);
 }
 
 void RedrawSteps::DrawInfoText(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawInfoText(w.CanvasPicture());
+        mesh->DrawInfoText(Canvas(w));
 }
 
 void RedrawSteps::DrawMassCenter(frmPattern& w, double X, double Y)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawMassCenter(w.CanvasPicture(), X, Y);
+        mesh->DrawMassCenter(Canvas(w), X, Y);
 }
 
 void RedrawSteps::DrawSymmetryLine(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSymmetryLine(w.CanvasPicture());
+        mesh->DrawSymmetryLine(Canvas(w), &w);
 }
 
 void RedrawSteps::DrawUserPoints(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawUserPoints(w.CanvasPicture());
+        mesh->DrawUserPoints(Canvas(w), &w);
 }
 
 void RedrawSteps::RenderRefresh(frmPattern& w)
 {
     // The colour is not used by the engine.
     if (const auto engine = w.GetRenderEngine())
-        engine->Refresh(w.CanvasPicture(), modSettings::ColorViewportBG);
+        engine->Refresh(Canvas(w), modSettings::ColorViewportBG);
 }
 
 void RedrawSteps::DrawGuides(frmPattern& w)
@@ -101,5 +108,5 @@ void RedrawSteps::DrawOrigin(frmPattern& w)
 {
     platform::PictureBox* pic = w.CanvasPicture();
     if (const auto ruler = w.getRuler())
-        ruler->DrawOrigin(pic, pic->width(), pic->height(), &w);
+        ruler->DrawOrigin(pic->Surface(), pic->width(), pic->height(), &w);
 }

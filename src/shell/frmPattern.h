@@ -211,7 +211,9 @@ public:
     // What follows every key: the tool cursor, the properties and object lists.
     void AfterKey();
     int SamplerStartAngle() const override;
-    platform::PictureBox* CanvasPicture() override { return picPattern; }
+    // The canvas picture (picPattern).
+    platform::PictureBox* CanvasPicture() { return picPattern; }
+    void ResizeCanvasPicture(int Width, int Height) override;
     bool ViewGrid() const override;
     void ToggleGrid() override;
     void SetSymmetryAxis(double X) override;

@@ -192,25 +192,25 @@ bool frmPattern::DrawWindow(int Button, int Shift, float X, float Y)
             return false;
     } else if (mesh) {
         if (UserPointToolActive) {
-            mesh->SetUserPoint(picPattern, X, Y, modGlobal::UserPointColor, modGlobal::UserPointSize,
+            mesh->SetUserPoint(picPattern->Surface(), this, X, Y, modGlobal::UserPointColor, modGlobal::UserPointSize,
                                modGlobal::UserPointLabelled);
             AddHistoryStep(QStringLiteral("Set Sampler Point"), QStringLiteral("Sampler"));
             result = true;
         }
         if (SymmetryToolActive) {
-            mesh->SetSymmetry(picPattern, X, modGlobal::SymmetryLineColor, modGlobal::SymmetryLineSize,
+            mesh->SetSymmetry(picPattern->Surface(), this, X, modGlobal::SymmetryLineColor, modGlobal::SymmetryLineSize,
                               modGlobal::SymmetryLineLabelled);
             AddHistoryStep(QStringLiteral("Set Symmetry Axis"), QStringLiteral("Symmetry"));
             result = true;
         }
         if (ColorPickToolActive) {
-            const std::int32_t colour = picPattern->Point(X, Y);
+            const std::int32_t colour = picPattern->Surface().Point(X, Y);
             if (colour >= 0)
                 modView::SetControlColor(ToolWindow::Sampler, "picSampleColor", colour);
             result = true;
         }
         if (SegmentPolygonToolActive) {
-            DrawnSegmentIndex = mesh->UserDrawSegment(picPattern, X, Y, DrawnSegmentIndex);
+            DrawnSegmentIndex = mesh->UserDrawSegment(picPattern->Surface(), X, Y, DrawnSegmentIndex);
             AddHistoryStep(QStringLiteral("Polygon Segment Paint"), QStringLiteral("SegmentPolygon"));
             result = true;
         } else {
@@ -313,7 +313,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
 
     if (e->buttons() & Qt::LeftButton) {
         if ((MouseSelectToolActive || PointMoveToolActive || ZoomSelectToolActive) && !MoveDragging && selection)
-            selection->ShowSelectionRectAngle(picPattern, X, Y);
+            selection->ShowSelectionRectAngle(picPattern->Surface(), X, Y);
         const bool overObject = SnapMouse(X, Y, SnapObjects, true, true);
         if (overObject && shift != 2 && PointMoveToolActive && !MoveDragMoved) {
             MoveDragging = true;
@@ -417,7 +417,7 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
             const std::optional<std::int32_t> subdivision = modSettings::ToLong(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtLineSubdivisions", QStringLiteral("8")));
             if (mesh && subdivision)
-                mesh->CreateSegmentLine(picPattern, LineStartX, LineStartY, X, Y, *subdivision);
+                mesh->CreateSegmentLine(picPattern->Surface(), LineStartX, LineStartY, X, Y, *subdivision);
             AddHistoryStep(QStringLiteral("Create Line"), QStringLiteral("SegmentLine"));
         } else {
             ToolClickStep += 1;
@@ -433,7 +433,7 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
             const std::optional<double> revolution = modSettings::ToDouble(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtRevolution", QStringLiteral("1")));
             if (mesh && subdivisions && revolution)
-                mesh->CreateNGon(picPattern, CircleCenterX, CircleCenterY, r, *subdivisions, *revolution);
+                mesh->CreateNGon(picPattern->Surface(), CircleCenterX, CircleCenterY, r, *subdivisions, *revolution);
             AddHistoryStep(QStringLiteral("Create NGon or Circle"), QStringLiteral("SegmentCircle"));
         } else {
             ToolClickStep += 1;

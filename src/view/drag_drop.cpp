@@ -24,7 +24,7 @@ void frmPattern::DragDrop(QWidget* Source, float X, float Y)
         return;
     }
     if (Source == SymmetryLine && MeshEngine) {
-        MeshEngine->SetSymmetry(picPattern, X, platform::RGB(255, 0, 0), 1, true);
+        MeshEngine->SetSymmetry(picPattern->Surface(), this, X, platform::RGB(255, 0, 0), 1, true);
         // At x 0 there is no axis: its strip goes with it.
         if (MeshEngine->GetSymmetry().X == 0)
             MeshEngine->DeleteSymmetry(this);

@@ -304,8 +304,8 @@ void clsRuler::DrawGuides(frmPattern* Target)
     const bool shown = view && view->ViewGuides();
     const double z = ZoomOf(Target);
     platform::PictureBox* canvas = Target->CanvasPicture();
-    canvas->DrawWidth = 1;
-    canvas->DrawStyle = platform::LineStyle::Solid;
+    canvas->Surface().DrawWidth = 1;
+    canvas->Surface().DrawStyle = platform::LineStyle::Solid;
 
     for (const bool horizontal : {false, true}) {
         const QList<QWidget*>& controls = Target->GuideControls(horizontal);
@@ -317,7 +317,7 @@ void clsRuler::DrawGuides(frmPattern* Target)
                 continue;
             const Guide g = recs::Get(records, count, std::int32_t(i));
             const std::int32_t colour = g.Selected ? SelectedGuideColor : modSettings::GuideColor;
-            canvas->ForeColor = colour;
+            canvas->Surface().ForeColor = colour;
             SetFill(control, colour);
             if (horizontal)
                 control->setGeometry(0, Pixel(g.Y * z), canvas->width(), 1);
@@ -328,9 +328,9 @@ void clsRuler::DrawGuides(frmPattern* Target)
             if (!shown)
                 continue;
             if (horizontal)
-                canvas->Line(0, control->y(), control->width(), control->y());
+                canvas->Surface().Line(0, control->y(), control->width(), control->y());
             else
-                canvas->Line(control->x(), 0, control->x(), control->height());
+                canvas->Surface().Line(control->x(), 0, control->x(), control->height());
         }
     }
 }

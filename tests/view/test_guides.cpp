@@ -96,13 +96,13 @@ TEST_F(Guides, AddingAHorizontalGuideFromTheGuidesWindow)
     EXPECT_EQ(c->geometry(), QRect(0, 100, Canvas()->width(), 1));
     EXPECT_TRUE(c->isVisible());
     EXPECT_EQ(Fill(c), Blue);
-    EXPECT_EQ(Canvas()->Point(300, 100), Blue);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 100), Blue);
 
     // Deselected (as when the window is activated) it is drawn in the guide colour.
     Ruler().DelselectGuides(W);
     EXPECT_EQ(Fill(c), modSettings::GuideColor);
     Redraw();
-    EXPECT_EQ(Canvas()->Point(300, 100), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 100), modSettings::GuideColor);
 
     // "Vertical" and 0: a guide through the origin, listed first and selected.
     OnDialog([this](frmGuideParameters* d) {
@@ -172,7 +172,7 @@ TEST_F(Guides, NumbersStayWithTheirGuidesUntilACreationReusesThem)
     EXPECT_TRUE(Ruler().HGuides.isEmpty());
     EXPECT_TRUE(Loaded(true).isEmpty());
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(Canvas()->Point(300, 10), modSettings::ColorViewportBG);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 10), modSettings::ColorViewportBG);
     Ruler().NewHGuide(W, 60, true);
     EXPECT_EQ(Rows(), QStringList{"*HGuide1=60 Pixel"});
 }
@@ -308,18 +308,18 @@ TEST_F(Guides, TheGuidesSwitchAndDrawingToolsHideTheControls)
     Redraw();
     EXPECT_TRUE(c->isVisible());
     EXPECT_EQ(c->geometry(), QRect(120, 0, 1, Canvas()->height()));
-    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(120, 40), modSettings::GuideColor);
 
     View().ToggleGuides(W, &Ruler());
     EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::ColorViewportBG);
+    EXPECT_EQ(Canvas()->Surface().Point(120, 40), modSettings::ColorViewportBG);
 
     // A drawing tool hides the controls but leaves the lines.
     View().ToggleGuides(W, &Ruler());
     modUI::DrawingToolLatch = true;
     Redraw();
     EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(120, 40), modSettings::GuideColor);
 }
 
 TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)

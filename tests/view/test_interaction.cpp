@@ -121,7 +121,7 @@ TEST_F(Interaction, GuidesDroppedOnGuidesAndRulers)
 
 TEST_F(Interaction, TheSymmetryLineMovesByDragAndGoesAtZero)
 {
-    W->GetMeshEngine()->SetSymmetry(Canvas(), 200, 255, 1, true);
+    W->GetMeshEngine()->SetSymmetry(Canvas()->Surface(), W, 200, 255, 1, true);
     Ruler().NewVGuide(W, 320, true);
     Redraw();
     QWidget* axis = W->GetSymmetryLine();

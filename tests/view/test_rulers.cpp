@@ -20,7 +20,7 @@ protected:
     // Ruler pixels: 'F' foreground, 'B' background, '?' anything else.
     static char At(const platform::PictureBox* r, int x, int y)
     {
-        const std::int32_t c = r->Point(x, y);
+        const std::int32_t c = r->Surface().Point(x, y);
         return c == modSettings::RulerColorFG ? 'F' : c == modSettings::RulerColorBG ? 'B' : '?';
     }
     // Top ruler column x from row `from` to row 14 (the base line row).
@@ -55,7 +55,7 @@ protected:
                 return i;
         return -1;
     }
-    bool GridAt(int x, int y) const { return W->CanvasPicture()->Point(x, y) == modSettings::ColorGrid; }
+    bool GridAt(int x, int y) const { return W->CanvasPicture()->Surface().Point(x, y) == modSettings::ColorGrid; }
 };
 
 const std::string Full = "FFFFFFFFFFFFFFF";
@@ -133,7 +133,7 @@ TEST_F(Rulers, FullHalfAndTenthTicksAtFullSize)
     EXPECT_TRUE(GridAt(25, 50));
     EXPECT_TRUE(GridAt(25, 100));
     EXPECT_FALSE(GridAt(25, 70));
-    EXPECT_EQ(W->CanvasPicture()->Point(75, 25), modSettings::ColorViewportBG);
+    EXPECT_EQ(W->CanvasPicture()->Surface().Point(75, 25), modSettings::ColorViewportBG);
 }
 
 TEST_F(Rulers, BelowFullSizeTicksAlternateAndEveryTickHasAGridLine)
@@ -227,7 +227,7 @@ TEST_F(Rulers, NoGridAndNoOriginCrossWhileTheRulersAreOff)
     const auto cross = [this] {
         int n = 0;
         for (int y = 0; y < 20; ++y)
-            n += W->CanvasPicture()->Point(70, y) == modSettings::GuideColor ? 1 : 0;
+            n += W->CanvasPicture()->Surface().Point(70, y) == modSettings::GuideColor ? 1 : 0;
         return n;
     };
     Redraw();
