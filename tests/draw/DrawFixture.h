@@ -16,6 +16,7 @@ namespace drawtest {
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kRed = platform::RGB(255, 0, 0);
+constexpr std::int32_t kBlue = platform::RGB(0, 0, 255);
 
 // A document window stand-in that records how the symmetry line is placed.
 class FakeWindow : public IPatternWindow {

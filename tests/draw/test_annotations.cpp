@@ -11,8 +11,6 @@ using testsupport::V;
 
 namespace {
 
-constexpr std::int32_t kBlue = RGB(0, 0, 255);
-
 InfoText Text(const QString& text, double x, double y, double size = 10, bool lock = false,
               double w = 150, double h = 100)
 {

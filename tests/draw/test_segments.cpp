@@ -13,7 +13,6 @@ using testsupport::V;
 
 namespace {
 
-constexpr std::int32_t kBlue = RGB(0, 0, 255);
 constexpr std::int32_t kMesh = RGB(0, 160, 0);
 
 Segment Coloured(Segment s, std::int32_t colour)
