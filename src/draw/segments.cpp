@@ -313,8 +313,7 @@ void clsMesh::DrawSegmentPoints(platform::Surface& Target, bool ShowPoints, bool
     platform::Surface::Run run(Target);
     auto vertex = [&](const QString& label, const Vertex& p, bool showHandle, bool showLabel) {
         if (direct)
-            DrawVertex(label, Target, run, p.X * z, p.Y * z, p.Selected, showHandle,
-                                   showLabel);
+            DrawVertex(label, Target, run, p.X * z, p.Y * z, p.Selected, showHandle, showLabel);
         else
             modDrawing::DrawVertex(label, Target, p.X * z, p.Y * z, p.Selected, showHandle,
                                    showLabel);
