@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -555,4 +556,29 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
     if (ShowCanvasDialog)
         modView::ShowCanvasProperties(w);
     return w;
+}
+
+IDocumentWindow* modGlobal::OpenPatternFile()
+{
+    // What the new window changes of the one active before it.
+    frmmain* frame = frmmain::Instance();
+    QMdiArea* mdi = frame ? frame->MdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> before = mdi ? mdi->activeSubWindow() : nullptr;
+    const Qt::WindowStates state = before ? before->windowState() : Qt::WindowNoState;
+    const QRect geometry = before ? before->geometry() : QRect();
+
+    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    if (!window || window->LoadFile())
+        return window;
+    // Unchanged, so it closes without a question.
+    window->CloseWindow();
+    if (before) {
+        if (!(state & Qt::WindowMaximized) && before->isMaximized())
+            before->showNormal();
+        if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            before->setGeometry(geometry);
+        if (mdi->activeSubWindow() != before)
+            mdi->setActiveSubWindow(before);
+    }
+    return nullptr;
 }

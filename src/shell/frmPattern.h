@@ -99,7 +99,7 @@ public:
     void CloseWindow();
     bool DrawWindow(int Button, int Shift, float X, float Y);
     void KeyWindow(std::int16_t KeyCode, std::int16_t Shift);
-    void LoadFile() override;
+    bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;
     void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
