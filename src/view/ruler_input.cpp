@@ -12,6 +12,7 @@
 #include "shell/modView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRubberBand>
@@ -57,6 +58,9 @@ public:
         m_outline->show();
         m_outline->raise();
         m_start = m_outline->pos();
+        // The outline keeps its distance from the pointer as it was when the
+        // drag began.
+        m_anchor = QCursor::pos();
         connect(window, &QObject::destroyed, this, [this] { End(); });
     }
     ~Drag() override { delete m_outline; }
@@ -79,10 +83,8 @@ public:
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPointF g = static_cast<QMouseEvent*>(e)->globalPosition();
-            if (!m_anchor)
-                m_anchor = g;
             if (m_outline)
-                m_outline->move(m_start + (g - *m_anchor).toPoint());
+                m_outline->move(m_start + (g - m_anchor).toPoint());
             DragOverCanvas(g);
             return true;
         }
@@ -146,7 +148,7 @@ private:
     bool m_fresh;
     QPointer<QRubberBand> m_outline;
     QPoint m_start;
-    std::optional<QPointF> m_anchor;
+    QPointF m_anchor;
 };
 
 QWidget* Drag::ControlAt(const QPointF& global) const
