@@ -1,57 +1,73 @@
-// The program settings, one global per key. They hold their zero values until
-// the settings are first loaded at start-up; every subsystem reads them here.
+// The program settings, one global per key, made from the rows of
+// SettingsTable.h. They hold their zero values until the settings are first
+// loaded at start-up; every subsystem reads them here.
 #pragma once
 
+#include "SettingsTable.h"
 #include "platform/Colour.h"
 
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <cstdint>
+#include <variant>
+#include <vector>
 
 namespace modSettings {
+
+enum class Kind { Colour, Long, Double, Percent, Text };
+enum class Control { ColourBox, List, NumberBox, PercentBox, SpeedSlider, CheckBox };
+
+// The type of a kind's global, of its default, and of its saver's argument.
+template <Kind K>
+struct KindTypes {
+    using Value = std::int32_t;
+    using Default = std::int32_t;
+    using Argument = std::int32_t;
+};
+template <>
+struct KindTypes<Kind::Double> {
+    using Value = double;
+    using Default = double;
+    using Argument = double;
+};
+template <>
+struct KindTypes<Kind::Percent> : KindTypes<Kind::Double> {};
+template <>
+struct KindTypes<Kind::Text> {
+    using Value = QString;
+    using Default = const char*;
+    using Argument = const QString&;
+};
 
 // The value each key takes when it is absent from the store.
 namespace Defaults {
 using platform::RGB;
-constexpr std::int32_t ColorViewportBG = RGB(120, 120, 120);
-constexpr std::int32_t ColorMeshPoint = RGB(255, 0, 0);
-constexpr std::int32_t ColorMesh = 0;
-constexpr std::int32_t ColorMeshGizmo = RGB(0, 255, 255);
-constexpr std::int32_t ColorElementPoint = RGB(0, 200, 0);
-constexpr std::int32_t ColorElement = 0;
-constexpr std::int32_t ColorJointPoint = RGB(255, 128, 0);
-constexpr std::int32_t ColorJoint = RGB(255, 0, 0);
-constexpr std::int32_t ColorGrid = RGB(150, 150, 150);
-constexpr const char* RulerMode = "cm";
-constexpr std::int32_t RulerColorFG = RGB(180, 180, 180);
-constexpr std::int32_t RulerColorBG = RGB(50, 50, 50);
-constexpr std::int32_t GuideColor = RGB(50, 50, 50);
-constexpr double RuleFineGrid = 4;
-constexpr std::int32_t DisplayUpdateSpeed = 0;
-constexpr double DisplaySnapRadius = 5;
-constexpr std::int32_t DisplayPopupInfo = 1;
-constexpr std::int32_t HistorySteps = 255;
-constexpr const char* DefaultRenderer = "Hardware";
+#define CORVANE_SETTING_DEFAULT(Name, Group, K, Value, ...) constexpr KindTypes<Kind::K>::Default Name = Value;
+CORVANE_SETTINGS(CORVANE_SETTING_DEFAULT)
+#undef CORVANE_SETTING_DEFAULT
 }  // namespace Defaults
 
-extern std::int32_t ColorViewportBG;
-extern std::int32_t ColorMeshPoint;
-extern std::int32_t ColorMesh;
-extern std::int32_t ColorMeshGizmo;
-extern std::int32_t ColorElementPoint;
-extern std::int32_t ColorElement;
-extern std::int32_t ColorJointPoint;
-extern std::int32_t ColorJoint;
-extern std::int32_t ColorGrid;
-extern QString RulerMode;
-extern std::int32_t RulerColorFG;
-extern std::int32_t RulerColorBG;
-extern std::int32_t GuideColor;
-extern double RuleFineGrid;
-extern std::int32_t DisplayUpdateSpeed;
-extern double DisplaySnapRadius;
-extern std::int32_t DisplayPopupInfo;
-extern std::int32_t HistorySteps;
-extern QString DefaultRenderer;
+#define CORVANE_SETTING_GLOBAL(Name, Group, K, ...) extern KindTypes<Kind::K>::Value Name;
+CORVANE_SETTINGS(CORVANE_SETTING_GLOBAL)
+#undef CORVANE_SETTING_GLOBAL
+
+// A setting's row as data, for code that walks them all.
+struct Setting {
+    const char* Group;
+    const char* Key;
+    Kind Type;
+    std::variant<std::int32_t*, double*, QString*> Global;
+    std::variant<std::int32_t, double, const char*> Default;
+    QStringList Choices;
+};
+
+// The rows in table order, and one by its name.
+#define CORVANE_SETTING_ID(Name, ...) Name,
+enum class Id { CORVANE_SETTINGS(CORVANE_SETTING_ID) };
+#undef CORVANE_SETTING_ID
+const std::vector<Setting>& Table();
+inline const Setting& Row(Id id) { return Table()[std::size_t(id)]; }
 
 // Puts every global at the default it takes when its key is absent.
 void SetDefaults();

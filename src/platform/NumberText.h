@@ -6,8 +6,29 @@
 #include <QLocale>
 #include <QString>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace platform {
+
+// The number a text holds in the user's locale; nothing when it is not a
+// finite number.
+inline std::optional<double> ToDouble(const QString& text)
+{
+    bool ok = false;
+    const double v = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// The 32-bit integer a text holds in the user's locale (a fraction rounds
+// half to even); nothing when it is not a number or is beyond 32 bits.
+inline std::optional<std::int32_t> ToLong(const QString& text)
+{
+    const auto v = ToDouble(text);
+    return v ? ToLong(*v) : std::nullopt;
+}
 
 // v taken to `decimals` places (halves to even) and written in the user's
 // locale in its shortest form: no grouping, no trailing zeros, no lone

@@ -6,7 +6,6 @@
 #include "ToolModes.h"
 #include "ToolWindowControls.h"
 #include "modGlobal.h"
-#include "modSettings.h"
 #include "clsHistory.h"
 #include "frmPattern.h"
 #include "mesh/frmMesh.h"
@@ -14,6 +13,7 @@
 #include "model/clsSampler.h"
 #include "model/modMath.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "select/clsSelection.h"
@@ -46,12 +46,12 @@ void Warn(const QString& message)
 // A whole number typed in a tool window's text box.
 std::optional<std::int32_t> WholeNumber(ToolWindow which, const char* name, const char* fallback)
 {
-    return modSettings::ToLong(modView::ControlText(which, name, QString::fromLatin1(fallback)));
+    return platform::ToLong(modView::ControlText(which, name, QString::fromLatin1(fallback)));
 }
 
 std::optional<double> Number(ToolWindow which, const char* name, const char* fallback)
 {
-    return modSettings::ToDouble(modView::ControlText(which, name, QString::fromLatin1(fallback)));
+    return platform::ToDouble(modView::ControlText(which, name, QString::fromLatin1(fallback)));
 }
 
 const QString SegmentsFirst = QStringLiteral("Unable to create Mesh: You must create Segments First");

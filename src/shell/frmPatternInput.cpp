@@ -7,11 +7,11 @@
 #include "ToolWindowControls.h"
 #include "frmPattern.h"
 #include "modGlobal.h"
-#include "modSettings.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "model/modMath.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberText.h"
 #include "platform/PictureBox.h"
 #include "select/clsSelection.h"
 #include "view/clsRuler.h"
@@ -414,7 +414,7 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
         if (ToolClickStep >= 2) {
             LineStarted = false;
             ToolClickStep = 0;
-            const std::optional<std::int32_t> subdivision = modSettings::ToLong(
+            const std::optional<std::int32_t> subdivision = platform::ToLong(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtLineSubdivisions", QStringLiteral("8")));
             if (mesh && subdivision)
                 mesh->CreateSegmentLine(picPattern, LineStartX, LineStartY, X, Y, *subdivision);
@@ -428,9 +428,9 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
             CircleStarted = false;
             ToolClickStep = 0;
             const double r = modMath::GetDistance(CircleCenterX, CircleCenterY, X, Y);
-            const std::optional<std::int32_t> subdivisions = modSettings::ToLong(
+            const std::optional<std::int32_t> subdivisions = platform::ToLong(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtNGonSubdivisions", QStringLiteral("32")));
-            const std::optional<double> revolution = modSettings::ToDouble(
+            const std::optional<double> revolution = platform::ToDouble(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtRevolution", QStringLiteral("1")));
             if (mesh && subdivisions && revolution)
                 mesh->CreateNGon(picPattern, CircleCenterX, CircleCenterY, r, *subdivisions, *revolution);

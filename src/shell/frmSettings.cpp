@@ -4,6 +4,7 @@
 #include "modGlobal.h"
 #include "modSettings.h"
 #include "modView.h"
+#include "platform/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,13 +21,6 @@
 
 namespace {
 frmSettings* g_current = nullptr;
-
-const QStringList& Renderers()
-{
-    static const QStringList r = {QStringLiteral("Hardware"), QStringLiteral("DirectX Reference Renderer"),
-                                  QStringLiteral("Software (3rd party plugin required)")};
-    return r;
-}
 
 QGroupBox* Frame(QTabWidget* tabs, const char* name, const QString& caption)
 {
@@ -64,14 +58,136 @@ QLineEdit* NumberBox()
     return t;
 }
 
-QComboBox* ListBox(const QStringList& items)
+QComboBox* ListBox()
 {
     auto* c = new QComboBox;
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
     return c;
 }
+
+using modSettings::Control;
+using modSettings::Setting;
+
+// How each kind of control is made, filled from its global and stored.
+template <Control C>
+struct Shown;
+
+template <>
+struct Shown<Control::ColourBox> {
+    static ColorBox* Make(QGroupBox* frame, const QString& label, const char* name, QObject* dialog)
+    {
+        auto* box = Row(frame, label, name, new ColorBox);
+        QObject::connect(box, &ColorBox::clicked, dialog, [box] { modGlobal::ShowColorDialog(box); });
+        return box;
+    }
+    static void Show(ColorBox* box, std::int32_t value, const Setting&) { box->SetColor(value); }
+    static void Store(ColorBox* box, void (*save)(std::int32_t)) { save(box->Color()); }
+};
+
+template <>
+struct Shown<Control::List> {
+    static QComboBox* Make(QGroupBox* frame, const QString& label, const char* name, QObject*)
+    {
+        return Row(frame, label, name, ListBox());
+    }
+    static void Show(QComboBox* list, const QString& value, const Setting& row)
+    {
+        list->clear();
+        list->addItems(row.Choices);
+        list->setCurrentText(value);
+    }
+    static void Store(QComboBox* list, void (*save)(const QString&)) { save(list->currentText()); }
+};
+
+// A number as its text; selects its whole text when it gets the focus.
+template <>
+struct Shown<Control::NumberBox> {
+    static QLineEdit* Make(QGroupBox* frame, const QString& label, const char* name, QObject*)
+    {
+        QLineEdit* box = Row(frame, label, name, NumberBox());
+        modGlobal::SelectAllOnFocus(box);
+        return box;
+    }
+    static void Show(QLineEdit* box, double value, const Setting&) { box->setText(platform::NumberText(value)); }
+    static void Show(QLineEdit* box, std::int32_t value, const Setting&) { box->setText(QString::number(value)); }
+    static void Store(QLineEdit* box, void (*save)(double))
+    {
+        if (const auto v = platform::ToDouble(box->text()))
+            save(*v);
+    }
+    static void Store(QLineEdit* box, void (*save)(std::int32_t))
+    {
+        if (const auto v = platform::ToLong(box->text()))
+            save(*v);
+    }
+};
+
+// A factor shown as a percentage ("400%"); typed with or without "%".
+template <>
+struct Shown<Control::PercentBox> {
+    static QLineEdit* Make(QGroupBox* frame, const QString& label, const char* name, QObject*)
+    {
+        return Row(frame, label, name, NumberBox());
+    }
+    static void Show(QLineEdit* box, double value, const Setting&)
+    {
+        box->setText(platform::NumberText(value * 100) + QLatin1Char('%'));
+    }
+    static void Store(QLineEdit* box, void (*save)(double))
+    {
+        if (const auto v = platform::ToDouble(QString(box->text()).remove(QLatin1Char('%'))))
+            save(*v);
+    }
+};
+
+// Milliseconds between redraws: "Slow" (250) at the left end, "Fast" (0)
+// at the right.
+template <>
+struct Shown<Control::SpeedSlider> {
+    static QSlider* Make(QGroupBox* frame, const QString& label, const char* name, QObject*)
+    {
+        auto* speed = new QWidget;
+        auto* sv = new QGridLayout(speed);
+        sv->setContentsMargins(0, 0, 0, 0);
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 250);
+        slider->setSingleStep(5);
+        slider->setPageStep(50);
+        slider->setTickInterval(10);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setValue(50);
+        slider->setMinimumWidth(200);
+        sv->addWidget(slider, 0, 0, 1, 2);
+        sv->addWidget(new QLabel(QStringLiteral("Slow")), 1, 0, Qt::AlignLeft);
+        sv->addWidget(new QLabel(QStringLiteral("Fast")), 1, 1, Qt::AlignRight);
+        Row(frame, label, "SpeedControls", speed);
+        slider->setObjectName(QString::fromLatin1(name));
+        slider->setAccessibleName(label);
+        return slider;
+    }
+    static int Mirrored(const QSlider* slider, int value) { return slider->maximum() + slider->minimum() - value; }
+    static void Show(QSlider* slider, std::int32_t value, const Setting&)
+    {
+        slider->setValue(Mirrored(slider, value));
+    }
+    static void Store(QSlider* slider, void (*save)(std::int32_t)) { save(Mirrored(slider, slider->value())); }
+};
+
+// 0 or 1; the label is the box's own text.
+template <>
+struct Shown<Control::CheckBox> {
+    static QCheckBox* Make(QGroupBox* frame, const QString& label, const char* name, QObject*)
+    {
+        auto* grid = static_cast<QGridLayout*>(frame->layout());
+        auto* box = new QCheckBox(label);
+        box->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+        return box;
+    }
+    static void Show(QCheckBox* box, std::int32_t value, const Setting&) { box->setChecked(value != 0); }
+    static void Store(QCheckBox* box, void (*save)(std::int32_t)) { save(box->isChecked() ? 1 : 0); }
+};
 }  // namespace
 
 frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
@@ -87,54 +203,16 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
     TabStrip->setAccessibleName(QStringLiteral("Settings"));
 
     FrameColorSettings = Frame(TabStrip, "FrameColorSettings", QStringLiteral("Color Settings"));
-    const auto colour = [this](QGroupBox* f, const char* label, const char* name) {
-        auto* box = Row(f, QString::fromLatin1(label), name, new ColorBox);
-        connect(box, &ColorBox::clicked, this, [box] { modGlobal::ShowColorDialog(box); });
-        return box;
-    };
-    picColorViewportBG = colour(FrameColorSettings, "Viewport Background Color", "picColorViewportBG");
-    picColorMeshPoint = colour(FrameColorSettings, "Mesh Vertex Color", "picColorMeshPoint");
-    picColorMesh = colour(FrameColorSettings, "Mesh Color", "picColorMesh");
-    picColorMeshGizmo = colour(FrameColorSettings, "Mesh Gizmo Color", "picColorMeshGizmo");
-    picColorElementPoint = colour(FrameColorSettings, "Element Vertex Color", "picColorElementPoint");
-    picColorElement = colour(FrameColorSettings, "Element Color", "picColorElement");
-    picColorJointPoint = colour(FrameColorSettings, "Joint Vertex Color", "picColorJointPoint");
-    picColorJoint = colour(FrameColorSettings, "Joint Color", "picColorJoint");
-
     FrameRulerSettings = Frame(TabStrip, "FrameRulerSettings", QStringLiteral("Rulers and Guides"));
-    cboModeRuler = Row(FrameRulerSettings, QStringLiteral("Ruler Units"), "cboModeRuler", ListBox({}));
-    picColorRulerBG = colour(FrameRulerSettings, "Ruler Background Color", "picColorRulerBG");
-    picColorRulerFG = colour(FrameRulerSettings, "Ruler Foreground  Color", "picColorRulerFG");
-    picColorGuide = colour(FrameRulerSettings, "Guide Color", "picColorGuide");
-    picColorGrid = colour(FrameRulerSettings, "Grid Color", "picColorGrid");
-    txtRulerFineGrid = Row(FrameRulerSettings, QStringLiteral("Display Fine Grid on Zoom"), "txtRulerFineGrid",
-                           NumberBox());
-
     frameDisplay = Frame(TabStrip, "frameDisplay", QStringLiteral("Display Settings"));
-    auto* speed = new QWidget;
-    auto* sv = new QGridLayout(speed);
-    sv->setContentsMargins(0, 0, 0, 0);
-    SliderDisplayUpdateSpeed = new QSlider(Qt::Horizontal);
-    SliderDisplayUpdateSpeed->setRange(0, 250);
-    SliderDisplayUpdateSpeed->setSingleStep(5);
-    SliderDisplayUpdateSpeed->setPageStep(50);
-    SliderDisplayUpdateSpeed->setTickInterval(10);
-    SliderDisplayUpdateSpeed->setTickPosition(QSlider::TicksBelow);
-    SliderDisplayUpdateSpeed->setValue(50);
-    SliderDisplayUpdateSpeed->setMinimumWidth(200);
-    sv->addWidget(SliderDisplayUpdateSpeed, 0, 0, 1, 2);
-    sv->addWidget(new QLabel(QStringLiteral("Slow")), 1, 0, Qt::AlignLeft);
-    sv->addWidget(new QLabel(QStringLiteral("Fast")), 1, 1, Qt::AlignRight);
-    Row(frameDisplay, QStringLiteral("Display Update Speed"), "SpeedControls", speed);
-    SliderDisplayUpdateSpeed->setObjectName(QStringLiteral("SliderDisplayUpdateSpeed"));
-    SliderDisplayUpdateSpeed->setAccessibleName(QStringLiteral("Display Update Speed"));
-    txtSnapRadius = Row(frameDisplay, QStringLiteral("Snap Radius"), "txtSnapRadius", NumberBox());
-    txtHistorySteps = Row(frameDisplay, QStringLiteral("History Steps"), "txtHistorySteps", NumberBox());
-    cboRenderer = Row(frameDisplay, QStringLiteral("Default Renderer"), "cboRenderer", ListBox({}));
+    QGroupBox* const tabs[] = {FrameColorSettings, FrameRulerSettings, frameDisplay};
+#define CORVANE_SETTING_MAKE(Name, Group, K, Value, Tab, C, Object, Label, ...) \
+    static_assert(Tab >= 1 && Tab <= 3);                                       \
+    Object = Shown<Control::C>::Make(tabs[Tab - 1], QStringLiteral(Label), #Object, this);
+    CORVANE_SETTINGS(CORVANE_SETTING_MAKE)
+#undef CORVANE_SETTING_MAKE
+
     auto* displayGrid = static_cast<QGridLayout*>(frameDisplay->layout());
-    chkDisplayPopupInfo = new QCheckBox(QStringLiteral("Display Object Info"));
-    chkDisplayPopupInfo->setObjectName(QStringLiteral("chkDisplayPopupInfo"));
-    displayGrid->addWidget(chkDisplayPopupInfo, displayGrid->rowCount(), 0, 1, 2);
     // No DirectX diagnostic tool exists on this platform.
     cmdDXDiag = new QPushButton(QStringLiteral("DirectX Diagnostic Tool"));
     cmdDXDiag->setObjectName(QStringLiteral("cmdDXDiag"));
@@ -142,8 +220,6 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
     cmdDXDiag->setToolTip(QStringLiteral("Not available on this system"));
     connect(cmdDXDiag, &QPushButton::clicked, this, [] { modGlobal::RunDirectXDiagnostics(); });
     displayGrid->addWidget(cmdDXDiag, displayGrid->rowCount(), 0, 1, 2, Qt::AlignLeft);
-    modGlobal::SelectAllOnFocus(txtSnapRadius);
-    modGlobal::SelectAllOnFocus(txtHistorySteps);
 
     CmdOK = new QPushButton(QStringLiteral("&OK"));
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
@@ -183,26 +259,10 @@ frmSettings* frmSettings::Current() { return g_current; }
 
 void frmSettings::Prepare(const QString& action)
 {
-    using namespace modSettings;
-    const std::pair<ColorBox*, std::int32_t> colours[] = {
-        {picColorViewportBG, ColorViewportBG}, {picColorMeshPoint, ColorMeshPoint},
-        {picColorMesh, ColorMesh},             {picColorMeshGizmo, ColorMeshGizmo},
-        {picColorElementPoint, ColorElementPoint}, {picColorElement, ColorElement},
-        {picColorJointPoint, ColorJointPoint}, {picColorJoint, ColorJoint},
-        {picColorRulerBG, RulerColorBG},       {picColorRulerFG, RulerColorFG},
-        {picColorGuide, GuideColor},           {picColorGrid, ColorGrid}};
-    for (const auto& [box, value] : colours)
-        box->SetColor(value);
-    FillUnitCombo(cboModeRuler, RulerMode);
-    txtRulerFineGrid->setText(NumberText(RuleFineGrid * 100) + QLatin1Char('%'));
-    SliderDisplayUpdateSpeed->setValue(SliderDisplayUpdateSpeed->maximum() + SliderDisplayUpdateSpeed->minimum() -
-                                       DisplayUpdateSpeed);
-    txtSnapRadius->setText(NumberText(DisplaySnapRadius));
-    chkDisplayPopupInfo->setChecked(DisplayPopupInfo != 0);
-    txtHistorySteps->setText(QString::number(HistorySteps));
-    cboRenderer->clear();
-    cboRenderer->addItems(Renderers());
-    cboRenderer->setCurrentText(DefaultRenderer);
+#define CORVANE_SETTING_SHOW(Name, Group, K, Value, Tab, C, Object, ...) \
+    Shown<Control::C>::Show(Object, modSettings::Name, modSettings::Row(modSettings::Id::Name));
+    CORVANE_SETTINGS(CORVANE_SETTING_SHOW)
+#undef CORVANE_SETTING_SHOW
 
     int tab = 0;
     if (action == QLatin1String("ActionSetRulerOptions"))
@@ -216,30 +276,10 @@ void frmSettings::Prepare(const QString& action)
 
 void frmSettings::StoreValues()
 {
-    using namespace modSettings;
-    SaveColorElement(picColorElement->Color());
-    SaveColorElementPoint(picColorElementPoint->Color());
-    SaveColorGrid(picColorGrid->Color());
-    SaveColorMesh(picColorMesh->Color());
-    SaveColorMeshPoint(picColorMeshPoint->Color());
-    SaveColorViewportBG(picColorViewportBG->Color());
-    SaveColorJointPoint(picColorJointPoint->Color());
-    SaveColorJoint(picColorJoint->Color());
-    SaveColorMeshGizmo(picColorMeshGizmo->Color());
-    SaveRulerMode(cboModeRuler->currentText());
-    SaveRulerColorBG(picColorRulerBG->Color());
-    SaveRulerColorFG(picColorRulerFG->Color());
-    SaveGuideColor(picColorGuide->Color());
-    if (const auto v = ToDouble(QString(txtRulerFineGrid->text()).remove(QLatin1Char('%'))))
-        SaveRuleFineGrid(*v);
-    SaveDisplayUpdateSpeed(SliderDisplayUpdateSpeed->maximum() + SliderDisplayUpdateSpeed->minimum() -
-                           SliderDisplayUpdateSpeed->value());
-    if (const auto v = ToDouble(txtSnapRadius->text()))
-        SaveDisplaySnapRadius(*v);
-    SaveDisplayPopupInfo(chkDisplayPopupInfo->isChecked() ? 1 : 0);
-    if (const auto v = ToLong(txtHistorySteps->text()))
-        SaveHistorySteps(*v);
-    SaveDefaultRenderer(cboRenderer->currentText());
+#define CORVANE_SETTING_STORE(Name, Group, K, Value, Tab, C, Object, ...) \
+    Shown<Control::C>::Store(Object, &modSettings::Save##Name);
+    CORVANE_SETTINGS(CORVANE_SETTING_STORE)
+#undef CORVANE_SETTING_STORE
 }
 
 void frmSettings::OK()

@@ -2,7 +2,10 @@
 // the store before OK or Apply.
 #pragma once
 
+#include "model/SettingsValues.h"
+
 #include <QDialog>
+#include <type_traits>
 
 class ColorBox;
 class QCheckBox;
@@ -13,8 +16,21 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 
+// The widget class of each kind of settings control.
+template <modSettings::Control C>
+using SettingsControl = std::conditional_t<
+    C == modSettings::Control::ColourBox, ColorBox,
+    std::conditional_t<C == modSettings::Control::List, QComboBox,
+                       std::conditional_t<C == modSettings::Control::SpeedSlider, QSlider,
+                                          std::conditional_t<C == modSettings::Control::CheckBox, QCheckBox,
+                                                             QLineEdit>>>>;
+
 class frmSettings : public QDialog {
     Q_OBJECT
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 public:
     explicit frmSettings(QWidget* parent = nullptr);
     ~frmSettings() override;
@@ -36,31 +52,14 @@ public:
     QGroupBox* FrameColorSettings = nullptr;
     QGroupBox* FrameRulerSettings = nullptr;
     QGroupBox* frameDisplay = nullptr;
-    ColorBox* picColorViewportBG = nullptr;
-    ColorBox* picColorMeshPoint = nullptr;
-    ColorBox* picColorMesh = nullptr;
-    ColorBox* picColorMeshGizmo = nullptr;
-    ColorBox* picColorElementPoint = nullptr;
-    ColorBox* picColorElement = nullptr;
-    ColorBox* picColorJointPoint = nullptr;
-    ColorBox* picColorJoint = nullptr;
-    QComboBox* cboModeRuler = nullptr;
-    ColorBox* picColorRulerBG = nullptr;
-    ColorBox* picColorRulerFG = nullptr;
-    ColorBox* picColorGuide = nullptr;
-    ColorBox* picColorGrid = nullptr;
-    QLineEdit* txtRulerFineGrid = nullptr;
-    QSlider* SliderDisplayUpdateSpeed = nullptr;
-    QLineEdit* txtSnapRadius = nullptr;
-    QLineEdit* txtHistorySteps = nullptr;
-    QComboBox* cboRenderer = nullptr;
-    QCheckBox* chkDisplayPopupInfo = nullptr;
+    // One control per setting, named as its row names it (picColorMesh,
+    // cboModeRuler, txtRulerFineGrid, SliderDisplayUpdateSpeed, ...).
+#define CORVANE_SETTING_CONTROL(Name, Group, K, Value, Tab, Shown, Object, ...) \
+    SettingsControl<modSettings::Control::Shown>* Object = nullptr;
+    CORVANE_SETTINGS(CORVANE_SETTING_CONTROL)
+#undef CORVANE_SETTING_CONTROL
     QPushButton* cmdDXDiag = nullptr;
     QPushButton* CmdOK = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 };

@@ -2,157 +2,67 @@
 
 #include "DocumentWindowHost.h"
 #include "frmSettings.h"
-#include "platform/Numeric.h"
+#include "platform/NumberText.h"
 
 #include <QComboBox>
-#include <QLocale>
 #include <QSettings>
-#include <cmath>
 
 namespace modSettings {
 namespace {
 
-QVariant Read(const char* section, const char* key)
+QString Path(const Setting& row)
+{
+    return QString::fromLatin1(row.Group) + QLatin1Char('/') + QString::fromLatin1(row.Key);
+}
+
+void Write(const Setting& row, const QString& value)
 {
     QSettings s(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
-    return s.value(QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(key));
-}
-
-void Write(const char* section, const char* key, const QString& value)
-{
-    QSettings s(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
-    s.setValue(QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(key), value);
-}
-
-void LoadLong(const char* section, const char* key, std::int32_t def, std::int32_t& global)
-{
-    const QVariant v = Read(section, key);
-    if (!v.isValid())
-        global = def;
-    else if (const auto n = ToLong(v.toString()))
-        global = *n;
-}
-
-void LoadDouble(const char* section, const char* key, double def, double& global)
-{
-    const QVariant v = Read(section, key);
-    if (!v.isValid())
-        global = def;
-    else if (const auto n = ToDouble(v.toString()))
-        global = *n;
-}
-
-void LoadText(const char* section, const char* key, const char* def, QString& global)
-{
-    const QVariant v = Read(section, key);
-    global = v.isValid() ? v.toString() : QString::fromLatin1(def);
+    s.setValue(Path(row), value);
 }
 
 }  // namespace
 
-std::optional<double> ToDouble(const QString& text)
+void Load(const Setting& row)
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    const QVariant v = QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).value(Path(row));
+    const QString text = v.toString();
+    if (std::int32_t* const* global = std::get_if<std::int32_t*>(&row.Global)) {
+        if (!v.isValid())
+            **global = std::get<std::int32_t>(row.Default);
+        else if (const auto n = platform::ToLong(text))
+            **global = *n;
+    } else if (double* const* global = std::get_if<double*>(&row.Global)) {
+        if (!v.isValid())
+            **global = std::get<double>(row.Default);
+        else if (const auto n = platform::ToDouble(text))
+            **global = *n;
+    } else if (QString* const* global = std::get_if<QString*>(&row.Global)) {
+        **global = v.isValid() ? text : QString::fromLatin1(std::get<const char*>(row.Default));
+    }
 }
 
-std::optional<std::int32_t> ToLong(const QString& text)
+void Save(const Setting& row, std::int32_t value) { Write(row, QString::number(value)); }
+
+void Save(const Setting& row, double value)
 {
-    const auto v = ToDouble(text);
-    return v ? platform::ToLong(*v) : std::nullopt;
+    Write(row, platform::NumberText(row.Type == Kind::Percent ? value / 100.0 : value));
 }
 
-QString NumberText(double value)
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(value, 'g', 15);
-}
+void Save(const Setting& row, const QString& value) { Write(row, value); }
 
-void LoadColorViewportBG() { LoadLong("Colors", "ColorViewportBG", Defaults::ColorViewportBG, ColorViewportBG); }
-void SaveColorViewportBG(std::int32_t Value) { Write("Colors", "ColorViewportBG", QString::number(Value)); }
-
-void LoadColorMeshPoint() { LoadLong("Colors", "ColorMeshPoint", Defaults::ColorMeshPoint, ColorMeshPoint); }
-void SaveColorMeshPoint(std::int32_t Value) { Write("Colors", "ColorMeshPoint", QString::number(Value)); }
-
-void LoadColorMesh() { LoadLong("Colors", "ColorMesh", Defaults::ColorMesh, ColorMesh); }
-void SaveColorMesh(std::int32_t Value) { Write("Colors", "ColorMesh", QString::number(Value)); }
-
-void LoadColorMeshGizmo() { LoadLong("Colors", "ColorMeshGizmo", Defaults::ColorMeshGizmo, ColorMeshGizmo); }
-void SaveColorMeshGizmo(std::int32_t Value) { Write("Colors", "ColorMeshGizmo", QString::number(Value)); }
-
-void LoadColorElementPoint() { LoadLong("Colors", "ColorElementPoint", Defaults::ColorElementPoint, ColorElementPoint); }
-void SaveColorElementPoint(std::int32_t Value) { Write("Colors", "ColorElementPoint", QString::number(Value)); }
-
-void LoadColorElement() { LoadLong("Colors", "ColorElement", Defaults::ColorElement, ColorElement); }
-void SaveColorElement(std::int32_t Value) { Write("Colors", "ColorElement", QString::number(Value)); }
-
-void LoadColorJointPoint() { LoadLong("Colors", "ColorJointPoint", Defaults::ColorJointPoint, ColorJointPoint); }
-void SaveColorJointPoint(std::int32_t Value) { Write("Colors", "ColorJointPoint", QString::number(Value)); }
-
-void LoadColorJoint() { LoadLong("Colors", "ColorJoint", Defaults::ColorJoint, ColorJoint); }
-void SaveColorJoint(std::int32_t Value) { Write("Colors", "ColorJoint", QString::number(Value)); }
-
-void LoadColorGrid() { LoadLong("Colors", "ColorGrid", Defaults::ColorGrid, ColorGrid); }
-void SaveColorGrid(std::int32_t Value) { Write("Colors", "ColorGrid", QString::number(Value)); }
-
-void LoadRulerMode() { LoadText("RulersAndGuides", "RulerMode", Defaults::RulerMode, RulerMode); }
-void SaveRulerMode(const QString& Value) { Write("RulersAndGuides", "RulerMode", Value); }
-
-void LoadRulerColorFG() { LoadLong("RulersAndGuides", "RulerColorFG", Defaults::RulerColorFG, RulerColorFG); }
-void SaveRulerColorFG(std::int32_t Value) { Write("RulersAndGuides", "RulerColorFG", QString::number(Value)); }
-
-void LoadRulerColorBG() { LoadLong("RulersAndGuides", "RulerColorBG", Defaults::RulerColorBG, RulerColorBG); }
-void SaveRulerColorBG(std::int32_t Value) { Write("RulersAndGuides", "RulerColorBG", QString::number(Value)); }
-
-void LoadGuideColor() { LoadLong("RulersAndGuides", "GuideColor", Defaults::GuideColor, GuideColor); }
-void SaveGuideColor(std::int32_t Value) { Write("RulersAndGuides", "GuideColor", QString::number(Value)); }
-
-void LoadRuleFineGrid() { LoadDouble("RulersAndGuides", "RuleFineGrid", Defaults::RuleFineGrid, RuleFineGrid); }
-// Takes the percentage the dialog shows and stores the zoom factor.
-void SaveRuleFineGrid(double Value) { Write("RulersAndGuides", "RuleFineGrid", NumberText(Value / 100.0)); }
-
-void LoadDisplayUpdateSpeed() { LoadLong("Display", "DisplayUpdateSpeed", Defaults::DisplayUpdateSpeed, DisplayUpdateSpeed); }
-void SaveDisplayUpdateSpeed(std::int32_t Value) { Write("Display", "DisplayUpdateSpeed", QString::number(Value)); }
-
-void LoadDisplaySnapRadius() { LoadDouble("Display", "DisplaySnapRadius", Defaults::DisplaySnapRadius, DisplaySnapRadius); }
-void SaveDisplaySnapRadius(double Value) { Write("Display", "DisplaySnapRadius", NumberText(Value)); }
-
-void LoadDisplayPopupInfo() { LoadLong("Display", "DisplayPopupInfo", Defaults::DisplayPopupInfo, DisplayPopupInfo); }
-void SaveDisplayPopupInfo(std::int32_t Value) { Write("Display", "DisplayPopupInfo", QString::number(Value)); }
-
-void LoadHistorySteps() { LoadLong("Display", "HistorySteps", Defaults::HistorySteps, HistorySteps); }
-void SaveHistorySteps(std::int32_t Value) { Write("Display", "HistorySteps", QString::number(Value)); }
-
-void LoadDefaultRenderer() { LoadText("Display", "DefaultRenderer", Defaults::DefaultRenderer, DefaultRenderer); }
-void SaveDefaultRenderer(const QString& Value) { Write("Display", "DefaultRenderer", Value); }
+#define CORVANE_SETTING_PROCEDURES(Name, Group, K, ...)                                            \
+    void Load##Name() { Load(Row(Id::Name)); }                                                      \
+    void Save##Name(KindTypes<Kind::K>::Argument Value) { Save(Row(Id::Name), Value); }
+CORVANE_SETTINGS(CORVANE_SETTING_PROCEDURES)
+#undef CORVANE_SETTING_PROCEDURES
 
 void LoadSettings()
 {
-    LoadColorElement();
-    LoadColorElementPoint();
-    LoadColorGrid();
-    LoadColorMesh();
-    LoadColorMeshPoint();
-    LoadColorViewportBG();
-    LoadColorJoint();
-    LoadColorJointPoint();
-    LoadColorMeshGizmo();
+    for (const Setting& row : Table())
+        Load(row);
     if (IDocumentWindow* w = modGlobal::ActiveDocumentWindow())
         w->SetCanvasBackColor(ColorViewportBG);
-    LoadRulerMode();
-    LoadRulerColorBG();
-    LoadRulerColorFG();
-    LoadGuideColor();
-    LoadRuleFineGrid();
-    LoadDisplayUpdateSpeed();
-    LoadDisplaySnapRadius();
-    LoadDisplayPopupInfo();
-    LoadHistorySteps();
-    LoadDefaultRenderer();
 }
 
 void FillUnitCombo(QComboBox* combo, const QString& unit)
@@ -160,7 +70,7 @@ void FillUnitCombo(QComboBox* combo, const QString& unit)
     if (!combo)
         return;
     combo->clear();
-    combo->addItems({QStringLiteral("Pixels"), QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("Inch")});
+    combo->addItems(Row(Id::RulerMode).Choices);
     combo->setCurrentText(unit.isEmpty() ? RulerMode : unit);
 }
 

@@ -5,11 +5,11 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "platform/NumberText.h"
 #include "platform/PictureBox.h"
 #include "platform/Screen.h"
 #include "shell/MessageLog.h"
 #include "shell/frmPattern.h"
-#include "shell/modSettings.h"
 
 #include <cmath>
 
@@ -67,7 +67,7 @@ double clsRuler::ValueFromString(const QString& Value)
     QString text = Value;
     for (const char* word : {"cm", "Inch", "mm", "Pixels", "Pixel"})
         text.remove(QLatin1String(word));
-    return modSettings::ToDouble(text.trimmed()).value_or(0);
+    return platform::ToDouble(text.trimmed()).value_or(0);
 }
 
 // ---- Origin and mouse readout ------------------------------------------------------------

@@ -4,9 +4,9 @@
 #include "clsRuler.h"
 #include "model/SettingsValues.h"
 #include "model/clsSampler.h"
+#include "platform/NumberText.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
-#include "shell/modSettings.h"
 #include "shell/modView.h"
 
 #include <QGroupBox>
@@ -74,7 +74,7 @@ void frmGuideParameters::showEvent(QShowEvent* e)
 void frmGuideParameters::OK()
 {
     const bool horizontal = optH->isChecked();
-    const std::optional<double> value = modSettings::ToDouble(txtPosition->text());
+    const std::optional<double> value = platform::ToDouble(txtPosition->text());
     frmPattern* window = frmPattern::ActiveDocumentWindow();
     const auto ruler = window ? window->getRuler() : nullptr;
     if (ruler) {

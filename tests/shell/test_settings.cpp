@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <map>
+#include <variant>
 
 using namespace testsupport;
 
@@ -41,7 +43,113 @@ protected:
         return d;
     }
 };
+
+// A value per kind for a saver, the text it leaves in the store and what the
+// loader then gives.
+template <modSettings::Kind K>
+struct Sample {
+    std::int32_t value = -1193046;
+    QString stored = QStringLiteral("-1193046");
+    std::int32_t loaded = -1193046;
+};
+template <>
+struct Sample<modSettings::Kind::Double> {
+    double value = 2.25;
+    QString stored = QStringLiteral("2.25");
+    double loaded = 2.25;
+};
+template <>
+struct Sample<modSettings::Kind::Percent> {
+    double value = 250;
+    QString stored = QStringLiteral("2.5");
+    double loaded = 2.5;
+};
+template <>
+struct Sample<modSettings::Kind::Text> {
+    QString value = QStringLiteral("furlong");
+    QString stored = QStringLiteral("furlong");
+    QString loaded = QStringLiteral("furlong");
+};
+
+// The row's saver writes its own key and nothing else, leaves the global
+// alone, and the row's loader reads the value back.
+template <modSettings::Kind K, class Save, class T>
+void RoundTrip(const QString& path, Save save, void (*load)(), const T& global)
+{
+    SCOPED_TRACE(path.toStdString());
+    Store().clear();
+    modSettings::ClearValues();
+    const Sample<K> sample;
+    save(sample.value);
+    EXPECT_EQ(Store().allKeys(), QStringList{path});
+    EXPECT_EQ(Store().value(path).toString().toStdString(), sample.stored.toStdString());
+    EXPECT_EQ(global, T{});
+    load();
+    EXPECT_EQ(global, sample.loaded);
+}
+
+std::string Text(const std::variant<std::int32_t, double, const char*>& v)
+{
+    if (const auto* n = std::get_if<std::int32_t>(&v))
+        return "long " + std::to_string(*n);
+    if (const auto* d = std::get_if<double>(&v))
+        return "double " + std::to_string(*d);
+    return std::string("text ") + std::get<const char*>(v);
+}
+
+std::string Text(const std::variant<std::int32_t*, double*, QString*>& v)
+{
+    if (const auto* n = std::get_if<std::int32_t*>(&v))
+        return Text(**n);
+    if (const auto* d = std::get_if<double*>(&v))
+        return Text(**d);
+    return Text(qPrintable(*std::get<QString*>(v)));
+}
 }  // namespace
+
+TEST_F(Settings, EveryRowHasItsSectionAndDefaultAndRoundTrips)
+{
+    // The nineteen keys, their sections and the values taken while absent.
+    using Default = std::variant<std::int32_t, double, const char*>;
+    const std::map<std::string, std::pair<std::string, Default>> listed = {
+        {"ColorViewportBG", {"Colors", 0x787878}},
+        {"ColorMeshPoint", {"Colors", 0x0000FF}},
+        {"ColorMesh", {"Colors", 0}},
+        {"ColorMeshGizmo", {"Colors", 0xFFFF00}},
+        {"ColorElementPoint", {"Colors", 0x00C800}},
+        {"ColorElement", {"Colors", 0}},
+        {"ColorJointPoint", {"Colors", 33023}},
+        {"ColorJoint", {"Colors", 0x0000FF}},
+        {"ColorGrid", {"Colors", 0x969696}},
+        {"RulerMode", {"RulersAndGuides", "cm"}},
+        {"RulerColorFG", {"RulersAndGuides", 0xB4B4B4}},
+        {"RulerColorBG", {"RulersAndGuides", 0x323232}},
+        {"GuideColor", {"RulersAndGuides", 0x323232}},
+        {"RuleFineGrid", {"RulersAndGuides", 4.0}},
+        {"DisplayUpdateSpeed", {"Display", 0}},
+        {"DisplaySnapRadius", {"Display", 5.0}},
+        {"DisplayPopupInfo", {"Display", 1}},
+        {"HistorySteps", {"Display", 255}},
+        {"DefaultRenderer", {"Display", "Hardware"}},
+    };
+    modSettings::LoadSettings();
+    ASSERT_EQ(modSettings::Table().size(), listed.size());
+    for (const modSettings::Setting& row : modSettings::Table()) {
+        SCOPED_TRACE(row.Key);
+        const auto it = listed.find(row.Key);
+        ASSERT_NE(it, listed.end());
+        EXPECT_EQ(row.Group, it->second.first);
+        EXPECT_EQ(Text(row.Default), Text(it->second.second));
+        EXPECT_EQ(Text(row.Global), Text(it->second.second));
+    }
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+
+#define ROUND_TRIP(Name, Group, K, ...)                                                        \
+    RoundTrip<modSettings::Kind::K>(QStringLiteral(Group "/" #Name), &modSettings::Save##Name, \
+                                    &modSettings::Load##Name, modSettings::Name);
+    CORVANE_SETTINGS(ROUND_TRIP)
+#undef ROUND_TRIP
+}
 
 TEST_F(Settings, FirstRunGivesDefaultsAndWritesNothingUntilApply)
 {
