@@ -22,6 +22,7 @@ public:
     {
         m_at = m_end = nullptr;
         m_points = nullptr;
+        m_next = m_stop = 0;
         if (!recs::Valid(lists, count, index))
             return;
         const auto& c = lists.at(index);
