@@ -154,8 +154,13 @@ void clsSampler::Zoom(IPatternWindow* Target, double F)
     if (!std::isfinite(z))
         return;
     ZoomFactor = z;
-    double w = Canvas.Width * z;
-    double h = Canvas.Height * z;
+    SizeZoomedPicture(Target);
+}
+
+void clsSampler::SizeZoomedPicture(IPatternWindow* Target) const
+{
+    double w = Canvas.Width * ZoomFactor;
+    double h = Canvas.Height * ZoomFactor;
     if (Target && Target->getOutputMode() == QLatin1String("RenderOutput")) {
         w = 2 * std::floor(w / 2);
         h = 2 * std::floor(h / 2);

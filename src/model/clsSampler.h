@@ -53,8 +53,11 @@ public:
     void Initialize(IPatternWindow* Target, float Width, float Height,
                     const QString& BackGroundPictureFileName, bool CenterBackGroundImage,
                     bool SetSymmetryAxis, double Resolution);
-    // F in percent.
+    // F in percent; sizes Target's canvas picture to the zoomed canvas.
     void Zoom(IPatternWindow* Target, double F);
+    // Sizes Target's canvas picture to the canvas at ZoomFactor (a render
+    // window's to even sides).
+    void SizeZoomedPicture(IPatternWindow* Target) const;
 
     // Loads a background picture; a file that cannot be read is reported
     // (critical message naming it) and gives false with Picture unchanged.

@@ -102,14 +102,17 @@ void clsHistory::SetPosition(frmPattern* Target, std::int32_t Index)
     list.Select(Position);
     if (!Target)
         return;
-    if (Index >= 1) {
-        const HistoryStep& step = Steps.at(Index);
-        if (step.Sampler)
-            Target->SetPatternSampler(step.Sampler->Clone());
-        if (step.Mesh)
-            Target->SetMeshEngine(step.Mesh->Clone());
+    if (Index < 1) {
+        Target->RefreshWindow(true);
+        return;
     }
-    Target->RefreshWindow(true);
+    const HistoryStep& step = Steps.at(Index);
+    if (step.Sampler)
+        Target->SetPatternSampler(step.Sampler->Clone());
+    if (step.Mesh)
+        Target->SetMeshEngine(step.Mesh->Clone());
+    // The step's canvas and zoom may differ from the window's.
+    Target->ApplyCanvas();
 }
 
 void clsHistory::ReplaceFirstStep(frmPattern* Source)

@@ -44,8 +44,9 @@ public:
     void Back(frmPattern* Target);
     // Redo: one step forward; at the last step that step is put back again.
     void Forward(frmPattern* Target);
-    // Puts copies of step Index back into Target, marks the rows and
-    // redraws. Index 0 only redraws; an index past the last step does nothing.
+    // Puts copies of step Index back into Target, marks the rows and shows
+    // the restored canvas (frmPattern::ApplyCanvas). Index 0 only redraws;
+    // an index past the last step does nothing.
     void SetPosition(frmPattern* Target, std::int32_t Index);
 
     // For a window that receives its document right after it was made (an

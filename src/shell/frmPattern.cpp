@@ -269,6 +269,18 @@ void frmPattern::ResizeWindow()
     ScheduleRepaint();
 }
 
+void frmPattern::ApplyCanvas()
+{
+    if (const std::shared_ptr<clsSampler> sampler = PatternSampler)
+        sampler->SizeZoomedPicture(this);
+    // The redraw places the strip on an axis; without one it stays hidden.
+    if (!MeshEngine || MeshEngine->GetSymmetry().X == 0)
+        HideSymmetryLine();
+    ResizeWindow();
+    modNavigator::DrawNavigator(this);
+    RefreshWindow(true);
+}
+
 void frmPattern::ShowRulers(bool Visible)
 {
     HRuler->setVisible(Visible);
@@ -552,7 +564,15 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
     w->getHistoryEngine()->Add(w, QStringLiteral("New File"), QStringLiteral("New"));
     w->SetChanged(false);
 
-    if (ShowCanvasDialog)
+    // The canvas chosen in the dialog is part of making the window: the
+    // new document is still unchanged.
+    if (ShowCanvasDialog) {
+        const QPointer<frmPattern> made(w);
         modView::ShowCanvasProperties(w);
+        if (!made)
+            return nullptr;
+        w->SetChanged(false);
+        w->BuildWindowName();
+    }
     return w;
 }

@@ -112,6 +112,11 @@ public:
     void SmoothObjects();
     void WeldObject();
     void ResizeWindow();
+    // Shows the canvas that the window's canvas object now holds: the canvas
+    // picture at its size and zoom, the scroll range, the axis strip, the
+    // navigator, then a full redraw. The canvas dialog's Apply and a
+    // restored history step both end here.
+    void ApplyCanvas();
 
     // ---- What else the program reads ----------------------------------------
     bool getChanged() const { return Changed; }

@@ -351,8 +351,7 @@ bool frmCanvasProperties::Apply()
     if (const std::shared_ptr<clsHistory> history = window->getHistoryEngine())
         history->Add(window, QStringLiteral("Canvas Properties"), QStringLiteral("Ruler"));
     window->SetChanged(true);
-    modNavigator::DrawNavigator(window);
-    window->RefreshWindow(true);
+    window->ApplyCanvas();
     return true;
 }
 

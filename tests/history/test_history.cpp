@@ -5,9 +5,18 @@
 #include "shell/Toolbar.h"
 #include "shell/clsHistory.h"
 #include "shell/frmHistory.h"
+#include "platform/PictureBox.h"
 #include "shell/modView.h"
+#include "view/CanvasProperties.h"
+#include "view/modNavigator.h"
 
+#include <QCheckBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -448,5 +457,87 @@ TEST_F(History, AnElementWindowsFirstStepHoldsItsDocument)
         e->GetMeshEngine()->Reset(nullptr);
         e->getHistoryEngine()->ReplaceFirstStep(e);
         EXPECT_EQ(e->getHistoryEngine()->GetStep(1).Mesh->SegmentCount, 1);
+    }
+}
+
+// A step that holds another canvas brings the window's canvas picture,
+// scroll range, rulers, axis strip and zoom back with it.
+TEST_F(History, UndoRedoAndAPickShowTheRestoredCanvas)
+{
+    modSettings::RulerMode = QStringLiteral("Pixels");
+    modView::ToggleHistoryWindow();
+    // The canvas dialog of the window, confirmed with a size and the axis switch.
+    const auto canvas = [this](int width, int height, bool axis) {
+        modView::SetCanvasPropertiesHandler([&](frmCanvasProperties& d) {
+            d.txtWidth->setText(QString::number(width));
+            d.txtHeight->setText(QString::number(height));
+            d.chkSetSymmetryAxis->setChecked(axis);
+            d.cmdOK->click();
+        });
+        modGlobal::FindMenuItem(W, QStringLiteral("mnuCanvasProperties"))->trigger();
+        modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        Flush();
+    };
+    canvas(300, 200, false);
+    canvas(3000, 2000, true);
+    ASSERT_EQ(Rows(), (QStringList{"New File", "Canvas Properties", "Canvas Properties"}));
+    const QSize view = W->GetContainer()->size();
+    ASSERT_LT(view.width(), 3000);
+    ASSERT_GT(view.width(), 300);
+
+    // What the window shows for a canvas of `size` at `zoom`, axis or not.
+    const auto shows = [&](const QSize& size, double zoom, bool axis) {
+        const QSize picture(int(size.width() * zoom), int(size.height() * zoom));
+        EXPECT_EQ(W->CanvasPicture()->size(), picture);
+        EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, zoom);
+        EXPECT_EQ(W->GetHScroll()->maximum(), std::max(0, picture.width() - view.width()));
+        EXPECT_EQ(W->GetVScroll()->maximum(), std::max(0, picture.height() - view.height()));
+        EXPECT_EQ(W->GetHScroll()->isEnabled(), picture.width() > view.width());
+        EXPECT_EQ(W->CanvasPicture()->pos(), -QPoint(W->GetHScroll()->value(), W->GetVScroll()->value()));
+        EXPECT_EQ(W->GetSymmetryLine()->isVisible(), axis);
+        if (axis) {
+            EXPECT_EQ(W->GetSymmetryLine()->height(), picture.height());
+        }
+        // The top ruler counts from the canvas's left edge as it is now.
+        const int tick = 100 - W->GetHScroll()->value() % 100;
+        EXPECT_EQ(W->GetHRuler()->Point(tick, 2), modSettings::RulerColorFG) << tick;
+        EXPECT_EQ(W->GetHRuler()->Point(tick + 50, 2), modSettings::RulerColorBG) << tick;
+    };
+    shows({3000, 2000}, 1, true);
+    W->GetHScroll()->setValue(1234);
+    Flush();
+
+    QAction* undo = modGlobal::FindMenuItem(W, QStringLiteral("mnuEditUndo"));
+    QAction* redo = modGlobal::FindMenuItem(W, QStringLiteral("mnuEditRedo"));
+    undo->trigger();
+    Flush();
+    {
+        SCOPED_TRACE("undo");
+        shows({300, 200}, 1, false);
+        EXPECT_EQ(W->GetHScroll()->value(), 0);
+    }
+    redo->trigger();
+    Flush();
+    {
+        SCOPED_TRACE("redo");
+        shows({3000, 2000}, 1, true);
+    }
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    ClickRow(1);
+    Flush();
+    {
+        SCOPED_TRACE("pick");
+        shows(screen, 1, false);
+    }
+    // A zoom records no step: the pick brings the step's zoom back too.
+    ClickRow(3);
+    modNavigator::SetZoom(W, 50, 0, 0);
+    Flush();
+    ASSERT_EQ(W->CanvasPicture()->size(), QSize(1500, 1000));
+    ClickRow(3);
+    Flush();
+    {
+        SCOPED_TRACE("pick after zoom");
+        shows({3000, 2000}, 1, true);
     }
 }

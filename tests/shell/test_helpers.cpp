@@ -2,7 +2,9 @@
 #include "shell/ColorBox.h"
 #include "shell/modGlobal.h"
 
+#include <QAction>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QUrl>
@@ -81,6 +83,28 @@ TEST(Helpers, ShellOpenFileOpensTheFileAsAFile)
     ASSERT_EQ(urls.Urls.size(), 2);
     EXPECT_EQ(urls.Urls[0].toLocalFile(), odd);
     EXPECT_TRUE(urls.Urls[1].toLocalFile().endsWith("/Help/CorvaneUserManual.html"));
+}
+
+// Help > User Manual opens the manual that the build puts in Help beside
+// the program.
+TEST_F(ShellTest, TheUserManualLiesBesideTheProgram)
+{
+    UrlCatcher urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "Open");
+    QAction* item = Frame->findChild<QAction*>(QStringLiteral("mnuHelpUserManual"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(urls.Urls.size(), 1);
+    const QString path = urls.Urls[0].toLocalFile();
+    EXPECT_EQ(path, QCoreApplication::applicationDirPath() + QStringLiteral("/Help/CorvaneUserManual.html"));
+    QFile manual(path);
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString text = QString::fromUtf8(manual.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Corvane User Manual</title>")));
+    for (const char* part : {"Canvas Properties", "Rulers", "Guides", "Navigator", "History", "File Properties",
+                             "Program Settings", "Undo"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
 }
 
 TEST(Helpers, SelectAllTextAndOnFocus)

@@ -237,3 +237,46 @@ TEST_F(Interaction, ADragThroughTheWindowSystemHoldsTheMouseUntilRelease)
     EXPECT_EQ(Ruler().VGuides[1].X, 210);
     EXPECT_EQ(Rows(), QStringList{"VGuide1=210 Pixel"});
 }
+
+// Moving over the canvas reads the pointer out from the origin; with the
+// corner box armed, a click on the canvas puts the origin there.
+TEST_F(Interaction, TheReadoutAndTheSetOriginClickOnTheCanvas)
+{
+    Zoom(2);
+    Redraw();
+    Ruler().OriginX = 10;
+    Ruler().OriginY = 20;
+    const QImage ruler = W->GetHRuler()->Store().copy();
+    QTest::mouseMove(Canvas(), QPoint(100, 60));
+    EXPECT_EQ(LastLog(), QStringLiteral("X:40 Pixel Y:10 Pixel"));
+    // The pointer's mark on the top ruler, in its column alone.
+    const auto marked = [&](int x) {
+        for (int y = 0; y < ruler.height(); ++y)
+            if (W->GetHRuler()->Store().pixel(x, y) != ruler.pixel(x, y))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(marked(100));
+    EXPECT_FALSE(marked(99));
+    EXPECT_FALSE(marked(101));
+
+    QTest::mouseClick(W->GetRulerOptions(), Qt::LeftButton);
+    ASSERT_TRUE(modUI::RulerOptionsToolActive);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(120, 80));
+    Flush();
+    EXPECT_EQ(Ruler().OriginX, 60);
+    EXPECT_EQ(Ruler().OriginY, 40);
+    // The rulers count from there: a full tick at the click, the next 100
+    // canvas pixels (200 screen pixels) on.
+    const auto column = [this](int x) {
+        int ink = 0;
+        for (int y = 0; y < 15; ++y)
+            ink += W->GetHRuler()->Point(x, y) == modSettings::RulerColorFG ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(column(120), 15);
+    EXPECT_EQ(column(320), 15);
+    EXPECT_LT(column(220), 15);
+    QTest::mouseMove(Canvas(), QPoint(220, 70));
+    EXPECT_EQ(LastLog(), QStringLiteral("X:50 Pixel Y:-5 Pixel"));
+}

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QSettings>
 #include <QToolButton>
+#include <cmath>
 
 using namespace testsupport;
 using platform::RGB;
@@ -56,6 +57,51 @@ protected:
         return -1;
     }
     bool GridAt(int x, int y) const { return W->CanvasPicture()->Point(x, y) == modSettings::ColorGrid; }
+    // The label ink at the tick `at` of the top (left) ruler, as 'F' and '.'
+    // rows, from beside the tick to a few pixels past the label `text`.
+    // With `drawn` the same box of a picture on which `text` alone was
+    // written as the ruler writes its labels.
+    std::string LabelInk(bool top, int at, const QString& text, bool drawn) const
+    {
+        const platform::PictureBox* ruler = top ? W->GetHRuler() : W->GetVRuler();
+        platform::PictureBox own;
+        own.resize(ruler->size());
+        own.BackColor = modSettings::RulerColorBG;
+        own.ForeColor = modSettings::RulerColorFG;
+        own.Cls();
+        own.FontName = QStringLiteral("Arial");
+        own.FontSize = 6.5;
+        QRect box;
+        if (top) {
+            own.CurrentX = at;
+            own.CurrentY = 0;
+            own.Print(text);
+            box = QRect(at + 1, 0, int(std::ceil(own.TextWidth(text))) + 4, 11);
+        } else {
+            own.CurrentY = at;
+            for (const QChar c : text) {
+                own.CurrentX = 0;
+                own.Print(QString(c));
+            }
+            box = QRect(0, at + 1, 11, int(std::ceil(own.CurrentY)) - at + 4);
+        }
+        const platform::PictureBox* from = drawn ? &own : ruler;
+        std::string rows;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                rows += from->Point(x, y) == modSettings::RulerColorFG ? 'F' : '.';
+            rows += '\n';
+        }
+        return rows;
+    }
+    // Whether the ruler shows exactly the label `text` at its tick `at`.
+    void ExpectLabel(bool top, int at, const QString& text) const
+    {
+        const std::string drawn = LabelInk(top, at, text, true);
+        ASSERT_NE(drawn.find('F'), std::string::npos) << text.toStdString();
+        EXPECT_EQ(LabelInk(top, at, text, false), drawn)
+            << (top ? "top " : "left ") << at << " \"" << text.toStdString() << '"';
+    }
 };
 
 const std::string Full = "FFFFFFFFFFFFFFF";
@@ -272,4 +318,43 @@ TEST_F(Rulers, AnUnknownUnitOrAnUnusableResolutionNeverHangsTheRedraw)
     Redraw();
     EXPECT_EQ(Column(100), Full);
     EXPECT_EQ(Column(150), Half);
+}
+
+// Each label reads its tick's distance from the origin in the unit: top
+// labels after a blank that holds the sign's place, left labels one
+// character per line.
+TEST_F(Rulers, LabelsReadTheirValues)
+{
+    struct Case {
+        const char* Unit;
+        double Zoom;
+        double Dpi;
+        float OriginX;
+        std::vector<std::pair<int, const char*>> Top;   // tick, label
+        std::vector<std::pair<int, const char*>> Left;
+    };
+    const Case cases[] = {
+        {"Pixels", 1, 72, 0, {{0, " 0"}, {100, " 100"}, {200, " 200"}, {400, " 400"}}, {{100, "100"}, {300, "300"}}},
+        // Every other tick below full size: the labels step by 400.
+        {"Pixels", 0.5, 72, 0, {{200, " 400"}, {400, " 800"}}, {{200, "400"}}},
+        // Left of the origin the labels are negative.
+        {"Pixels", 1, 72, 250, {{50, "-200"}, {150, "-100"}, {350, " 100"}}, {{200, "200"}}},
+        // 127 dpi at zoom 2: 100 screen pixels a centimetre.
+        {"cm", 2, 127, 0, {{100, " 1"}, {200, " 2"}, {300, " 3"}}, {{100, "1"}, {200, "2"}}},
+        {"mm", 2, 127, 0, {{100, " 10"}, {200, " 20"}, {300, " 30"}}, {{100, "10"}, {200, "20"}}},
+        // 96 dpi at zoom 1: 96 screen pixels an inch.
+        {"Inch", 1, 96, 0, {{96, " 1"}, {192, " 2"}}, {{96, "1"}, {192, "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Unit << " at " << c.Zoom << ", origin " << c.OriginX);
+        modSettings::RulerMode = QString::fromLatin1(c.Unit);
+        Resolution(c.Dpi);
+        Zoom(c.Zoom);
+        Ruler().OriginX = c.OriginX;
+        Redraw();
+        for (const auto& [at, text] : c.Top)
+            ExpectLabel(true, at, QString::fromLatin1(text));
+        for (const auto& [at, text] : c.Left)
+            ExpectLabel(false, at, QString::fromLatin1(text));
+    }
 }

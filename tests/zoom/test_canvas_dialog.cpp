@@ -113,8 +113,8 @@ TEST_F(CanvasDialog, NewDocumentShowsTheDefaultCanvasAndOkSetsTheAxis)
     EXPECT_EQ(script.Openings, 1);
     EXPECT_DOUBLE_EQ(w->GetMeshEngine()->GetSymmetry().X, screen.width() / 2.0);
 
-    // "New File" holds the default canvas; OK adds its own step and marks
-    // the document changed.
+    // "New File" holds the default canvas; OK adds its own step. The canvas
+    // chosen while the window is made leaves the new document unchanged.
     const auto history = w->getHistoryEngine();
     ASSERT_EQ(history->StepCount, 2);
     EXPECT_EQ(history->GetStep(1).Action, QStringLiteral("New File"));
@@ -122,7 +122,47 @@ TEST_F(CanvasDialog, NewDocumentShowsTheDefaultCanvasAndOkSetsTheAxis)
     EXPECT_EQ(history->GetStep(2).Action, QStringLiteral("Canvas Properties"));
     EXPECT_EQ(history->GetStep(2).IconKey, QStringLiteral("Ruler"));
     EXPECT_DOUBLE_EQ(history->GetStep(2).Mesh->GetSymmetry().X, screen.width() / 2.0);
+    EXPECT_FALSE(w->getChanged());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled - Mesh & Segments @ 100%"));
+}
+
+// New's dialog, however it ends, is part of making the window: closing it
+// asks nothing. A later canvas change marks the document changed.
+TEST_F(CanvasDialog, ANewDocumentIsUnchangedWhateverItsDialogDid)
+{
+    const std::vector<std::pair<const char*, std::function<void(frmCanvasProperties&)>>> endings = {
+        {"OK", [](frmCanvasProperties& d) {
+             SetSize(d, QStringLiteral("21"), QStringLiteral("29.7"), QStringLiteral("cm"));
+             d.cmdOK->click();
+         }},
+        {"Apply, Cancel", [](frmCanvasProperties& d) {
+             SetSize(d, QStringLiteral("640"), QStringLiteral("480"), QStringLiteral("Pixels"));
+             d.cmdApply->click();
+             d.cmdCancel->click();
+         }},
+        {"Enter", [](frmCanvasProperties& d) { QTest::keyClick(d.txtWidth, Qt::Key_Return); }},
+        {"Cancel", [](frmCanvasProperties& d) { d.cmdCancel->click(); }},
+    };
+    for (const auto& [name, ending] : endings) {
+        SCOPED_TRACE(name);
+        DialogScript script(ending);
+        frmPattern* w = NewByKey();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(script.Openings, 1);
+        EXPECT_FALSE(w->getChanged());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled - Mesh & Segments @ 100%"));
+        const int before = int(Windows().size());
+        QTest::keyClick(Frame.get(), Qt::Key_Q, Qt::ControlModifier);  // no question: none is scripted
+        Flush();
+        EXPECT_EQ(Windows().size(), before - 1);
+    }
+
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->getChanged());
+    Open(w, [](frmCanvasProperties& d) { d.cmdOK->click(); });
     EXPECT_TRUE(w->getChanged());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled* - Mesh & Segments @ 100%"));
 }
 
 TEST_F(CanvasDialog, SizesBeyondTheLimitOrNotNumbersAreRefused)

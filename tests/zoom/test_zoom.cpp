@@ -245,3 +245,63 @@ TEST_F(Zoom, BackStoreStaysTheSizeOfTheVisibleArea)
     EXPECT_DOUBLE_EQ(MeshZoom(w), 1);
     EXPECT_EQ(Picture(w), QSize(200, 16383));
 }
+
+// The zoom tool on the canvas itself: Ctrl + left press zooms in about the
+// point, Ctrl + right press zooms out, a right press centres, and a drag
+// zooms to its rectangle.
+TEST_F(Zoom, TheZoomToolOnTheCanvas)
+{
+    frmPattern* w = NewCanvas(2000, 1500);
+    ASSERT_TRUE(w);
+    modUI::ToggleZoomSelect();
+    ASSERT_TRUE(modUI::ZoomSelectToolActive);
+    QWidget* canvas = w->CanvasPicture();
+    const QSize view = View(w);
+    const auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at) {
+        QTest::mousePress(canvas, button, mods, at);
+        QTest::mouseRelease(canvas, button, mods, at);
+        Flush();
+    };
+
+    click(Qt::LeftButton, Qt::ControlModifier, QPoint(300, 200));
+    EXPECT_DOUBLE_EQ(MeshZoom(w), 2);
+    EXPECT_DOUBLE_EQ(CanvasZoom(w), 2);
+    EXPECT_EQ(Scroll(w), QPoint(Round(600 - view.width() / 2.0), Round(400 - view.height() / 2.0)));
+
+    // About the middle of the view, a point of the zoomed picture.
+    const QPoint middle = Scroll(w) + QPoint(view.width() / 2, view.height() / 2);
+    click(Qt::RightButton, Qt::ControlModifier, middle);
+    EXPECT_DOUBLE_EQ(MeshZoom(w), 1);
+    EXPECT_EQ(Scroll(w), QPoint(std::max(0, Round(middle.x() / 2.0 - view.width() / 2.0)),
+                                std::max(0, Round(middle.y() / 2.0 - view.height() / 2.0))));
+
+    // A right press alone centres the view on the point at the same zoom.
+    modNavigator::SetZoom(w, 300, 0, 0);
+    Flush();
+    const QPoint corner = Scroll(w) + QPoint(view.width() - 20, view.height() - 30);
+    click(Qt::RightButton, {}, corner);
+    EXPECT_DOUBLE_EQ(MeshZoom(w), 3);
+    EXPECT_EQ(Scroll(w), QPoint(Round(corner.x() - view.width() / 2.0), Round(corner.y() - view.height() / 2.0)));
+
+    // A drag from (100, 120) to (200, 170) on a picture 1000 wide: 1000 %.
+    frmPattern* r = NewCanvas(1000, 800);
+    ASSERT_TRUE(r);
+    modUI::ToggleZoomSelect();  // a new window resets the tools
+    ASSERT_TRUE(modUI::ZoomSelectToolActive);
+    canvas = r->CanvasPicture();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 120));
+    QTest::mouseMove(canvas, QPoint(150, 140));
+    QTest::mouseMove(canvas, QPoint(200, 170));
+    EXPECT_DOUBLE_EQ(MeshZoom(r), 1);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(200, 170));
+    Flush();
+    EXPECT_DOUBLE_EQ(MeshZoom(r), 10);
+    EXPECT_DOUBLE_EQ(CanvasZoom(r), 10);
+    EXPECT_EQ(Scroll(r), QPoint(1000, 1200));
+    EXPECT_EQ(r->CanvasPicture()->pos(), QPoint(-1000, -1200));
+
+    // A click without a drag is a rectangle of no size: nothing.
+    click(Qt::LeftButton, {}, QPoint(1050, 1250));
+    EXPECT_DOUBLE_EQ(MeshZoom(r), 10);
+    EXPECT_EQ(Scroll(r), QPoint(1000, 1200));
+}
