@@ -427,7 +427,7 @@ TEST_F(SegmentDraw, CrossSectionsLongerThanAPieceDrawWhole)
     s.CrossSections.append(right);
     s.CrossSectionCount = 8;
     Add(s);
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     for (const CrossSection* c : {&left, &right}) {
         for (const int j : {100, 300, 550}) {
             const QPointF p(c->Points.at(j).X, c->Points.at(j).Y);
@@ -436,7 +436,7 @@ TEST_F(SegmentDraw, CrossSectionsLongerThanAPieceDrawWhole)
         }
     }
     pic->Cls();
-    doc.DrawSegmentPoints(pic.get(), true, false, true);
+    doc.DrawSegmentPoints(*pic, true, false, true);
     const Vertex& late = right.Points.at(550);
     EXPECT_FALSE(Ink(QRect(int(late.X) - 2, int(late.Y) - 2, 5, 5), modSettings::ColorMeshPoint).isEmpty());
 }
