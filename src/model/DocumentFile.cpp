@@ -42,18 +42,48 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     auto tree = modXML::OpenXmlDocument(FileName);
     if (!tree)
         return false;
+
+    // The file is read whole before anything changes, so that a file whose
+    // lists pass the limit changes nothing. The reset below leaves the info
+    // texts and the element matrix's size as they are: reading starts from
+    // them.
+    clsMesh read;
+    read.InfoTexts = InfoTexts;
+    read.InfoTextCount = InfoTextCount;
+    read.ElementMatrixNX = ElementMatrixNX;
+    read.ElementMatrixNY = ElementMatrixNY;
+    {
+        // The guides count as well; the window's ruler takes them from the
+        // file itself below.
+        QList<Guide> h;
+        QList<Guide> v;
+        std::int32_t hCount = 0;
+        std::int32_t vCount = 0;
+        float originX = 0;
+        float originY = 0;
+        modXML::ReadRulerSection(*tree, h, hCount, v, vCount, originX, originY);
+    }
+    modXML::ReadSymmetrySection(*tree, read.Symmetry);
+    modXML::ReadUserPointsSection(*tree, read.UserPoints, read.UserPointCount);
+    modXML::ReadSegmentsSection(*tree, read.Segments, read.SegmentCount);
+    modXML::ReadMeshSection(*tree, read.Meshes, read.MeshCount);
+    modXML::ReadMaterialsSection(*tree, read.Materials, read.MaterialCount);
+    modXML::ReadInfoTextSection(*tree, read.InfoTexts, read.InfoTextCount);
+    modXML::ReadElementsSection(*tree, read.Elements, read.ElementCount, read.ElementMatrix,
+                                read.ElementMatrixNX, read.ElementMatrixNY);
+    if (!modXML::ListsWithinLimit(*tree))
+        return false;
+
     Reset(Target.CanvasPicture());
     if (clsSampler* sampler = Target.GetPatternSampler())
         sampler->LoadCanvas(&Target, *tree);
     Target.LoadRuler(*tree);
-    modXML::ReadSymmetrySection(*tree, Symmetry);
-    modXML::ReadUserPointsSection(*tree, UserPoints, UserPointCount);
-    modXML::ReadSegmentsSection(*tree, Segments, SegmentCount);
-    modXML::ReadMeshSection(*tree, Meshes, MeshCount);
-    modXML::ReadMaterialsSection(*tree, Materials, MaterialCount);
-    modXML::ReadInfoTextSection(*tree, InfoTexts, InfoTextCount);
-    modXML::ReadElementsSection(*tree, Elements, ElementCount, ElementMatrix, ElementMatrixNX,
-                                ElementMatrixNY);
+    // The file's content replaces the document's; what files do not hold
+    // stays.
+    read.SegmentPaintRadius = SegmentPaintRadius;
+    read.ZoomFactor = ZoomFactor;
+    read.DrawArea = DrawArea;
+    *this = std::move(read);
 
     // Joints are not stored: rebuild them from the flags, with the size of
     // the last element that had joints.
@@ -98,6 +128,8 @@ bool clsMesh::LoadMaterials(const QString& FileName)
     QList<Material> read;
     std::int32_t count = 0;
     modXML::ReadMaterialsSection(*tree, read, count);
+    if (!modXML::ListsWithinLimit(*tree))
+        return false;
     const std::int32_t n = recs::Bound(read, count);
     for (std::int32_t i = 1; i <= n; ++i)
         recs::Append(Materials, MaterialCount, read.at(i));

@@ -152,13 +152,15 @@ public:
     // path is then unchanged.
     bool Save(IPatternWindow& Target, const QString& FileName) const;
     // Replaces the document and the window's canvas, output mode, origin and
-    // guides with the file's. A file that cannot be read or is not
-    // well-formed shows a critical message, changes nothing and gives false.
+    // guides with the file's. A file that cannot be read, is not a document
+    // or holds lists past the limit shows a critical message, changes
+    // nothing and gives false.
     bool Load(IPatternWindow& Target, const QString& FileName);
     // A document file with only the header, the window's canvas and the
     // materials.
     bool SaveMaterials(IPatternWindow& Target, const QString& FileName) const;
-    // Appends the materials of the file.
+    // Appends the materials of the file; a file that Load refuses appends
+    // nothing and gives false.
     bool LoadMaterials(const QString& FileName);
 
     // ---- Elements ------------------------------------------------------------

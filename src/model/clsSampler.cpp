@@ -6,8 +6,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
+#include "platform/RegularFile.h"
 #include "platform/WaitCursor.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QWidget>
 #include <cmath>
@@ -118,11 +120,19 @@ void clsSampler::Initialize(IPatternWindow* Target, float Width, float Height,
 
 bool clsSampler::LoadBackGroundPicture(const QString& FileName, QImage& Picture)
 {
-    QImageReader reader(FileName);
-    const QImage read = reader.read();
+    // The format is told by the content.
+    QFile file;
+    QString error;
+    QImage read;
+    if (platform::OpenRegularFile(file, FileName, error)) {
+        QImageReader reader(&file);
+        read = reader.read();
+        if (read.isNull())
+            error = reader.errorString();
+    }
     if (read.isNull()) {
         platform::MsgBox(QStringLiteral("Could not load the background picture \"%1\": %2")
-                             .arg(FileName, reader.errorString()),
+                             .arg(FileName, error),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
         return false;
     }

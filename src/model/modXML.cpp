@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -329,11 +330,38 @@ constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
 // The file's elements. The root and its sections carry no text (no reader
 // asks for one); every element below them has the text pugixml gives it.
 struct XmlTree::Reader {
+    QString Path;
     std::unique_ptr<char[]> Buffer;  // the file, parsed in place, and a '\0' after it
     std::vector<char> Pool;          // names and texts, when they were copied out
     const char* Text = nullptr;      // what Name and Value are offsets into
     std::vector<Entry> Nodes;        // [0] is the root; empty when there is none
     bool PieceByPiece = false;
+
+    // The list entries the reads took, against MaxListEntries. A section
+    // read again replaces its earlier share, so the total is the file's
+    // whichever sections are read and how often.
+    mutable std::array<std::int64_t, kSectionCount> Entries{};
+    mutable std::int64_t EntryTotal = 0;
+    mutable int Reading = kHeader;  // the section whose share grows
+    mutable bool OverLimit = false;
+
+    void BeginSection(SectionId id) const
+    {
+        EntryTotal -= Entries[id];
+        Entries[id] = 0;
+        Reading = id;
+    }
+    // Takes n entries; false (and the file refused) when they pass the limit.
+    bool Take(std::int64_t n) const
+    {
+        if (OverLimit || n > MaxListEntries - EntryTotal) {
+            OverLimit = true;
+            return false;
+        }
+        Entries[std::size_t(Reading)] += n;
+        EntryTotal += n;
+        return true;
+    }
 };
 
 XmlTree::XmlTree() = default;
@@ -357,6 +385,8 @@ public:
     }
 
     explicit operator bool() const { return R != nullptr; }
+    // The file read, nullptr for none.
+    const XmlTree::Reader* File() const { return R; }
     const char* Name() const { return R->Text + R->Nodes[I].Name; }
     const char* Value() const { return R ? R->Text + R->Nodes[I].Value : ""; }
 
@@ -395,8 +425,14 @@ private:
     std::uint32_t Limit = 0;  // the index after the parent's last descendant
 };
 
-// The section under the root, or none.
-Node Section(const XmlTree& tree, const char* name) { return Node::Root(tree).Child(name); }
+// The section under the root, or none. The lists read from it take their
+// entries as its share of the file's.
+Node Section(const XmlTree& tree, SectionId id)
+{
+    if (tree.In)
+        tree.In->BeginSection(id);
+    return Node::Root(tree).Child(kSectionNames[id]);
+}
 
 // ---- Section writing -----------------------------------------------------------
 
@@ -1045,16 +1081,16 @@ struct ItemRef {
 // field name, and every item child named base + number(s).
 template <std::size_t N>
 struct Scan {
+    Node Parent;
     std::array<Node, N> Field{};
     std::vector<ItemRef> Items;
-    std::int32_t Children = 0;
 
     Scan(Node parent, const std::array<const char*, N>& names, const char* base = nullptr,
          bool twoIndexes = false)
+        : Parent(parent)
     {
         const std::size_t baseLen = base ? std::strlen(base) : 0;
         for (Node c = parent.FirstChild(); c; c = c.Next()) {
-            ++Children;
             const char* name = c.Name();
             bool matched = false;
             for (std::size_t k = 0; k < N; ++k) {
@@ -1080,31 +1116,45 @@ struct Scan {
     }
 };
 
-// The count read from a file, bounded by the items present: the highest
-// item number that is neither above the count nor above the number of
-// children (so a list never holds more entries than its element has
-// children); a negative count is 0.
-std::int32_t BoundCount(std::int32_t count, const std::vector<ItemRef>& items,
-                        std::int32_t children)
+// The counts of a list read from a file (nx by ny for a grid, nx alone for a
+// list): each bounded by the highest item number present that is neither
+// above it nor, for a grid, beside it (a negative count is 0). The entries
+// count against the file's limit; past it the file is refused and the list
+// reads as empty.
+template <std::size_t N>
+void BoundCounts(const Scan<N>& scan, std::int32_t& nx, std::int32_t* ny = nullptr)
 {
-    const std::int32_t limit = std::min(std::max(count, 0), children);
-    std::int32_t best = 0;
-    for (const ItemRef& r : items) {
-        if (r.I <= limit && r.I > best)
-            best = r.I;
+    const std::int32_t limX = std::max(nx, 0);
+    const std::int32_t limY = ny ? std::max(*ny, 0) : 0;
+    std::int32_t bx = 0;
+    std::int32_t by = 0;
+    for (const ItemRef& r : scan.Items) {
+        if (r.I <= limX && r.J <= limY) {
+            bx = std::max(bx, r.I);
+            by = std::max(by, r.J);
+        }
     }
-    return best;
+    const std::int64_t entries = ny ? std::int64_t(bx) * by : bx;
+    const XmlTree::Reader* file = scan.Parent.File();
+    if (entries > 0 && file && !file->Take(entries))
+        bx = by = 0;
+    nx = bx;
+    if (ny)
+        *ny = by;
 }
 
-// Items 1..n by number, the first of each name.
-std::vector<Node> ItemTable(const std::vector<ItemRef>& items, std::int32_t n)
+// Calls read(item, entry) for each item 1..n by number, the first of each
+// name.
+template <class Read>
+void ReadItems(const std::vector<ItemRef>& items, std::int32_t n, Read read)
 {
-    std::vector<Node> table(std::size_t(n) + 1);
+    std::vector<bool> seen(std::size_t(n) + 1);
     for (const ItemRef& r : items) {
-        if (r.I <= n && !table[std::size_t(r.I)])
-            table[std::size_t(r.I)] = r.At;
+        if (r.I > n || seen[std::size_t(r.I)])
+            continue;
+        seen[std::size_t(r.I)] = true;
+        read(r.At, r.I);
     }
-    return table;
 }
 
 // The count from countNode (bounded), or the count as it was when the file
@@ -1115,36 +1165,15 @@ void ReadList(const Scan<N>& scan, Node countNode, L& list, std::int32_t& count,
 {
     std::int32_t n = std::max(count, 0);
     std::int32_t c = 0;
-    if (countNode && ParseLong(countNode.Value(), c))
-        n = BoundCount(c, scan.Items, scan.Children);
+    if (countNode && ParseLong(countNode.Value(), c)) {
+        BoundCounts(scan, c);
+        n = c;
+    }
     count = n;
     if (n > 0 || !list.isEmpty())
         recs::ResizeTo(list, n);
-    if (n == 0 || scan.Items.empty())
-        return;
-    const std::vector<Node> table = ItemTable(scan.Items, n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        if (table[std::size_t(i)])
-            read(table[std::size_t(i)], list[i]);
-    }
-}
-
-// Two-number counts bounded by the items present; a grid with more cells
-// than its element has children is refused (both 0).
-void BoundGrid(std::int32_t& nx, std::int32_t& ny, const std::vector<ItemRef>& items,
-               std::int32_t children)
-{
-    const std::int32_t limX = std::min(std::max(nx, 0), children);
-    const std::int32_t limY = std::min(std::max(ny, 0), children);
-    nx = ny = 0;
-    for (const ItemRef& r : items) {
-        if (r.I <= limX && r.J <= limY) {
-            nx = std::max(nx, r.I);
-            ny = std::max(ny, r.J);
-        }
-    }
-    if (std::int64_t(nx) * ny > children)
-        nx = ny = 0;
+    if (n > 0)
+        ReadItems(scan.Items, n, [&](Node item, std::int32_t i) { read(item, list[i]); });
 }
 
 // Reads the grid items into a fresh 0..nx by 0..ny grid.
@@ -1193,11 +1222,7 @@ void ReadCorners(const Scan<N>& scan, Node countNode, Quad& q)
     std::int32_t n = 4;
     ReadLongNode(countNode, n);
     n = std::clamp(n, 0, 4);
-    const std::vector<Node> table = ItemTable(scan.Items, n);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        if (table[std::size_t(i)])
-            ReadPoint(table[std::size_t(i)], q[std::size_t(i)]);
-    }
+    ReadItems(scan.Items, n, [&q](Node item, std::int32_t i) { ReadPoint(item, q[std::size_t(i)]); });
 }
 
 void ReadCrossSection(Node item, CrossSection& x)
@@ -1283,7 +1308,7 @@ void ReadElement(Node item, Element& e)
     ReadLongNode(s.Field[10], e.MaterialIndex);
     ReadLongNode(s.Field[11], e.TileXCount);
     ReadLongNode(s.Field[12], e.TileYCount);
-    BoundGrid(e.TileXCount, e.TileYCount, s.Items, s.Children);
+    BoundCounts(s, e.TileXCount, &e.TileYCount);
     ReadGrid(s.Items, e.TileXCount, e.TileYCount, e.Tiles, ReadTile);
 }
 
@@ -1295,7 +1320,7 @@ void ReadElementMatrix(Node m, Grid2D<std::int32_t>& matrix, std::int32_t& nx, s
     if (m) {
         ReadLongNode(s.Field[0], rx);
         ReadLongNode(s.Field[1], ry);
-        BoundGrid(rx, ry, s.Items, s.Children);
+        BoundCounts(s, rx, &ry);
     }
     nx = std::max(rx, 0);
     ny = std::max(ry, 0);
@@ -1432,6 +1457,28 @@ QString XmlSafeText(const QString& text)
 
 // ---- The tree ----------------------------------------------------------------------
 
+namespace {
+
+// The tree of the file read, or nullptr (after the message) when its root
+// holds none of the sections of a document.
+std::unique_ptr<XmlTree> ReadTree(const QString& path, std::unique_ptr<XmlTree::Reader> in)
+{
+    in->Path = path;
+    auto tree = std::make_unique<XmlTree>();
+    tree->In = std::move(in);
+    for (Node c = Node::Root(*tree).FirstChild(); c; c = c.Next()) {
+        for (const char* name : kSectionNames) {
+            if (std::strcmp(c.Name(), name) == 0)
+                return tree;
+        }
+    }
+    ShowError(QStringLiteral("\"%1\" is not a Corvane file: it holds none of the sections of one.")
+                  .arg(path));
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord& canvas,
                                         const QString& outputMode)
 {
@@ -1446,9 +1493,10 @@ std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord&
 
 std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("Could not open \"%1\": %2").arg(path, file.errorString()));
+    QFile file;
+    QString error;
+    if (!platform::OpenRegularFile(file, path, error)) {
+        ShowError(QStringLiteral("Could not open \"%1\": %2").arg(path, error));
         return nullptr;
     }
     const auto cannotRead = [&] {
@@ -1466,9 +1514,7 @@ std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path)
         in->Text = in->Buffer.get();
         if (PieceIndexer(in->Buffer.get(), size, in->Nodes).Run()) {
             in->PieceByPiece = true;
-            auto tree = std::make_unique<XmlTree>();
-            tree->In = std::move(in);
-            return tree;
+            return ReadTree(path, std::move(in));
         }
         // Parsed in part: read it again for pugixml on the whole file.
         in = std::make_unique<XmlTree::Reader>();
@@ -1510,9 +1556,18 @@ std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path)
         }
     }
     in->Text = in->Pool.data();
-    auto tree = std::make_unique<XmlTree>();
-    tree->In = std::move(in);
-    return tree;
+    return ReadTree(path, std::move(in));
+}
+
+bool ListsWithinLimit(const XmlTree& tree)
+{
+    if (!tree.In || !tree.In->OverLimit)
+        return true;
+    static_assert(MaxListEntries == 10'000'000, "the message names the limit");
+    ShowError(QStringLiteral("Could not read \"%1\": its lists pass the limit of 10,000,000 "
+                             "points or tiles.")
+                  .arg(tree.In->Path));
+    return false;
 }
 
 bool SaveXmlDocument(XmlTree& tree)
@@ -1577,7 +1632,7 @@ void ReadRulerSection(const XmlTree& tree, QList<Guide>& hGuides, std::int32_t& 
                       QList<Guide>& vGuides, std::int32_t& vCount, float& originX,
                       float& originY)
 {
-    const Scan<4> s(Section(tree, "Ruler"), {"OriginX", "OriginY", "HGuides", "VGuides"});
+    const Scan<4> s(Section(tree, kRuler), {"OriginX", "OriginY", "HGuides", "VGuides"});
     ReadSingleNode(s.Field[0], originX);
     ReadSingleNode(s.Field[1], originY);
     const Scan<1> h(s.Field[2], {"HGuideCount"}, "Y");
@@ -1601,7 +1656,7 @@ void WriteSymmetrySection(XmlTree& tree, const Vertex& symmetry)
 
 void ReadSymmetrySection(const XmlTree& tree, Vertex& symmetry)
 {
-    const Scan<1> s(Section(tree, "Symmetry"), {"PointCount"}, "Point");
+    const Scan<1> s(Section(tree, kSymmetry), {"PointCount"}, "Point");
     VertexList points;
     std::int32_t count = 1;
     ReadPointNodes(s, s.Field[0], points, count);
@@ -1616,7 +1671,7 @@ void WriteUserPointsSection(XmlTree& tree, const VertexList& points, std::int32_
 
 void ReadUserPointsSection(const XmlTree& tree, VertexList& points, std::int32_t& count)
 {
-    const Scan<1> s(Section(tree, "UserPoints"), {"PointCount"}, "Point");
+    const Scan<1> s(Section(tree, kUserPoints), {"PointCount"}, "Point");
     ReadPointNodes(s, s.Field[0], points, count);
 }
 
@@ -1628,7 +1683,7 @@ void WriteSegmentsSection(XmlTree& tree, const CowList<Segment>& segments, std::
 
 void ReadSegmentsSection(const XmlTree& tree, CowList<Segment>& segments, std::int32_t& count)
 {
-    const Scan<1> s(Section(tree, "Segments"), {"SegmentCount"}, "Segment");
+    const Scan<1> s(Section(tree, kSegments), {"SegmentCount"}, "Segment");
     ReadList(s, s.Field[0], segments, count, ReadSegment);
 }
 
@@ -1645,7 +1700,7 @@ void WriteMeshSection(XmlTree& tree, const QList<Mesh>& meshes, std::int32_t cou
 
 void ReadMeshSection(const XmlTree& tree, QList<Mesh>& meshes, std::int32_t& count)
 {
-    const Scan<1> s(Section(tree, "Mesh"), {"MeshCount"}, "Mesh");
+    const Scan<1> s(Section(tree, kMesh), {"MeshCount"}, "Mesh");
     ReadList(s, s.Field[0], meshes, count, ReadMesh);
 }
 
@@ -1657,7 +1712,7 @@ void WriteInfoTextSection(XmlTree& tree, const QList<InfoText>& texts, std::int3
 
 void ReadInfoTextSection(const XmlTree& tree, QList<InfoText>& texts, std::int32_t& count)
 {
-    const Scan<1> s(Section(tree, "InfoText"), {"InfoTextCount"}, "InfoText");
+    const Scan<1> s(Section(tree, kInfoText), {"InfoTextCount"}, "InfoText");
     ReadList(s, s.Field[0], texts, count, ReadInfoText);
 }
 
@@ -1683,7 +1738,7 @@ void WriteElementsSection(XmlTree& tree, const CowList<Element>& elements, std::
 void ReadElementsSection(const XmlTree& tree, CowList<Element>& elements, std::int32_t& count,
                          Grid2D<std::int32_t>& matrix, std::int32_t& nx, std::int32_t& ny)
 {
-    const Scan<2> s(Section(tree, "Elements"), {"ElementCount", "ElementMatrix"}, "Element");
+    const Scan<2> s(Section(tree, kElements), {"ElementCount", "ElementMatrix"}, "Element");
     ReadList(s, s.Field[0], elements, count, ReadElement);
     ReadElementMatrix(s.Field[1], matrix, nx, ny);
 }
@@ -1696,7 +1751,7 @@ void WriteMaterialsSection(XmlTree& tree, const QList<Material>& materials, std:
 
 void ReadMaterialsSection(const XmlTree& tree, QList<Material>& materials, std::int32_t& count)
 {
-    const Scan<1> s(Section(tree, "Materials"), {"MaterialCount"}, "Material");
+    const Scan<1> s(Section(tree, kMaterials), {"MaterialCount"}, "Material");
     ReadList(s, s.Field[0], materials, count, ReadMaterial);
     const std::int32_t n = recs::Bound(materials, count);
     for (std::int32_t i = 1; i <= n; ++i) {

@@ -15,7 +15,10 @@
 // Numbers are written with "." and no grouping whatever the locale, and read
 // accepting "." or, where no "." is present, a lone ",". A text that does not
 // convert, a number that is not finite and a missing element leave the field
-// as it was. Counts are bounded by the items present; negative counts are 0.
+// as it was. A count is bounded by the highest item number present (never
+// above the count; a negative count is 0), and items missing below it read
+// as empty entries. The lists of one file hold at most MaxListEntries
+// entries together; a file past that is refused.
 #pragma once
 
 #include "Guide.h"
@@ -26,6 +29,10 @@
 #include <memory>
 
 namespace modXML {
+
+// The most entries (points, tiles, matrix cells and every other list item)
+// the lists read from one file may hold together.
+constexpr std::int64_t MaxListEntries = 10'000'000;
 
 class XmlTree {
 public:
@@ -52,10 +59,15 @@ public:
 // writer fills is written empty.
 std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord& canvas,
                                         const QString& outputMode);
-// Reads the file at path. A file that is missing, unreadable or not
-// well-formed XML shows a critical message naming the file (with line and
-// column for bad XML) and gives nullptr.
+// Reads the file at path. A file that is missing, unreadable, not a regular
+// file, not well-formed XML or without any section of a document shows a
+// critical message naming the file (with line and column for bad XML) and
+// gives nullptr.
 std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path);
+// After the sections were read: true when their lists stayed within
+// MaxListEntries; otherwise shows a critical message naming the file and the
+// limit, and gives false (the lists past the limit were read empty).
+bool ListsWithinLimit(const XmlTree& tree);
 // Ends the file and commits it. A failure (also one while writing, or in
 // opening the file) shows a critical message and gives false.
 bool SaveXmlDocument(XmlTree& tree);

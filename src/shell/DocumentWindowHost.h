@@ -21,8 +21,9 @@ public:
     // The close check: may ask to save; false stops the close. The frame
     // asks every window before it destroys any of them.
     virtual bool QueryClose() = 0;
-    // Asks for a document file and loads it into this window.
-    virtual void LoadFile() = 0;
+    // Asks for a document file and loads it into this window. False when
+    // the file chosen could not be read: the window is then as it was.
+    virtual bool LoadFile() = 0;
     virtual void RefreshWindow(bool RefreshNow) = 0;
     // The background colour of the canvas picture.
     virtual void SetCanvasBackColor(std::int32_t Colour) = 0;
@@ -39,6 +40,10 @@ void SetActiveDocumentWindow(IDocumentWindow* window);
 
 // A new, shown document window; nullptr while there is no document window.
 IDocumentWindow* CreatePatternWindow(const QString& OutputMode, bool ShowCanvasDialog);
+// Open: a new drawing window that asks for a document file and loads it;
+// gives the window. A file that cannot be read takes the new window away
+// again, and the window active before is active again as it was (nullptr).
+IDocumentWindow* OpenPatternFile();
 
 // The menu item of the window's menus with the given object name, or nullptr.
 QAction* FindMenuItem(const IDocumentWindow* window, const QString& name);

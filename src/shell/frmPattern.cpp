@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -206,13 +207,7 @@ void frmPattern::BuildControls()
 
     SymmetryLine = Strip(picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
                          Qt::SizeHorCursor);
-    SymmetryLine->resize(2, 0);
-    VGuide.append(Strip(picPattern, "VGuide", QStringLiteral("Vertical Guide"),
-                        platform::ToQColor(modSettings::GuideColor), Qt::SizeHorCursor));
-    VGuide.first()->resize(1, 0);
-    HGuide.append(Strip(picPattern, "HGuide", QStringLiteral("Horizontal Guide"),
-                        platform::ToQColor(modSettings::GuideColor), Qt::SizeVerCursor));
-    HGuide.first()->resize(0, 1);
+    SymmetryLine->resize(1, 0);
 
     HRuler = RulerBox(this, this, "HRuler", QStringLiteral("Horizontal Ruler"));
     VRuler = RulerBox(this, this, "VRuler", QStringLiteral("Vertical Ruler"));
@@ -575,4 +570,29 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
         w->BuildWindowName();
     }
     return w;
+}
+
+IDocumentWindow* modGlobal::OpenPatternFile()
+{
+    // What the new window changes of the one active before it.
+    frmmain* frame = frmmain::Instance();
+    QMdiArea* mdi = frame ? frame->MdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> before = mdi ? mdi->activeSubWindow() : nullptr;
+    const Qt::WindowStates state = before ? before->windowState() : Qt::WindowNoState;
+    const QRect geometry = before ? before->geometry() : QRect();
+
+    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    if (!window || window->LoadFile())
+        return window;
+    // Unchanged, so it closes without a question.
+    window->CloseWindow();
+    if (before) {
+        if (!(state & Qt::WindowMaximized) && before->isMaximized())
+            before->showNormal();
+        if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            before->setGeometry(geometry);
+        if (mdi->activeSubWindow() != before)
+            mdi->setActiveSubWindow(before);
+    }
+    return nullptr;
 }

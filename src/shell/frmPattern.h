@@ -6,6 +6,7 @@
 #include "CanvasTool.h"
 #include "DocumentWindowHost.h"
 #include "model/PatternWindow.h"
+#include "view/DragSource.h"
 
 #include <QList>
 #include <QPointer>
@@ -83,7 +84,8 @@ public:
     void DeleteSymmetry();
     void DeleteUserPoints();
     void DeleteJoints();
-    void DragDrop(QWidget* Source, float X, float Y);
+    // Drops a guide or the symmetry line at (X, Y), zoomed canvas pixels.
+    void DragDrop(const DragSource& Source, float X, float Y);
     void DrawCircles();
     QString getOutputMode() const override { return OutputMode; }
     std::shared_ptr<clsView> GetView() const { return View; }
@@ -100,7 +102,7 @@ public:
     void CloseWindow();
     bool DrawWindow(int Button, int Shift, float X, float Y);
     void KeyWindow(std::int16_t KeyCode, std::int16_t Shift);
-    void LoadFile() override;
+    bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;
     void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
@@ -129,11 +131,6 @@ public:
     platform::PictureBox* GetVRuler() const { return VRuler; }
     QToolButton* GetRulerOptions() const { return RulerOptions; }
     QWidget* GetSymmetryLine() const { return SymmetryLine; }
-    // Element 0 of each is the hidden template; a deleted guide is nullptr.
-    const QList<QWidget*>& GetVGuides() const { return VGuide; }
-    const QList<QWidget*>& GetHGuides() const { return HGuide; }
-    // The guide controls of one direction, loaded and unloaded by the ruler.
-    QList<QWidget*>& GuideControls(bool Horizontal) { return Horizontal ? HGuide : VGuide; }
     QScrollBar* GetHScroll() const { return HScroll; }
     QScrollBar* GetVScroll() const { return VScroll; }
     // The sub-window of the frame that shows this window, or nullptr.
@@ -169,8 +166,8 @@ public:
     void AddHistoryStep(const QString& Action, const QString& IconKey);
 
     // A guide or the symmetry line (Source) dragged over the canvas at (X, Y):
-    // the pointer snaps, and the control keeps to its edge of the canvas.
-    void DragOver(QWidget* Source, float X, float Y);
+    // the pointer snaps, and the line's strip keeps to the canvas's top.
+    void DragOver(const DragSource& Source, float X, float Y);
 
     // ---- Long operations ----------------------------------------------------------
     // While one runs on the window (it lets events through), editing commands,
@@ -273,8 +270,6 @@ private:
     platform::PictureBox* VRuler = nullptr;
     platform::PictureBox* picPattern = nullptr;
     QWidget* SymmetryLine = nullptr;
-    QList<QWidget*> VGuide;
-    QList<QWidget*> HGuide;
     QScrollBar* VScroll = nullptr;
     QScrollBar* HScroll = nullptr;
     QList<QMenu*> Menus;

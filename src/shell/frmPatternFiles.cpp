@@ -20,7 +20,7 @@ const QString DocumentFilter = QStringLiteral("Corvane | *.xml");
 const QString PictureFilter = QStringLiteral("Bitmap | *.bmp");
 }  // namespace
 
-void frmPattern::LoadFile()
+bool frmPattern::LoadFile()
 {
     modView::MinimizeToolWindows();
     QCoreApplication::processEvents();
@@ -32,22 +32,23 @@ void frmPattern::LoadFile()
             platform::WaitCursor wait;
             RefreshWindow(true);
             modUI::AddMessage(QStringLiteral("Loading File"));
-            // A file that cannot be read has shown its message and changed
-            // nothing: the window stays as it was, without a step.
             const std::shared_ptr<clsMesh> mesh = MeshEngine;
             loaded = mesh && mesh->Load(*this, file);
         }
-        if (loaded) {
-            modUI::UpdatePatternMenus(this);
-            modUI::UpdateToolbarButtons(this);
-            if (const auto history = HistoryEngine)
-                history->Add(this, QStringLiteral("Open File"), QStringLiteral("Open"));
-            Changed = false;
-            FileName = file;
-        }
+        // A file that cannot be read has shown its message and changed
+        // nothing: the window stays as it was made, without a step.
+        if (!loaded)
+            return false;
+        modUI::UpdatePatternMenus(this);
+        modUI::UpdateToolbarButtons(this);
+        if (const auto history = HistoryEngine)
+            history->Add(this, QStringLiteral("Open File"), QStringLiteral("Open"));
+        Changed = false;
+        FileName = file;
     }
     BuildWindowName();
     modNavigator::ZoomFitOnScreen(this);
+    return true;
 }
 
 bool frmPattern::Save(bool SaveAs)

@@ -284,10 +284,8 @@ void frmmain::FileNew() { modGlobal::CreatePatternWindow(QStringLiteral("Pattern
 
 void frmmain::FileOpen()
 {
-    if (IDocumentWindow* w = modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false)) {
-        w->LoadFile();
+    if (IDocumentWindow* w = modGlobal::OpenPatternFile())
         w->RefreshWindow(true);
-    }
 }
 
 bool frmmain::event(QEvent* e)

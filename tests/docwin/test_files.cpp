@@ -7,6 +7,8 @@
 #include "view/clsView.h"
 
 #include <QDir>
+#include <functional>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -162,30 +164,91 @@ TEST_F(FileCommands, CancelledOpenKeepsAnEmptyFittedWindow)
     ExpectFitted(w);
 }
 
-TEST_F(FileCommands, AFailedLoadLeavesTheWindowUntitledWithoutAStep)
+// A failed Open leaves the screen as it was, apart from its message: no new
+// window stays, the window active before is active again, unchanged, and no
+// history step is recorded.
+TEST_F(FileCommands, AFailedOpenLeavesTheScreenAsItWas)
 {
-    const QString bad = Path("broken.xml");
+    const QString broken = Path("broken.xml");
+    const QString svg = Path("picture.svg");
+    const QString fifo = Path("pipe.xml");
     {
-        QFile f(bad);
+        QFile f(broken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<File><Canvas>");
+        QFile g(svg);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
     }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString past = Path("past.xml");
     {
-        ScriptedFiles files{bad};
-        ScriptedMessages m{{"broken.xml", MsgResult::OK}};
-        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
-        ASSERT_EQ(m.Shown().size(), 1);
-        EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Critical);
+        QFile f(past);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<File><Segments><SegmentCount>2000000000</SegmentCount><Segment2000000000/>"
+                "</Segments></File>");
     }
-    Flush();
-    frmPattern* w = Active();
+    const struct {
+        QString File;
+        QString Message;
+    } cases[] = {
+        {broken, QStringLiteral("\"") + broken + "\" is not a well-formed XML file"},
+        {svg, QStringLiteral("\"") + svg + "\" is not a Corvane file"},
+        {fifo, QStringLiteral("Could not open \"") + fifo + "\": Not a regular file"},
+        {past, QStringLiteral("\"") + past + "\": its lists pass the limit of 10,000,000"},
+    };
+
+    // Without a window: none stays.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        {
+            ScriptedFiles files{c.File};
+            ScriptedMessages m{{c.Message, MsgResult::OK}};
+            QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_EQ(m.Shown().size(), 1);
+            EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Critical);
+        }
+        Flush();
+        EXPECT_TRUE(Windows().isEmpty());
+        EXPECT_EQ(modGlobal::ActiveDocumentWindow(), nullptr);
+        EXPECT_EQ(Frame->menuBar()->actions().size(), 2);  // the frame's own menus
+    }
+
+    // With a window, not maximised, from the frame's key, the toolbar and
+    // the window's own File > Open.
+    frmPattern* w = NewByKey();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->getFileName().isEmpty());
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Untitled - Mesh & Segments @ ")));
-    EXPECT_EQ(w->getHistoryEngine()->StepCount, 1);
-    EXPECT_FALSE(w->getChanged());
-    // The dialog offers the file it was given.
-    EXPECT_EQ(w->DialogFileName(), bad);
+    ClickCanvas(w);
+    w->SubWindow()->showNormal();
+    w->SubWindow()->setGeometry(10, 20, 300, 200);
+    Flush();
+    const QRect geometry = w->SubWindow()->geometry();
+    const std::int32_t steps = w->getHistoryEngine()->StepCount;
+    const QString caption = w->windowTitle();
+    const std::function<void()> opens[] = {
+        [this] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); },
+        [this] { Frame->ToolbarButton("Open")->trigger(); },
+        [w] { ItemOf(w, "mnuFileOpen")->trigger(); },
+    };
+    for (const auto& open : opens) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.File.toStdString());
+            {
+                ScriptedFiles files{c.File};
+                ScriptedMessages m{{c.Message, MsgResult::OK}};
+                open();
+            }
+            Flush();
+            EXPECT_EQ(Windows(), QList<frmPattern*>{w});
+            EXPECT_EQ(Active(), w);
+            EXPECT_EQ(Frame->MdiArea()->activeSubWindow(), w->SubWindow());
+            EXPECT_FALSE(w->SubWindow()->isMaximized());
+            EXPECT_EQ(w->SubWindow()->geometry(), geometry);
+            EXPECT_EQ(w->getHistoryEngine()->StepCount, steps);
+            EXPECT_EQ(w->windowTitle(), caption);
+            EXPECT_TRUE(w->getChanged());
+        }
+    }
 }
 
 TEST_F(FileCommands, AFailedSaveKeepsTheWindowChangedAndOpen)

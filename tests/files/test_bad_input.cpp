@@ -5,8 +5,14 @@
 #include "TestWindow.h"
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -53,6 +59,17 @@ TEST(BadInput, Table)
                "<TileYCount>1</TileYCount><Tile1_1><PointCount>5</PointCount>"
             + Pt(1) + Pt(2) + Pt(3) + Pt(4) + Pt(5) + "</Tile1_1></Element1></Elements>")
                   .constData());
+    // A million points and a 3000 x 3000 element matrix: at the limit; one
+    // point more is past it.
+    const auto lists = [](int points) {
+        return Doc(("<UserPoints><PointCount>" + QByteArray::number(points) + "</PointCount>"
+                    + Pt(points) + "</UserPoints><Elements><ElementMatrix><ElementMatrixNX>3000"
+                    "</ElementMatrixNX><ElementMatrixNY>3000</ElementMatrixNY>"
+                    "<ElementMatrix3000_3000>7</ElementMatrix3000_3000></ElementMatrix></Elements>")
+                       .constData());
+    };
+    const QByteArray atLimit = lists(1000000);
+    const QByteArray pastLimit = lists(1000001);
     const Case cases[] = {
         {"not XML", "this is not a document", "line 1, column", nullptr},
         {"empty", "", "column 1", nullptr},
@@ -64,7 +81,23 @@ TEST(BadInput, Table)
         {"huge count, one far item",
             Segments("<SegmentCount>2000000000</SegmentCount><Segment1999999999><Name>x</Name></"
                      "Segment1999999999>"),
-            nullptr, [](const TestWindow& w) { EXPECT_EQ(w.Mesh.SegmentCount, 0); }},
+            "10,000,000", nullptr},
+        {"huge count, its last item alone",
+            Segments("<SegmentCount>2000000000</SegmentCount><Segment2000000000/>"), "10,000,000",
+            nullptr},
+        {"guides past the limit",
+            Doc("<Ruler><OriginX>7</OriginX><HGuides><HGuideCount>2000000000</HGuideCount>"
+                "<Y2000000000>5</Y2000000000></HGuides></Ruler>"),
+            "10,000,000", nullptr},
+        {"lists together past the limit", pastLimit, "10,000,000", nullptr},
+        {"lists together at the limit", atLimit, nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mesh.UserPointCount, 1000000);
+                EXPECT_EQ(w.Mesh.GetUserPoint(1000000).X, 1);
+                EXPECT_EQ(w.Mesh.ElementMatrixNX, 3000);
+                EXPECT_EQ(w.Mesh.ElementMatrixNY, 3000);
+                EXPECT_EQ(w.Mesh.ElementMatrixData().At(3000, 3000), 7);
+            }},
         {"negative count", Segments("<SegmentCount>-5</SegmentCount><Segment1/>"), nullptr,
             [](const TestWindow& w) {
                 EXPECT_EQ(w.Mesh.SegmentCount, 0);
@@ -86,6 +119,35 @@ TEST(BadInput, Table)
                 ASSERT_EQ(w.Mesh.SegmentCount, 3);
                 EXPECT_EQ(w.Mesh.GetSegment(2), Segment{});
                 EXPECT_EQ(w.Mesh.GetSegment(3).Name, QStringLiteral("c"));
+            }},
+        {"only the last item",
+            Segments("<SegmentCount>3</SegmentCount><Segment3><Name>c</Name></Segment3>"),
+            nullptr,
+            [](const TestWindow& w) {
+                ASSERT_EQ(w.Mesh.SegmentCount, 3);
+                EXPECT_EQ(w.Mesh.GetSegment(1), Segment{});
+                EXPECT_EQ(w.Mesh.GetSegment(2), Segment{});
+                EXPECT_EQ(w.Mesh.GetSegment(3).Name, QStringLiteral("c"));
+            }},
+        {"an item above the count", Segments("<SegmentCount>1</SegmentCount><Segment2/>"),
+            nullptr,
+            [](const TestWindow& w) {
+                EXPECT_EQ(w.Mesh.SegmentCount, 0);
+                EXPECT_LE(w.Mesh.SegmentList().size(), 1);
+            }},
+        {"only the last tile",
+            Doc("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>2</TileXCount>"
+                "<TileYCount>2</TileYCount><Tile2_2><Width>4.5</Width></Tile2_2></Element1>"
+                "</Elements>"),
+            nullptr,
+            [](const TestWindow& w) {
+                ASSERT_EQ(w.Mesh.ElementCount, 1);
+                const Element e = w.Mesh.GetElement(1);
+                ASSERT_EQ(e.TileXCount, 2);
+                ASSERT_EQ(e.TileYCount, 2);
+                EXPECT_EQ(e.Tiles.At(2, 2).Width, 4.5);
+                EXPECT_EQ(e.Tiles.At(1, 1), Tile{});
+                EXPECT_EQ(e.Tiles.At(2, 1), Tile{});
             }},
         {"a Long with a fraction, half", Doc(userPoints2.constData()), nullptr,
             [](const TestWindow& w) { EXPECT_EQ(w.Mesh.UserPointCount, 2); }},
@@ -110,12 +172,18 @@ TEST(BadInput, Table)
                 for (int k = 1; k <= 4; ++k)
                     EXPECT_EQ(t.Points[k], (Vertex{1, 2, 4, 3, true}));
             }},
-        {"a huge tile grid with one tile",
+        {"a huge tile grid with one far tile",
             Doc("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>2000000000</"
                 "TileXCount>"
                 "<TileYCount>2000000000</TileYCount><Tile1_1/><Tile60000_60000/></Element1>"
+                "</Elements>"),
+            "10,000,000", nullptr},
+        {"a huge tile grid with the first tile",
+            Doc("<Elements><ElementCount>1</ElementCount><Element1><TileXCount>2000000000</"
+                "TileXCount>"
+                "<TileYCount>2000000000</TileYCount><Tile1_1/></Element1>"
                 "<ElementMatrix><ElementMatrixNX>100000</ElementMatrixNX><ElementMatrixNY>-3</"
-                "ElementMatrixNY>"
+                "ElementMatrixNY><ElementMatrix5_1/>"
                 "</ElementMatrix></Elements>"),
             nullptr,
             [](const TestWindow& w) {
@@ -124,11 +192,22 @@ TEST(BadInput, Table)
                 EXPECT_EQ(w.Mesh.ElementMatrixNX, 0);
                 EXPECT_EQ(w.Mesh.ElementMatrixNY, 0);
             }},
-        {"missing sections", "<Other><Unknown/></Other>", nullptr,
+        {"none of the sections", "<Other><Unknown/></Other>", "none of the sections", nullptr},
+        {"a root alone", "<File/>", "none of the sections", nullptr},
+        {"an SVG picture",
+            "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+            "height=\"10\"><rect width=\"10\" height=\"10\"/></svg>",
+            "none of the sections", nullptr},
+        {"another root, no header",
+            "<Document><Segments><SegmentCount>1</SegmentCount><Segment1><Name>a</Name>"
+            "</Segment1></Segments></Document>",
+            nullptr,
             [](const TestWindow& w) {
+                ASSERT_EQ(w.Mesh.SegmentCount, 1);
+                EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("a"));
                 EXPECT_EQ(w.Mode, QString());
                 EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);  // the canvas keeps its values
-                EXPECT_EQ(w.Mesh.SegmentCount + w.Mesh.ElementCount + w.Mesh.MaterialCount, 0);
+                EXPECT_EQ(w.Ruler.HGuideCount, 0);
                 EXPECT_EQ(w.Mesh.SymmetryPoint().X, 0);
             }},
         {"an unknown output mode",
@@ -151,6 +230,8 @@ TEST(BadInput, Table)
         WriteAll(path, c.content);
         TestWindow w;
         w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));
+        w.Ruler.AddHGuide(5);
+        w.Ruler.OriginX = 3;
         ScriptedMessages msgs;
         if (c.message)
             msgs.Add(QStringLiteral("\"") + path + "\"", platform::MsgResult::OK);
@@ -160,13 +241,20 @@ TEST(BadInput, Table)
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         if (c.message) {
             EXPECT_FALSE(loaded);
-            ASSERT_EQ(msgs.Shown().size(), 1);
-            EXPECT_TRUE(msgs.Shown()[0].Text.contains(QString::fromLatin1(c.message)))
-                << msgs.Shown()[0].Text.toStdString();
-            EXPECT_EQ(msgs.Shown()[0].Icon, platform::MsgIcon::Critical);
+            EXPECT_EQ(msgs.Shown().size(), 1);
+            for (const platform::MsgCall& shown : msgs.Shown()) {
+                EXPECT_TRUE(shown.Text.contains(QString::fromLatin1(c.message)))
+                    << shown.Text.toStdString();
+                EXPECT_EQ(shown.Icon, platform::MsgIcon::Critical);
+            }
             // The window keeps what it had.
+            EXPECT_EQ(w.Mesh.SegmentCount, 1);
             EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
+            EXPECT_EQ(w.Mesh.UserPointCount, 0);
             EXPECT_EQ(w.Mode, QStringLiteral("PatternOutput"));
+            EXPECT_EQ(w.Ruler.HGuideCount, 1);
+            EXPECT_EQ(w.Ruler.OriginX, 3);
+            EXPECT_EQ(w.SymmetryHidden, 0);
         } else {
             EXPECT_TRUE(loaded);
             c.check(w);
@@ -185,4 +273,114 @@ TEST(BadInput, MissingFileIsReported)
     EXPECT_EQ(w.Refreshes, 0);
     EXPECT_FALSE(w.Mesh.LoadMaterials(path + "x"));
     EXPECT_EQ(msgs.Shown().size(), 2);
+}
+
+TEST(BadInput, MaterialsFilesThatAreRefusedAppendNothing)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    } cases[] = {
+        {"past the limit",
+            Doc("<Materials><MaterialCount>2000000000</MaterialCount><Material2000000000/>"
+                "</Materials>"),
+            "10,000,000"},
+        {"none of the sections", "<svg><rect/></svg>", "none of the sections"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("materials.xml"));
+        WriteAll(path, c.content);
+        clsMesh m;
+        m.NewMaterial(QStringLiteral("Own"), 1, {}, 1, 1);
+        ScriptedMessages msgs{{QStringLiteral("\"") + path + "\""}};
+        EXPECT_FALSE(m.LoadMaterials(path));
+        ASSERT_EQ(msgs.Shown().size(), 1);
+        EXPECT_TRUE(msgs.Shown()[0].Text.contains(QString::fromLatin1(c.message)));
+        EXPECT_EQ(m.MaterialCount, 1);
+    }
+}
+
+namespace {
+
+// Unblocks a reader held in opening `fifo` (by opening it for writing and
+// closing it) once `seconds` have passed without Done; Rescued tells that
+// it had to.
+class FifoWatchdog {
+public:
+    FifoWatchdog(const QString& fifo, int seconds)
+        : m_path(QFile::encodeName(fifo)), m_thread([this, seconds] { Watch(seconds); })
+    {
+    }
+    ~FifoWatchdog()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    bool Rescued() const { return m_rescued; }
+
+private:
+    void Watch(int seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!m_done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            // Fails while nobody has the pipe open for reading.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_rescued = true;
+                ::close(fd);
+            }
+        }
+    }
+    QByteArray m_path;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_rescued{false};
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// A named pipe or a device is refused as a document, a materials file or a
+// picture, with the message of a file that cannot be read, and without
+// waiting on it or reading it.
+TEST(BadInput, PipesAndDevicesAreNotRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        FifoWatchdog watchdog(fifo, 3);
+        {
+            TestWindow w;
+            w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));
+            ScriptedMessages msgs{{QStringLiteral("Could not open \"") + path + "\": Not a regular file"}};
+            EXPECT_FALSE(w.Load(path));
+            EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
+        }
+        {
+            clsMesh m;
+            ScriptedMessages msgs{{QStringLiteral("Could not open \"") + path + "\": Not a regular file"}};
+            EXPECT_FALSE(m.LoadMaterials(path));
+            EXPECT_EQ(m.MaterialCount, 0);
+        }
+        {
+            // A document naming it as its background picture opens without it.
+            const QString doc = dir.filePath(QStringLiteral("doc.xml"));
+            WriteAll(doc, Doc(("<Canvas><PictureFileName>" + path.toUtf8()
+                               + "</PictureFileName></Canvas>").constData()));
+            TestWindow w;
+            ScriptedMessages msgs{{QStringLiteral("Could not load the background picture \"") + path
+                                   + "\": Not a regular file"}};
+            EXPECT_TRUE(w.Load(doc));
+            EXPECT_TRUE(w.Sampler.getBackGroundPicture().isNull());
+            EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), path);
+        }
+        EXPECT_FALSE(watchdog.Rescued());
+    }
 }

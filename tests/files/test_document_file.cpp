@@ -460,3 +460,87 @@ TEST(DocumentFile, SaveReplacesAnExistingFile)
     ASSERT_TRUE(w.Save(path));
     EXPECT_TRUE(ReadAll(path).contains("<File>"));
 }
+
+// Every kind of item with its fields in file order, against a small
+// hand-checked fixture (written with one element a line; the layout and the
+// header's version and date are not compared).
+TEST(DocumentFile, EveryKindOfItemKeepsItsFieldOrder)
+{
+    TestWindow w;
+    clsMesh& m = w.Mesh;
+    m.UserPointCount = 1;
+    m.CopyUserPoints(Points({Vertex{1, 2, 255, 3, true}}));
+    Segment s = MakeSegment(QStringLiteral("Outline"), {V(10, 20)});
+    CrossSection x;
+    x.Name = QStringLiteral("Side");
+    x.Color = 65280;
+    x.NumberOfSlices = 4;
+    x.SubDivisions = 2;
+    x.Points = Points({V(3, 4)});
+    x.PointCount = 1;
+    s.CrossSections = {CrossSection{}, x};
+    s.CrossSectionCount = 1;
+    x.Name = QStringLiteral("Top");
+    s.CrossSectionsTop = {CrossSection{}, x};
+    s.CrossSectionTopCount = 1;
+    m.AddSegment(s);
+    m.EditSegment(1, s.Name, 16711680);  // not the colour chosen at random
+    Mesh mesh;
+    mesh.Name = QStringLiteral("Body");
+    mesh.Segments = {Segment{}, MakeSegment(QStringLiteral("Row"), {V(5, 6)})};
+    mesh.SegmentCount = 1;
+    m.AddMesh(mesh);
+    InfoText t;
+    t.Text = QStringLiteral("Note");
+    t.FontName = QStringLiteral("Arial");
+    t.FontSize = 10;
+    t.FontBold = true;
+    t.Width = 30;
+    t.Height = 12;
+    t.Color = 128;
+    t.LockSize = true;
+    for (std::size_t k = 1; k <= 4; ++k)
+        t.Points[k] = Vertex{double(k), 0, 0, 0, false};
+    m.InfoTextCount = 1;
+    m.CopyInfoTexts({InfoText{}, t});
+    Element e = MakeElement(1, 1, 0, 0);
+    e.Name = QStringLiteral("Piece");
+    e.TileDrawColor = 1;
+    e.TileDrawSize = 2;
+    e.PointDrawColor = 3;
+    e.PointDrawSize = 4;
+    e.JointSize = 5.5;
+    e.MaterialIndex = 1;
+    Tile tile = e.Tiles.At(1, 1);
+    tile.Width = 1;
+    tile.Height = 1;
+    e.Tiles.Set(1, 1, tile);
+    m.ElementCount = 1;
+    m.CopyElements({Element{}, e});
+    m.ElementMatrixNX = 1;
+    m.ElementMatrixNY = 1;
+    Grid2D<std::int32_t> matrix(1, 1);
+    matrix.Set(1, 1, 1);
+    m.CopyElementMatrix(matrix);
+    m.MaterialCount = 1;
+    m.CopyMaterials({Material{}, Material{QStringLiteral("Wood"), 43520, QStringLiteral("wood.bmp"), 1, 2.5}});
+    m.CopySymmetry(Vertex{400, 0, 255, 1, false});
+    w.Ruler.OriginX = 1.5f;
+    w.Ruler.OriginY = 2.5f;
+    w.Ruler.AddHGuide(100);
+    w.Ruler.AddVGuide(50.25f);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.Save(dir.filePath("every.xml")));
+    const auto normal = [](const QByteArray& file) {
+        static const QRegularExpression between(QStringLiteral(">\\s+<"));
+        static const QRegularExpression version(QStringLiteral("<Version>[^<]*</Version>"));
+        return WithoutDate(QString::fromUtf8(file)
+                               .replace(between, QStringLiteral("><"))
+                               .replace(version, QStringLiteral("<Version/>"))
+                               .trimmed()
+                               .toUtf8());
+    };
+    EXPECT_EQ(normal(ReadAll(dir.filePath("every.xml"))).toStdString(),
+              normal(ReadAll(FixturePath("every_item.xml"))).toStdString());
+}

@@ -180,7 +180,7 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
          Replace(Replace(body, "<Ruler>", "<Ruler/><Unknown></Unknown><Ignored>"), "</Ruler>",
                  "</Ignored>"),
          false},
-        {"one element for the whole document", "<File/>", false},
+        {"an empty header alone", "<File><Header/></File>", false},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);

@@ -36,7 +36,11 @@ public:
         ++Asked;
         return AllowClose;
     }
-    void LoadFile() override { ++Loads; }
+    bool LoadFile() override
+    {
+        ++Loads;
+        return true;
+    }
     void RefreshWindow(bool) override { ++Refreshes; }
     void SetCanvasBackColor(std::int32_t c) override { CanvasBackColor = c; }
     void LoadGuideList() override { ++GuideLists; }
