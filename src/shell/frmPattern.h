@@ -225,6 +225,8 @@ private:
     void FillWindowList(QMenu* list);
     // The window became the active child of the frame.
     void Activated();
+    // Refills File Properties when this is the active window.
+    void ShowFileProperties();
     // The close went through: the render engine goes, the window lets go.
     void Unload();
     // Asks for a later redraw of a canvas whose back store was renewed.
