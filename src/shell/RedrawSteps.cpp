@@ -9,13 +9,6 @@
 #include "view/clsRuler.h"
 #include "view/modNavigator.h"
 
-namespace {
-
-// What the steps draw on: the canvas picture's surface.
-platform::Surface& Canvas(frmPattern& w) { return w.CanvasPicture()->Surface(); }
-
-}  // namespace
-
 RedrawSteps::~RedrawSteps() = default;
 
 void RedrawSteps::DrawNavigatorViewRectangle(frmPattern& w) { modNavigator::DrawNavigatorViewRectangle(&w); }
@@ -31,7 +24,7 @@ void RedrawSteps::ClearScreen(frmPattern& w) { w.ClearScreen(); }
 void RedrawSteps::DrawBackGround(frmPattern& w)
 {
     if (const clsSampler* sampler = w.GetPatternSampler())
-        sampler->DrawBackGround(Canvas(w), w.GetContainer()->size());
+        sampler->DrawBackGround(w.CanvasSurface(), w.GetContainer()->size());
 }
 
 void RedrawSteps::DrawRuler(frmPattern& w)
@@ -51,51 +44,51 @@ void RedrawSteps::RefreshElements(frmPattern&) {}
 void RedrawSteps::DrawSegments(frmPattern& w, bool CrossSectionDetail)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegments(Canvas(w), CrossSectionDetail);
+        mesh->DrawSegments(w.CanvasSurface(), CrossSectionDetail);
 }
 
 void RedrawSteps::DrawSegmentPoints(frmPattern& w, bool ShowPoints, bool ShowPointNumbers,
                                     bool CrossSectionDetail)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegmentPoints(Canvas(w), ShowPoints, ShowPointNumbers, CrossSectionDetail);
+        mesh->DrawSegmentPoints(w.CanvasSurface(), ShowPoints, ShowPointNumbers, CrossSectionDetail);
 }
 
 void RedrawSteps::DrawSegmentGizmo(frmPattern& w, bool ShowGizmo)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegmentGizmo(Canvas(w), ShowGizmo);
+        mesh->DrawSegmentGizmo(w.CanvasSurface(), ShowGizmo);
 }
 
 void RedrawSteps::DrawInfoText(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawInfoText(Canvas(w));
+        mesh->DrawInfoText(w.CanvasSurface());
 }
 
 void RedrawSteps::DrawMassCenter(frmPattern& w, double X, double Y)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawMassCenter(Canvas(w), X, Y);
+        mesh->DrawMassCenter(w.CanvasSurface(), X, Y);
 }
 
 void RedrawSteps::DrawSymmetryLine(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSymmetryLine(Canvas(w), &w);
+        mesh->DrawSymmetryLine(w.CanvasSurface(), &w);
 }
 
 void RedrawSteps::DrawUserPoints(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawUserPoints(Canvas(w), &w);
+        mesh->DrawUserPoints(w.CanvasSurface(), &w);
 }
 
 void RedrawSteps::RenderRefresh(frmPattern& w)
 {
     // The colour is not used by the engine.
     if (const auto engine = w.GetRenderEngine())
-        engine->Refresh(Canvas(w), modSettings::ColorViewportBG);
+        engine->Refresh(w.CanvasSurface(), modSettings::ColorViewportBG);
 }
 
 void RedrawSteps::DrawGuides(frmPattern& w)

@@ -450,6 +450,8 @@ void frmPattern::SetSymmetryAxis(double X)
         MeshEngine->SetSymmetry(picPattern->Surface(), this, X, 255, 1, true);
 }
 
+platform::Surface& frmPattern::CanvasSurface() { return picPattern->Surface(); }
+
 void frmPattern::ResizeCanvasPicture(int Width, int Height)
 {
     picPattern->resize(Width, picPattern->height());
