@@ -5,6 +5,7 @@
 
 #include "CanvasTool.h"
 #include "DocumentWindowHost.h"
+#include "HistoryHost.h"
 #include "model/PatternWindow.h"
 #include "view/DragSource.h"
 
@@ -35,7 +36,7 @@ class PictureBox;
 class Surface;
 }
 
-class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow {
+class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow, public IHistoryHost {
     Q_OBJECT
 public:
     explicit frmPattern(QWidget* parent = nullptr);
@@ -51,7 +52,7 @@ public:
     void ClearScreen();
     void CondensePoints();
     QString getFileName() const { return FileName; }
-    void SetChanged(bool Value) { Changed = Value; }
+    void SetChanged(bool Value) override { Changed = Value; }
     void SetInfoText(double X0, double Y0);
     void CloneObject();
     void CreateMeshTool();
@@ -73,8 +74,8 @@ public:
     void RotateObject(double Theta);
     void ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
     void SetMaterialToElements(std::int32_t Index);
-    void SetMeshEngine(std::shared_ptr<clsMesh> Value) { MeshEngine = std::move(Value); }
-    std::shared_ptr<clsMesh> GetMeshEngine() const { return MeshEngine; }
+    void SetMeshEngine(std::shared_ptr<clsMesh> Value) override { MeshEngine = std::move(Value); }
+    std::shared_ptr<clsMesh> GetMeshEngine() const override { return MeshEngine; }
     std::shared_ptr<clsRuler> getRuler() const { return Ruler; }
     void HistoryStateBack();
     void HistoryStateForward();
@@ -108,7 +109,7 @@ public:
     bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;
-    void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
+    void SetPatternSampler(std::shared_ptr<clsSampler> Value) override { PatternSampler = std::move(Value); }
     void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
     void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
     void setRenderEngine(std::shared_ptr<clsDirectX> Engine) { RenderEngine = std::move(Engine); }
@@ -122,7 +123,7 @@ public:
     // picture at its size and zoom, the scroll range, the axis strip, the
     // navigator, then a full redraw. The canvas dialog's Apply and a
     // restored history step both end here.
-    void ApplyCanvas();
+    void ApplyCanvas() override;
 
     // ---- What else the program reads ----------------------------------------
     bool getChanged() const { return Changed; }
