@@ -207,13 +207,7 @@ void frmPattern::BuildControls()
 
     SymmetryLine = Strip(picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
                          Qt::SizeHorCursor);
-    SymmetryLine->resize(2, 0);
-    VGuide.append(Strip(picPattern, "VGuide", QStringLiteral("Vertical Guide"),
-                        platform::ToQColor(modSettings::GuideColor), Qt::SizeHorCursor));
-    VGuide.first()->resize(1, 0);
-    HGuide.append(Strip(picPattern, "HGuide", QStringLiteral("Horizontal Guide"),
-                        platform::ToQColor(modSettings::GuideColor), Qt::SizeVerCursor));
-    HGuide.first()->resize(0, 1);
+    SymmetryLine->resize(1, 0);
 
     HRuler = RulerBox(this, this, "HRuler", QStringLiteral("Horizontal Ruler"));
     VRuler = RulerBox(this, this, "VRuler", QStringLiteral("Vertical Ruler"));

@@ -5,6 +5,7 @@
 
 #include "DocumentWindowHost.h"
 #include "model/PatternWindow.h"
+#include "view/DragSource.h"
 
 #include <QList>
 #include <QPointer>
@@ -82,7 +83,8 @@ public:
     void DeleteSymmetry();
     void DeleteUserPoints();
     void DeleteJoints();
-    void DragDrop(QWidget* Source, float X, float Y);
+    // Drops a guide or the symmetry line at (X, Y), zoomed canvas pixels.
+    void DragDrop(const DragSource& Source, float X, float Y);
     void DrawCircles();
     QString getOutputMode() const override { return OutputMode; }
     std::shared_ptr<clsView> GetView() const { return View; }
@@ -128,11 +130,6 @@ public:
     platform::PictureBox* GetVRuler() const { return VRuler; }
     QToolButton* GetRulerOptions() const { return RulerOptions; }
     QWidget* GetSymmetryLine() const { return SymmetryLine; }
-    // Element 0 of each is the hidden template; a deleted guide is nullptr.
-    const QList<QWidget*>& GetVGuides() const { return VGuide; }
-    const QList<QWidget*>& GetHGuides() const { return HGuide; }
-    // The guide controls of one direction, loaded and unloaded by the ruler.
-    QList<QWidget*>& GuideControls(bool Horizontal) { return Horizontal ? HGuide : VGuide; }
     QScrollBar* GetHScroll() const { return HScroll; }
     QScrollBar* GetVScroll() const { return VScroll; }
     // The sub-window of the frame that shows this window, or nullptr.
@@ -179,8 +176,8 @@ public:
     std::int32_t CrossSectionShapeSegment = 0;
 
     // A guide or the symmetry line (Source) dragged over the canvas at (X, Y):
-    // the pointer snaps, and the control keeps to its edge of the canvas.
-    void DragOver(QWidget* Source, float X, float Y);
+    // the pointer snaps, and the line's strip keeps to the canvas's top.
+    void DragOver(const DragSource& Source, float X, float Y);
 
     // ---- Long operations ----------------------------------------------------------
     // While one runs on the window (it lets events through), editing commands,
@@ -238,6 +235,8 @@ private:
     void FillWindowList(QMenu* list);
     // The window became the active child of the frame.
     void Activated();
+    // Refills File Properties when this is the active window.
+    void ShowFileProperties();
     // The close went through: the render engine goes, the window lets go.
     void Unload();
     // Asks for a later redraw of a canvas whose back store was renewed.
@@ -288,8 +287,6 @@ private:
     platform::PictureBox* VRuler = nullptr;
     platform::PictureBox* picPattern = nullptr;
     QWidget* SymmetryLine = nullptr;
-    QList<QWidget*> VGuide;
-    QList<QWidget*> HGuide;
     QScrollBar* VScroll = nullptr;
     QScrollBar* HScroll = nullptr;
     QList<QMenu*> Menus;

@@ -450,16 +450,14 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     RefreshWindow(true);
 }
 
-void frmPattern::DragOver(QWidget* Source, float X, float Y)
+void frmPattern::DragOver(const DragSource& Source, float X, float Y)
 {
-    if (IsBusy() || !Source)
+    if (IsBusy() || Source.What == DragSource::None)
         return;
     const int grid = View && View->SnapToGrid() ? SnapGrid : 0;
     SnapMouse(X, Y, grid | SnapSymmetry | SnapObjects, true, false);
-    if (VGuide.contains(Source) || Source == SymmetryLine)
-        Source->move(Source->x(), 0);
-    else if (HGuide.contains(Source))
-        Source->move(0, Source->y());
+    if (Source.What == DragSource::SymmetryLine)
+        SymmetryLine->move(SymmetryLine->x(), 0);
 }
 
 // The scale tool's fixed pivot survives a change of tool; its drag, like the

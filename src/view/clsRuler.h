@@ -1,9 +1,11 @@
 // The rulers of a document window: the ruler origin, the four length units
 // and their conversions, the mouse readout, the rulers, grid and origin
-// cross, the guides with their controls and list, and snapping to guides and
-// to the grid. One per document window.
+// cross, the guides (drawn on the canvas and found there by position) and
+// their list, and snapping to guides and to the grid. One per document
+// window.
 #pragma once
 
+#include "DragSource.h"
 #include "model/Guide.h"
 
 #include <QList>
@@ -13,6 +15,7 @@
 
 class IPatternWindow;
 class frmPattern;
+class QPoint;
 class QWidget;
 namespace platform { class PictureBox; }
 namespace modXML { class XmlTree; }
@@ -68,11 +71,12 @@ public:
     // else along the visible canvas's top (left) edge, dragged until dropped.
     void NewHGuide(frmPattern* Target, double Position, bool UsePosition);
     void NewVGuide(frmPattern* Target, double Position, bool UsePosition);
-    // Stores a guide's position given in zoomed canvas pixels, then rebuilds
-    // the guide list.
+    // Stores a guide's position given in zoomed canvas pixels, rebuilds the
+    // guide list and redraws the window.
     void SetHGuide(frmPattern* Target, std::int32_t Index, float Y);
     void SetVGuide(frmPattern* Target, std::int32_t Index, float X);
-    // Deletes a guide: its number stays taken until a later creation.
+    // Deletes a guide: its number stays taken until a later creation. The
+    // window is redrawn.
     void UnloadHGuide(frmPattern* Target, std::int32_t Index);
     void UnloadVGuide(frmPattern* Target, std::int32_t Index);
     // Deletes every guide; both counts 0. Neither the list nor the canvas is
@@ -93,11 +97,20 @@ public:
     // Refills the guides window's list with Target's guides and selects the
     // current guide.
     void LoadGuideList(frmPattern* Target);
-    // Lays out the guide controls and draws the guide lines on the canvas.
+    // Draws the guide lines on the canvas while guides are shown.
     void DrawGuides(frmPattern* Target);
+    // Whether guide Index of the direction exists.
+    bool IsGuide(bool Horizontal, std::int32_t Index) const;
+    // The canvas row (horizontal guide) or column (vertical guide) where a
+    // guide is drawn and taken, in zoomed canvas pixels.
+    int GuidePixel(const frmPattern* Target, bool Horizontal, std::int32_t Index) const;
+    // The guide that takes the mouse at pixel P of the canvas picture: none
+    // while guides are hidden or a drawing tool is active. Horizontal guides
+    // lie over vertical ones, a higher number over a lower one.
+    DragSource GuideAt(frmPattern* Target, QPoint P) const;
 
     // ---- Document file ---------------------------------------------------------------
-    // Appends an active guide record (no control, no list).
+    // Appends an active guide record (no list, no drawing).
     void AddHGuide(float Y);
     void AddVGuide(float X);
     // Writes the origin and the active guides into the ruler section.
@@ -119,7 +132,10 @@ private:
     void NewGuide(frmPattern* Target, bool Horizontal, double Position, bool UsePosition);
     void SetGuide(frmPattern* Target, bool Horizontal, std::int32_t Index, float Value);
     void UnloadGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    // A guide moved or went: the window is drawn again, without it where it was.
+    static void GuidesChanged(frmPattern* Target);
     void SelectGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    void ClearSelection();
     void EditGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
     // The number a new guide of the direction takes.
     std::int32_t NextGuideNumber(bool Horizontal) const;

@@ -2,6 +2,7 @@
 
 #include "modNavigator.h"
 #include "model/DrawingServices.h"
+#include "platform/Colour.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "shell/frmPattern.h"
@@ -112,6 +113,16 @@ void frmNavigator::ResizeWindow()
         modNavigator::DrawNavigator(w);
         w->RefreshWindow(true);
     }
+}
+
+void frmNavigator::ShowNothing()
+{
+    Thumbnail = QImage();
+    Shown.clear();
+    picNavigator->SetOwner(nullptr);
+    picNavigator->BackColor = platform::FromQColor(palette().color(QPalette::Window));
+    picNavigator->Cls();
+    txtZoomValue->setText(QStringLiteral("%"));
 }
 
 void frmNavigator::resizeEvent(QResizeEvent* e)

@@ -1,5 +1,6 @@
-// The guides of a document window: records, controls, selection, the
-// guides window's list, drawing and the ruler section of the document file.
+// The guides of a document window: records, selection, the guides window's
+// list, drawing and finding them on the canvas, and the ruler section of the
+// document file.
 #include "clsRuler.h"
 
 #include "GuideHelpers.h"
@@ -20,11 +21,12 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
+#include <QRect>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using guidehelpers::GuideName;
-using guidehelpers::OuterSize;
 using guidehelpers::Pixel;
 
 namespace {
@@ -37,67 +39,7 @@ double ZoomOf(const frmPattern* target)
     return sampler ? sampler->ZoomFactor : 0;
 }
 
-void SetFill(QWidget* control, std::int32_t colour)
-{
-    QPalette p = control->palette();
-    const QColor c = platform::ToQColor(colour);
-    if (p.color(QPalette::Window) != c) {
-        p.setColor(QPalette::Window, c);
-        control->setPalette(p);
-    }
-}
-
-// The highest number whose control is loaded, 0 when none.
-std::int32_t HighestLoaded(const QList<QWidget*>& controls)
-{
-    for (qsizetype i = controls.size() - 1; i >= 1; --i) {
-        if (controls.at(i))
-            return std::int32_t(i);
-    }
-    return 0;
-}
-
-// Loads control n of the direction as a copy of the template, in the guide
-// colour, and shows it.
-QWidget* LoadControl(frmPattern* target, bool horizontal, std::int32_t n)
-{
-    QList<QWidget*>& controls = target->GuideControls(horizontal);
-    if (n < 1 || n >= 1000000)
-        return nullptr;
-    if (controls.size() <= n)
-        controls.resize(n + 1, nullptr);
-    if (QWidget* old = controls.at(n)) {
-        old->hide();
-        old->deleteLater();
-    }
-    auto* c = new QWidget(target->CanvasPicture());
-    c->setObjectName(horizontal ? QStringLiteral("HGuide") : QStringLiteral("VGuide"));
-    c->setAccessibleName(GuideName(horizontal, n));
-    c->setAutoFillBackground(true);
-    c->setFocusPolicy(Qt::NoFocus);
-    c->setMouseTracking(true);
-    c->setCursor(horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor);
-    c->setGeometry(0, 0, horizontal ? 0 : 1, horizontal ? 1 : 0);
-    SetFill(c, modSettings::GuideColor);
-    controls[n] = c;
-    modRulerInput::AttachGuide(target, c);
-    c->show();
-    return c;
-}
-
-void UnloadControl(frmPattern* target, bool horizontal, std::int32_t n)
-{
-    QList<QWidget*>& controls = target->GuideControls(horizontal);
-    if (n < 1 || n >= controls.size() || !controls.at(n))
-        return;
-    QWidget* c = controls.at(n);
-    controls[n] = nullptr;
-    // It may be the receiver of the event being handled.
-    c->hide();
-    c->deleteLater();
-    // The list ends at the highest loaded control.
-    controls.resize(std::max<qsizetype>(HighestLoaded(controls) + 1, 1));
-}
+std::int32_t ColourOf(const Guide& g) { return g.Selected ? SelectedGuideColor : modSettings::GuideColor; }
 
 }  // namespace
 
@@ -159,34 +101,20 @@ void clsRuler::NewGuide(frmPattern* Target, bool Horizontal, double Position, bo
 {
     if (!Target)
         return;
-    const platform::PictureBox* canvas = Target->CanvasPicture();
-    double at = 0;
-    if (UsePosition) {
-        const double origin = Horizontal ? OriginY : OriginX;
-        at = (origin + UnitToPixel(Target, modSettings::RulerMode, Position)) * ZoomOf(Target);
-    } else {
-        at = std::abs(Horizontal ? canvas->y() : canvas->x());
-    }
-
     const std::int32_t n = NextGuideNumber(Horizontal);
-    QWidget* control = LoadControl(Target, Horizontal, n);
-    if (!control)
-        return;
-    const QSize outer = OuterSize(Target);
-    if (Horizontal)
-        control->setGeometry(std::abs(canvas->x()), Pixel(at), outer.width(), 1);
-    else
-        control->setGeometry(Pixel(at), std::abs(canvas->y()), 1, outer.height());
     ActivateRecord(Horizontal, n);
 
     if (frmGuides* list = frmGuides::Instance()) {
         list->SetCurrentGuideName(GuideName(Horizontal, n));
         list->SelectGuide();
     }
-    if (UsePosition)
+    if (UsePosition) {
+        const double origin = Horizontal ? OriginY : OriginX;
+        const double at = (origin + UnitToPixel(Target, modSettings::RulerMode, Position)) * ZoomOf(Target);
         SetGuide(Target, Horizontal, n, float(at));
-    else
-        modRulerInput::BeginDrag(Target, control, true);
+    } else {
+        modRulerInput::BeginDrag(Target, DragSource::Guide(Horizontal, n), true);
+    }
 }
 
 void clsRuler::SetHGuide(frmPattern* Target, std::int32_t Index, float Y) { SetGuide(Target, true, Index, Y); }
@@ -201,6 +129,7 @@ void clsRuler::SetGuide(frmPattern* Target, bool Horizontal, std::int32_t Index,
     if (recs::Valid(records, count, Index) && std::isfinite(v))
         (Horizontal ? records[Index].Y : records[Index].X) = float(v);
     LoadGuideList(Target);
+    GuidesChanged(Target);
 }
 
 void clsRuler::UnloadHGuide(frmPattern* Target, std::int32_t Index) { UnloadGuide(Target, true, Index); }
@@ -214,20 +143,18 @@ void clsRuler::UnloadGuide(frmPattern* Target, bool Horizontal, std::int32_t Ind
         (Horizontal ? records[Index].Y : records[Index].X) = -1;
         records[Index].Active = false;
     }
-    if (Target)
-        UnloadControl(Target, Horizontal, Index);
     LoadGuideList(Target);
+    GuidesChanged(Target);
 }
 
-void clsRuler::ClearGuides(frmPattern* Target)
+void clsRuler::GuidesChanged(frmPattern* Target)
 {
-    if (Target) {
-        for (const bool horizontal : {true, false}) {
-            QList<QWidget*>& controls = Target->GuideControls(horizontal);
-            for (qsizetype i = controls.size() - 1; i >= 1; --i)
-                UnloadControl(Target, horizontal, std::int32_t(i));
-        }
-    }
+    if (Target)
+        Target->RefreshWindow(true);
+}
+
+void clsRuler::ClearGuides(frmPattern*)
+{
     HGuides.clear();
     VGuides.clear();
     HGuideCount = VGuideCount = 0;
@@ -237,11 +164,16 @@ void clsRuler::ClearGuides(frmPattern* Target)
 
 void clsRuler::DelselectGuides(frmPattern* Target)
 {
+    ClearSelection();
+    DrawGuides(Target);
+}
+
+void clsRuler::ClearSelection()
+{
     for (std::int32_t i = 1; i <= recs::Bound(VGuides, VGuideCount); ++i)
         VGuides[i].Selected = false;
     for (std::int32_t i = 1; i <= recs::Bound(HGuides, HGuideCount); ++i)
         HGuides[i].Selected = false;
-    DrawGuides(Target);
 }
 
 void clsRuler::SelectHGuide(frmPattern* Target, std::int32_t Index) { SelectGuide(Target, true, Index); }
@@ -250,7 +182,9 @@ void clsRuler::SelectVGuide(frmPattern* Target, std::int32_t Index) { SelectGuid
 
 void clsRuler::SelectGuide(frmPattern* Target, bool Horizontal, std::int32_t Index)
 {
-    DelselectGuides(Target);
+    // Every guide is drawn again below, over the same pixels: one drawing
+    // serves for the deselection and the selection.
+    ClearSelection();
     QList<Guide>& records = Horizontal ? HGuides : VGuides;
     for (std::int32_t i = 1; i <= recs::Bound(records, Horizontal ? HGuideCount : VGuideCount); ++i)
         records[i].Selected = i == Index;
@@ -296,6 +230,39 @@ void clsRuler::LoadGuideList(frmPattern* Target)
     window->SelectGuide();
 }
 
+bool clsRuler::IsGuide(bool Horizontal, std::int32_t Index) const
+{
+    const QList<Guide>& records = Horizontal ? HGuides : VGuides;
+    return recs::Valid(records, Horizontal ? HGuideCount : VGuideCount, Index) && records.at(Index).Active;
+}
+
+int clsRuler::GuidePixel(const frmPattern* Target, bool Horizontal, std::int32_t Index) const
+{
+    const Guide g = recs::Get(Horizontal ? HGuides : VGuides, Horizontal ? HGuideCount : VGuideCount, Index);
+    return Pixel((Horizontal ? g.Y : g.X) * ZoomOf(Target));
+}
+
+DragSource clsRuler::GuideAt(frmPattern* Target, QPoint P) const
+{
+    const auto view = Target ? Target->GetView() : nullptr;
+    if (!view || !view->ViewGuides() || modUI::DrawingToolLatch)
+        return {};
+    const QWidget* canvas = Target->CanvasPicture();
+    if (!canvas->rect().contains(P))
+        return {};
+    const double z = ZoomOf(Target);
+    for (const bool horizontal : {true, false}) {
+        const QList<Guide>& records = horizontal ? HGuides : VGuides;
+        const int at = horizontal ? P.y() : P.x();
+        for (std::int32_t i = recs::Bound(records, horizontal ? HGuideCount : VGuideCount); i >= 1; --i) {
+            const Guide& g = records.at(i);
+            if (g.Active && Pixel((horizontal ? g.Y : g.X) * z) == at)
+                return DragSource::Guide(horizontal, i);
+        }
+    }
+    return {};
+}
+
 void clsRuler::DrawGuides(frmPattern* Target)
 {
     if (!Target)
@@ -307,32 +274,43 @@ void clsRuler::DrawGuides(frmPattern* Target)
     canvas->DrawWidth = 1;
     canvas->DrawStyle = platform::LineStyle::Solid;
 
+    // The vertical guides are drawn first, each direction in number order;
+    // a guide covers the guides drawn before it on its column (row), so each
+    // column and row of the visible part is drawn once, in the colour of the
+    // last guide on it.
+    const QRect visible = canvas->VisibleRect();
+    std::vector<std::int32_t> columns(shown ? std::size_t(visible.width()) : 0, -1);
+    std::vector<std::int32_t> rows(shown ? std::size_t(visible.height()) : 0, -1);
+    std::optional<std::int32_t> last;
     for (const bool horizontal : {false, true}) {
-        const QList<QWidget*>& controls = Target->GuideControls(horizontal);
         const QList<Guide>& records = horizontal ? HGuides : VGuides;
-        const std::int32_t count = horizontal ? HGuideCount : VGuideCount;
-        for (qsizetype i = 1; i < controls.size(); ++i) {
-            QWidget* control = controls.at(i);
-            if (!control)
+        std::vector<std::int32_t>& lines = horizontal ? rows : columns;
+        const int first = horizontal ? visible.top() : visible.left();
+        for (std::int32_t i = 1; i <= recs::Bound(records, horizontal ? HGuideCount : VGuideCount); ++i) {
+            const Guide& g = records.at(i);
+            if (!g.Active)
                 continue;
-            const Guide g = recs::Get(records, count, std::int32_t(i));
-            const std::int32_t colour = g.Selected ? SelectedGuideColor : modSettings::GuideColor;
-            canvas->ForeColor = colour;
-            SetFill(control, colour);
-            if (horizontal)
-                control->setGeometry(0, Pixel(g.Y * z), canvas->width(), 1);
-            else
-                control->setGeometry(Pixel(g.X * z), 0, 1, canvas->height());
-            control->setVisible(shown && !modUI::DrawingToolLatch);
-            control->raise();
-            if (!shown)
-                continue;
-            if (horizontal)
-                canvas->Line(0, control->y(), control->width(), control->y());
-            else
-                canvas->Line(control->x(), 0, control->x(), control->height());
+            last = ColourOf(g);
+            const long long at = (long long)Pixel((horizontal ? g.Y : g.X) * z) - first;
+            if (at >= 0 && at < (long long)lines.size())
+                lines[std::size_t(at)] = *last;
         }
     }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] >= 0) {
+            const double x = visible.left() + double(i);
+            canvas->Line(x, 0, x, canvas->height(), columns[i]);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] >= 0) {
+            const double y = visible.top() + double(i);
+            canvas->Line(0, y, canvas->width(), y, rows[i]);
+        }
+    }
+    // The canvas keeps the colour of the last guide.
+    if (last)
+        canvas->ForeColor = *last;
 }
 
 // ---- Document file ------------------------------------------------------------------------
@@ -359,14 +337,8 @@ void clsRuler::LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree)
         AddVGuide(v.at(i).X);
     if (!target)
         return;
-    for (std::int32_t i = 1; i <= HGuideCount; ++i)
-        LoadControl(target, true, i);
-    for (std::int32_t i = 1; i <= VGuideCount; ++i)
-        LoadControl(target, false, i);
-    // The last guide created becomes the current one; the list's selection
-    // lays the controls out at their positions.
+    // The last guide created becomes the current one.
     if (frmGuides* list = frmGuides::Instance(); list && (HGuideCount > 0 || VGuideCount > 0))
         list->SetCurrentGuideName(VGuideCount > 0 ? GuideName(false, VGuideCount) : GuideName(true, HGuideCount));
     LoadGuideList(target);
-    DrawGuides(target);
 }

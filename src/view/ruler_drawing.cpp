@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using rulerunits::Unit;
 
@@ -56,6 +58,7 @@ public:
 
     void Passes(const Axis& a) const
     {
+        m_lastLabel.reset();
         if (!(m_zoom > 0) || !(std::abs(a.Start) < MaxStart))
             return;
         Pass(a, PassKind::Major);
@@ -132,22 +135,34 @@ private:
         return view && view->ViewGrid();
     }
 
-    static void Label(const Axis& a, double x, double value)
+    // A label that would overlap the label drawn before it on the ruler is
+    // left out.
+    void Label(const Axis& a, double x, double value) const
     {
         if (value == 0)
             value = 0;  // no "-0"
         const QString number = QString::number(value, 'f', 0);
         platform::PictureBox* r = a.Ruler;
+        // A blank holds the place of the sign on the top ruler; the left one
+        // writes one character per line, downwards from the tick.
+        const QString text = a.Top && value >= 0 ? QLatin1Char(' ') + number : number;
+        const double length = a.Top ? r->TextWidth(text) : r->TextHeight(QString()) * double(text.size());
+        const std::int64_t at = platform::ToPixel(x);
+        if (at == platform::kNoPixel)
+            return;
+        const double from = double(at);
+        const double to = from + length;
+        if (m_lastLabel && from < m_lastLabel->second && m_lastLabel->first < to)
+            return;
+        m_lastLabel.emplace(from, to);
         if (a.Top) {
-            // A blank holds the place of the sign.
             r->CurrentX = x;
             r->CurrentY = 0;
-            r->Print(value < 0 ? number : QLatin1Char(' ') + number);
+            r->Print(text);
             return;
         }
-        // One character per line, downwards from the tick.
         r->CurrentY = x;
-        for (const QChar c : number) {
+        for (const QChar c : text) {
             r->CurrentX = 0;
             r->Print(QString(c));
         }
@@ -157,6 +172,8 @@ private:
     double m_zoom;
     double m_major;  // screen pixels between major ticks
     double m_label;  // label step
+    // Where the last label drawn on the ruler begins and ends along it.
+    mutable std::optional<std::pair<double, double>> m_lastLabel;
 };
 
 void PrepareRuler(platform::PictureBox* r)

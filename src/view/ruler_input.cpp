@@ -12,6 +12,7 @@
 #include "shell/modView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRubberBand>
@@ -22,19 +23,17 @@ using guidehelpers::OuterSize;
 
 namespace {
 
-// Index of a guide control in the window's list of the direction, 0 when it
-// is none of them (the template included).
-int IndexOf(frmPattern* w, bool horizontal, const QObject* control)
-{
-    const QList<QWidget*>& controls = w->GuideControls(horizontal);
-    for (qsizetype i = 1; i < controls.size(); ++i) {
-        if (controls.at(i) && controls.at(i) == control)
-            return int(i);
-    }
-    return 0;
-}
-
 bool LeftAlone(const QMouseEvent* e) { return e->buttons() == Qt::LeftButton; }
+
+// The pixel of the canvas picture under a mouse event on `watched`, the
+// canvas or a control on it.
+QPoint CanvasPixel(frmPattern* w, const QObject* watched, const QMouseEvent* e)
+{
+    const QPointF p = e->position();
+    const QPoint at(int(std::floor(p.x())), int(std::floor(p.y())));
+    const auto* widget = static_cast<const QWidget*>(watched);
+    return widget == w->CanvasPicture() ? at : widget->mapTo(w->CanvasPicture(), at);
+}
 
 // ---- The drag ---------------------------------------------------------------------
 
@@ -42,16 +41,26 @@ class Drag;
 // The one drag of the program: there is one mouse.
 Drag* g_drag = nullptr;
 
+// Where a drag can end: a control of the window, or a guide on its canvas.
+struct DropTarget {
+    QWidget* Control = nullptr;
+    DragSource Guide;
+};
+
 class Drag : public QObject {
 public:
-    Drag(frmPattern* window, QWidget* source, bool fresh) : m_window(window), m_source(source), m_fresh(fresh)
+    Drag(frmPattern* window, const DragSource& source, bool fresh)
+        : m_window(window), m_source(source), m_fresh(fresh)
     {
         m_outline = new QRubberBand(QRubberBand::Rectangle, window);
         m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_outline->setGeometry(QRect(source->mapTo(window, QPoint(0, 0)), source->size()));
+        m_outline->setGeometry(Outline());
         m_outline->show();
         m_outline->raise();
         m_start = m_outline->pos();
+        // The outline keeps its distance from the pointer as it was when the
+        // drag began.
+        m_anchor = QCursor::pos();
         connect(window, &QObject::destroyed, this, [this] { End(); });
     }
     ~Drag() override { delete m_outline; }
@@ -74,10 +83,8 @@ public:
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPointF g = static_cast<QMouseEvent*>(e)->globalPosition();
-            if (!m_anchor)
-                m_anchor = g;
             if (m_outline)
-                m_outline->move(m_start + (g - *m_anchor).toPoint());
+                m_outline->move(m_start + (g - m_anchor).toPoint());
             DragOverCanvas(g);
             return true;
         }
@@ -92,30 +99,59 @@ public:
     }
 
 private:
+    // The outline of what is dragged, in the window: a guide as long as the
+    // window is wide (high), from the visible canvas's left (top) edge; a
+    // guide just dragged out along that edge.
+    QRect Outline() const
+    {
+        frmPattern* w = m_window;
+        const platform::PictureBox* canvas = w->CanvasPicture();
+        if (m_source.What == DragSource::SymmetryLine) {
+            const QWidget* axis = w->GetSymmetryLine();
+            return QRect(axis->mapTo(w, QPoint(0, 0)), axis->size());
+        }
+        const bool horizontal = m_source.What == DragSource::HGuide;
+        const auto ruler = w->getRuler();
+        const QPoint edge(std::abs(canvas->x()), std::abs(canvas->y()));
+        const int at = m_fresh || !ruler ? (horizontal ? edge.y() : edge.x())
+                                         : ruler->GuidePixel(w, horizontal, m_source.Index);
+        const QSize outer = OuterSize(w);
+        const QRect r = horizontal ? QRect(edge.x(), at, outer.width(), 1) : QRect(at, edge.y(), 1, outer.height());
+        return r.translated(canvas->mapTo(w, QPoint(0, 0)));
+    }
     void Finish(const QPointF& global);
     // Over the canvas picture the window snaps the pointer as it passes.
     void DragOverCanvas(const QPointF& global)
     {
-        if (!m_window || !m_source)
+        if (!m_window)
             return;
         platform::PictureBox* pic = m_window->CanvasPicture();
-        if (!pic || TargetAt(global) != pic)
+        if (!pic || ControlAt(global) != pic)
             return;
         const QPointF local = pic->mapFromGlobal(global);
         m_window->DragOver(m_source, float(local.x()), float(local.y()));
     }
-    bool Drop(QWidget* target, const QPointF& global);
-    QWidget* TargetAt(const QPointF& global) const;
+    bool Drop(const DropTarget& target, const QPointF& global);
+    QWidget* ControlAt(const QPointF& global) const;
+    DropTarget TargetAt(const QPointF& global) const;
+    // The dragged guide still exists (or it is the symmetry line).
+    bool SourceExists() const
+    {
+        const auto ruler = m_window ? m_window->getRuler() : nullptr;
+        if (!ruler)
+            return false;
+        return !m_source.IsGuide() || ruler->IsGuide(m_source.What == DragSource::HGuide, m_source.Index);
+    }
 
     QPointer<frmPattern> m_window;
-    QPointer<QWidget> m_source;
+    DragSource m_source;
     bool m_fresh;
     QPointer<QRubberBand> m_outline;
     QPoint m_start;
-    std::optional<QPointF> m_anchor;
+    QPointF m_anchor;
 };
 
-QWidget* Drag::TargetAt(const QPointF& global) const
+QWidget* Drag::ControlAt(const QPointF& global) const
 {
     const QPoint g = global.toPoint();
     // Another window in front takes no drop.
@@ -125,39 +161,58 @@ QWidget* Drag::TargetAt(const QPointF& global) const
     return m_window->rect().contains(p) ? m_window->childAt(p) : nullptr;
 }
 
+DropTarget Drag::TargetAt(const QPointF& global) const
+{
+    DropTarget t{ControlAt(global), {}};
+    frmPattern* w = m_window;
+    platform::PictureBox* canvas = w->CanvasPicture();
+    // Guides lie over the canvas and the symmetry line.
+    if (t.Control && (t.Control == canvas || t.Control == w->GetSymmetryLine())) {
+        const QPointF p = canvas->mapFromGlobal(global);
+        if (const auto ruler = w->getRuler())
+            t.Guide = ruler->GuideAt(w, QPoint(int(std::floor(p.x())), int(std::floor(p.y()))));
+    }
+    return t;
+}
+
 // Hands the source to the target; false when the target takes no drop.
-bool Drag::Drop(QWidget* target, const QPointF& global)
+bool Drag::Drop(const DropTarget& target, const QPointF& global)
 {
     frmPattern* w = m_window;
     const auto ruler = w->getRuler();
-    if (!target || !ruler)
+    if (!target.Control || !ruler)
         return false;
     platform::PictureBox* canvas = w->CanvasPicture();
     const QPointF at = canvas->mapFromGlobal(global);
     const auto x = float(at.x());
     const auto y = float(at.y());
-    if (target == canvas) {
+    // A guide or the axis lands exactly on the line it is dropped on.
+    if (target.Guide.What == DragSource::HGuide) {
+        w->DragDrop(m_source, x, float(ruler->GuidePixel(w, true, target.Guide.Index)));
+        return true;
+    }
+    if (target.Guide.What == DragSource::VGuide) {
+        w->DragDrop(m_source, float(ruler->GuidePixel(w, false, target.Guide.Index)), y);
+        return true;
+    }
+    if (target.Control == w->GetSymmetryLine()) {
+        w->DragDrop(m_source, float(target.Control->x()), y);
+        return true;
+    }
+    if (target.Control == canvas) {
         w->DragDrop(m_source, x, y);
         return true;
     }
-    if (IndexOf(w, true, target)) {
-        w->DragDrop(m_source, x, float(target->y()));
-        return true;
-    }
-    if (IndexOf(w, false, target) || target == w->GetSymmetryLine()) {
-        w->DragDrop(m_source, float(target->x()), y);
-        return true;
-    }
+    // A guide dropped on the ruler of its own direction goes.
     for (const bool horizontal : {true, false}) {
-        if (target != (horizontal ? w->GetHRuler() : w->GetVRuler()))
+        if (target.Control != (horizontal ? w->GetHRuler() : w->GetVRuler()))
             continue;
-        const int i = IndexOf(w, horizontal, m_source);
-        if (!i)
+        if (m_source.What != (horizontal ? DragSource::HGuide : DragSource::VGuide))
             return false;
         if (horizontal)
-            ruler->UnloadHGuide(w, i);
+            ruler->UnloadHGuide(w, m_source.Index);
         else
-            ruler->UnloadVGuide(w, i);
+            ruler->UnloadVGuide(w, m_source.Index);
         return true;
     }
     return false;
@@ -166,17 +221,16 @@ bool Drag::Drop(QWidget* target, const QPointF& global)
 void Drag::Finish(const QPointF& global)
 {
     End();
-    if (m_window && m_source) {
-        const bool taken = Drop(TargetAt(global), global);
-        // A guide just dragged out that nothing takes goes again.
-        if (m_fresh && !taken && m_window && m_source) {
-            if (const auto ruler = m_window->getRuler()) {
-                if (const int h = IndexOf(m_window, true, m_source))
-                    ruler->UnloadHGuide(m_window, h);
-                else if (const int v = IndexOf(m_window, false, m_source))
-                    ruler->UnloadVGuide(m_window, v);
-            }
-        }
+    if (!m_window || !SourceExists())
+        return;
+    const bool taken = Drop(TargetAt(global), global);
+    // A guide just dragged out that nothing takes goes again.
+    if (m_fresh && !taken && m_window && SourceExists()) {
+        const auto ruler = m_window->getRuler();
+        if (m_source.What == DragSource::HGuide)
+            ruler->UnloadHGuide(m_window, m_source.Index);
+        else if (m_source.What == DragSource::VGuide)
+            ruler->UnloadVGuide(m_window, m_source.Index);
     }
 }
 
@@ -195,6 +249,7 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
             break;
         default: return false;
         }
@@ -205,17 +260,8 @@ public:
             return false;
         if (watched == w->GetHRuler() || watched == w->GetVRuler())
             return RulerEvent(*ruler, watched == w->GetHRuler(), me);
-        if (watched == w->GetSymmetryLine()) {
-            if (e->type() != QEvent::MouseMove || !LeftAlone(me))
-                return false;
-            StretchAcross(w->GetSymmetryLine(), false);
-            modRulerInput::BeginDrag(w, w->GetSymmetryLine(), false);
-            return true;
-        }
-        for (const bool horizontal : {true, false}) {
-            if (const int i = IndexOf(w, horizontal, watched))
-                return GuideEvent(*ruler, horizontal, i, me);
-        }
+        if (watched == w->CanvasPicture() || watched == w->GetSymmetryLine())
+            return CanvasEvent(*ruler, watched, me);
         return false;
     }
 
@@ -245,32 +291,60 @@ private:
         }
     }
 
-    bool GuideEvent(clsRuler& ruler, bool horizontal, int i, const QMouseEvent* e)
+    // The mouse on the canvas or on the symmetry line: a guide under it
+    // takes what a guide handles, the rest goes on to its receiver.
+    bool CanvasEvent(clsRuler& ruler, QObject* watched, const QMouseEvent* e)
     {
         frmPattern* w = m_window;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            m_pressed = {};
+            return false;
+        }
+        // The guide pressed holds the mouse until the release.
+        if (e->type() == QEvent::MouseMove && m_pressed.IsGuide()) {
+            if (!LeftAlone(e) || !ruler.IsGuide(m_pressed.What == DragSource::HGuide, m_pressed.Index))
+                return false;
+            const DragSource guide = m_pressed;
+            m_pressed = {};
+            modRulerInput::BeginDrag(w, guide, false);
+            return true;
+        }
+        if (e->type() == QEvent::MouseMove && e->buttons() != Qt::NoButton) {
+            if (watched != w->GetSymmetryLine() || !LeftAlone(e))
+                return false;
+            StretchAcross(w->GetSymmetryLine());
+            modRulerInput::BeginDrag(w, DragSource{DragSource::SymmetryLine, 0}, false);
+            return true;
+        }
+        const DragSource guide = ruler.GuideAt(w, CanvasPixel(w, watched, e));
+        if (!guide.IsGuide())
+            return false;
+        return GuideEvent(ruler, guide, e);
+    }
+
+    bool GuideEvent(clsRuler& ruler, const DragSource& guide, const QMouseEvent* e)
+    {
+        frmPattern* w = m_window;
+        const bool horizontal = guide.What == DragSource::HGuide;
+        const std::int32_t i = guide.Index;
         const QString name = GuideName(horizontal, i);
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (e->button() != Qt::LeftButton)
                 return false;
+            m_pressed = guide;
             if (frmGuides* list = frmGuides::Instance()) {
                 list->SetCurrentGuideName(name);
                 list->SelectGuide();
             }
             return true;
         case QEvent::MouseMove: {
-            if (e->buttons() == Qt::NoButton) {
-                const double distance = horizontal ? ruler.getHGuideTop(i) - ruler.getOriginY()
-                                                   : ruler.getVGuideLeft(i) - ruler.getOriginX();
-                modUI::AddMessage(name + QStringLiteral(" ::: ")
-                                  + ruler.PixelToUnitString(w, distance, modSettings::RulerMode));
-                return true;
-            }
-            if (!LeftAlone(e))
-                return false;
-            QWidget* control = w->GuideControls(horizontal).at(i);
-            StretchAcross(control, horizontal);
-            modRulerInput::BeginDrag(w, control, false);
+            // No button held: the sizing pointer and the position readout.
+            w->CanvasPicture()->setCursor(horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+            const double distance = horizontal ? ruler.getHGuideTop(i) - ruler.getOriginY()
+                                               : ruler.getVGuideLeft(i) - ruler.getOriginX();
+            modUI::AddMessage(name + QStringLiteral(" ::: ")
+                              + ruler.PixelToUnitString(w, distance, modSettings::RulerMode));
             return true;
         }
         case QEvent::MouseButtonDblClick:
@@ -283,19 +357,17 @@ private:
         }
     }
 
-    // Before a drag the control spans the visible canvas, as long as the
-    // window is wide (high).
-    void StretchAcross(QWidget* control, bool horizontal)
+    // Before a drag the axis spans the visible canvas, as high as the window.
+    void StretchAcross(QWidget* control)
     {
         const QWidget* canvas = m_window->CanvasPicture();
-        const QSize outer = OuterSize(m_window);
-        if (horizontal)
-            control->setGeometry(std::abs(canvas->x()), control->y(), outer.width(), control->height());
-        else
-            control->setGeometry(control->x(), std::abs(canvas->y()), control->width(), outer.height());
+        control->setGeometry(control->x(), std::abs(canvas->y()), control->width(), OuterSize(m_window).height());
     }
 
     frmPattern* m_window;
+    // The guide the left button went down on, until the drag begins or the
+    // button comes up.
+    DragSource m_pressed;
 };
 
 RulerEvents* EventsOf(frmPattern* w)
@@ -316,22 +388,17 @@ void Attach(frmPattern* Window)
     if (!Window)
         return;
     RulerEvents* events = EventsOf(Window);
+    // On the canvas it comes before the window's own handling.
     for (QWidget* w : {static_cast<QWidget*>(Window->GetHRuler()), static_cast<QWidget*>(Window->GetVRuler()),
-                       Window->GetSymmetryLine()}) {
+                       Window->GetSymmetryLine(), static_cast<QWidget*>(Window->CanvasPicture())}) {
         if (w)
             w->installEventFilter(events);
     }
 }
 
-void AttachGuide(frmPattern* Window, QWidget* Control)
+void BeginDrag(frmPattern* Window, const DragSource& Source, bool Fresh)
 {
-    if (Window && Control)
-        Control->installEventFilter(EventsOf(Window));
-}
-
-void BeginDrag(frmPattern* Window, QWidget* Source, bool Fresh)
-{
-    if (!Window || !Source || g_drag)
+    if (!Window || Source.What == DragSource::None || g_drag)
         return;
     g_drag = new Drag(Window, Source, Fresh);
     qApp->installEventFilter(g_drag);

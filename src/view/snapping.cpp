@@ -2,6 +2,7 @@
 #include "clsRuler.h"
 
 #include "RulerUnits.h"
+#include "model/Records.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Numeric.h"
@@ -16,13 +17,14 @@ bool clsRuler::SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const
     if (!view || !view->ViewGuides() || !view->SnapToGuides())
         return false;
     const double radius = modSettings::DisplaySnapRadius;
-    // The lowest-numbered guide within the radius wins; hidden controls count.
-    const auto snap = [radius](const QList<QWidget*>& controls, bool horizontal, float& v) {
-        for (qsizetype i = 1; i < controls.size(); ++i) {
-            const QWidget* c = controls.at(i);
-            if (!c)
+    // The lowest-numbered guide within the radius wins, at the pixel where it
+    // is drawn; hidden guides count.
+    const auto snap = [&](bool horizontal, float& v) {
+        const std::int32_t count = horizontal ? HGuideCount : VGuideCount;
+        for (std::int32_t i = 1; i <= recs::Bound(horizontal ? HGuides : VGuides, count); ++i) {
+            if (!IsGuide(horizontal, i))
                 continue;
-            const float t = float(horizontal ? c->y() : c->x());
+            const auto t = float(GuidePixel(Target, horizontal, i));
             if (float(t - radius) <= v && v <= float(t + radius)) {
                 v = t;
                 return true;
@@ -30,8 +32,8 @@ bool clsRuler::SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const
         }
         return false;
     };
-    const bool y = snap(Target->GuideControls(true), true, Y);
-    const bool x = snap(Target->GuideControls(false), false, X);
+    const bool y = snap(true, Y);
+    const bool x = snap(false, X);
     return x || y;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/RenderViewport.h"
 #include "shell/Toolbar.h"
 #include "shell/clsHistory.h"
+#include "view/clsRuler.h"
 #include "view/clsView.h"
 
 #include <QAccessible>
@@ -90,7 +91,7 @@ TEST_F(DocumentWindow, NewByKeyOrToolbarOpensAnUntitledDrawingWindow)
     EXPECT_EQ(w->GetVScroll()->geometry().left(), w->GetContainer()->geometry().right() + 1);
     EXPECT_EQ(w->GetHScroll()->maximum(), std::max(0, screen.width() - w->GetContainer()->width()));
     EXPECT_FALSE(w->GetSymmetryLine()->isVisible());
-    EXPECT_FALSE(w->GetVGuides().first()->isVisible());
+    EXPECT_EQ(w->getRuler()->HGuideCount + w->getRuler()->VGuideCount, 0);
     // The canvas was cleared to the viewport colour.
     EXPECT_EQ(w->CanvasPicture()->Point(5, 5), modSettings::ColorViewportBG);
 

@@ -68,8 +68,10 @@ protected:
         }
         return out;
     }
-    // The fill colour of a guide control.
-    static std::int32_t Fill(const QWidget* c) { return platform::FromQColor(c->palette().color(QPalette::Window)); }
+    // The canvas row (horizontal) or column of a guide.
+    int GuidePixel(bool horizontal, int i) { return Ruler().GuidePixel(W, horizontal, i); }
+    // The guide that takes the mouse at a canvas point.
+    DragSource GuideAt(int x, int y) { return Ruler().GuideAt(W, QPoint(x, y)); }
     void Redraw()
     {
         W->RefreshWindow(true);

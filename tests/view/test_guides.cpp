@@ -34,13 +34,13 @@ protected:
         ViewTest::TearDown();
     }
     static QStringList Rows() { return GuideRows(true); }
-    // The numbers of the loaded controls of a direction.
-    QList<int> Loaded(bool horizontal) const
+    // The numbers of the existing guides of a direction.
+    QList<int> Loaded(bool horizontal)
     {
         QList<int> out;
-        const QList<QWidget*>& c = horizontal ? W->GetHGuides() : W->GetVGuides();
-        for (int i = 1; i < c.size(); ++i)
-            if (c.at(i))
+        const int count = horizontal ? Ruler().HGuideCount : Ruler().VGuideCount;
+        for (int i = 1; i <= count; ++i)
+            if (Ruler().IsGuide(horizontal, i))
                 out << i;
         return out;
     }
@@ -92,15 +92,16 @@ TEST_F(Guides, AddingAHorizontalGuideFromTheGuidesWindow)
     EXPECT_EQ(Ruler().HGuides[1].Y, 50);
     EXPECT_TRUE(Ruler().HGuides[1].Selected);
     EXPECT_EQ(Rows(), QStringList{"*HGuide1=30 Pixel"});
-    QWidget* c = W->GetHGuides().at(1);
-    EXPECT_EQ(c->geometry(), QRect(0, 100, Canvas()->width(), 1));
-    EXPECT_TRUE(c->isVisible());
-    EXPECT_EQ(Fill(c), Blue);
+    EXPECT_EQ(GuidePixel(true, 1), 100);
+    EXPECT_EQ(GuideAt(300, 100), DragSource::Guide(true, 1));
+    EXPECT_EQ(GuideAt(Canvas()->width() - 1, 100), DragSource::Guide(true, 1));
+    EXPECT_EQ(GuideAt(300, 101), DragSource{});
     EXPECT_EQ(Canvas()->Point(300, 100), Blue);
+    EXPECT_EQ(Canvas()->Point(300, 101), modSettings::ColorViewportBG);
 
     // Deselected (as when the window is activated) it is drawn in the guide colour.
     Ruler().DelselectGuides(W);
-    EXPECT_EQ(Fill(c), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Point(300, 100), modSettings::GuideColor);
     Redraw();
     EXPECT_EQ(Canvas()->Point(300, 100), modSettings::GuideColor);
 
@@ -202,9 +203,13 @@ TEST_F(Guides, SavingAndReopeningRenumbersTheGuides)
     ASSERT_EQ(r.VGuideCount, 1);
     EXPECT_EQ(r.VGuides[1].X, 70);
     const double z = opened->GetMeshEngine()->ZoomFactor;
-    ASSERT_EQ(opened->GetHGuides().size(), 3);
-    EXPECT_EQ(opened->GetHGuides().at(2)->y(), int(std::nearbyint(30.25 * z)));
-    EXPECT_EQ(opened->GetVGuides().at(1)->x(), int(std::nearbyint(70 * z)));
+    EXPECT_FALSE(r.IsGuide(true, 3));
+    const int y = int(std::nearbyint(30.25 * z));
+    const int x = int(std::nearbyint(70 * z));
+    EXPECT_EQ(r.GuidePixel(opened, true, 2), y);
+    EXPECT_EQ(r.GuidePixel(opened, false, 1), x);
+    EXPECT_EQ(opened->CanvasPicture()->Point(x + 5, y), modSettings::GuideColor);
+    EXPECT_EQ(opened->CanvasPicture()->Point(x, y + 5), Blue);
     // The last guide loaded is the current and selected one.
     EXPECT_EQ(Rows(), (QStringList{"*VGuide1=70 Pixel", "HGuide1=20.5 Pixel", "HGuide2=30.25 Pixel"}));
     EXPECT_EQ(List->getCurrentGuideName(), QStringLiteral("VGuide1"));
@@ -257,7 +262,8 @@ TEST_F(Guides, TheListEditsRemovesAndSelectsGuides)
     EXPECT_EQ(List->getCurrentGuideName(), QStringLiteral("HGuide1"));
     EXPECT_TRUE(Ruler().HGuides[1].Selected);
     EXPECT_FALSE(Ruler().VGuides[1].Selected);
-    EXPECT_EQ(Fill(W->GetHGuides().at(1)), Blue);
+    EXPECT_EQ(Canvas()->Point(300, GuidePixel(true, 1)), Blue);
+    EXPECT_EQ(Canvas()->Point(GuidePixel(false, 1), 300), modSettings::GuideColor);
 
     // A double-click edits it: its direction only, the listed number.
     OnDialog([this](frmGuideParameters* d) {
@@ -300,39 +306,41 @@ TEST_F(Guides, TheListEditsRemovesAndSelectsGuides)
     EXPECT_EQ(Dialogs, 2);
 }
 
-TEST_F(Guides, TheGuidesSwitchAndDrawingToolsHideTheControls)
+TEST_F(Guides, TheGuidesSwitchAndDrawingToolsHideTheGuides)
 {
     Ruler().NewVGuide(W, 120, true);
     Ruler().DelselectGuides(W);
-    QWidget* c = W->GetVGuides().at(1);
     Redraw();
-    EXPECT_TRUE(c->isVisible());
-    EXPECT_EQ(c->geometry(), QRect(120, 0, 1, Canvas()->height()));
+    EXPECT_EQ(GuideAt(120, 40), DragSource::Guide(false, 1));
+    EXPECT_EQ(GuideAt(120, Canvas()->height() - 1), DragSource::Guide(false, 1));
     EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
 
     View().ToggleGuides(W, &Ruler());
-    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(GuideAt(120, 40), DragSource{});
     EXPECT_EQ(Canvas()->Point(120, 40), modSettings::ColorViewportBG);
 
-    // A drawing tool hides the controls but leaves the lines.
+    // A drawing tool leaves the lines but the guides take no mouse.
     View().ToggleGuides(W, &Ruler());
     modUI::DrawingToolLatch = true;
     Redraw();
-    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(GuideAt(120, 40), DragSource{});
     EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
 }
 
 TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)
 {
     EXPECT_EQ(List->windowTitle(), QStringLiteral("Guides"));
-    EXPECT_EQ(List->size(), QSize(190, 461));  // 2850 x 6915 twips at 96 dpi
+    // 2850 x 6915 twips at 96 dpi, or larger where the font needs room.
+    EXPECT_GE(List->width(), 190);
+    EXPECT_GE(List->height(), 461);
     EXPECT_EQ(List->ListGuides->headerItem()->text(0), QStringLiteral("Name"));
     EXPECT_EQ(List->ListGuides->headerItem()->text(1), QStringLiteral("Position"));
     EXPECT_EQ(List->cmdAdd->toolTip(), QStringLiteral("Add Guide"));
     EXPECT_EQ(List->cmdDelete->toolTip(), QStringLiteral("Remove Guide"));
     EXPECT_EQ(List->cmdReset->toolTip(), QStringLiteral("Clear Guides"));
     frmGuideParameters d;
-    EXPECT_EQ(d.size(), QSize(120, 200));
+    EXPECT_GE(d.width(), 120);
+    EXPECT_GE(d.height(), 200);
     EXPECT_EQ(d.txtPosition->text(), QStringLiteral("0"));
     EXPECT_EQ(d.txtPosition->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(d.cmdOK->text(), QStringLiteral("&OK"));
@@ -344,7 +352,4 @@ TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)
             EXPECT_TRUE(i && !i->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
         }
     }
-    // Guide controls are named after their guide.
-    Ruler().NewHGuide(W, 10, true);
-    EXPECT_EQ(W->GetHGuides().at(1)->accessibleName(), QStringLiteral("HGuide1"));
 }

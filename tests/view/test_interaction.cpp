@@ -37,8 +37,11 @@ protected:
         QTest::mouseRelease(to, Qt::LeftButton, {}, b);
         Flush();
     }
-    QWidget* H(int i) const { return W->GetHGuides().value(i); }
-    QWidget* V(int i) const { return W->GetVGuides().value(i); }
+    // The canvas point at x on horizontal guide i, at y on vertical guide i.
+    QPoint H(int i, int x) { return {x, GuidePixel(true, i)}; }
+    QPoint V(int i, int y) { return {GuidePixel(false, i), y}; }
+    // Drags on the canvas from a to b.
+    void Drag(QPoint a, QPoint b) { Drag(Canvas(), a, Canvas(), b); }
     static QStringList Rows() { return GuideRows(false); }
 };
 
@@ -52,8 +55,8 @@ TEST_F(Interaction, AGuideDraggedOutOfTheTopRulerLandsWhereItIsDropped)
     EXPECT_EQ(Ruler().HGuides[1].Y, 60);
     EXPECT_TRUE(Ruler().HGuides[1].Selected);
     EXPECT_EQ(Rows(), QStringList{"HGuide1=60 Pixel"});
-    EXPECT_EQ(H(1)->geometry(), QRect(0, 120, Canvas()->width(), 1));
-    EXPECT_EQ(Fill(H(1)), Blue);
+    EXPECT_EQ(GuideAt(300, 120), DragSource::Guide(true, 1));
+    EXPECT_EQ(Canvas()->Point(300, 120), Blue);
 
     // Out of the left ruler, with the canvas scrolled.
     W->GetVScroll()->setValue(50);
@@ -72,8 +75,6 @@ TEST_F(Interaction, AGuideDraggedOutAndDroppedWhereNothingTakesItIsGone)
     Drag(W->GetVRuler(), QPoint(5, 100), W->GetRulerOptions(), QPoint(5, 5));
     Drag(W->GetVRuler(), QPoint(5, 100), W->GetHScroll(), QPoint(40, 5));
     for (const bool horizontal : {true, false}) {
-        const QList<QWidget*>& c = horizontal ? W->GetHGuides() : W->GetVGuides();
-        EXPECT_EQ(c.size(), 1);  // the template only
         for (const Guide& g : horizontal ? Ruler().HGuides : Ruler().VGuides)
             EXPECT_FALSE(g.Active);
     }
@@ -94,28 +95,29 @@ TEST_F(Interaction, GuidesDroppedOnGuidesAndRulers)
     Redraw();
 
     // Onto another horizontal guide: its y, exactly.
-    Drag(H(2), QPoint(300, 0), H(1), QPoint(400, 0));
+    Drag(H(2, 300), H(1, 400));
     EXPECT_EQ(Ruler().HGuides[2].Y, 50);
     // Onto a vertical guide: the pointer's y.
-    Drag(H(2), QPoint(300, 0), V(1), QPoint(0, 170));
+    Drag(H(2, 300), V(1, 170));
     EXPECT_EQ(Ruler().HGuides[2].Y, 170);
     // A vertical guide onto a horizontal one: that point's x.
-    Drag(V(1), QPoint(0, 300), H(1), QPoint(330, 0));
+    Drag(V(1, 300), H(1, 330));
     EXPECT_EQ(Ruler().VGuides[1].X, 330);
-    EXPECT_EQ(V(1)->geometry(), QRect(330, 0, 1, Canvas()->height()));
+    EXPECT_EQ(GuidePixel(false, 1), 330);
+    EXPECT_EQ(GuideAt(330, Canvas()->height() - 1), DragSource::Guide(false, 1));
     // A vertical guide on the horizontal ruler changes nothing.
-    Drag(V(1), QPoint(0, 300), W->GetHRuler(), QPoint(100, 5));
+    Drag(Canvas(), V(1, 300), W->GetHRuler(), QPoint(100, 5));
     EXPECT_TRUE(Ruler().VGuides[1].Active);
     EXPECT_EQ(Ruler().VGuides[1].X, 330);
     EXPECT_EQ(Ruler().HGuides[1].Y, 50);
     EXPECT_EQ(Ruler().HGuides[2].Y, 170);
     // A guide released over itself keeps its place.
-    Drag(H(1), QPoint(300, 0), H(1), QPoint(310, 0));
+    Drag(H(1, 300), H(1, 310));
     EXPECT_EQ(Ruler().HGuides[1].Y, 50);
     // A horizontal guide on its own ruler is deleted.
-    Drag(H(1), QPoint(300, 0), W->GetHRuler(), QPoint(100, 5));
+    Drag(Canvas(), H(1, 300), W->GetHRuler(), QPoint(100, 5));
     EXPECT_FALSE(Ruler().HGuides[1].Active);
-    EXPECT_EQ(H(1), nullptr);
+    EXPECT_EQ(GuideAt(300, 50), DragSource{});
     EXPECT_EQ(Rows(), (QStringList{"VGuide1=330 Pixel", "HGuide2=170 Pixel"}));
 }
 
@@ -128,11 +130,15 @@ TEST_F(Interaction, TheSymmetryLineMovesByDragAndGoesAtZero)
     ASSERT_TRUE(axis->isVisible());
 
     // Onto a vertical guide: exactly the guide's x.
-    Drag(axis, QPoint(0, 100), V(1), QPoint(0, 140));
+    Drag(axis, QPoint(0, 100), Canvas(), V(1, 140));
     EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 320);
     EXPECT_EQ(axis->x(), 320);
     // Over itself it stays.
     Drag(axis, QPoint(0, 100), axis, QPoint(0, 150));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 320);
+    // The guide on it lies over the axis and takes the mouse.
+    Drag(axis, QPoint(0, 100), Canvas(), QPoint(380, 150));
+    EXPECT_EQ(Ruler().VGuides[1].X, 380);
     EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 320);
     // On the canvas at 0: no axis, and no strip left standing.
     Drag(axis, QPoint(0, 100), Canvas(), QPoint(0, 150));
@@ -149,21 +155,34 @@ TEST_F(Interaction, PressingRestingAndDoubleClickingAGuide)
     Redraw();
 
     // A left press selects; a right press neither selects nor drags.
-    QTest::mousePress(V(2), Qt::RightButton, {}, QPoint(0, 30));
-    QTest::mouseMove(V(2), QPoint(0, 60));
-    QTest::mouseRelease(V(2), Qt::RightButton, {}, QPoint(0, 60));
+    QTest::mousePress(Canvas(), Qt::RightButton, {}, V(2, 30));
+    QTest::mouseMove(Canvas(), V(2, 60));
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, V(2, 60));
     EXPECT_TRUE(Ruler().HGuides[1].Selected);
     EXPECT_FALSE(modRulerInput::Dragging());
-    QTest::mouseClick(V(2), Qt::LeftButton, {}, QPoint(0, 30));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, V(2, 30));
     EXPECT_TRUE(Ruler().VGuides[2].Selected);
     EXPECT_FALSE(Ruler().HGuides[1].Selected);
     EXPECT_EQ(frmGuides::Instance()->ListGuides->currentItem()->text(0), QStringLiteral("VGuide2"));
 
-    // Resting on it reads its position from the origin.
-    QMouseEvent rest(QEvent::MouseMove, QPointF(0, 30), V(2)->mapToGlobal(QPointF(0, 30)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(V(2), &rest);
+    // Resting on it reads its position from the origin, under a sizing arrow.
+    const auto rest = [this](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, Canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Canvas(), &e);
+    };
+    rest(V(2, 30));
     EXPECT_EQ(LastLog(), QStringLiteral("VGuide2 ::: 100 Pixel"));
+    EXPECT_EQ(Canvas()->cursor().shape(), Qt::SizeHorCursor);
+    rest(H(1, 200));
+    EXPECT_EQ(LastLog(), QStringLiteral("HGuide1 ::: 40 Pixel"));
+    EXPECT_EQ(Canvas()->cursor().shape(), Qt::SizeVerCursor);
+    // Off the guides the canvas reads the pointer and has its own pointer again.
+    rest(V(2, 30) + QPoint(1, 0));
+    EXPECT_TRUE(LastLog().startsWith(QStringLiteral("X:"))) << LastLog().toStdString();
+    EXPECT_NE(Canvas()->cursor().shape(), Qt::SizeHorCursor);
+    // Where two guides cross, the horizontal one takes the mouse.
+    rest(QPoint(GuidePixel(false, 2), GuidePixel(true, 1)));
+    EXPECT_EQ(LastLog(), QStringLiteral("HGuide1 ::: 40 Pixel"));
 
     // A double-click edits it at the pointer.
     int shown = 0;
@@ -178,7 +197,7 @@ TEST_F(Interaction, PressingRestingAndDoubleClickingAGuide)
         d->txtPosition->setText("10");
         QTest::keyClick(d->txtPosition, Qt::Key_Return);
     });
-    QTest::mouseDClick(V(2), Qt::LeftButton, {}, QPoint(0, 30));
+    QTest::mouseDClick(Canvas(), Qt::LeftButton, {}, V(2, 30));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Ruler().VGuides[2].X, 30);
 }
@@ -219,7 +238,8 @@ TEST_F(Interaction, WithGuidesHiddenAGuideCanStillBeDraggedOut)
     View().ToggleGuides(W, &Ruler());
     Drag(W->GetHRuler(), QPoint(100, 5), Canvas(), QPoint(300, 90));
     EXPECT_EQ(Ruler().HGuides[1].Y, 90);
-    EXPECT_FALSE(H(1)->isVisible());
+    EXPECT_EQ(GuideAt(300, 90), DragSource{});
+    EXPECT_NE(Canvas()->Point(300, 90), Blue);
 }
 
 TEST_F(Interaction, ADragThroughTheWindowSystemHoldsTheMouseUntilRelease)
@@ -236,6 +256,59 @@ TEST_F(Interaction, ADragThroughTheWindowSystemHoldsTheMouseUntilRelease)
     ASSERT_EQ(Ruler().VGuideCount, 1);
     EXPECT_EQ(Ruler().VGuides[1].X, 210);
     EXPECT_EQ(Rows(), QStringList{"VGuide1=210 Pixel"});
+}
+
+TEST_F(Interaction, AMovedOrDeletedGuideLeavesNoLineBehind)
+{
+    Ruler().NewVGuide(W, 150, true);
+    Ruler().NewHGuide(W, 80, true);
+    Ruler().NewHGuide(W, 200, true);
+    Redraw();
+    const auto colour = [this](QPoint p) { return Canvas()->Point(p.x(), p.y()); };
+    const auto guide = [](std::int32_t c) { return c == modSettings::GuideColor || c == Blue; };
+    ASSERT_TRUE(guide(colour({150, 40})));
+    ASSERT_TRUE(guide(colour({300, 80})));
+
+    // Moved on the canvas: drawn (selected) at the new column only.
+    Drag(V(1, 40), QPoint(260, 40));
+    EXPECT_EQ(Ruler().VGuides[1].X, 260);
+    EXPECT_FALSE(guide(colour({150, 40})));
+    EXPECT_FALSE(guide(colour({150, 300})));
+    EXPECT_EQ(colour({260, 40}), Blue);
+
+    // Dropped on its ruler: gone from the canvas.
+    Drag(Canvas(), H(1, 300), W->GetHRuler(), QPoint(100, 5));
+    EXPECT_FALSE(Ruler().IsGuide(true, 1));
+    EXPECT_FALSE(guide(colour({300, 80})));
+    EXPECT_FALSE(guide(colour({30, 80})));
+
+    // Removed from the Guides window: gone from the canvas.
+    frmGuides* list = frmGuides::Instance();
+    list->SetCurrentGuideName(QStringLiteral("HGuide2"));
+    list->SelectGuide();
+    ASSERT_EQ(colour({300, 200}), Blue);
+    list->cmdDelete->click();
+    Flush();
+    EXPECT_FALSE(Ruler().IsGuide(true, 2));
+    EXPECT_FALSE(guide(colour({300, 200})));
+    EXPECT_EQ(colour({260, 40}), modSettings::GuideColor);
+}
+
+TEST_F(Interaction, TheSymmetryStripIsOnePixelColumn)
+{
+    W->GetMeshEngine()->SetSymmetry(Canvas(), 200, 255, 1, true);
+    Redraw();
+    QWidget* axis = W->GetSymmetryLine();
+    ASSERT_TRUE(axis->isVisible());
+    EXPECT_EQ(axis->geometry(), QRect(200, 0, 1, Canvas()->height()));
+    EXPECT_EQ(Canvas()->childAt(200, 50), axis);
+    EXPECT_EQ(Canvas()->childAt(201, 50), nullptr);
+    // A press beside it is the canvas's: no drag of the axis.
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, QPoint(201, 50));
+    QTest::mouseMove(Canvas(), QPoint(203, 52));
+    EXPECT_FALSE(modRulerInput::Dragging());
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, QPoint(203, 52));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 200);
 }
 
 // Moving over the canvas reads the pointer out from the origin; with the

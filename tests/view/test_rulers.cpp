@@ -320,6 +320,43 @@ TEST_F(Rulers, AnUnknownUnitOrAnUnusableResolutionNeverHangsTheRedraw)
     EXPECT_EQ(Column(150), Half);
 }
 
+TEST_F(Rulers, ALabelThatWouldOverlapTheOneBeforeItIsLeftOut)
+{
+    // 72 dpi in millimetres: a labelled tick every 28.35 pixels, less than
+    // three stacked characters on the left ruler.
+    Resolution(72);
+    modSettings::RulerMode = QStringLiteral("mm");
+    Redraw();
+    const platform::PictureBox* r = W->GetVRuler();
+    const double line = r->TextHeight(QString());
+    ASSERT_GT(3 * line, 28.35 + 1);
+    ASSERT_LT(3 * line, 2 * 28.35 - 1);
+    // Label ink in rows [from, to): columns 0 to 6, past the rows of ticks
+    // long enough to reach column 9.
+    const auto ink = [&](double from, double to) {
+        for (int y = int(std::ceil(from)); y < int(std::ceil(to)); ++y) {
+            if (At(r, 9, y) == 'F')
+                continue;
+            for (int x = 0; x <= 6; ++x)
+                if (At(r, x, y) == 'F')
+                    return true;
+        }
+        return false;
+    };
+    const auto tick = [](int k) { return std::nearbyint(k * 28.3464567); };
+    // Two digits fit: 10, 20, 30 all show.
+    for (const int k : {1, 2, 3})
+        EXPECT_TRUE(ink(tick(k) + 1, tick(k) + line)) << k;
+    // 100 shows; 110 would run into it and is left out; 120 shows, 130 not.
+    EXPECT_TRUE(ink(tick(10) + 1, tick(10) + line));
+    EXPECT_FALSE(ink(tick(10) + 3 * line, tick(12))) << "110";
+    EXPECT_TRUE(ink(tick(12) + 1, tick(12) + line));
+    EXPECT_FALSE(ink(tick(12) + 3 * line, tick(14))) << "130";
+    // Every tick stays.
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_EQ(Row(int(tick(k))), Full) << k;
+}
+
 // Each label reads its tick's distance from the origin in the unit: top
 // labels after a blank that holds the sign's place, left labels one
 // character per line.

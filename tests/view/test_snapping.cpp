@@ -15,7 +15,7 @@ TEST_F(Snapping, ToGuides)
         Ruler().NewHGuide(W, y, true);
     Ruler().NewVGuide(W, 40, true);
     Ruler().UnloadHGuide(W, 1);
-    ASSERT_EQ(W->GetHGuides().at(3)->y(), 100);
+    ASSERT_EQ(GuidePixel(true, 3), 100);
 
     struct Case {
         float X, Y;
