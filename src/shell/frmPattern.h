@@ -3,7 +3,9 @@
 // ("RenderOutput") windows are all this class.
 #pragma once
 
+#include "CanvasTool.h"
 #include "DocumentWindowHost.h"
+#include "HistoryHost.h"
 #include "model/PatternWindow.h"
 #include "view/DragSource.h"
 
@@ -31,7 +33,7 @@ class QToolButton;
 class RedrawSteps;
 namespace platform { class PictureBox; }
 
-class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow {
+class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow, public IHistoryHost {
     Q_OBJECT
 public:
     explicit frmPattern(QWidget* parent = nullptr);
@@ -47,7 +49,7 @@ public:
     void ClearScreen();
     void CondensePoints();
     QString getFileName() const { return FileName; }
-    void SetChanged(bool Value) { Changed = Value; }
+    void SetChanged(bool Value) override { Changed = Value; }
     void SetInfoText(double X0, double Y0);
     void CloneObject();
     void CreateMeshTool();
@@ -69,8 +71,8 @@ public:
     void RotateObject(double Theta);
     void ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
     void SetMaterialToElements(std::int32_t Index);
-    void SetMeshEngine(std::shared_ptr<clsMesh> Value) { MeshEngine = std::move(Value); }
-    std::shared_ptr<clsMesh> GetMeshEngine() const { return MeshEngine; }
+    void SetMeshEngine(std::shared_ptr<clsMesh> Value) override { MeshEngine = std::move(Value); }
+    std::shared_ptr<clsMesh> GetMeshEngine() const override { return MeshEngine; }
     std::shared_ptr<clsRuler> getRuler() const { return Ruler; }
     void HistoryStateBack();
     void HistoryStateForward();
@@ -104,7 +106,7 @@ public:
     bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;
-    void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
+    void SetPatternSampler(std::shared_ptr<clsSampler> Value) override { PatternSampler = std::move(Value); }
     void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
     void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
     void setRenderEngine(std::shared_ptr<clsDirectX> Engine) { RenderEngine = std::move(Engine); }
@@ -118,7 +120,7 @@ public:
     // picture at its size and zoom, the scroll range, the axis strip, the
     // navigator, then a full redraw. The canvas dialog's Apply and a
     // restored history step both end here.
-    void ApplyCanvas();
+    void ApplyCanvas() override;
 
     // ---- What else the program reads ----------------------------------------
     bool getChanged() const { return Changed; }
@@ -142,38 +144,27 @@ public:
     // The steps of the redraw; tests put a recorder in.
     void SetRedrawSteps(std::shared_ptr<RedrawSteps> Steps);
 
-    // Pinned pivots of the rotate and scale tools, zoomed canvas pixels.
-    bool RotatePivotFixed = false;
-    double RotatePivotX = 0;
-    double RotatePivotY = 0;
-    bool ScalePivotFixed = false;
-    double ScalePivotX = 0;
-    double ScalePivotY = 0;
+    // What the canvas tools keep between mouse events.
+    ToolState Tool;
 
-    // ---- State of the canvas tools between mouse events ------------------------
-    // Positions are zoomed canvas pixels.
-    float MoveStartX = 0;  // where the move drag first was over an object point
-    float MoveStartY = 0;
-    bool MoveDragging = false;
-    bool MoveDragMoved = false;  // the drag has moved the selection
-    bool RotateDragging = false;
-    bool ScaleDragging = false;
-    bool LineStarted = false;
-    double LineStartX = 0;
-    double LineStartY = 0;
-    bool CircleStarted = false;
-    double CircleCenterX = 0;
-    double CircleCenterY = 0;
-    std::int32_t WeldTargetSegment = 0;
-    std::int32_t WeldSourceSegment = 0;
-    float PaintLastY = 0;
-    float PaintLastX = 0;
-    float LastMouseY = 0;
-    float LastMouseX = 0;
-    // Segment the polygon and freehand tools add to; 0 = the next point starts one.
-    std::int32_t DrawnSegmentIndex = 0;
-    std::int32_t CrossSectionOutlineSegment = 0;
-    std::int32_t CrossSectionShapeSegment = 0;
+    // The switches of SnapMouse.
+    enum SnapKind {
+        SnapGrid = 1,
+        SnapGuide = 2,
+        SnapSymmetry = 4,
+        SnapMeshPoint = 8,
+        SnapSegmentPoint = 16,
+        SnapUserPoint = 32,
+        SnapElementPoint = 64,
+        SnapInfoText = 128,
+        SnapObjects = SnapMeshPoint | SnapSegmentPoint | SnapUserPoint | SnapElementPoint | SnapInfoText,
+        SnapAll = SnapGrid | SnapGuide | SnapSymmetry | SnapObjects,
+    };
+    // The snapping of the pointer that the canvas tools ask for; Kinds is a
+    // mask of the switches that are on.
+    bool SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool TestOnly);
+    // One history step of this window after an edit.
+    void AddHistoryStep(const QString& Action, const QString& IconKey);
 
     // A guide or the symmetry line (Source) dragged over the canvas at (X, Y):
     // the pointer snaps, and the line's strip keeps to the canvas's top.
@@ -246,11 +237,6 @@ private:
     void CanvasMouseDown(const QMouseEvent* e);
     void CanvasMouseMove(const QMouseEvent* e);
     void CanvasMouseUp(const QMouseEvent* e);
-    // One history step of this window after an edit.
-    void AddHistoryStep(const QString& Action, const QString& IconKey);
-    // The snapping of the pointer that the canvas tools ask for; Kinds is a
-    // mask of the snap switches that are on (frmPatternInput.cpp).
-    bool SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool TestOnly);
     // Refills the object list window's list, when there is one.
     void RefreshObjectList();
 
