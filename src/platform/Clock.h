@@ -1,5 +1,6 @@
-// The tick count: milliseconds since the system started, as a wrapping
-// 32-bit count. Tests replace the clock.
+// The clocks: the tick count, milliseconds since the system started as a
+// wrapping 32-bit count, and the monotonic clock in 64-bit milliseconds,
+// which never wraps. Tests replace both.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,9 @@ namespace platform {
 std::int32_t TickCount();
 // Replaces the clock; an empty function restores the system's.
 void SetTickCountSource(std::function<std::int32_t()> source);
+
+std::int64_t MonotonicMs();
+// Replaces the monotonic clock; an empty function restores the system's.
+void SetMonotonicSource(std::function<std::int64_t()> source);
 
 }  // namespace platform

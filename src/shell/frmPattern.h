@@ -26,6 +26,7 @@ class clsSelection;
 class clsView;
 class QMdiSubWindow;
 class QMenu;
+class QKeyEvent;
 class QMouseEvent;
 class QScrollBar;
 class QTimer;
@@ -106,6 +107,9 @@ public:
     void CloseWindow();
     bool DrawWindow(int Button, int Shift, float X, float Y);
     void KeyWindow(std::int16_t KeyCode, std::int16_t Shift);
+    // A key pressed in the window, or released in the object list: its
+    // command, or for a key with none the refresh that follows every key.
+    void HandleKey(const QKeyEvent* e);
     bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;

@@ -97,7 +97,12 @@ bool frmPattern::SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool Te
 
 void frmPattern::RefreshObjectList()
 {
+    // A hidden list is filled when it shows.
+    if (!modView::ObjectPropertiesWindowVisible)
+        return;
     QWidget* window = modView::GetToolWindow(ToolWindow::ObjectProperties);
+    if (!window || !window->isVisible())
+        return;
     QTreeWidget* list = window ? window->findChild<QTreeWidget*>(QStringLiteral("ListObjects")) : nullptr;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine; mesh && list)
         mesh->getObjectProperties(list, this);
@@ -192,6 +197,9 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
     clsSampler* sampler = PatternSampler.get();
 
+    // The selection may move its copies of X, Y onto the point it hits.
+    float selX = X;
+    float selY = Y;
     if (!event.Ctrl() && Tool.MoveDragging && Tool.MoveDragMoved) {
         // The end of a move drag, whatever tool is armed by now: near its
         // start it counts as a click.
@@ -202,9 +210,9 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
             Y + 5 < Tool.MoveStartY)
             Tool.MoveDragging = false;
         else if (selection)
-            selection->SelectObject(this, sampler, X, Y, event.Shift, false);
+            selection->SelectObject(this, sampler, selX, selY, event.Shift, false);
     } else if (selection) {
-        selection->SelectObject(this, sampler, X, Y, event.Shift, true);
+        selection->SelectObject(this, sampler, selX, selY, event.Shift, true);
     }
     if (CanvasTool* tool = modUI::ArmedTool())
         tool->Release(*this, event);
@@ -246,11 +254,16 @@ void frmPattern::ResetDrawingModes()
 
 void frmPattern::keyPressEvent(QKeyEvent* e)
 {
+    HandleKey(e);
+    QWidget::keyPressEvent(e);
+}
+
+void frmPattern::HandleKey(const QKeyEvent* e)
+{
     if (const std::int16_t key = VirtualKey(e))
         KeyWindow(key, ShiftMask(e->modifiers()));
     else if (!IsBusy())
         AfterKey();  // a key with no row still refreshes
-    QWidget::keyPressEvent(e);
 }
 
 void frmPattern::AfterKey()

@@ -15,6 +15,7 @@
 #include "modView.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
+#include "select/frmObjectProperties.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -103,6 +104,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     modUI::LoadToolbarImages();
     frmProperties::Register();
     frmHistory::Register();
+    frmObjectProperties::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 

@@ -22,8 +22,10 @@ public:
         const std::shared_ptr<clsMesh> mesh = Window.GetMeshEngine();
         const std::shared_ptr<clsSelection> selection = Window.GetSelectionEngine();
         if (mesh && selection && mesh->GetSelectedPointCount() <= 1) {
-            selection->SetSelectionRectangleCoords(e.X, e.Y);
-            selection->SelectObject(&Window, Window.GetPatternSampler(), e.X, e.Y, e.Shift, false);
+            float X = e.X;
+            float Y = e.Y;
+            selection->SetSelectionRectangleCoords(X, Y);
+            selection->SelectObject(&Window, Window.GetPatternSampler(), X, Y, e.Shift, false);
             Window.RefreshWindow(true);
         }
         Window.Tool.MoveDragging = true;

@@ -1,0 +1,197 @@
+// The object list window and the object parameters dialog, on the fixture
+// of test_engine.cpp: segments S1, "Hull" and S3 and one unnamed mesh.
+#include "SelectFixture.h"
+
+#include "model/SettingsValues.h"
+#include "platform/Colour.h"
+#include "select/frmObjectParameters.h"
+#include "select/frmObjectProperties.h"
+#include "shell/ColorBox.h"
+#include "shell/ToolModes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace testsupport;
+
+namespace {
+
+class ObjectList : public SelectTest {
+protected:
+    void SetUp() override
+    {
+        SelectTest::SetUp();
+        modSettings::ColorMesh = platform::RGB(1, 2, 3);
+        ASSERT_TRUE(Open("selection.xml"));
+    }
+    void TearDown() override
+    {
+        modSettings::SetDefaults();
+        SelectTest::TearDown();
+    }
+    frmObjectProperties* Window() const
+    {
+        return qobject_cast<frmObjectProperties*>(modView::GetToolWindow(modView::ToolWindow::ObjectProperties));
+    }
+    QTreeWidget* List() const { return Window()->ListObjects(); }
+    // The rows as "type name", "*" before a selected one.
+    QStringList Rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = List()->topLevelItem(i);
+            out << (r->isSelected() ? "*" : "") + r->text(1) + " " + r->text(2);
+        }
+        return out;
+    }
+    QPoint RowPoint(int i) const { return List()->visualItemRect(List()->topLevelItem(i)).center(); }
+    void ClickRow(int i, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, mods, RowPoint(i));
+    }
+    // Double-clicks row i; `fill` works the dialog that opens, which is then
+    // closed with Esc if still open. False when no dialog opened.
+    bool EditRow(int i, std::function<void(frmObjectParameters*)> fill)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&opened, fill] {
+            frmObjectParameters* d = frmObjectParameters::Current();
+            if (!d)
+                return;
+            opened = true;
+            fill(d);
+            if (frmObjectParameters::Current() == d && d->isVisible())
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowPoint(i));
+        Flush();
+        return opened;
+    }
+    QAction* MenuItem() const { return modGlobal::FindMenuItem(W, QStringLiteral("mnuObjectProperties")); }
+};
+
+}  // namespace
+
+TEST_F(ObjectList, F4ShowsTheObjectsOfTheWindow)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    ASSERT_TRUE(Window() && Window()->isVisible());
+    EXPECT_TRUE(MenuItem()->isChecked());
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Object Properties"));
+    EXPECT_EQ(Rows(), (QStringList{"Segment S1", "Segment Hull", "Segment S3", "Mesh M1"}));
+    EXPECT_EQ(List()->topLevelItem(3)->foreground(3).color(), platform::ToQColor(platform::RGB(1, 2, 3)));
+    EXPECT_EQ(List()->topLevelItem(1)->foreground(3).color(), platform::ToQColor(65280));
+    EXPECT_EQ(List()->topLevelItem(1)->text(3), modGlobal::GetColorSwatchText());
+    EXPECT_EQ(List()->topLevelItem(1)->text(0), QStringLiteral("2"));
+
+    // A click on the canvas selects one point of segment 1: its row follows.
+    QTest::keyClick(W, Qt::Key_Space);
+    Click(Qt::LeftButton, 200, 150);
+    EXPECT_EQ(Rows(), (QStringList{"*Segment S1", "Segment Hull", "Segment S3", "Mesh M1"}));
+
+    // The element window lists its elements only.
+    ASSERT_TRUE(Open("selection_elements.xml"));
+    W->RefreshWindow(true);
+    QTest::keyClick(W, Qt::Key_Shift);  // a key refreshes the list
+    EXPECT_EQ(Rows(), (QStringList{"Element Piece", "Element E2"}));
+
+    // The close box hides the list and clears the menu tick.
+    Window()->close();
+    EXPECT_FALSE(Window()->isVisible());
+    EXPECT_FALSE(modView::ObjectPropertiesWindowVisible);
+    EXPECT_FALSE(MenuItem()->isChecked());
+}
+
+TEST_F(ObjectList, ARowClickSelectsItsObjectWhollyWithoutAStep)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    Doc().SelectAllObjects();
+    MarkSteps();
+    ClickRow(1);
+    EXPECT_EQ(Selected(), (QStringList{"S2.1", "S2.2"}));
+    ClickRow(3, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), (QStringList{"S2.1", "S2.2", "M1r1.1", "M1r1.2"}));
+    EXPECT_TRUE(NewSteps().isEmpty());
+
+    // Keys typed in the list are the document window's; Esc hides the list.
+    QTest::keyClick(List(), Qt::Key_M);
+    EXPECT_TRUE(modUI::PointMoveToolActive);
+    QTest::keyClick(List(), Qt::Key_Escape);
+    EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(ObjectList, TheParametersDialogRenamesAndRecolours)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    MarkSteps();
+    // Enter renames and records "Edit Object".
+    EXPECT_TRUE(EditRow(1, [](frmObjectParameters* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Parameters"));
+        EXPECT_EQ(d->txtName->text(), QStringLiteral("Hull"));
+        EXPECT_EQ(d->picColor->Color(), 65280);
+        d->txtName->setText(QStringLiteral("Keel"));
+        QTest::keyClick(d->txtName, Qt::Key_Return);
+    }));
+    EXPECT_EQ(Doc().GetSegment(2).Name, QStringLiteral("Keel"));
+    EXPECT_EQ(Doc().GetSegment(2).Color, 65280);
+    EXPECT_EQ(NewSteps(), QStringList{"Edit Object"});
+    EXPECT_EQ(Rows().at(1), QStringLiteral("*Segment Keel"));
+
+    // A mesh takes no colour here; Esc changes nothing.
+    MarkSteps();
+    EXPECT_TRUE(EditRow(3, [](frmObjectParameters* d) {
+        ScriptedMessages message{{"Mesh and Element Colors can be set in the Program Options"}};
+        d->txtName->setText(QStringLiteral("Body"));
+        QTest::mouseClick(d->picColor, Qt::LeftButton);
+        QTest::keyClick(d->txtName, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(Doc().GetMesh(1).Name, QString());
+    EXPECT_TRUE(NewSteps().isEmpty());
+
+    // A segment's colour from the colour dialog, with OK.
+    platform::SetColorDialogHandler([](const platform::ColorDialogCall&) { return std::optional<std::int32_t>(0xFF); });
+    EXPECT_TRUE(EditRow(0, [](frmObjectParameters* d) {
+        QTest::mouseClick(d->picColor, Qt::LeftButton);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    }));
+    platform::SetColorDialogHandler([](const platform::ColorDialogCall&) {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::optional<std::int32_t>();
+    });
+    EXPECT_EQ(Doc().GetSegment(1).Color, 0xFF);
+    EXPECT_EQ(Doc().GetSegment(1).Name, QStringLiteral("S1"));  // the name shown is stored
+    EXPECT_EQ(NewSteps(), QStringList{"Edit Object"});
+}
+
+// A row left from before the document changed names nothing: clicking it
+// selects nothing, double-clicking opens no dialog.
+TEST_F(ObjectList, AStaleRowChangesNothing)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    Doc().SelectSegment(W, 3);
+    modGlobal::FindMenuItem(W, QStringLiteral("mnuDelete"))->trigger();
+    ASSERT_EQ(Doc().SegmentCount, 2);
+    ASSERT_EQ(Rows().size(), 4);  // menu commands do not refill the list
+    MarkSteps();
+    ClickRow(2);
+    EXPECT_TRUE(Selected().isEmpty());
+    EXPECT_FALSE(EditRow(2, [](frmObjectParameters*) {}));
+    EXPECT_TRUE(NewSteps().isEmpty());
+    EXPECT_EQ(Doc().GetSegment(2).Name, QStringLiteral("Hull"));
+}
+
+// A hidden list is not refilled by keys and releases; it is when it shows.
+TEST_F(ObjectList, AHiddenListIsFilledWhenItShows)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    QTest::keyClick(W, Qt::Key_F4);
+    ASSERT_FALSE(Window()->isVisible());
+    Doc().EditSegment(1, QStringLiteral("Renamed"), 0);
+    QTest::keyClick(W, Qt::Key_Shift);
+    Click(Qt::LeftButton, 700, 50);
+    EXPECT_EQ(Rows().at(0), QStringLiteral("Segment S1"));
+    QTest::keyClick(W, Qt::Key_F4);
+    EXPECT_EQ(Rows().at(0), QStringLiteral("Segment Renamed"));
+}
