@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QObject;
+class clsMesh;
 class clsSampler;
 
 namespace platform { class PictureBox; }
@@ -22,6 +25,8 @@ public:
     // The canvas picture (picPattern).
     virtual platform::PictureBox* CanvasPicture() { return nullptr; }
     virtual clsSampler* GetPatternSampler() { return nullptr; }
+    // The window's document.
+    virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual QString getOutputMode() const { return {}; }
     virtual void SetOutputMode(const QString& Value) {}
     virtual void RefreshWindow(bool RefreshNow) {}

@@ -71,7 +71,7 @@ public:
     void ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
     void SetMaterialToElements(std::int32_t Index);
     void SetMeshEngine(std::shared_ptr<clsMesh> Value) { MeshEngine = std::move(Value); }
-    std::shared_ptr<clsMesh> GetMeshEngine() const { return MeshEngine; }
+    std::shared_ptr<clsMesh> GetMeshEngine() const override { return MeshEngine; }
     std::shared_ptr<clsRuler> getRuler() const { return Ruler; }
     void HistoryStateBack();
     void HistoryStateForward();
