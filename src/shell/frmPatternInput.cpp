@@ -192,25 +192,25 @@ bool frmPattern::DrawWindow(int Button, int Shift, float X, float Y)
             return false;
     } else if (mesh) {
         if (UserPointToolActive) {
-            mesh->SetUserPoint(picPattern, X, Y, modGlobal::UserPointColor, modGlobal::UserPointSize,
+            mesh->SetUserPoint(CanvasPicture(), X, Y, modGlobal::UserPointColor, modGlobal::UserPointSize,
                                modGlobal::UserPointLabelled);
             AddHistoryStep(QStringLiteral("Set Sampler Point"), QStringLiteral("Sampler"));
             result = true;
         }
         if (SymmetryToolActive) {
-            mesh->SetSymmetry(picPattern, X, modGlobal::SymmetryLineColor, modGlobal::SymmetryLineSize,
+            mesh->SetSymmetry(CanvasPicture(), X, modGlobal::SymmetryLineColor, modGlobal::SymmetryLineSize,
                               modGlobal::SymmetryLineLabelled);
             AddHistoryStep(QStringLiteral("Set Symmetry Axis"), QStringLiteral("Symmetry"));
             result = true;
         }
         if (ColorPickToolActive) {
-            const std::int32_t colour = picPattern->Point(X, Y);
+            const std::int32_t colour = CanvasPicture()->Point(X, Y);
             if (colour >= 0)
                 modView::SetControlColor(ToolWindow::Sampler, "picSampleColor", colour);
             result = true;
         }
         if (SegmentPolygonToolActive) {
-            DrawnSegmentIndex = mesh->UserDrawSegment(picPattern, X, Y, DrawnSegmentIndex);
+            DrawnSegmentIndex = mesh->UserDrawSegment(CanvasPicture(), X, Y, DrawnSegmentIndex);
             AddHistoryStep(QStringLiteral("Polygon Segment Paint"), QStringLiteral("SegmentPolygon"));
             result = true;
         } else {
@@ -305,7 +305,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
     const std::shared_ptr<clsMesh> mesh = MeshEngine;
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
 
-    modUI::SetToolCursor(picPattern);
+    modUI::SetToolCursor(CanvasPicture());
     modUI::IsDrawingToolActive(this);
     SnapMouse(X, Y, SnapAll, false, false);
     if (Ruler)
@@ -313,7 +313,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
 
     if (e->buttons() & Qt::LeftButton) {
         if ((MouseSelectToolActive || PointMoveToolActive || ZoomSelectToolActive) && !MoveDragging && selection)
-            selection->ShowSelectionRectAngle(picPattern, X, Y);
+            selection->ShowSelectionRectAngle(CanvasPicture(), X, Y);
         const bool overObject = SnapMouse(X, Y, SnapObjects, true, true);
         if (overObject && shift != 2 && PointMoveToolActive && !MoveDragMoved) {
             MoveDragging = true;
@@ -417,7 +417,7 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
             const std::optional<std::int32_t> subdivision = platform::ToLong(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtLineSubdivisions", QStringLiteral("8")));
             if (mesh && subdivision)
-                mesh->CreateSegmentLine(picPattern, LineStartX, LineStartY, X, Y, *subdivision);
+                mesh->CreateSegmentLine(CanvasPicture(), LineStartX, LineStartY, X, Y, *subdivision);
             AddHistoryStep(QStringLiteral("Create Line"), QStringLiteral("SegmentLine"));
         } else {
             ToolClickStep += 1;
@@ -433,7 +433,7 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
             const std::optional<double> revolution = platform::ToDouble(
                 modView::ControlText(ToolWindow::SegmentPrimitives, "txtRevolution", QStringLiteral("1")));
             if (mesh && subdivisions && revolution)
-                mesh->CreateNGon(picPattern, CircleCenterX, CircleCenterY, r, *subdivisions, *revolution);
+                mesh->CreateNGon(CanvasPicture(), CircleCenterX, CircleCenterY, r, *subdivisions, *revolution);
             AddHistoryStep(QStringLiteral("Create NGon or Circle"), QStringLiteral("SegmentCircle"));
         } else {
             ToolClickStep += 1;
@@ -457,7 +457,7 @@ void frmPattern::DragOver(const DragSource& Source, float X, float Y)
     const int grid = View && View->SnapToGrid() ? SnapGrid : 0;
     SnapMouse(X, Y, grid | SnapSymmetry | SnapObjects, true, false);
     if (Source.What == DragSource::SymmetryLine)
-        SymmetryLine->move(SymmetryLine->x(), 0);
+        GetSymmetryLine()->move(GetSymmetryLine()->x(), 0);
 }
 
 // The scale tool's fixed pivot survives a change of tool; its drag, like the
@@ -492,7 +492,7 @@ void frmPattern::keyPressEvent(QKeyEvent* e)
 
 void frmPattern::AfterKey()
 {
-    modUI::SetToolCursor(picPattern);
+    modUI::SetToolCursor(CanvasPicture());
     modView::LoadFileProperties(this);
     RefreshObjectList();
 }

@@ -1,10 +1,10 @@
 #include "frmNavigator.h"
 
+#include "CanvasWindow.h"
 #include "modNavigator.h"
 #include "model/DrawingServices.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
-#include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 
 #include <QEvent>
@@ -26,7 +26,7 @@ constexpr int MinimumWidth = 320, MinimumHeight = 240;  // pixels
 
 int Whole(double v) { return int(platform::RoundHalfEven(v)); }
 
-frmPattern* Active() { return frmPattern::ActiveDocumentWindow(); }
+ICanvasWindow* Active() { return ICanvasWindow::Active(); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void frmNavigator::ResizeWindow()
         return;  // a visible window comes back here with the new size
     }
     LayOut();
-    if (frmPattern* w = Active()) {
+    if (ICanvasWindow* w = Active()) {
         modNavigator::DrawNavigator(w);
         w->RefreshWindow(true);
     }
@@ -123,7 +123,7 @@ void frmNavigator::resizeEvent(QResizeEvent* e)
 bool frmNavigator::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
-        if (frmPattern* w = Active())
+        if (ICanvasWindow* w = Active())
             modNavigator::DrawNavigator(w);
     }
     return QWidget::event(e);
@@ -133,7 +133,7 @@ bool frmNavigator::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != picNavigator)
         return QWidget::eventFilter(watched, e);
-    frmPattern* w = Active();
+    ICanvasWindow* w = Active();
     if (!w)
         return false;
     if (e->type() == QEvent::MouseMove) {
@@ -150,7 +150,7 @@ bool frmNavigator::eventFilter(QObject* watched, QEvent* e)
 
 void frmNavigator::ZoomValueEntered()
 {
-    frmPattern* w = Active();
+    ICanvasWindow* w = Active();
     if (!w)
         return;
     QString text = txtZoomValue->text();
@@ -168,6 +168,6 @@ void frmNavigator::ZoomValueEntered()
 
 void frmNavigator::ApplySlider()
 {
-    if (frmPattern* w = Active())
+    if (ICanvasWindow* w = Active())
         modNavigator::SetZoom(w, SliderZoom->value(), 0, 0);
 }
