@@ -44,6 +44,15 @@ QList<T> Detached(const QList<T>& l)
     QList<T> c(l.begin(), l.end());
     return c;
 }
+template <class T>
+PieceList<T> Detached(const PieceList<T>& l)
+{
+    PieceList<T> c;
+    c.reserve(l.size());
+    for (const T& v : l)
+        c.append(v);
+    return c;
+}
 
 // A copy that shares no storage at all: what a clone would cost without sharing.
 std::shared_ptr<clsMesh> DeepCopy(const clsMesh& d)

@@ -1,8 +1,9 @@
 // Undo history of a document of 100,000 points: 1,000 single-point edits,
 // each recorded as a history step. Prints the memory the history holds and
-// the time per step, for several ways of splitting the points into segments:
-// a step should cost about the edited segment's points, whatever the number
-// of segments. Then the same for renaming one element of many.
+// the time per step, for several ways of splitting the points into segments,
+// and for one traced outline of 1,000,000 points: a step should cost about
+// the piece of points that holds the edited point, whatever the number and
+// length of the segments. Then the same for renaming one element of many.
 #include "BenchRecords.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -28,9 +30,9 @@ long long HeapInUse()
     return static_cast<long long>(mi.uordblks + mi.hblkhd);
 }
 
-std::shared_ptr<clsMesh> MakeDocument(int segments)
+std::shared_ptr<clsMesh> MakeDocument(int segments, int points)
 {
-    const int perSegment = kPoints / segments;
+    const int perSegment = points / segments;
     auto d = std::make_shared<clsMesh>();
     d->Initialize();
     // Sized exactly, like the points.
@@ -117,10 +119,10 @@ void Print(const char* layout, const Figures& f, double neededBytes)
 
 // With Edit false the steps record an unchanged document: the history's own
 // cost per step, apart from what the edits detach.
-void RunSegments(int segments, bool Edit = true)
+void RunSegments(int segments, bool Edit = true, int points = kPoints)
 {
-    const int perSegment = kPoints / segments;
-    const Figures f = Measure([segments] { return MakeDocument(segments); },
+    const int perSegment = points / segments;
+    const Figures f = Measure([=] { return MakeDocument(segments, points); },
                               [&](clsMesh& mesh, int i) {
                                   if (!Edit)
                                       return;
@@ -129,10 +131,12 @@ void RunSegments(int segments, bool Edit = true)
                                   s.Points[1 + (i * 7919) % perSegment].X += 1;
                                   mesh.ReplaceSegment(index, s);
                               });
-    // The edited segment's own points: what a step cannot do without.
-    const double segmentBytes = Edit ? double(perSegment + 1) * sizeof(Vertex) : 0.0;
+    // The piece of points that holds the edited point: what a step cannot
+    // do without.
+    const double pieceBytes
+        = Edit ? double(std::min<qsizetype>(perSegment + 1, VertexList::PieceSize)) * sizeof(Vertex) : 0.0;
     const QByteArray layout = QStringLiteral("%1 x %2%3").arg(segments).arg(perSegment).arg(Edit ? "" : "*").toLatin1();
-    Print(layout.constData(), f, segmentBytes);
+    Print(layout.constData(), f, pieceBytes);
 }
 
 // Renames one element per step.
@@ -154,15 +158,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     modSettings::HistorySteps = kSteps + 1;  // every step is kept
     std::printf("%d single-point edits of a document of %d points, one history step each\n", kSteps, kPoints);
-    std::printf("layout            doc MiB  steps  hist MiB  step bytes step %%doc  seg %%doc  rest bytes"
+    std::printf("layout            doc MiB  steps  hist MiB  step bytes step %%doc piece %%doc rest bytes"
                 "  edit us   rec us  step us\n");
     // 400 x 250: a pattern of many pieces of a few hundred points each.
     for (const int segments : {10, 100, 316, 400, 1000})
         RunSegments(segments);
     RunSegments(100, false);
+    // A traced outline at the largest size a segment may have.
+    RunSegments(1, true, 1000000);
     std::printf("* no edit: what a step costs the history itself\n");
-    std::printf("seg %%doc: the edited segment's points alone; rest bytes: the step beyond them\n");
-    std::printf("A step adds the edited segment's points and one pointer per segment: target < 1 %% of the document\n");
+    std::printf("piece %%doc: the piece of %lld points that holds the edited one; rest bytes: the step beyond it\n",
+                static_cast<long long>(VertexList::PieceSize));
+    std::printf("A step adds the edited point's piece, one handle per piece of its segment and one pointer per\n"
+                "segment: target < 1 %% of the document in every layout\n");
     std::printf("\n%d element renames, one history step each\n", kSteps);
     RunElements(200, 10, 10);
     RunElements(1000, 4, 5);

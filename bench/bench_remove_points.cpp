@@ -20,7 +20,7 @@ clsMesh MakeDocument(std::int32_t n, bool crossSections)
         s.Points.append(Vertex{double(i), double(i % 97), 255, 5, i % 10 == 0});
     s.PointCount = n;
     if (crossSections) {
-        s.CrossSections = QList<CrossSection>(qsizetype(n) + 1);
+        s.CrossSections = CrossSectionList(qsizetype(n) + 1);
         s.CrossSectionCount = n;
         s.CrossSectionsTop = s.CrossSections;
         s.CrossSectionTopCount = n;

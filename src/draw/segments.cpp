@@ -55,7 +55,7 @@ struct Box {
 
 // The points 1..n of a list that exist, in pixels (entry k - 1 for point k).
 struct PixelList {
-    const Vertex* source = nullptr;  // point k is source[k]
+    const VertexList* source = nullptr;  // point k is source->at(k)
     std::vector<PixelPoint> points;
     Box box;
     bool inside = false;  // every point has a pixel inside the run's store
@@ -68,27 +68,32 @@ struct PixelList {
                 const platform::PictureBox::Run& run, Ahead& ahead)
     {
         const std::int32_t n = recs::Bound(list, count);
-        source = list.constData();
+        source = &list;
         points.resize(std::size_t(n));
         // Kept in locals while the points are written.
         PixelPoint* out = points.data();
         Box b;
         bool valid = true, all = true, any = false;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            ahead.Step();
-            const Vertex& v = source[k];
-            const PixelPoint p = PixelOf(v, z);
-            out[k - 1] = p;
-            valid = valid && p.Valid();
-            b.Add(p);
-            all = all && v.Selected;
-            any = any || v.Selected;
-        }
+        list.forEachRun(1, qsizetype(n) + 1, [&](const Vertex* from, qsizetype first, qsizetype len) {
+            PixelPoint* to = out + (first - 1);
+            for (qsizetype k = 0; k < len; ++k) {
+                ahead.Step();
+                const Vertex& v = from[k];
+                const PixelPoint p = PixelOf(v, z);
+                to[k] = p;
+                valid = valid && p.Valid();
+                b.Add(p);
+                all = all && v.Selected;
+                any = any || v.Selected;
+            }
+        });
         box = b;
         inside = valid && b.Within(run);
         allSelected = all;
         anySelected = any;
     }
+    // Point k of the list.
+    const Vertex* Source(std::int32_t k) const { return &source->at(k); }
     std::int32_t Count() const { return std::int32_t(points.size()); }
     const PixelPoint& operator[](std::int32_t k) const { return points[std::size_t(k - 1)]; }
 };
@@ -163,9 +168,9 @@ void DrawTopWireframe(platform::PictureBox::Run& run, bool copyMode,
         // The last line of this copy: its join at its last point, or its
         // last edge.
         if (joins >= 2 && joins == pn)
-            last.vertex = next->source + pn;
+            last.vertex = next->Source(pn);
         else if (pn >= 2)
-            last.vertex = a.source + pn;
+            last.vertex = a.Source(pn);
         // What moved from this copy to the next is what moved to the next
         // from this one; points beyond this copy count as moved.
         if (copyMode) {
@@ -245,7 +250,7 @@ void clsMesh::DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail
                         const PixelList& b = sections[std::size_t(k + 1)];
                         if (j <= a.Count() && j <= b.Count()) {
                             Lines{run, a.inside && b.inside}(a[j], b[j], colour);
-                            last.vertex = b.source + j;
+                            last.vertex = b.Source(j);
                         }
                     }
                 }
@@ -284,7 +289,7 @@ void clsMesh::DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail
                         for (std::int32_t k = 1; k < cpn; ++k)
                             line(c[k], c[k + 1], colour);
                     }
-                    last.vertex = c.source + cpn;
+                    last.vertex = c.Source(cpn);
                 }
             }
         }
@@ -335,12 +340,12 @@ void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, b
             ahead.Start(s.CrossSections, csn, k + 4);
             const CrossSection& c = s.CrossSections.at(k);
             const std::int32_t cpn = recs::Bound(c.Points, c.PointCount);
-            const Vertex* points = c.Points.constData();
+            const VertexList& points = c.Points;
             bool anySelected = false;
             if (CrossSectionDetail) {
                 for (std::int32_t l = 1; l <= cpn; ++l) {
                     ahead.Step();
-                    const Vertex& p = points[l];
+                    const Vertex& p = points.at(l);
                     anySelected = anySelected || p.Selected;
                     vertex(number(l), p, ShowPoints || p.Selected, ShowPointNumbers);
                 }
@@ -358,7 +363,7 @@ void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, b
             for (std::int64_t m = 1; m <= cpn; m += step) {
                 ahead.Step();
                 ++n;
-                const Vertex& p = points[m];
+                const Vertex& p = points.at(m);
                 vertex(label ? QString::number(n) : QString(), p, ShowPoints || p.Selected, label);
             }
         }

@@ -66,6 +66,31 @@ std::int32_t KeepEntries(L& list, std::int32_t count, const KeepFlags& keep)
     return w - 1;
 }
 
+// The same for a list in pieces: the kept entries move down with one walk
+// through the pieces from the first removed entry; the pieces before it stay
+// shared.
+template <class T>
+std::int32_t KeepEntries(PieceList<T>& list, std::int32_t count, const KeepFlags& keep)
+{
+    if (AllKept(keep))
+        return count;
+    const auto n = std::int32_t(keep.size()) - 1;
+    std::int32_t first = 1;
+    while (keep[std::size_t(first)])
+        ++first;
+    auto w = list.begin() + first;
+    auto r = w;
+    for (std::int32_t i = first; i <= n; ++i, ++r) {
+        if (!keep[std::size_t(i)])
+            continue;
+        *w = std::move(*r);
+        ++w;
+    }
+    const auto kept = std::int32_t(w - list.begin()) - 1;
+    ResizeTo(list, kept);
+    return kept;
+}
+
 // Keeps the entries for which keep(index, entry) holds, in one pass, and
 // updates `count`; returns which entries were kept.
 template <class L, class Pred>

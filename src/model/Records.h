@@ -1,11 +1,14 @@
-// Plain document records. Lists are QLists holding entries 0..Count: entry 0
-// exists (when the list is not empty) but is never part of the list. QList is
-// implicitly shared, so a copied record is observably deep while copying is
-// cheap until one side is changed. The document's own lists of records are
-// CowLists, shared per entry, so a change to one record copies only it.
+// Plain document records. Lists hold entries 0..Count: entry 0 exists (when
+// the list is not empty) but is never part of the list. Every list is shared
+// copy-on-write, so a copied record is observably deep while copying is cheap
+// until one side is changed. Point and cross-section lists, which may be
+// long, are shared in pieces, so a change copies only the piece it touches;
+// the document's own lists of records are CowLists, shared per entry, so a
+// change to one record copies only it.
 #pragma once
 
 #include "CowList.h"
+#include "PieceList.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +25,7 @@ struct Vertex {
     bool Selected = false;
     bool operator==(const Vertex&) const = default;
 };
-using VertexList = QList<Vertex>;
+using VertexList = PieceList<Vertex>;
 
 // A 0..NX by 0..NY array stored row-major in one shared list.
 template <class T>
@@ -92,15 +95,16 @@ struct CrossSection {
     std::int32_t SubDivisions = 0;
     bool operator==(const CrossSection&) const = default;
 };
+using CrossSectionList = PieceList<CrossSection>;
 
 struct Segment {
     Colour Color = 0;
     QString Name;
     VertexList Points;
     std::int32_t PointCount = 0;
-    QList<CrossSection> CrossSections;
+    CrossSectionList CrossSections;
     std::int32_t CrossSectionCount = 0;
-    QList<CrossSection> CrossSectionsTop;
+    CrossSectionList CrossSectionsTop;
     std::int32_t CrossSectionTopCount = 0;
     bool operator==(const Segment&) const = default;
 };

@@ -1237,7 +1237,7 @@ void ReadCrossSection(Node item, CrossSection& x)
 }
 
 void ReadCrossSectionList(Node container, const char* countName, const char* base,
-                          QList<CrossSection>& list, std::int32_t& count)
+                          CrossSectionList& list, std::int32_t& count)
 {
     const Scan<1> s(container, {countName}, base);
     ReadList(s, s.Field[0], list, count, ReadCrossSection);

@@ -22,6 +22,35 @@ FileDialogHandler& FileHandler() { return Slot<FileDialogHandler>(); }
 ColorDialogHandler& ColorHandler() { return Slot<ColorDialogHandler>(); }
 FontDialogHandler& FontHandler() { return Slot<FontDialogHandler>(); }
 
+struct Aside {
+    std::function<void()> Before, After;
+};
+Aside& FileAside()
+{
+    static Aside a;
+    return a;
+}
+
+// The aside steps around one file dialog, undone however it ends.
+class AsideScope {
+public:
+    AsideScope() : m_after(FileAside().After)
+    {
+        if (FileAside().Before)
+            FileAside().Before();
+    }
+    ~AsideScope()
+    {
+        if (m_after)
+            m_after();
+    }
+    AsideScope(const AsideScope&) = delete;
+    AsideScope& operator=(const AsideScope&) = delete;
+
+private:
+    std::function<void()> m_after;
+};
+
 // "Corvane | *.xml" becomes "Corvane (*.xml)"; "*.bmp; *.jpg" becomes "*.bmp *.jpg".
 QString QtFilter(const QString& filter)
 {
@@ -37,8 +66,12 @@ QString QtFilter(const QString& filter)
 QString AskFile(bool save, QWidget* parent, const QString& caption, const QString& filter,
                 const QString& initialPath)
 {
+    const AsideScope aside;
     if (FileHandler())
         return FileHandler()(FileDialogCall{save, caption, filter, initialPath});
+    // A parent that has stepped aside hands the dialog to its visible owner.
+    while (parent && !parent->isVisible())
+        parent = parent->parentWidget();
     return save ? QFileDialog::getSaveFileName(parent, caption, initialPath, QtFilter(filter))
                 : QFileDialog::getOpenFileName(parent, caption, initialPath, QtFilter(filter));
 }
@@ -85,6 +118,11 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 
 void SetMsgBoxHandler(MsgHandler handler) { Handler() = std::move(handler); }
 void SetFileDialogHandler(FileDialogHandler handler) { FileHandler() = std::move(handler); }
+
+void SetFileDialogAside(std::function<void()> before, std::function<void()> after)
+{
+    FileAside() = Aside{std::move(before), std::move(after)};
+}
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& initialPath)

@@ -39,6 +39,9 @@ struct FileDialogCall {
 };
 using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
 void SetFileDialogHandler(FileDialogHandler handler);
+// Run before and after every file dialog, also one a handler answers: the
+// shell puts its tool windows aside meanwhile and brings them back.
+void SetFileDialogAside(std::function<void()> before, std::function<void()> after);
 
 // The chosen path, or an empty text when cancelled.
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,

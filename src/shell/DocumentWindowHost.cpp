@@ -1,5 +1,7 @@
 #include "DocumentWindowHost.h"
 
+#include "modView.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -24,7 +26,13 @@ QAction* FindIn(QMenu* menu, const QString& name)
 }  // namespace
 
 IDocumentWindow* ActiveDocumentWindow() { return g_active; }
-void SetActiveDocumentWindow(IDocumentWindow* window) { g_active = window; }
+void SetActiveDocumentWindow(IDocumentWindow* window)
+{
+    if (window == g_active)
+        return;
+    g_active = window;
+    modView::ActiveDocumentChanged(window);
+}
 
 QAction* FindMenuItem(const IDocumentWindow* window, const QString& name)
 {

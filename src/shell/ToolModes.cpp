@@ -1,5 +1,6 @@
 #include "ToolModes.h"
 
+#include "CanvasTool.h"
 #include "ImageLists.h"
 #include "Toolbar.h"
 #include "frmPattern.h"
@@ -14,8 +15,30 @@
 #include <QCursor>
 #include <QHash>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+// The canvas tools, one per mode, each in its file of src/tools.
+namespace CanvasTools {
+CanvasTool& UserPoint();
+CanvasTool& Symmetry();
+CanvasTool& ColorPick();
+CanvasTool& RulerOrigin();
+CanvasTool& Move();
+CanvasTool& Rotate();
+CanvasTool& Scale();
+CanvasTool& Select();
+CanvasTool& Polygon();
+CanvasTool& Line();
+CanvasTool& Paint();
+CanvasTool& Circle();
+CanvasTool& Weld();
+CanvasTool& SegmentOrder();
+CanvasTool& Zoom();
+CanvasTool& CrossSectionAssign();
+CanvasTool& InfoText();
+}  // namespace CanvasTools
 
 namespace modUI {
 
@@ -48,12 +71,14 @@ enum class BoxKind { None, ToolWindowBox, RulerCorner };
 
 struct Mode {
     bool* Flag;
+    CanvasTool& (*Tool)();
     const char* Button;    // toolbar key, or empty
     const char* MenuItem;  // item of the active window, or empty
     BoxKind Box;
     ToolWindow BoxWindow;  // for a tool-window box
     const char* BoxName;
-    bool Redraw;
+    bool Redraw;   // the toggle redraws the active window
+    bool Drawing;  // a drawing mode: it hides the guide and symmetry-line controls
 };
 
 constexpr auto None = BoxKind::None;
@@ -63,25 +88,28 @@ constexpr ToolWindow NoWindow = ToolWindow::Sampler;  // unused without a box
 // In the order the reset clears them.
 const std::array<Mode, 17>& Modes()
 {
+    using namespace CanvasTools;
     static const std::array<Mode, 17> modes = {{
-        {&UserPointToolActive, "", "", InWindow, ToolWindow::Sampler, "cmdPoints", false},
-        {&SymmetryToolActive, "Symmetry", "", None, NoWindow, "", false},
-        {&ColorPickToolActive, "", "", InWindow, ToolWindow::Sampler, "cmdGetColor", false},
-        {&RulerOptionsToolActive, "", "", BoxKind::RulerCorner, NoWindow, "", false},
-        {&PointMoveToolActive, "PointMove", "mnuTransformMove", None, NoWindow, "", true},
-        {&PointRotateToolActive, "PointRotate", "mnuTransformRotate", None, NoWindow, "", true},
-        {&PointScaleToolActive, "PointScale", "mnuTransformScale", None, NoWindow, "", true},
-        {&MouseSelectToolActive, "MouseSelect", "", None, NoWindow, "", true},
-        {&SegmentPolygonToolActive, "SegmentPolygon", "mnuEditPolygon", None, NoWindow, "", false},
-        {&SegmentLineToolActive, "SegmentLine", "mnuEditLine", None, NoWindow, "", false},
-        {&SegmentPaintToolActive, "SegmentPaint", "mnuEditPaint", InWindow, ToolWindow::SegmentPrimitives,
-         "cmdSegmentPaint", false},
-        {&SegmentCircleToolActive, "SegmentCircle", "mnuEditCircle", None, NoWindow, "", false},
-        {&SegmentWeldToolActive, "SegmentWeld", "mnuToolsWeld", None, NoWindow, "", false},
-        {&SegmentReorderToolActive, "SegmentReorder", "mnuToolsSelectSegmentOrder", None, NoWindow, "", false},
-        {&ZoomSelectToolActive, "ZoomSelect", "", None, NoWindow, "", true},
-        {&CrossSectionAssignToolActive, "", "", InWindow, ToolWindow::MeshOptions, "cmdAssignCrossSection", false},
-        {&InfoTextToolActive, "", "mnuEditInfoText", None, NoWindow, "", false},
+        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, "cmdPoints", false, true},
+        {&SymmetryToolActive, Symmetry, "Symmetry", "", None, NoWindow, "", false, true},
+        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, "cmdGetColor", false, true},
+        {&RulerOptionsToolActive, RulerOrigin, "", "", BoxKind::RulerCorner, NoWindow, "", false, true},
+        {&PointMoveToolActive, Move, "PointMove", "mnuTransformMove", None, NoWindow, "", true, true},
+        {&PointRotateToolActive, Rotate, "PointRotate", "mnuTransformRotate", None, NoWindow, "", true, true},
+        {&PointScaleToolActive, Scale, "PointScale", "mnuTransformScale", None, NoWindow, "", true, true},
+        {&MouseSelectToolActive, Select, "MouseSelect", "", None, NoWindow, "", true, false},
+        {&SegmentPolygonToolActive, Polygon, "SegmentPolygon", "mnuEditPolygon", None, NoWindow, "", false, true},
+        {&SegmentLineToolActive, Line, "SegmentLine", "mnuEditLine", None, NoWindow, "", false, true},
+        {&SegmentPaintToolActive, Paint, "SegmentPaint", "mnuEditPaint", InWindow, ToolWindow::SegmentPrimitives,
+         "cmdSegmentPaint", false, true},
+        {&SegmentCircleToolActive, Circle, "SegmentCircle", "mnuEditCircle", None, NoWindow, "", false, true},
+        {&SegmentWeldToolActive, Weld, "SegmentWeld", "mnuToolsWeld", None, NoWindow, "", false, true},
+        {&SegmentReorderToolActive, SegmentOrder, "SegmentReorder", "mnuToolsSelectSegmentOrder", None, NoWindow,
+         "", false, true},
+        {&ZoomSelectToolActive, Zoom, "ZoomSelect", "", None, NoWindow, "", true, false},
+        {&CrossSectionAssignToolActive, CrossSectionAssign, "", "", InWindow, ToolWindow::MeshOptions,
+         "cmdAssignCrossSection", false, false},
+        {&InfoTextToolActive, CanvasTools::InfoText, "", "mnuEditInfoText", None, NoWindow, "", false, false},
     }};
     return modes;
 }
@@ -155,40 +183,6 @@ void Toggle(bool& flag)
     }
 }
 
-// The cursor key of the mode that is on, tested in a fixed order; empty for none.
-QString CursorKey()
-{
-    const std::array<std::pair<const bool*, const char*>, 12> simple = {{
-        {&PointRotateToolActive, "PointRotate"},
-        {&PointScaleToolActive, "PointScale"},
-        {&PointMoveToolActive, "PointMove"},
-        {&SegmentPolygonToolActive, "SegmentPolygon"},
-        {&SegmentLineToolActive, "SegmentLine"},
-        {&SegmentCircleToolActive, "SegmentCircle"},
-        {&MouseSelectToolActive, "MouseSelect"},
-        {&ZoomSelectToolActive, "ZoomSelect"},
-        {&SymmetryToolActive, "Symmetry"},
-        {&RulerOptionsToolActive, "Ruler"},
-        {&ColorPickToolActive, "ColorPick"},
-        {&UserPointToolActive, "UserPoint"},
-    }};
-    for (const auto& [flag, key] : simple) {
-        if (*flag)
-            return QString::fromLatin1(key);
-    }
-    if (SegmentWeldToolActive)
-        return QString::fromLatin1(ToolClickStep == 0 ? "SegmentWeld" : "SegmentWeldOn");
-    if (SegmentReorderToolActive)
-        return QStringLiteral("SegmentReorder");
-    if (SegmentPaintToolActive)
-        return QStringLiteral("SegmentPaint");
-    if (InfoTextToolActive)
-        return QStringLiteral("InfoText");
-    if (CrossSectionAssignToolActive)
-        return QString::fromLatin1(ToolClickStep == 0 ? "CrossSectionSegment" : "CrossSectionAssign");
-    return QString();
-}
-
 const char* const CursorKeyProperty = "toolCursorKey";
 
 }  // namespace
@@ -211,6 +205,15 @@ void ToggleSegmentPaint() { Toggle(SegmentPaintToolActive); }
 void ToggleInfoText() { Toggle(InfoTextToolActive); }
 void ToggleCrossSectionAssign() { Toggle(CrossSectionAssignToolActive); }
 
+CanvasTool* ArmedTool()
+{
+    for (const Mode& m : Modes()) {
+        if (*m.Flag)
+            return &m.Tool();
+    }
+    return nullptr;
+}
+
 void ResetTools()
 {
     for (const Mode& m : Modes()) {
@@ -230,7 +233,8 @@ void SetToolCursor(QWidget* canvas)
 {
     if (!canvas)
         return;
-    const QString key = CursorKey();
+    const CanvasTool* tool = ArmedTool();
+    const QString key = tool ? tool->Cursor() : QString();
     // Mouse moves call this often: nothing to do when the cursor is already set.
     const bool set = canvas->testAttribute(Qt::WA_SetCursor);
     if (canvas->property(CursorKeyProperty).toString() == key &&
@@ -253,11 +257,8 @@ void SetToolCursor(QWidget* canvas)
 
 bool IsDrawingToolActive(frmPattern* window)
 {
-    const bool drawing = ColorPickToolActive || PointMoveToolActive || PointRotateToolActive ||
-                         RulerOptionsToolActive || PointScaleToolActive || SegmentCircleToolActive ||
-                         SegmentLineToolActive || SegmentPolygonToolActive || SegmentPaintToolActive ||
-                         SegmentReorderToolActive || SegmentWeldToolActive || SymmetryToolActive ||
-                         UserPointToolActive;
+    const bool drawing =
+        std::any_of(Modes().begin(), Modes().end(), [](const Mode& m) { return *m.Flag && m.Drawing; });
     if (!drawing) {
         DrawingToolLatch = false;
         return false;

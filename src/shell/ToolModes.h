@@ -1,12 +1,13 @@
 // The tool modes: seventeen program-wide flags, at most one of them set,
 // each switched by its toggle, which keeps the mode's toolbar button, menu
-// item and tool-window box in step; the canvas cursor; the drawing latch;
-// and the menu state of a document window.
+// item and tool-window box in step; the canvas tool each flag arms; the
+// canvas cursor; the drawing latch; and the menu state of a document window.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+class CanvasTool;
 class IDocumentWindow;
 class QAbstractButton;
 class QAction;
@@ -61,6 +62,9 @@ void ToggleSegmentReorder();
 void ToggleSegmentPaint();
 void ToggleInfoText();
 void ToggleCrossSectionAssign();
+
+// The canvas tool of the mode that is on, or nullptr with no mode on.
+CanvasTool* ArmedTool();
 
 // Every mode off, its controls released, and the active window's cursor,
 // guides and drawing state reset.

@@ -4,13 +4,15 @@
 #include "clsHistory.h"
 #include "frmPattern.h"
 #include "modView.h"
+#include "platform/DesignLayout.h"
 #include "platform/Numeric.h"
-#include "platform/Screen.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 // ---- The rows -------------------------------------------------------------------
@@ -121,13 +123,11 @@ protected:
 
 namespace {
 
-double TwipsPerPixel()
-{
-    const double dpi = platform::ScreenDpi();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
+int Px(double twips) { return int(platform::RoundHalfEven(platform::DesignLayout::Pixels(twips))); }
 
-int Px(double twips) { return int(platform::RoundHalfEven(twips / TwipsPerPixel())); }
+// Design widths of the list and of its icon column, pixels.
+constexpr double ListWidthTwips = 3255;
+constexpr int DesignIconColumn = frmHistory::ActionImageSize + 5;
 
 // The history of the active document window, with the window.
 std::pair<frmPattern*, std::shared_ptr<clsHistory>> ActiveHistory()
@@ -147,13 +147,13 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("History"));
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Px(3540), Px(7200));
+    platform::DesignLayout layout(this, 3540, 7200);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame"));
     frame->setAccessibleName(QStringLiteral("History"));
     frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(0, 0, Px(3495), Px(7095));
+    layout.Place(frame, 0, 0, 3495, 7095);
 
     List = new HistoryListView(frame);
     List->setObjectName(QStringLiteral("ListHistory"));
@@ -169,7 +169,11 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent)
     List->setIconSize(QSize(ActionImageSize, ActionImageSize));
     List->header()->setStretchLastSection(false);
     List->header()->setSectionsMovable(false);
-    List->setGeometry(Px(120), Px(240), Px(3255), Px(6255));
+    layout.Place(List, 120, 240, ListWidthTwips, 6255);
+    // The icon column takes what a check mark and an icon need; the Action
+    // column keeps its design width beside the scroll bar.
+    const int actionColumn = Px(ListWidthTwips) - DesignIconColumn - Px(100);
+    layout.Need(List, QSize(IconColumnWidth() + actionColumn + Px(100) + platform::DesignLayout::ListChrome(List), 0));
     List->OnArrowReleased = [this](int key) { ArrowReleased(key); };
     connect(List, &QAbstractItemView::clicked, this, &frmHistory::RowClicked);
     connect(&HistoryListModel::Instance(), &HistoryListModel::SelectionChanged, this, &frmHistory::ShowSelection);
@@ -179,7 +183,8 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent)
     cmdReset->setToolTip(QStringLiteral("Clear History"));
     cmdReset->setAccessibleName(QStringLiteral("Clear History"));
     cmdReset->setIcon(ImageLists::Toolbar().Icon(QStringLiteral("RecycleBin")));
-    cmdReset->setGeometry(Px(3000), Px(6600), Px(375), Px(375));
+    layout.Place(cmdReset, 3000, 6600, 375, 375);
+    layout.Apply();
     cmdReset->setIconSize(cmdReset->size() - QSize(6, 6));
     connect(cmdReset, &QToolButton::clicked, this, [] {
         if (frmPattern* w = frmPattern::ActiveDocumentWindow())
@@ -191,7 +196,9 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent)
 
 void frmHistory::Register()
 {
-    modView::RegisterToolWindow(modView::ToolWindow::History, [] { return new frmHistory; });
+    modView::RegisterToolWindow(
+        modView::ToolWindow::History, [] { return new frmHistory; },
+        [](QWidget*) { HistoryListModel::Instance().SetRows({}); });
 }
 
 ImageList& frmHistory::ImageListActions()
@@ -202,11 +209,26 @@ ImageList& frmHistory::ImageListActions()
 
 QTreeView* frmHistory::ListHistory() const { return List; }
 
+// A row's check mark and icon side by side, with the style's margins.
+int frmHistory::IconColumnWidth() const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(List);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+    option.checkState = Qt::Checked;
+    option.decorationSize = List->iconSize();
+    option.font = List->font();
+    const QSize item = List->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), List);
+    return std::max(DesignIconColumn, item.width());
+}
+
+// The columns share the room beside the vertical scroll bar.
 void frmHistory::PrepareWindow()
 {
-    const int first = ActionImageSize + 5;
+    const int first = IconColumnWidth();
+    const int room = List->width() - platform::DesignLayout::ListChrome(List);
     List->setColumnWidth(0, first);
-    List->setColumnWidth(1, std::max(0, List->width() - first - Px(100)));
+    List->setColumnWidth(1, std::max(0, room - first - Px(100)));
     const auto [window, history] = ActiveHistory();
     if (history)
         history->BuildHistoryList();

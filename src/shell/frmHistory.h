@@ -12,8 +12,8 @@ class ImageList;
 class QToolButton;
 
 // The rows of the History list. They belong to the program, not to the
-// window: a History window made later shows the rows built last, and the
-// rows stay after the last document window has closed.
+// window: a History window made later shows the rows built last. Without a
+// document window there are none.
 class HistoryListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -76,6 +76,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // Width of the list's icon column.
+    int IconColumnWidth() const;
     void RowClicked(const QModelIndex& index);
     void ArrowReleased(int Key);
     void ShowSelection(int Index);

@@ -3,6 +3,7 @@
 // ("RenderOutput") windows are all this class.
 #pragma once
 
+#include "CanvasTool.h"
 #include "DocumentWindowHost.h"
 #include "view/CanvasArea.h"
 #include "view/CanvasWindow.h"
@@ -143,38 +144,27 @@ public:
     // The steps of the redraw; tests put a recorder in.
     void SetRedrawSteps(std::shared_ptr<RedrawSteps> Steps);
 
-    // Pinned pivots of the rotate and scale tools, zoomed canvas pixels.
-    bool RotatePivotFixed = false;
-    double RotatePivotX = 0;
-    double RotatePivotY = 0;
-    bool ScalePivotFixed = false;
-    double ScalePivotX = 0;
-    double ScalePivotY = 0;
+    // What the canvas tools keep between mouse events.
+    ToolState Tool;
 
-    // ---- State of the canvas tools between mouse events ------------------------
-    // Positions are zoomed canvas pixels.
-    float MoveStartX = 0;  // where the move drag first was over an object point
-    float MoveStartY = 0;
-    bool MoveDragging = false;
-    bool MoveDragMoved = false;  // the drag has moved the selection
-    bool RotateDragging = false;
-    bool ScaleDragging = false;
-    bool LineStarted = false;
-    double LineStartX = 0;
-    double LineStartY = 0;
-    bool CircleStarted = false;
-    double CircleCenterX = 0;
-    double CircleCenterY = 0;
-    std::int32_t WeldTargetSegment = 0;
-    std::int32_t WeldSourceSegment = 0;
-    float PaintLastY = 0;
-    float PaintLastX = 0;
-    float LastMouseY = 0;
-    float LastMouseX = 0;
-    // Segment the polygon and freehand tools add to; 0 = the next point starts one.
-    std::int32_t DrawnSegmentIndex = 0;
-    std::int32_t CrossSectionOutlineSegment = 0;
-    std::int32_t CrossSectionShapeSegment = 0;
+    // The switches of SnapMouse.
+    enum SnapKind {
+        SnapGrid = 1,
+        SnapGuide = 2,
+        SnapSymmetry = 4,
+        SnapMeshPoint = 8,
+        SnapSegmentPoint = 16,
+        SnapUserPoint = 32,
+        SnapElementPoint = 64,
+        SnapInfoText = 128,
+        SnapObjects = SnapMeshPoint | SnapSegmentPoint | SnapUserPoint | SnapElementPoint | SnapInfoText,
+        SnapAll = SnapGrid | SnapGuide | SnapSymmetry | SnapObjects,
+    };
+    // The snapping of the pointer that the canvas tools ask for; Kinds is a
+    // mask of the switches that are on.
+    bool SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool TestOnly);
+    // One history step of this window after an edit.
+    void AddHistoryStep(const QString& Action, const QString& IconKey) override;
 
     // A guide or the symmetry line (Source) dragged over the canvas at (X, Y):
     // the pointer snaps, and the line's strip keeps to the canvas's top.
@@ -222,8 +212,6 @@ public:
     void LoadRuler(const modXML::XmlTree& Tree) override;
 
     // ---- ICanvasWindow -----------------------------------------------------
-    // One history step of this window after an edit.
-    void AddHistoryStep(const QString& Action, const QString& IconKey) override;
     void CheckMenuItem(const QString& Name, bool Checked) override;
 
 protected:
@@ -241,6 +229,8 @@ private:
     void FillWindowList(QMenu* list);
     // The window became the active child of the frame.
     void Activated();
+    // Refills File Properties when this is the active window.
+    void ShowFileProperties();
     // The close went through: the render engine goes, the window lets go.
     void Unload();
     // Asks for a later redraw of a canvas whose back store was renewed.
@@ -249,9 +239,6 @@ private:
     void CanvasMouseDown(const QMouseEvent* e);
     void CanvasMouseMove(const QMouseEvent* e);
     void CanvasMouseUp(const QMouseEvent* e);
-    // The snapping of the pointer that the canvas tools ask for; Kinds is a
-    // mask of the snap switches that are on (frmPatternInput.cpp).
-    bool SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool TestOnly);
     // Refills the object list window's list, when there is one.
     void RefreshObjectList();
 

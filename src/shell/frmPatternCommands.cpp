@@ -250,8 +250,8 @@ void frmPattern::SmoothObjects()
 
 void frmPattern::WeldObject()
 {
-    RunCommand(this, {}, [this](clsMesh& m) { m.WeldSegments(this, WeldSourceSegment, WeldTargetSegment); },
-               QStringLiteral("Weld Objects"), QStringLiteral("SegmentWeld"));
+    const auto weld = [this](clsMesh& m) { m.WeldSegments(this, Tool.WeldSourceSegment, Tool.WeldTargetSegment); };
+    RunCommand(this, {}, weld, QStringLiteral("Weld Objects"), QStringLiteral("SegmentWeld"));
 }
 
 void frmPattern::SetMaterialToElements(std::int32_t Index)
@@ -364,7 +364,8 @@ void frmPattern::RotateObject(double Theta)
     if (RefusedWhileBusy())
         return;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
-        mesh->RotateObject(SelectionEngine.get(), this, Theta, RotatePivotX, RotatePivotY, RotatePivotFixed);
+        mesh->RotateObject(SelectionEngine.get(), this, Theta, Tool.RotatePivotX, Tool.RotatePivotY,
+                           Tool.RotatePivotFixed);
     if (Theta == 90)
         AddHistoryStep(QStringLiteral("Rotate Objects 90\u00B0"), QStringLiteral("Rotate90CW"));
     RefreshWindow(true);
@@ -423,8 +424,8 @@ void frmPattern::ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
     const bool absolute = modView::ControlChecked(ToolWindow::Numeric, "chkScaleAbsolute", true);
     const double value = absolute ? 100 + sign * step : sign * step;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
-        mesh->ScaleObject(SelectionEngine.get(), this, value, value, ScalePivotX, ScalePivotY, ScalePivotFixed,
-                          absolute);
+        mesh->ScaleObject(SelectionEngine.get(), this, value, value, Tool.ScalePivotX, Tool.ScalePivotY,
+                          Tool.ScalePivotFixed, absolute);
     AddHistoryStep(QStringLiteral("Scale Objects"), QStringLiteral("PointScale"));
     RefreshWindow(true);
 }
@@ -515,17 +516,17 @@ void frmPattern::PaintSegment(float X, float Y, bool BeginPaint)
     double r = mesh->SegmentPaintRadius;
     if (!(r > 0))
         r = 30;
-    const double d = modMath::GetDistance(X, Y, PaintLastX, PaintLastY);
+    const double d = modMath::GetDistance(X, Y, Tool.PaintLastX, Tool.PaintLastY);
     if (!BeginPaint &&
         (OutputMode != QLatin1String("PatternOutput") || d <= r || !modUI::SegmentPaintToolActive))
         return;
     const bool limit = modView::ControlChecked(ToolWindow::SegmentPrimitives, "chkLimitPointCount", false);
     const QString maximum =
         modView::ControlText(ToolWindow::SegmentPrimitives, "txtLinePointLimit", QStringLiteral("16"));
-    DrawnSegmentIndex = mesh->PaintSegment(this, DrawnSegmentIndex, X, Y, limit, maximum);
+    Tool.DrawnSegmentIndex = mesh->PaintSegment(this, Tool.DrawnSegmentIndex, X, Y, limit, maximum);
     RefreshWindow(true);
-    PaintLastX = X;
-    PaintLastY = Y;
+    Tool.PaintLastX = X;
+    Tool.PaintLastY = Y;
 }
 
 void frmPattern::DrawCircles()

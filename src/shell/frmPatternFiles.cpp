@@ -20,9 +20,16 @@ const QString DocumentFilter = QStringLiteral("Corvane | *.xml");
 const QString PictureFilter = QStringLiteral("Bitmap | *.bmp");
 }  // namespace
 
+// File Properties follows the active window's file and caption.
+void frmPattern::ShowFileProperties()
+{
+    if (modGlobal::ActiveDocumentWindow() == this)
+        modView::LoadFileProperties(this);
+}
+
+// The tool windows step aside while a file dialog is open (platform::Dialogs).
 bool frmPattern::LoadFile()
 {
-    modView::MinimizeToolWindows();
     QCoreApplication::processEvents();
     const QString file = platform::GetOpenFileName(this, QStringLiteral("Open"), DocumentFilter, LastDialogFileName);
     if (!file.isEmpty()) {
@@ -48,12 +55,12 @@ bool frmPattern::LoadFile()
     }
     BuildWindowName();
     modNavigator::ZoomFitOnScreen(this);
+    ShowFileProperties();
     return true;
 }
 
 bool frmPattern::Save(bool SaveAs)
 {
-    modView::MinimizeToolWindows();
     bool saved = false;
     if (OutputMode == QLatin1String("PatternOutput") || OutputMode == QLatin1String("ElementOutput")) {
         QString file = FileName;
@@ -88,6 +95,7 @@ bool frmPattern::Save(bool SaveAs)
         }
     }
     BuildWindowName();
+    ShowFileProperties();
     return saved;
 }
 

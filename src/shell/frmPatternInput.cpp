@@ -1,17 +1,15 @@
-// Mouse events on the canvas and keys of the document window: the canvas
-// tools of the armed tool mode, and the window's single-key commands.
-// Modifier tests compare the mask (1 Shift, 2 Ctrl, 4 Alt) with 2 only: Ctrl
-// alone counts as Ctrl, every other combination as without it.
-#include "MessageLog.h"
+// Mouse events on the canvas and keys of the document window. The handlers
+// keep the steps every tool shares and hand the rest to the armed canvas
+// tool (src/tools); the keys that no tool takes are the window's own
+// single-key commands. Modifier tests compare the mask (1 Shift, 2 Ctrl,
+// 4 Alt) with 2 only: Ctrl alone counts as Ctrl, every other combination as
+// without it.
+#include "CanvasTool.h"
 #include "ToolModes.h"
-#include "ToolWindowControls.h"
+#include "modView.h"
 #include "frmPattern.h"
-#include "modGlobal.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
-#include "model/modMath.h"
-#include "platform/Dialogs.h"
-#include "platform/NumberText.h"
 #include "platform/PictureBox.h"
 #include "select/clsSelection.h"
 #include "view/clsRuler.h"
@@ -26,20 +24,6 @@
 using modView::ToolWindow;
 
 namespace {
-
-// The snap switches of clsSelection::SnapMouseTo.
-enum SnapKind {
-    SnapGrid = 1,
-    SnapGuide = 2,
-    SnapSymmetry = 4,
-    SnapMeshPoint = 8,
-    SnapSegmentPoint = 16,
-    SnapUserPoint = 32,
-    SnapElementPoint = 64,
-    SnapInfoText = 128,
-    SnapObjects = SnapMeshPoint | SnapSegmentPoint | SnapUserPoint | SnapElementPoint | SnapInfoText,
-    SnapAll = SnapGrid | SnapGuide | SnapSymmetry | SnapObjects,
-};
 
 // The key's virtual-key code, or 0 for a key the window has no use for.
 std::int16_t VirtualKey(const QKeyEvent* e)
@@ -90,8 +74,6 @@ int ButtonCode(Qt::MouseButton b)
     }
 }
 
-double Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
 }  // namespace
 
 // ---- Helpers -----------------------------------------------------------------------
@@ -128,323 +110,104 @@ void frmPattern::CanvasMouseDown(const QMouseEvent* e)
     if (RefusedWhileBusy())
         return;
     const QPointer<frmPattern> self(this);
-    const int button = ButtonCode(e->button());
-    const int shift = ShiftMask(e->modifiers());
-    const float X = float(e->position().x());
-    const float Y = float(e->position().y());
-    const std::shared_ptr<clsMesh> mesh = MeshEngine;
-    const std::shared_ptr<clsSelection> selection = SelectionEngine;
+    const ToolEvent event{ButtonCode(e->button()), ShiftMask(e->modifiers()), float(e->position().x()),
+                          float(e->position().y())};
 
     // Every press on the canvas marks the document changed.
     Changed = true;
-    if (button == 1) {
-        if (shift == 2 && modUI::ZoomSelectToolActive) {
-            modNavigator::ZoomIn(this, X, Y);
-            return;
-        }
-        if (modUI::PointMoveToolActive && mesh && selection && mesh->GetSelectedPointCount() <= 1) {
-            selection->SetSelectionRectangleCoords(X, Y);
-            selection->SelectObject(this, PatternSampler.get(), X, Y, shift, false);
-            RefreshWindow(true);
-        }
-        if (modUI::PointMoveToolActive)
-            MoveDragging = true;
-        DrawWindow(button, shift, X, Y);
+    if (CanvasTool* tool = modUI::ArmedTool(); tool && tool->Down(*this, event))
+        return;
+    if (event.Button == 1) {
+        DrawWindow(event.Button, event.Shift, event.X, event.Y);
         if (!self || Unloaded)
             return;
-    } else if (button == 2) {
-        if (shift == 2 && modUI::ZoomSelectToolActive) {
-            modNavigator::ZoomOut(this, X, Y);
-            return;
-        }
-        if (shift != 2 && modUI::ZoomSelectToolActive)
-            modNavigator::CenterViewOnCanvasPoint(this, X, Y);
-        if (modUI::PointRotateToolActive) {
-            RotatePivotFixed = !RotatePivotFixed;
-            RotatePivotX = X;
-            RotatePivotY = Y;
-        }
-        if (modUI::PointScaleToolActive) {
-            ScalePivotFixed = !ScalePivotFixed;
-            ScalePivotX = X;
-            ScalePivotY = Y;
-        }
-        if (modUI::SegmentPolygonToolActive)
-            DrawnSegmentIndex = 0;
     }
-    LastMouseX = X;
-    LastMouseY = Y;
+    Tool.LastMouseX = event.X;
+    Tool.LastMouseY = event.Y;
 }
 
 bool frmPattern::DrawWindow(int Button, int Shift, float X, float Y)
 {
     if (RefusedWhileBusy())
         return false;
-    using namespace modUI;
     const QPointer<frmPattern> self(this);
-    const std::shared_ptr<clsMesh> mesh = MeshEngine;
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
-    bool result = false;
+    ToolEvent event{Button, Shift, X, Y};
+    event.Drawing = OutputMode == QLatin1String("PatternOutput") && MeshEngine;
 
     if (OutputMode != QLatin1String("PatternOutput")) {
         QCoreApplication::processEvents();
         if (!self || Unloaded)
             return false;
-    } else if (mesh) {
-        if (UserPointToolActive) {
-            mesh->SetUserPoint(CanvasPicture(), X, Y, modGlobal::UserPointColor, modGlobal::UserPointSize,
-                               modGlobal::UserPointLabelled);
-            AddHistoryStep(QStringLiteral("Set Sampler Point"), QStringLiteral("Sampler"));
-            result = true;
-        }
-        if (SymmetryToolActive) {
-            mesh->SetSymmetry(CanvasPicture(), X, modGlobal::SymmetryLineColor, modGlobal::SymmetryLineSize,
-                              modGlobal::SymmetryLineLabelled);
-            AddHistoryStep(QStringLiteral("Set Symmetry Axis"), QStringLiteral("Symmetry"));
-            result = true;
-        }
-        if (ColorPickToolActive) {
-            const std::int32_t colour = CanvasPicture()->Point(X, Y);
-            if (colour >= 0)
-                modView::SetControlColor(ToolWindow::Sampler, "picSampleColor", colour);
-            result = true;
-        }
-        if (SegmentPolygonToolActive) {
-            DrawnSegmentIndex = mesh->UserDrawSegment(CanvasPicture(), X, Y, DrawnSegmentIndex);
-            AddHistoryStep(QStringLiteral("Polygon Segment Paint"), QStringLiteral("SegmentPolygon"));
-            result = true;
-        } else {
-            DrawnSegmentIndex = 0;
-        }
-        if (SegmentLineToolActive) {
-            if (LineStarted) {
-                ToolClickStep += 1;
-            } else {
-                LineStarted = true;
-                LineStartX = X;
-                LineStartY = Y;
-            }
-        }
-        if (SegmentCircleToolActive) {
-            if (CircleStarted) {
-                ToolClickStep += 1;
-            } else {
-                CircleStarted = true;
-                CircleCenterX = X;
-                CircleCenterY = Y;
-            }
-        }
-        if (SegmentWeldToolActive && selection) {
-            if (ToolClickStep > 2 || ToolClickStep < 0)
-                ToolClickStep = 0;
-            ToolClickStep += 1;
-            selection->SetSelectionRectangleCoords(X, Y);
-            if (ToolClickStep == 1) {
-                // The source: the press must land on a segment point.
-                if (SnapMouse(X, Y, SnapSegmentPoint, true, false))
-                    WeldSourceSegment = mesh->getSegmentIndexFromMouse(X, Y);
-                else
-                    ToolClickStep -= 1;
-            } else if (ToolClickStep == 2) {
-                if (selection->SelectObject(this, PatternSampler.get(), X, Y, 0, false)) {
-                    WeldTargetSegment = mesh->getSegmentIndexFromMouse(X, Y);
-                    WeldObject();
-                    ToolClickStep = 0;
-                } else {
-                    ToolClickStep -= 1;
-                }
-            }
-        }
-        if (SegmentReorderToolActive) {
-            ToolClickStep += 1;
-            mesh->SetSegmentPositionInArrayFromMouse(ToolClickStep, X, Y);
-            AddHistoryStep(QStringLiteral("Set Segment Order"), QStringLiteral("SegmentReorder"));
-        }
-        if (SegmentPaintToolActive)
-            PaintSegment(X, Y, true);
     }
-
-    if (RulerOptionsToolActive && Ruler) {
-        Ruler->SetOrigin(this, X, Y);
-        result = true;
-    }
-    if ((MouseSelectToolActive || PointMoveToolActive || ZoomSelectToolActive) && selection)
+    CanvasTool* tool = modUI::ArmedTool();
+    // Only the polygon tool goes on with the segment being drawn.
+    if (event.Drawing && !(tool && tool->ContinuesSegment()))
+        Tool.DrawnSegmentIndex = 0;
+    if (!tool)
+        return false;
+    if (tool->DrawsBand() && selection)
         selection->SetSelectionRectangleCoords(X, Y);
-    if (PointRotateToolActive) {
-        if (!RotatePivotFixed) {
-            RotatePivotX = X;
-            RotatePivotY = Y;
-        }
-        RotateDragging = true;
-    }
-    if (PointScaleToolActive) {
-        if (!ScalePivotFixed) {
-            ScalePivotX = X;
-            ScalePivotY = Y;
-        }
-        ScaleDragging = true;
-    }
-    if (InfoTextToolActive && OutputMode != QLatin1String("RenderOutput")) {
-        SetInfoText(X, Y);
-        if (!self || Unloaded)
-            return result;
-    }
-    if (ZoomSelectToolActive)
-        modNavigator::SetZoomRectangleStart(X, Y);
-    return result;
+    return tool->Press(*this, event);
 }
 
 void frmPattern::CanvasMouseMove(const QMouseEvent* e)
 {
     if (IsBusy())
         return;
-    using namespace modUI;
-    const int shift = ShiftMask(e->modifiers());
-    float X = float(e->position().x());
-    float Y = float(e->position().y());
-    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    ToolEvent event{0, ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y())};
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
 
     modUI::SetToolCursor(CanvasPicture());
     modUI::IsDrawingToolActive(this);
-    SnapMouse(X, Y, SnapAll, false, false);
+    SnapMouse(event.X, event.Y, SnapAll, false, false);
     if (Ruler)
-        Ruler->RenderMousePosition(this, X, Y);
+        Ruler->RenderMousePosition(this, event.X, event.Y);
 
     if (e->buttons() & Qt::LeftButton) {
-        if ((MouseSelectToolActive || PointMoveToolActive || ZoomSelectToolActive) && !MoveDragging && selection)
-            selection->ShowSelectionRectAngle(CanvasPicture(), X, Y);
-        const bool overObject = SnapMouse(X, Y, SnapObjects, true, true);
-        if (overObject && shift != 2 && PointMoveToolActive && !MoveDragMoved) {
-            MoveDragging = true;
-            MoveStartX = X;
-            MoveStartY = Y;
-        }
-        if (PointMoveToolActive && MoveDragging) {
-            if (mesh) {
-                if (mesh->GetSelectedPointCount() == 1)
-                    mesh->MoveObject(selection.get(), this, MoveStartX, MoveStartY, X, Y, true);
-                else
-                    mesh->MoveObject(selection.get(), this, LastMouseX, LastMouseY, X, Y, false);
-            }
-            LastMouseX = X;
-            LastMouseY = Y;
-            RefreshWindow(false);
-            MoveDragMoved = true;
-            return;
-        }
-        const double step = shift == 2 ? 10 : 1;
-        if (PointRotateToolActive && RotateDragging) {
-            RotateObject(Sign(Y - LastMouseY) * step);
-            RefreshWindow(false);
-        }
-        if (PointScaleToolActive && ScaleDragging) {
-            const double v = Sign(Y - LastMouseY) * step;
-            if (mesh)
-                mesh->ScaleObject(selection.get(), this, v, v, ScalePivotX, ScalePivotY, ScalePivotFixed, false);
-            RefreshWindow(false);
-        }
-        if (SegmentPaintToolActive)
-            PaintSegment(X, Y, false);
+        event.Button = 1;
+        CanvasTool* tool = modUI::ArmedTool();
+        if (tool && tool->DrawsBand() && !Tool.MoveDragging && selection)
+            selection->ShowSelectionRectAngle(CanvasPicture(), event.X, event.Y);
+        // Whether the pointer is over an object point, without moving the system pointer.
+        event.OverObject = SnapMouse(event.X, event.Y, SnapObjects, true, true);
+        if (tool)
+            tool->Move(*this, event);
     }
-    LastMouseX = X;
-    LastMouseY = Y;
+    Tool.LastMouseX = event.X;
+    Tool.LastMouseY = event.Y;
 }
 
 void frmPattern::CanvasMouseUp(const QMouseEvent* e)
 {
     if (IsBusy())
         return;
-    using namespace modUI;
     modView::LoadFileProperties(this);
     RefreshObjectList();
     if (e->button() != Qt::LeftButton)
         return;
-    const int shift = ShiftMask(e->modifiers());
-    const float X = float(e->position().x());
-    const float Y = float(e->position().y());
-    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    ToolEvent event{1, ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y())};
+    const float X = event.X;
+    const float Y = event.Y;
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
     clsSampler* sampler = PatternSampler.get();
 
-    if (shift != 2 && MoveDragging && MoveDragMoved) {
-        // The end of a move drag: near its start it counts as a click.
-        if (PointMoveToolActive)
-            MoveDragMoved = false;
-        if (X - 5 > MoveStartX || X + 5 < MoveStartX || Y - 5 > MoveStartY || Y + 5 < MoveStartY)
-            MoveDragging = false;
+    if (!event.Ctrl() && Tool.MoveDragging && Tool.MoveDragMoved) {
+        // The end of a move drag, whatever tool is armed by now: near its
+        // start it counts as a click.
+        event.EndedMoveDrag = true;
+        if (modUI::PointMoveToolActive)
+            Tool.MoveDragMoved = false;
+        if (X - 5 > Tool.MoveStartX || X + 5 < Tool.MoveStartX || Y - 5 > Tool.MoveStartY ||
+            Y + 5 < Tool.MoveStartY)
+            Tool.MoveDragging = false;
         else if (selection)
-            selection->SelectObject(this, sampler, X, Y, shift, false);
-    } else {
-        if (selection)
-            selection->SelectObject(this, sampler, X, Y, shift, true);
-        if (CrossSectionAssignToolActive && mesh) {
-            if (ToolClickStep == 0) {
-                CrossSectionShapeSegment = mesh->getSegmentIndexFromMouse(X, Y);
-                if (CrossSectionShapeSegment > 0)
-                    ToolClickStep = 1;
-            } else {
-                CrossSectionOutlineSegment = mesh->getSegmentIndexFromMouse(X, Y);
-                if (CrossSectionOutlineSegment != 0) {
-                    const std::int32_t n = mesh->CrossSectionGetPointCount(CrossSectionOutlineSegment);
-                    const std::int32_t m = mesh->SegmentGetPointCount(CrossSectionShapeSegment);
-                    if (n == m || n <= 0) {
-                        mesh->CrossSectionAssign(CrossSectionOutlineSegment, CrossSectionShapeSegment);
-                        AddHistoryStep(QStringLiteral("Assign Cross Section"), QStringLiteral("CrossSectionSegment"));
-                    } else {
-                        platform::MsgBox(QStringLiteral("Invalid Cross Section: Please Provide a Cross Section with ") +
-                                             QString::number(n) + QStringLiteral("  Points"),
-                                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-                    }
-                    ToolClickStep = 0;
-                    ToggleCrossSectionAssign();
-                    ToggleMouseSelect();
-                }
-            }
-        }
+            selection->SelectObject(this, sampler, X, Y, event.Shift, false);
+    } else if (selection) {
+        selection->SelectObject(this, sampler, X, Y, event.Shift, true);
     }
-
-    if (shift != 2 && ZoomSelectToolActive)
-        modNavigator::ZoomToRectangle(this, X, Y);
-    if (PointRotateToolActive) {
-        AddHistoryStep(QStringLiteral("Rotate Objects"), QStringLiteral("PointRotate"));
-        RotateDragging = false;
-    }
-    if (SegmentLineToolActive && LineStarted) {
-        if (ToolClickStep >= 2) {
-            LineStarted = false;
-            ToolClickStep = 0;
-            const std::optional<std::int32_t> subdivision = platform::ToLong(
-                modView::ControlText(ToolWindow::SegmentPrimitives, "txtLineSubdivisions", QStringLiteral("8")));
-            if (mesh && subdivision)
-                mesh->CreateSegmentLine(CanvasPicture(), LineStartX, LineStartY, X, Y, *subdivision);
-            AddHistoryStep(QStringLiteral("Create Line"), QStringLiteral("SegmentLine"));
-        } else {
-            ToolClickStep += 1;
-        }
-    }
-    if (SegmentCircleToolActive && CircleStarted) {
-        if (ToolClickStep >= 2) {
-            CircleStarted = false;
-            ToolClickStep = 0;
-            const double r = modMath::GetDistance(CircleCenterX, CircleCenterY, X, Y);
-            const std::optional<std::int32_t> subdivisions = platform::ToLong(
-                modView::ControlText(ToolWindow::SegmentPrimitives, "txtNGonSubdivisions", QStringLiteral("32")));
-            const std::optional<double> revolution = platform::ToDouble(
-                modView::ControlText(ToolWindow::SegmentPrimitives, "txtRevolution", QStringLiteral("1")));
-            if (mesh && subdivisions && revolution)
-                mesh->CreateNGon(CanvasPicture(), CircleCenterX, CircleCenterY, r, *subdivisions, *revolution);
-            AddHistoryStep(QStringLiteral("Create NGon or Circle"), QStringLiteral("SegmentCircle"));
-        } else {
-            ToolClickStep += 1;
-        }
-    }
-    if (PointScaleToolActive) {
-        AddHistoryStep(QStringLiteral("Scale Objects"), QStringLiteral("PointScale"));
-        ScaleDragging = false;
-    }
-    if (SegmentPaintToolActive)
-        AddHistoryStep(QStringLiteral("Freehand Segment Paint"), QStringLiteral("SegmentPaint"));
+    if (CanvasTool* tool = modUI::ArmedTool())
+        tool->Release(*this, event);
     if (selection)
         selection->HideSelectionRectangle(this);
     RefreshWindow(true);
@@ -464,19 +227,19 @@ void frmPattern::DragOver(const DragSource& Source, float X, float Y)
 // rotate tool's, does not.
 void frmPattern::ResetDrawingModes()
 {
-    DrawnSegmentIndex = 0;
-    MoveDragging = false;
-    MoveDragMoved = false;
-    RotateDragging = false;
-    RotatePivotFixed = false;
-    ScaleDragging = false;
-    LineStarted = false;
-    CircleStarted = false;
+    Tool.DrawnSegmentIndex = 0;
+    Tool.MoveDragging = false;
+    Tool.MoveDragMoved = false;
+    Tool.RotateDragging = false;
+    Tool.RotatePivotFixed = false;
+    Tool.ScaleDragging = false;
+    Tool.LineStarted = false;
+    Tool.CircleStarted = false;
     modUI::ToolClickStep = 0;
-    WeldTargetSegment = 0;
-    WeldSourceSegment = 0;
-    PaintLastY = 0;
-    PaintLastX = 0;
+    Tool.WeldTargetSegment = 0;
+    Tool.WeldSourceSegment = 0;
+    Tool.PaintLastY = 0;
+    Tool.PaintLastX = 0;
 }
 
 // ---- Keys ----------------------------------------------------------------------------------
@@ -510,38 +273,17 @@ void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
             run();
     };
 
-    switch (KeyCode) {
+    // The armed tool takes its keys first; a key it takes matches no row below.
+    CanvasTool* tool = ArmedTool();
+    const std::int16_t row = tool && tool->Key(*this, KeyCode, Shift) ? 0 : KeyCode;
+    switch (row) {
     case 27:
         if (!ctrl)
             ResetTools();
         if (OutputMode == QLatin1String("RenderOutput"))
             CloseWindow();
         break;
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-        if (PointMoveToolActive)
-            MoveObjectByKey(KeyCode, Shift);
-        else if (KeyCode == 40 && !ctrl)
-            RotateObject(90);
-        break;
-    case 107:
-        if (PointRotateToolActive)
-            RotateObjectByKey(KeyCode, Shift);
-        if (ctrl && ZoomSelectToolActive)
-            modNavigator::ZoomIn(this, 0, 0);
-        if (PointScaleToolActive)
-            ScaleObjectByKey(KeyCode, Shift);
-        break;
-    case 109:
-        if (ctrl && ZoomSelectToolActive)
-            modNavigator::ZoomOut(this, 0, 0);
-        if (PointRotateToolActive)
-            RotateObjectByKey(KeyCode, Shift);
-        if (PointScaleToolActive)
-            ScaleObjectByKey(KeyCode, Shift);
-        break;
+    case 40: unless([this] { RotateObject(90); }); break;
     case 46: unless([this] { DeleteObjects(); }); break;
     case 77: unless(&TogglePointMove); break;
     case 82: unless(&TogglePointRotate); break;
@@ -557,12 +299,10 @@ void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
         break;
     case 78: unless(&modView::ToggleNavigatorWindow); break;
     case 13:
-        if (ctrl && ZoomSelectToolActive)
-            modNavigator::ZoomFitOnScreen(this);
-        if (!ctrl) {
+        unless([this] {
             if (const std::shared_ptr<clsSelection> selection = SelectionEngine)
                 selection->SelectWholeObject(this);
-        }
+        });
         break;
     case 32:
     case 69: ToggleMouseSelect(); break;

@@ -106,8 +106,8 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         if (std::isfinite(cx) && std::isfinite(cy))
             steps->DrawMassCenter(*this, cx, cy);
     };
-    if (modUI::PointRotateToolActive && RotatePivotFixed)
-        mark(RotatePivotX, RotatePivotY);
-    if (modUI::PointScaleToolActive && ScalePivotFixed)
-        mark(ScalePivotX, ScalePivotY);
+    if (modUI::PointRotateToolActive && Tool.RotatePivotFixed)
+        mark(Tool.RotatePivotX, Tool.RotatePivotY);
+    if (modUI::PointScaleToolActive && Tool.ScalePivotFixed)
+        mark(Tool.ScalePivotX, Tool.ScalePivotY);
 }

@@ -52,6 +52,13 @@ frmProperties::frmProperties(QWidget* parent) : QWidget(parent)
     PrepareWindow();
 }
 
+void frmProperties::Register()
+{
+    modView::RegisterToolWindow(
+        modView::ToolWindow::FileProperties, [] { return new frmProperties; },
+        [](QWidget*) { modView::LoadFileProperties(nullptr); });
+}
+
 void frmProperties::PrepareWindow()
 {
     const int half = ListProperties->width() / 2;

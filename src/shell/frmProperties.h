@@ -15,6 +15,10 @@ class frmProperties : public QWidget {
 public:
     explicit frmProperties(QWidget* parent = nullptr);
 
+    // Gives modView's tool-window registry the factory of this window; it
+    // shows only the file rows, empty, while there is no document window.
+    static void Register();
+
     // Both columns half as wide as the list.
     void PrepareWindow();
     // Asks for a file and writes the report of the list's rows to it. The

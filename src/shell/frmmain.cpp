@@ -101,16 +101,19 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     v->addWidget(findChild<QWidget*>(QStringLiteral("StatusBar")));
     ShowMenus();
     modUI::LoadToolbarImages();
-    modView::RegisterToolWindow(modView::ToolWindow::FileProperties, [] { return new frmProperties; });
+    frmProperties::Register();
     frmHistory::Register();
+    platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 
 frmmain::~frmmain()
 {
     // Closing the MDI area while the frame goes must not reach this half-gone frame.
     disconnect(m_mdi, nullptr, this, nullptr);
-    if (g_frame == this)
+    if (g_frame == this) {
         g_frame = nullptr;
+        platform::SetFileDialogAside({}, {});
+    }
 }
 
 frmmain* frmmain::Instance() { return g_frame; }

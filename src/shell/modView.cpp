@@ -4,12 +4,13 @@
 #include "frmmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -32,35 +33,85 @@ bool ObjectPropertiesWindowVisible = false;
 namespace {
 
 struct Entry {
+    Entry(bool* flag, const char* menuItem, bool refreshOnShow)
+        : Flag(flag), MenuItem(menuItem), RefreshOnShow(refreshOnShow)
+    {
+    }
     bool* Flag;
     const char* MenuItem;  // of the active document window
     bool RefreshOnShow;    // redraw the active document when shown
     std::function<QWidget*()> Factory;
     QPointer<QWidget> Window;
+    std::function<void(QWidget*)> Empty;  // clears it while there is no document
+    bool Minimised = false;               // hidden by MinimizeToolWindows
+    bool Aside = false;                   // hidden while a file dialog is open
+    QRect AsideGeometry;
 };
 
 std::array<Entry, 12>& Entries()
 {
     static std::array<Entry, 12> e = {{
-        {&RenderingOptionsWindowVisible, "mnuViewRenderingOptions", false, {}, {}},
-        {&SamplerWindowVisible, "mnuViewSampler", false, {}, {}},
-        {&MeshOptionsWindowVisible, "mnuViewMeshOptions", false, {}, {}},
-        {&NavigatorWindowVisible, "mnuViewNavigator", true, {}, {}},
-        {&NumericWindowVisible, "mnuViewMRS", false, {}, {}},
-        {&SegmentPrimitivesWindowVisible, "mnuEditCreateSegment", true, {}, {}},
-        {&PrintWindowVisible, "mnuWindowPrint", false, {}, {}},
-        {&FilePropertiesWindowVisible, "mnuFileProperties", false, {}, {}},
-        {&MaterialsWindowVisible, "mnuWindowMaterial", false, {}, {}},
-        {&HistoryWindowVisible, "mnuViewHistory", false, {}, {}},
-        {&GuidesWindowVisible, "mnuViewGuideDialog", false, {}, {}},
-        {&ObjectPropertiesWindowVisible, "mnuObjectProperties", false, {}, {}},
+        {&RenderingOptionsWindowVisible, "mnuViewRenderingOptions", false},
+        {&SamplerWindowVisible, "mnuViewSampler", false},
+        {&MeshOptionsWindowVisible, "mnuViewMeshOptions", false},
+        {&NavigatorWindowVisible, "mnuViewNavigator", true},
+        {&NumericWindowVisible, "mnuViewMRS", false},
+        {&SegmentPrimitivesWindowVisible, "mnuEditCreateSegment", true},
+        {&PrintWindowVisible, "mnuWindowPrint", false},
+        {&FilePropertiesWindowVisible, "mnuFileProperties", false},
+        {&MaterialsWindowVisible, "mnuWindowMaterial", false},
+        {&HistoryWindowVisible, "mnuViewHistory", false},
+        {&GuidesWindowVisible, "mnuViewGuideDialog", false},
+        {&ObjectPropertiesWindowVisible, "mnuObjectProperties", false},
     }};
     return e;
 }
 
 Entry& EntryOf(ToolWindow which) { return Entries()[std::size_t(which)]; }
 
-// Close box and Esc hide through the toggle; activation keeps it on top.
+bool Inside(const QObject* o, const QObject* window)
+{
+    for (; o; o = o->parent()) {
+        if (o == window)
+            return true;
+    }
+    return false;
+}
+
+// A key that the frame or a document window binds as a shortcut (their menu
+// items): while the tool window is active it is the tool window's key.
+bool ShortcutOutside(const QKeyEvent* key, const QWidget* toolWindow)
+{
+    const QWidget* frame = toolWindow->parentWidget();
+    if (!frame || key->key() == 0 || key->key() == Qt::Key_unknown)
+        return false;
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction* a : frame->findChildren<QAction*>()) {
+        if (a->shortcuts().contains(pressed) && !Inside(a, toolWindow))
+            return true;
+    }
+    for (const QShortcut* s : frame->findChildren<QShortcut*>()) {
+        if (s->keys().contains(pressed) && !Inside(s, toolWindow))
+            return true;
+    }
+    return false;
+}
+
+// Shows or empties a window that shows the active document.
+void ShowDocument(Entry& e, bool document)
+{
+    if (!e.Empty || !e.Window)
+        return;
+    for (QWidget* control : e.Window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow())
+            control->setEnabled(document);
+    }
+    if (!document)
+        e.Empty(e.Window);
+}
+
+// Close box and Esc hide through the toggle; activation keeps it on top;
+// a key reaches the tool window before any shortcut of the frame.
 class ToolWindowFilter : public QObject {
 public:
     ToolWindowFilter(ToolWindow which, QObject* parent) : QObject(parent), m_which(which) {}
@@ -71,6 +122,12 @@ public:
             e->ignore();
             Toggle(m_which);
             return true;
+        case QEvent::ShortcutOverride:
+            if (ShortcutOutside(static_cast<QKeyEvent*>(e), static_cast<QWidget*>(watched))) {
+                e->accept();
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
                 Toggle(m_which);
@@ -91,9 +148,11 @@ private:
 
 }  // namespace
 
-void RegisterToolWindow(ToolWindow which, std::function<QWidget*()> factory)
+void RegisterToolWindow(ToolWindow which, std::function<QWidget*()> factory, std::function<void(QWidget*)> empty)
 {
-    EntryOf(which).Factory = std::move(factory);
+    Entry& e = EntryOf(which);
+    e.Factory = std::move(factory);
+    e.Empty = std::move(empty);
 }
 
 QWidget* GetToolWindow(ToolWindow which)
@@ -109,13 +168,38 @@ QWidget* GetToolWindow(ToolWindow which)
     w->hide();
     w->installEventFilter(new ToolWindowFilter(which, w));
     e.Window = w;
+    e.Minimised = false;
+    e.Aside = false;
+    if (!modGlobal::ActiveDocumentWindow())
+        ShowDocument(e, false);
     return w;
+}
+
+bool IsToolWindowMinimized(ToolWindow which)
+{
+    const Entry& e = EntryOf(which);
+    return e.Window && (e.Minimised || e.Window->isMinimized());
+}
+
+void ActiveDocumentChanged(IDocumentWindow* window)
+{
+    // A frame that is going takes its tool windows with it.
+    if (!frmmain::Instance())
+        return;
+    for (Entry& e : Entries())
+        ShowDocument(e, window != nullptr);
 }
 
 void Toggle(ToolWindow which)
 {
     Entry& e = EntryOf(which);
     QWidget* w = GetToolWindow(which);
+    if (w && e.Minimised) {
+        e.Minimised = false;
+        w->show();
+        w->raise();
+        return;
+    }
     if (w && w->isMinimized()) {
         w->showNormal();
         return;
@@ -176,9 +260,49 @@ void PlaceFormAtCursor(QWidget* form)
 void MinimizeToolWindows()
 {
     for (Entry& e : Entries()) {
-        if (*e.Flag && e.Window)
-            e.Window->showMinimized();
+        if (*e.Flag && e.Window && e.Window->isVisible()) {
+            e.Minimised = true;
+            e.Window->hide();
+        }
     }
+}
+
+namespace {
+int AsideDepth = 0;
+QPointer<QWidget> ActiveBeforeAside;
+}  // namespace
+
+void StepAsideToolWindows()
+{
+    if (AsideDepth++ > 0)
+        return;
+    ActiveBeforeAside = QApplication::activeWindow();
+    for (Entry& e : Entries()) {
+        if (e.Window && e.Window->isVisible()) {
+            e.Aside = true;
+            e.AsideGeometry = e.Window->geometry();
+            e.Window->hide();
+        }
+    }
+}
+
+void BringBackToolWindows()
+{
+    if (AsideDepth == 0 || --AsideDepth > 0)
+        return;
+    for (Entry& e : Entries()) {
+        if (!e.Aside)
+            continue;
+        e.Aside = false;
+        // Toggled off or minimised meanwhile: it stays out of sight.
+        if (e.Window && *e.Flag && !e.Minimised) {
+            e.Window->setGeometry(e.AsideGeometry);
+            e.Window->show();
+        }
+    }
+    if (ActiveBeforeAside && ActiveBeforeAside->isVisible())
+        ActiveBeforeAside->activateWindow();
+    ActiveBeforeAside.clear();
 }
 
 }  // namespace modView

@@ -42,10 +42,23 @@ enum class ToolWindow {
 };
 
 // The factory makes the window (any parent); it is made a tool window of the
-// main frame.
-void RegisterToolWindow(ToolWindow which, std::function<QWidget*()> factory);
+// main frame. A window that shows the active document gives `empty`, which
+// clears it while there is no document window; meanwhile its controls take
+// no input.
+void RegisterToolWindow(ToolWindow which, std::function<QWidget*()> factory,
+                        std::function<void(QWidget*)> empty = {});
 // The window, made hidden on first use; nullptr without a factory or a frame.
 QWidget* GetToolWindow(ToolWindow which);
+// Minimised by MinimizeToolWindows (or with the frame): out of sight, its
+// flag kept, until its toggle restores it.
+bool IsToolWindowMinimized(ToolWindow which);
+// The active document window changed; without one the windows that show a
+// document are emptied, with one their controls take input again.
+void ActiveDocumentChanged(IDocumentWindow* window);
+// Hides the shown tool windows for a while (a file dialog), and brings them
+// back as they were. Calls may nest; the outermost pair acts.
+void StepAsideToolWindows();
+void BringBackToolWindows();
 
 void ToggleRenderingOptionsWindow();
 void ToggleSamplerWindow();
@@ -64,7 +77,8 @@ void Toggle(ToolWindow which);
 // Moves the form's top-left corner to the mouse pointer, kept from running
 // off the screen's bottom and right edges. Does not show it.
 void PlaceFormAtCursor(QWidget* form);
-// Minimises every tool window whose flag is set.
+// Minimises every shown tool window: it is hidden, never minimised through
+// the window manager, which would take the frame along with it.
 void MinimizeToolWindows();
 // Refills the file properties window for the document window.
 void LoadFileProperties(IDocumentWindow* window);

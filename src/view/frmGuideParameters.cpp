@@ -1,10 +1,10 @@
 #include "frmGuideParameters.h"
 
 #include "CanvasWindow.h"
-#include "RulerUnits.h"
 #include "clsRuler.h"
 #include "model/SettingsValues.h"
 #include "model/clsSampler.h"
+#include "platform/DesignLayout.h"
 #include "platform/NumberText.h"
 #include "shell/modGlobal.h"
 #include "shell/modView.h"
@@ -22,38 +22,35 @@ frmGuideParameters* g_current = nullptr;
 
 frmGuideParameters::frmGuideParameters(QWidget* parent) : QDialog(parent)
 {
-    using rulerunits::TwipsToPixels;
-    const auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-    };
     g_current = this;
     setObjectName(QStringLiteral("frmGuideParameters"));
     setWindowTitle(QStringLiteral(" Parameters"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
-    setFixedSize(TwipsToPixels(1800), TwipsToPixels(3000));
+    platform::DesignLayout layout(this, 1800, 3000);
 
     auto* frame = new QGroupBox(QStringLiteral("Guide Parameters"), this);
-    place(frame, 120, 120, 1575, 2295);
+    layout.Place(frame, 120, 120, 1575, 2295);
     optV = new QRadioButton(QStringLiteral("Vertical"), frame);
     optV->setObjectName(QStringLiteral("optV"));
-    place(optV, 240, 360, 1095, 375);
+    layout.Place(optV, 240, 360, 1095, 375);
     optH = new QRadioButton(QStringLiteral("Horizontal"), frame);
     optH->setObjectName(QStringLiteral("optH"));
-    place(optH, 240, 840, 1095, 375);
+    layout.Place(optH, 240, 840, 1095, 375);
     auto* label = new QLabel(QStringLiteral("Position"), frame);
-    place(label, 240, 1440, 855, 255);
+    layout.Place(label, 240, 1440, 855, 255);
     txtPosition = new QLineEdit(QStringLiteral("0"), frame);
     txtPosition->setObjectName(QStringLiteral("txtPosition"));
     txtPosition->setAccessibleName(QStringLiteral("Position"));
     txtPosition->setAlignment(Qt::AlignRight);
     label->setBuddy(txtPosition);
-    place(txtPosition, 240, 1680, 975, 285);
+    layout.Place(txtPosition, 240, 1680, 975, 285);
     modGlobal::SelectAllOnFocus(txtPosition);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    place(cmdOK, 120, 2520, 1575, 375);
+    layout.Place(cmdOK, 120, 2520, 1575, 375);
+    layout.Apply();
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
 }
 

@@ -5,10 +5,12 @@
 #include "RulerUnits.h"
 #include "clsRuler.h"
 #include "frmGuideParameters.h"
+#include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
 #include "shell/modView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -51,19 +53,15 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& tip
 
 frmGuides::frmGuides(QWidget* parent) : QWidget(parent)
 {
-    using rulerunits::TwipsToPixels;
-    const auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-    };
     setObjectName(QStringLiteral("frmGuides"));
     setWindowTitle(QStringLiteral("Guides"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
-    setFixedSize(TwipsToPixels(2850), TwipsToPixels(6915));
+    platform::DesignLayout layout(this, 2850, 6915);
 
     auto* frame = new QGroupBox(this);
     frame->setAccessibleName(QStringLiteral("Guides"));
-    place(frame, 0, 0, 2775, 6855);
+    layout.Place(frame, 0, 0, 2775, 6855);
     ListGuides = new QTreeWidget(frame);
     ListGuides->setObjectName(QStringLiteral("ListGuides"));
     ListGuides->setAccessibleName(QStringLiteral("Guides"));
@@ -72,19 +70,23 @@ frmGuides::frmGuides(QWidget* parent) : QWidget(parent)
     ListGuides->setRootIsDecorated(false);
     ListGuides->setSelectionMode(QAbstractItemView::SingleSelection);
     ListGuides->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    place(ListGuides, 120, 240, 2535, 6015);
+    ListGuides->header()->setStretchLastSection(false);
+    layout.Place(ListGuides, 120, 240, 2535, 6015);
+    layout.Need(ListGuides, QSize(2 * ColumnNeed() + platform::DesignLayout::ListChrome(ListGuides), 0));
     ListGuides->installEventFilter(this);
     ListGuides->viewport()->installEventFilter(this);
 
     cmdAdd = PictureButton(frame, "cmdAdd", QStringLiteral("Add Guide"), QStyle::SP_FileDialogNewFolder);
-    place(cmdAdd, 120, 6360, 375, 375);
+    layout.Place(cmdAdd, 120, 6360, 375, 375);
     cmdDelete = PictureButton(frame, "cmdDelete", QStringLiteral("Remove Guide"), QStyle::SP_TrashIcon);
-    place(cmdDelete, 1920, 6360, 375, 375);
+    layout.Place(cmdDelete, 1920, 6360, 375, 375);
     cmdReset = PictureButton(frame, "cmdReset", QStringLiteral("Clear Guides"), QStyle::SP_DialogResetButton);
-    place(cmdReset, 2280, 6360, 375, 375);
+    layout.Place(cmdReset, 2280, 6360, 375, 375);
+    layout.Apply();
     connect(cmdAdd, &QToolButton::clicked, this, [this] { AddGuide(); });
     connect(cmdDelete, &QToolButton::clicked, this, [this] { DeleteGuide(); });
     connect(cmdReset, &QToolButton::clicked, this, [this] { ClearGuides(); });
+    PrepareWindow();
 }
 
 frmGuides* frmGuides::Instance()
@@ -92,7 +94,9 @@ frmGuides* frmGuides::Instance()
     // Made by the tool-window registry; every document window asks for it
     // when it is activated, before its menus and rulers can show it.
     static const bool registered = [] {
-        modView::RegisterToolWindow(modView::ToolWindow::Guides, [] { return new frmGuides; });
+        modView::RegisterToolWindow(
+            modView::ToolWindow::Guides, [] { return new frmGuides; },
+            [](QWidget* w) { static_cast<frmGuides*>(w)->ClearRows(); });
         return true;
     }();
     Q_UNUSED(registered);
@@ -182,9 +186,26 @@ void frmGuides::ClearGuides()
     window->RefreshWindow(true);
 }
 
+// A column holds the widest name or position a guide is likely to have,
+// the Position column 100 twips less than its half.
+int frmGuides::ColumnNeed() const
+{
+    const QFontMetrics fm(ListGuides->font());
+    const int margins = 2 * (ListGuides->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListGuides) + 1);
+    const QHeaderView* header = ListGuides->header();
+    const int name = std::max(fm.horizontalAdvance(QStringLiteral("HGuide0000")) + margins, header->sectionSizeHint(0));
+    int position = header->sectionSizeHint(1);
+    for (const rulerunits::Unit unit : {rulerunits::Unit::Pixels, rulerunits::Unit::Cm, rulerunits::Unit::Mm,
+                                        rulerunits::Unit::Inch})
+        position = std::max(position, fm.horizontalAdvance(QStringLiteral("-0000.00 ") + rulerunits::Word(unit)) + margins);
+    return std::max(name, position + rulerunits::TwipsToPixels(100));
+}
+
+// The columns share the room beside the vertical scroll bar.
 void frmGuides::PrepareWindow()
 {
-    const int half = ListGuides->width() / 2;
+    const int room = ListGuides->width() - platform::DesignLayout::ListChrome(ListGuides);
+    const int half = room / 2;
     ListGuides->setColumnWidth(0, half);
     ListGuides->setColumnWidth(1, std::max(0, half - rulerunits::TwipsToPixels(100)));
 }

@@ -35,7 +35,7 @@ public:
     QString getCurrentGuideName() const { return CurrentGuideName; }
     // Shows the parameters dialog modally, centred over this window.
     void ShowGuideParameters(class frmGuideParameters& Dialog);
-    // Column widths from the list's width.
+    // Column widths from the room in the list.
     void PrepareWindow();
 
     // Rows of the list, written by the ruler of a document window.
@@ -54,6 +54,8 @@ protected:
 private:
     // The name of the selected row, empty without one.
     QString SelectedName() const;
+    // The room one column of the list needs.
+    int ColumnNeed() const;
 
     QString CurrentGuideName;
 };

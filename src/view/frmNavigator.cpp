@@ -3,6 +3,7 @@
 #include "CanvasWindow.h"
 #include "modNavigator.h"
 #include "model/DrawingServices.h"
+#include "platform/Colour.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "shell/modGlobal.h"
@@ -112,6 +113,16 @@ void frmNavigator::ResizeWindow()
         modNavigator::DrawNavigator(w);
         w->RefreshWindow(true);
     }
+}
+
+void frmNavigator::ShowNothing()
+{
+    Thumbnail = QImage();
+    Shown = {};
+    picNavigator->SetOwner(nullptr);
+    picNavigator->BackColor = platform::FromQColor(palette().color(QPalette::Window));
+    picNavigator->Cls();
+    txtZoomValue->setText(QStringLiteral("%"));
 }
 
 void frmNavigator::resizeEvent(QResizeEvent* e)

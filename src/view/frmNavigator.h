@@ -38,6 +38,8 @@ public:
 
     // Enforces the minimum size, lays the window out and redraws.
     void ResizeWindow();
+    // No thumbnail, no zoom: there is no document window.
+    void ShowNothing();
 
     // Controls.
     platform::PictureBox* picNavigator = nullptr;

@@ -34,7 +34,9 @@ namespace {
 
 // The navigator is made by the tool-window registry on first use.
 const bool NavigatorRegistered = [] {
-    modView::RegisterToolWindow(modView::ToolWindow::Navigator, [] { return new frmNavigator; });
+    modView::RegisterToolWindow(
+        modView::ToolWindow::Navigator, [] { return new frmNavigator; },
+        [](QWidget* w) { static_cast<frmNavigator*>(w)->ShowNothing(); });
     return true;
 }();
 

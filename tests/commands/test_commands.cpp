@@ -223,16 +223,16 @@ TEST_F(Commands, FreehandPaintAddsAPointOnlyBeyondThePaintRadius)
     modUI::ToggleSegmentPaint();
     W->GetMeshEngine()->SegmentPaintRadius = 0;  // taken as 30
     W->PaintSegment(100, 100, true);
-    EXPECT_EQ(W->PaintLastX, 100);
+    EXPECT_EQ(W->Tool.PaintLastX, 100);
     W->PaintSegment(120, 100, false);  // 20 pixels: too close
-    EXPECT_EQ(W->PaintLastX, 100);
+    EXPECT_EQ(W->Tool.PaintLastX, 100);
     W->PaintSegment(131, 100, false);
-    EXPECT_EQ(W->PaintLastX, 131);
+    EXPECT_EQ(W->Tool.PaintLastX, 131);
     W->PaintSegment(132, 100, true);  // the press always paints
-    EXPECT_EQ(W->PaintLastX, 132);
+    EXPECT_EQ(W->Tool.PaintLastX, 132);
     modUI::ResetTools();
     W->PaintSegment(300, 300, false);  // the tool is off
-    EXPECT_EQ(W->PaintLastX, 0);
+    EXPECT_EQ(W->Tool.PaintLastX, 0);
     EXPECT_TRUE(Steps().isEmpty());
 }
 

@@ -30,9 +30,9 @@ TEST_F(CanvasMouse, AnyPressMarksTheDocumentChangedAtTheNextRedraw)
 
 TEST_F(CanvasMouse, TheLineAndCircleToolsTakeTwoClicksAndRecordOnce)
 {
-    const std::vector<std::tuple<void (*)(), bool frmPattern::*, QString>> tools = {
-        {&modUI::ToggleSegmentLine, &frmPattern::LineStarted, "Create Line/SegmentLine"},
-        {&modUI::ToggleSegmentCircle, &frmPattern::CircleStarted, "Create NGon or Circle/SegmentCircle"},
+    const std::vector<std::tuple<void (*)(), bool ToolState::*, QString>> tools = {
+        {&modUI::ToggleSegmentLine, &ToolState::LineStarted, "Create Line/SegmentLine"},
+        {&modUI::ToggleSegmentCircle, &ToolState::CircleStarted, "Create NGon or Circle/SegmentCircle"},
     };
     for (const auto& [toggle, started, step] : tools) {
         SCOPED_TRACE(step.toStdString());
@@ -40,21 +40,21 @@ TEST_F(CanvasMouse, TheLineAndCircleToolsTakeTwoClicksAndRecordOnce)
         W->getHistoryEngine()->Add(W, QStringLiteral("New File"), QStringLiteral("New"));
         toggle();
         Click(Qt::LeftButton, 100, 120);
-        EXPECT_TRUE(W->*started);
+        EXPECT_TRUE(W->Tool.*started);
         EXPECT_EQ(modUI::ToolClickStep, 1);
         EXPECT_TRUE(Steps().isEmpty());
         Click(Qt::LeftButton, 300, 120);
-        EXPECT_FALSE(W->*started);
+        EXPECT_FALSE(W->Tool.*started);
         EXPECT_EQ(modUI::ToolClickStep, 0);
         EXPECT_EQ(Steps(), QStringList{step});
         // The next click starts anew.
         Click(Qt::LeftButton, 10, 10);
         EXPECT_EQ(Steps().size(), 1);
         modUI::ResetTools();
-        EXPECT_FALSE(W->*started);
+        EXPECT_FALSE(W->Tool.*started);
     }
-    EXPECT_EQ(W->LineStartX, 10);
-    EXPECT_EQ(W->CircleCenterX, 10);
+    EXPECT_EQ(W->Tool.LineStartX, 10);
+    EXPECT_EQ(W->Tool.CircleCenterX, 10);
 }
 
 TEST_F(CanvasMouse, SymmetryAndSamplerPointToolsSetTheirPointOnlyInADrawingWindow)
@@ -88,33 +88,33 @@ TEST_F(CanvasMouse, RightClicksFixAndFreeThePivotsAndDragsRecordOnRelease)
 {
     modUI::TogglePointRotate();
     Click(Qt::RightButton, 30, 40);
-    EXPECT_TRUE(W->RotatePivotFixed);
-    EXPECT_EQ(W->RotatePivotX, 30);
-    EXPECT_EQ(W->RotatePivotY, 40);
+    EXPECT_TRUE(W->Tool.RotatePivotFixed);
+    EXPECT_EQ(W->Tool.RotatePivotX, 30);
+    EXPECT_EQ(W->Tool.RotatePivotY, 40);
     // A left press keeps a fixed pivot and starts the drag.
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 100, 100);
-    EXPECT_TRUE(W->RotateDragging);
-    EXPECT_EQ(W->RotatePivotX, 30);
+    EXPECT_TRUE(W->Tool.RotateDragging);
+    EXPECT_EQ(W->Tool.RotatePivotX, 30);
     Mouse(QEvent::MouseMove, Qt::NoButton, 100, 110, {}, Qt::LeftButton);
     Mouse(QEvent::MouseMove, Qt::NoButton, 100, 120, {}, Qt::LeftButton);
-    EXPECT_EQ(W->LastMouseY, 120);
+    EXPECT_EQ(W->Tool.LastMouseY, 120);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 100, 120);
-    EXPECT_FALSE(W->RotateDragging);
+    EXPECT_FALSE(W->Tool.RotateDragging);
     EXPECT_EQ(Steps(), QStringList{"Rotate Objects/PointRotate"});
     Click(Qt::RightButton, 5, 5);
-    EXPECT_FALSE(W->RotatePivotFixed);
+    EXPECT_FALSE(W->Tool.RotatePivotFixed);
     // A free pivot follows the left press.
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 70, 80);
-    EXPECT_EQ(W->RotatePivotX, 70);
+    EXPECT_EQ(W->Tool.RotatePivotX, 70);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 70, 80);
 
     modUI::TogglePointScale();
-    EXPECT_FALSE(W->RotatePivotFixed);
+    EXPECT_FALSE(W->Tool.RotatePivotFixed);
     Click(Qt::RightButton, 11, 12);
-    EXPECT_TRUE(W->ScalePivotFixed);
+    EXPECT_TRUE(W->Tool.ScalePivotFixed);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 100, 100);
-    EXPECT_TRUE(W->ScaleDragging);
-    EXPECT_EQ(W->ScalePivotX, 11);
+    EXPECT_TRUE(W->Tool.ScaleDragging);
+    EXPECT_EQ(W->Tool.ScalePivotX, 11);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 100, 100);
     EXPECT_EQ(Steps().last(), QStringLiteral("Scale Objects/PointScale"));
 }
@@ -130,9 +130,9 @@ TEST_F(CanvasMouse, SegmentOrderRecordsEveryClickAndPaintRecordsOnRelease)
 
     modUI::ToggleSegmentPaint();
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 100, 100);
-    EXPECT_EQ(W->PaintLastX, 100);
+    EXPECT_EQ(W->Tool.PaintLastX, 100);
     Mouse(QEvent::MouseMove, Qt::NoButton, 140, 100, {}, Qt::LeftButton);
-    EXPECT_EQ(W->PaintLastX, 140);
+    EXPECT_EQ(W->Tool.PaintLastX, 140);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 140, 100);
     EXPECT_EQ(Steps().last(), QStringLiteral("Freehand Segment Paint/SegmentPaint"));
 }

@@ -175,16 +175,16 @@ TEST_F(Redraw, TheCaptionIsRebuiltOnEveryCallAndThePivotMarkAlsoOnThinnedCalls)
     W->SetChanged(false);
     W->GetMeshEngine()->ZoomFactor = 0.5;
     modUI::TogglePointRotate();
-    W->RotatePivotFixed = true;
-    W->RotatePivotX = 30;
-    W->RotatePivotY = 40;
+    W->Tool.RotatePivotFixed = true;
+    W->Tool.RotatePivotX = 30;
+    W->Tool.RotatePivotY = 40;
     Now += 1;
     EXPECT_EQ(Run(false), (QStringList{"NavigatorView", "Guides", "Origin", "MC 60 80"}));
     EXPECT_EQ(W->windowTitle(), QStringLiteral("Untitled - Mesh & Segments @ 50%"));
     // Pinned but not armed: no mark. The scale tool's pivot likewise.
-    W->ScalePivotFixed = true;
-    W->ScalePivotX = 10;
-    W->ScalePivotY = 5;
+    W->Tool.ScalePivotFixed = true;
+    W->Tool.ScalePivotX = 10;
+    W->Tool.ScalePivotY = 5;
     modUI::TogglePointScale();
     EXPECT_EQ(Run(false), (QStringList{"NavigatorView", "Guides", "Origin", "MC 20 10"}));
     // A zoom of 0 marks nothing rather than dividing by it.

@@ -413,3 +413,32 @@ TEST_F(SegmentDraw, ThinnedMarksComeBackOnTopOfLaterDetailedMarks)
     EXPECT_EQ(At(59, 100), kRed);  // point 6's left edge, inside point 5's square
     EXPECT_EQ(At(67, 100), modSettings::ColorMeshPoint);  // point 8's left edge, outside it
 }
+
+TEST_F(SegmentDraw, CrossSectionsLongerThanAPieceDrawWhole)
+{
+    // Six short cross sections, then two of 601 points: the long ones are
+    // read piece by piece, and read ahead while the short ones are drawn.
+    Segment s = Coloured(MakeSegment({}, {V(20, 290), V(60, 290), V(100, 290), V(140, 290), V(180, 290),
+                                          V(220, 290), V(260, 290), V(300, 290)}),
+                         kBlue);
+    s.CrossSections = {CrossSection{}};
+    for (int k = 1; k <= 6; ++k)
+        s.CrossSections.append(Circle(40 + 50 * k, 40, 15, 8, 3));
+    const CrossSection left = Circle(100, 180, 60, 150, 3), right = Circle(300, 180, 60, 150, 3);
+    s.CrossSections.append(left);
+    s.CrossSections.append(right);
+    s.CrossSectionCount = 8;
+    Add(s);
+    doc.DrawSegments(pic.get(), false);
+    for (const CrossSection* c : {&left, &right}) {
+        for (const int j : {100, 300, 550}) {
+            const QPointF p(c->Points.at(j).X, c->Points.at(j).Y);
+            EXPECT_FALSE(Ink(QRect(int(p.x()) - 1, int(p.y()) - 1, 3, 3), kMesh).isEmpty())
+                << "point " << j << " at " << p.x() << ", " << p.y();
+        }
+    }
+    pic->Cls();
+    doc.DrawSegmentPoints(pic.get(), true, false, true);
+    const Vertex& late = right.Points.at(550);
+    EXPECT_FALSE(Ink(QRect(int(late.X) - 2, int(late.Y) - 2, 5, 5), modSettings::ColorMeshPoint).isEmpty());
+}

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -305,9 +306,12 @@ TEST_F(History, ClickingARowOrAnArrowKeyRestoresThatStep)
     EXPECT_FALSE(W->getChanged());
     EXPECT_EQ(W->getOutputMode(), "PatternOutput");
 
-    // With no active document window a click does nothing.
+    // With no active document window the list is empty and a click or a
+    // key does nothing.
     modGlobal::SetActiveDocumentWindow(nullptr);
-    ClickRow(1);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(list->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, 8));
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(H()->Position, 3);
 }
@@ -374,17 +378,43 @@ TEST_F(History, TheListFollowsTheActiveWindow)
     EXPECT_EQ(SelectedRow(), 3);
     EXPECT_EQ(first->getHistoryEngine()->Position, 2);
 
-    // After the last window has closed the list keeps its rows.
+    // After the last window has closed the list is empty, also when the
+    // window is shown, until a document window is active again.
     for (frmPattern* w : {second, first}) {
         w->SetChanged(false);
         w->CloseWindow();
         Flush();
     }
     EXPECT_FALSE(Active());
-    EXPECT_EQ(Rows(), (QStringList{"New File", "A", "B"}));
+    EXPECT_TRUE(Rows().isEmpty());
     modView::ToggleHistoryWindow();
     Window()->PrepareWindow();
-    EXPECT_EQ(Rows(), (QStringList{"New File", "A", "B"}));
+    EXPECT_TRUE(Rows().isEmpty());
+    NewByKey();
+    EXPECT_EQ(Rows(), (QStringList{"New File"}));
+}
+
+// A row's check mark and icon fit the first column side by side, and the
+// Action column keeps its design width beside the scroll bar.
+TEST_F(History, IconsAndTextsFitTheirColumns)
+{
+    modView::ToggleHistoryWindow();
+    for (const char* name : {"Convert Segment To Outline", "B", "C"})
+        Record(name);
+    W->HistoryStateBack();
+    QTreeView* list = Window()->ListHistory();
+    ASSERT_TRUE(Model()->index(1, 0).data(Qt::CheckStateRole).isValid());
+    const int first = list->columnWidth(0);
+    EXPECT_GE(list->columnWidth(1), 217 - (frmHistory::ActionImageSize + 5) - 7);  // twips 3255, 100
+    const int room = list->width() - 2 * list->frameWidth() -
+                     list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), room);
+    list->resizeColumnToContents(0);
+    EXPECT_GE(first, list->columnWidth(0));
+    // The list and its button stay inside the window's frame.
+    EXPECT_TRUE(Window()->rect().contains(list->parentWidget()->geometry()));
+    EXPECT_TRUE(list->parentWidget()->rect().contains(list->geometry()));
+    EXPECT_TRUE(list->parentWidget()->rect().contains(Window()->ResetButton()->geometry()));
 }
 
 TEST_F(History, StepsShareTheDocumentsListsAndNeverChange)

@@ -75,16 +75,23 @@ TEST_F(ToolWindows, CloseBoxAndEscHideInsteadOfClosing)
     EXPECT_EQ(Navigator(), w);
 }
 
+// A window manager minimises a tool window's frame with it: a minimised tool
+// window is out of sight, never minimised by the window manager.
 TEST_F(ToolWindows, MinimisedWindowIsRestoredNotHidden)
 {
     modView::ToggleNavigatorWindow();
     QWidget* w = Navigator();
+    w->move(150, 90);
     modView::MinimizeToolWindows();
-    EXPECT_TRUE(w->isMinimized());
+    EXPECT_TRUE(modView::IsToolWindowMinimized(ToolWindow::Navigator));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_FALSE(Frame->isMinimized());
     EXPECT_TRUE(modView::NavigatorWindowVisible);
     modView::ToggleNavigatorWindow();
-    EXPECT_FALSE(w->isMinimized());
+    EXPECT_FALSE(modView::IsToolWindowMinimized(ToolWindow::Navigator));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), QPoint(150, 90));  // restored in place
     EXPECT_TRUE(modView::NavigatorWindowVisible);
     modView::ToggleNavigatorWindow();
     EXPECT_FALSE(w->isVisible());
@@ -92,7 +99,43 @@ TEST_F(ToolWindows, MinimisedWindowIsRestoredNotHidden)
     // Minimising the frame minimises the shown tool windows.
     modView::ToggleNavigatorWindow();
     Frame->showMinimized();
-    EXPECT_TRUE(w->isMinimized());
+    EXPECT_TRUE(modView::IsToolWindowMinimized(ToolWindow::Navigator));
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The file dialogs put the shown tool windows aside, hidden, and bring them
+// back as they were; nested dialogs act once; a window toggled off meanwhile
+// stays hidden.
+TEST_F(ToolWindows, FileDialogsPutShownToolWindowsAside)
+{
+    modView::ToggleNavigatorWindow();
+    QWidget* w = Navigator();
+    w->setGeometry(120, 80, 210, 160);
+    const QRect at = w->geometry();
+    bool hiddenDuringDialog = false;
+    platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
+        hiddenDuringDialog = !w->isVisible() && !w->isMinimized();
+        return QString();
+    });
+    EXPECT_TRUE(platform::GetSaveFileName(nullptr, "Save As", "Corvane | *.xml").isEmpty());
+    EXPECT_TRUE(hiddenDuringDialog);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->geometry(), at);
+
+    modView::StepAsideToolWindows();
+    EXPECT_TRUE(platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml").isEmpty());
+    EXPECT_FALSE(w->isVisible());  // the outer step still holds it
+    modView::BringBackToolWindows();
+    EXPECT_TRUE(w->isVisible());
+
+    platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
+        modView::ToggleNavigatorWindow();
+        return QString();
+    });
+    platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(modView::NavigatorWindowVisible);
+    platform::SetFileDialogHandler({});
 }
 
 TEST_F(ToolWindows, WithoutDocumentOrWindowOnlyTheFlagChanges)

@@ -330,14 +330,17 @@ TEST_F(Guides, TheGuidesSwitchAndDrawingToolsHideTheGuides)
 TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)
 {
     EXPECT_EQ(List->windowTitle(), QStringLiteral("Guides"));
-    EXPECT_EQ(List->size(), QSize(190, 461));  // 2850 x 6915 twips at 96 dpi
+    // 2850 x 6915 twips at 96 dpi, or larger where the font needs room.
+    EXPECT_GE(List->width(), 190);
+    EXPECT_GE(List->height(), 461);
     EXPECT_EQ(List->ListGuides->headerItem()->text(0), QStringLiteral("Name"));
     EXPECT_EQ(List->ListGuides->headerItem()->text(1), QStringLiteral("Position"));
     EXPECT_EQ(List->cmdAdd->toolTip(), QStringLiteral("Add Guide"));
     EXPECT_EQ(List->cmdDelete->toolTip(), QStringLiteral("Remove Guide"));
     EXPECT_EQ(List->cmdReset->toolTip(), QStringLiteral("Clear Guides"));
     frmGuideParameters d;
-    EXPECT_EQ(d.size(), QSize(120, 200));
+    EXPECT_GE(d.width(), 120);
+    EXPECT_GE(d.height(), 200);
     EXPECT_EQ(d.txtPosition->text(), QStringLiteral("0"));
     EXPECT_EQ(d.txtPosition->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(d.cmdOK->text(), QStringLiteral("&OK"));

@@ -1,0 +1,325 @@
+#include "DocWinFixture.h"
+#include "platform/PictureBox.h"
+#include "shell/clsHistory.h"
+#include "shell/frmHistory.h"
+#include "shell/frmProperties.h"
+#include "shell/modView.h"
+#include "view/clsRuler.h"
+#include "view/frmGuides.h"
+#include "view/frmNavigator.h"
+#include "view/modNavigator.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace testsupport;
+using modView::ToolWindow;
+
+namespace {
+
+QAction* ItemOf(frmPattern* w, const char* name) { return modGlobal::FindMenuItem(w, QString::fromLatin1(name)); }
+
+QWidget* Tool(ToolWindow which) { return modView::GetToolWindow(which); }
+
+class ToolWindowsWithDocuments : public DocWinTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetFileDialogHandler({});
+        for (bool* f : {&modView::HistoryWindowVisible, &modView::GuidesWindowVisible,
+                        &modView::NavigatorWindowVisible, &modView::FilePropertiesWindowVisible,
+                        &modView::PrintWindowVisible})
+            *f = false;
+        DocWinTest::TearDown();
+    }
+    // Makes the window the active one, as a click on it would.
+    static void Activate(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // The history's step count and position: an edit or an undo changes it.
+    static QPoint Steps(frmPattern* w)
+    {
+        const auto h = w->getHistoryEngine();
+        return {h->StepCount, h->Position};
+    }
+    QString LastStep(frmPattern* w) const
+    {
+        const auto h = w->getHistoryEngine();
+        return h->GetStep(h->StepCount).Action;
+    }
+};
+
+}  // namespace
+
+// Save, Save As and Open: the shown tool windows are hidden (never
+// minimised) while the file dialog is open, nothing else is minimised, and
+// afterwards they are back where they were, after Cancel as after a choice.
+TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    modView::ToggleHistoryWindow();
+    modView::ToggleGuidesWindow();
+    QWidget* history = Tool(ToolWindow::History);
+    QWidget* guides = Tool(ToolWindow::Guides);
+    ASSERT_TRUE(history && guides);
+    history->move(300, 200);
+    guides->move(700, 150);
+    const QRect historyAt = history->geometry();
+    const QRect guidesAt = guides->geometry();
+    Activate(Frame.get());
+
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        bool choose;  // a file is chosen, else Cancel
+    };
+    const QString saved = Path("aside.xml");
+    const Case cases[] = {
+        {"Ctrl+S cancelled", [&] { QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier); }, false},
+        {"Ctrl+S saving", [&] { QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier); }, true},
+        {"Save As", [&] { ItemOf(Active(), "mnuFileSaveAs")->trigger(); }, false},
+        {"Ctrl+O cancelled", [&] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); }, false},
+        {"Ctrl+O opening", [&] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int dialogs = 0;
+        platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
+            ++dialogs;
+            for (QWidget* t : {history, guides}) {
+                EXPECT_FALSE(t->isVisible());
+                EXPECT_FALSE(t->isMinimized());
+            }
+            EXPECT_FALSE(Frame->isMinimized());
+            for (frmPattern* d : Windows())
+                EXPECT_FALSE(d->SubWindow()->isMinimized());
+            EXPECT_TRUE(modView::HistoryWindowVisible);
+            EXPECT_TRUE(modView::GuidesWindowVisible);
+            return c.choose ? saved : QString();
+        });
+        c.command();
+        platform::SetFileDialogHandler({});
+        Flush();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_FALSE(Frame->isMinimized());
+        for (QWidget* t : {history, guides}) {
+            EXPECT_TRUE(t->isVisible());
+            EXPECT_FALSE(t->isMinimized());
+        }
+        EXPECT_EQ(history->geometry(), historyAt);
+        EXPECT_EQ(guides->geometry(), guidesAt);
+    }
+    EXPECT_EQ(Active()->getFileName(), saved);
+
+    // F9 minimises the tool windows by hiding them; the frame and the
+    // document window stay as they are, and each toggle brings its window
+    // back in place.
+    frmPattern* active = Active();
+    QTest::keyClick(active, Qt::Key_F9);
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_FALSE(guides->isVisible());
+    EXPECT_TRUE(modView::IsToolWindowMinimized(ToolWindow::History));
+    EXPECT_FALSE(Frame->isMinimized());
+    EXPECT_FALSE(active->SubWindow()->isMinimized());
+    ItemOf(active, "mnuViewHistory")->trigger();
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(history->geometry(), historyAt);
+    EXPECT_TRUE(modView::HistoryWindowVisible);
+    EXPECT_FALSE(guides->isVisible());
+}
+
+// Keys typed in a tool window reach that window, not the document's menu
+// shortcuts; the shortcuts still act while the frame is active.
+TEST_F(ToolWindowsWithDocuments, AKeyInAToolWindowReachesItBeforeTheDocumentsShortcuts)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    w->getRuler()->NewVGuide(w, 10, true);
+    w->getRuler()->NewVGuide(w, 20, true);
+    const QPoint steps = Steps(w);
+
+    // Del in the Guides window removes the chosen guide and nothing else.
+    modView::ToggleGuidesWindow();
+    auto* guides = frmGuides::Instance();
+    ASSERT_TRUE(guides && guides->isVisible());
+    Activate(guides);
+    QTreeWidget* list = guides->ListGuides;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("VGuide1"));
+    EXPECT_EQ(Steps(w), steps);
+
+    // Other shortcut keys of the document do nothing in the tool windows.
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Steps(w), steps);
+
+    modView::ToggleHistoryWindow();
+    auto* history = qobject_cast<frmHistory*>(Tool(ToolWindow::History));
+    ASSERT_TRUE(history);
+    Activate(history);
+    history->ListHistory()->setFocus();
+    QTest::keyClick(history->ListHistory(), Qt::Key_Delete);
+    QTest::keyClick(history->ListHistory(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Steps(w), steps);
+
+    modView::ToggleNavigatorWindow();
+    auto* navigator = qobject_cast<frmNavigator*>(Tool(ToolWindow::Navigator));
+    ASSERT_TRUE(navigator);
+    Activate(navigator);
+    for (QWidget* control : {static_cast<QWidget*>(navigator->SliderZoom), static_cast<QWidget*>(navigator->txtZoomValue)}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Delete);
+        QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Steps(w), steps);
+
+    // A tool window still to come: its own keys and mnemonics work, the
+    // document's shortcuts do not reach past it.
+    int deletes = 0, applies = 0;
+    struct DeletingList : QListWidget {
+        std::function<void()> OnDelete;
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_Delete)
+                OnDelete();
+            else
+                QListWidget::keyPressEvent(e);
+        }
+    };
+    DeletingList* rows = nullptr;
+    modView::RegisterToolWindow(ToolWindow::Print, [&] {
+        auto* t = new QWidget;
+        rows = new DeletingList;
+        rows->setParent(t);
+        rows->OnDelete = [&] { ++deletes; };
+        auto* apply = new QPushButton(QStringLiteral("&Apply"), t);
+        apply->move(0, 120);
+        QObject::connect(apply, &QPushButton::clicked, [&] { ++applies; });
+        return t;
+    });
+    modView::TogglePrintWindow();
+    QWidget* later = Tool(ToolWindow::Print);
+    ASSERT_TRUE(later && rows);
+    Activate(later);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Delete);
+    QTest::keyClick(rows, Qt::Key_A, Qt::AltModifier);
+    for (int i = 0; i < 50 && applies == 0; ++i)
+        QTest::qWait(10);  // a mnemonic clicks its button after a short flash
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(applies, 1);
+    EXPECT_EQ(Steps(w), steps);
+    modView::TogglePrintWindow();
+    modView::RegisterToolWindow(ToolWindow::Print, {});
+
+    // With the frame active, Del is the document's Delete again.
+    Activate(Frame.get());
+    w->setFocus();
+    QTest::keyClick(Frame.get(), Qt::Key_Delete);
+    EXPECT_EQ(Steps(w), steps + QPoint(1, 1));
+    EXPECT_EQ(LastStep(w), QStringLiteral("Delete Objects"));
+    EXPECT_EQ(guides->ListGuides->topLevelItemCount(), 1);
+}
+
+// After the last document window has closed, Guides, History and Navigator
+// show nothing, File Properties only its empty file rows, and none takes
+// input; the next document window fills them again.
+TEST_F(ToolWindowsWithDocuments, ToolWindowsShowNothingWithoutADocumentWindow)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    w->getRuler()->NewVGuide(w, 10, true);
+    modView::ToggleGuidesWindow();
+    modView::ToggleHistoryWindow();
+    modView::ToggleNavigatorWindow();
+    modView::ToggleFilePropertiesWindow();
+    auto* guides = frmGuides::Instance();
+    auto* history = qobject_cast<frmHistory*>(Tool(ToolWindow::History));
+    auto* navigator = qobject_cast<frmNavigator*>(Tool(ToolWindow::Navigator));
+    auto* properties = qobject_cast<frmProperties*>(Tool(ToolWindow::FileProperties));
+    ASSERT_TRUE(guides && history && navigator && properties);
+    modNavigator::DrawNavigator(w);
+    ASSERT_EQ(guides->ListGuides->topLevelItemCount(), 1);
+    ASSERT_GT(history->ListHistory()->model()->rowCount(), 0);
+    ASSERT_FALSE(navigator->Thumbnail.isNull());
+    ASSERT_FALSE(properties->Rows().isEmpty());
+
+    w->SetChanged(false);
+    w->CloseWindow();
+    Flush();
+    ASSERT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(guides->ListGuides->topLevelItemCount(), 0);
+    EXPECT_EQ(history->ListHistory()->model()->rowCount(), 0);
+    EXPECT_TRUE(navigator->Thumbnail.isNull());
+    EXPECT_EQ(navigator->txtZoomValue->text(), QStringLiteral("%"));
+    const QList<PropertyRow> fileRowsOnly = {{"File", "", true}, {"Filename", ""}, {"Window", ""}, {}};
+    EXPECT_EQ(properties->Rows(), fileRowsOnly);
+    const QList<QWidget*> controls = {guides->ListGuides, guides->cmdAdd, guides->cmdDelete, guides->cmdReset,
+                                      history->ListHistory(), history->ResetButton(), navigator->SliderZoom,
+                                      navigator->txtZoomValue, navigator->picNavigator,
+                                      properties->ListProperties};
+    for (QWidget* c : controls)
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    // Its activation shows nothing either.
+    Activate(history);
+    EXPECT_EQ(history->ListHistory()->model()->rowCount(), 0);
+    // Esc still hides a window.
+    QTest::keyClick(guides, Qt::Key_Escape);
+    EXPECT_FALSE(guides->isVisible());
+
+    // The next document window fills them.
+    frmPattern* next = NewByKey();
+    ASSERT_TRUE(next);
+    for (QWidget* c : controls)
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_GT(history->ListHistory()->model()->rowCount(), 0);
+    EXPECT_FALSE(navigator->Thumbnail.isNull());
+    EXPECT_GT(properties->Rows().size(), fileRowsOnly.size());
+}
+
+// File Properties shows the active document right after an Open and a Save.
+TEST_F(ToolWindowsWithDocuments, FilePropertiesFollowOpenAndSave)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    modView::ToggleFilePropertiesWindow();
+    auto* properties = qobject_cast<frmProperties*>(Tool(ToolWindow::FileProperties));
+    ASSERT_TRUE(properties);
+    const auto value = [&](const QString& name) {
+        for (const PropertyRow& r : properties->Rows()) {
+            if (r.Name == name)
+                return r.Value;
+        }
+        return QStringLiteral("<none>");
+    };
+    const QString file = Path("props.xml");
+    {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(value("Filename"), file);
+    EXPECT_EQ(value("Window"), w->windowTitle());
+
+    {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    Flush();
+    frmPattern* opened = Active();
+    ASSERT_NE(opened, w);
+    EXPECT_EQ(value("Filename"), file);
+    EXPECT_EQ(value("Window"), opened->windowTitle());
+}

@@ -1,0 +1,51 @@
+// The colour-pick tool driven on the canvas: a left press takes the canvas
+// pixel's colour into the Sampler window's sample colour box.
+#include "commands/CommandsFixture.h"
+#include "shell/ColorBox.h"
+#include "shell/modView.h"
+
+using namespace testsupport;
+
+class ColorPickTool : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        modView::RegisterToolWindow(modView::ToolWindow::Sampler, [this] {
+            auto* w = new QWidget;
+            Box = new ColorBox(w);
+            Box->setObjectName(QStringLiteral("picSampleColor"));
+            Box->SetColor(Unset);
+            return w;
+        });
+        modUI::ToggleColorPick();
+        ASSERT_TRUE(Box);
+    }
+    void TearDown() override
+    {
+        CommandTest::TearDown();
+        modView::RegisterToolWindow(modView::ToolWindow::Sampler, {});
+    }
+
+    static constexpr std::int32_t Unset = 0x010203;
+    QPointer<ColorBox> Box;
+};
+
+TEST_F(ColorPickTool, APressTakesTheCanvasColourInADrawingWindowOnly)
+{
+    W->SetCanvasBackColor(0x4080C0);
+    W->RefreshWindow(true);
+    const std::int32_t colour = W->CanvasPicture()->Point(30, 20);
+    ASSERT_NE(colour, Unset);
+    Click(Qt::LeftButton, 30, 20);
+    EXPECT_EQ(Box->Color(), colour);
+    EXPECT_TRUE(Steps().isEmpty());
+
+    Box->SetColor(Unset);
+    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("ElementOutput"), false));
+    ASSERT_TRUE(W);
+    Watch(W);
+    modUI::ToggleColorPick();  // the new window reset the tools
+    Click(Qt::LeftButton, 30, 20);
+    EXPECT_EQ(Box->Color(), Unset);
+}
