@@ -5,6 +5,7 @@
 
 #include "CanvasTool.h"
 #include "DocumentWindowHost.h"
+#include "HistoryHost.h"
 #include "view/CanvasArea.h"
 #include "view/CanvasWindow.h"
 
@@ -32,7 +33,7 @@ class QToolButton;
 class RedrawSteps;
 namespace platform { class PictureBox; }
 
-class frmPattern : public QWidget, public IDocumentWindow, public ICanvasWindow {
+class frmPattern : public QWidget, public IDocumentWindow, public ICanvasWindow, public IHistoryHost {
     Q_OBJECT
 public:
     explicit frmPattern(QWidget* parent = nullptr);
@@ -70,7 +71,7 @@ public:
     void RotateObject(double Theta);
     void ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
     void SetMaterialToElements(std::int32_t Index);
-    void SetMeshEngine(std::shared_ptr<clsMesh> Value) { MeshEngine = std::move(Value); }
+    void SetMeshEngine(std::shared_ptr<clsMesh> Value) override { MeshEngine = std::move(Value); }
     std::shared_ptr<clsMesh> GetMeshEngine() const override { return MeshEngine; }
     std::shared_ptr<clsRuler> getRuler() const override { return Ruler; }
     void HistoryStateBack();
@@ -105,7 +106,7 @@ public:
     bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;
-    void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
+    void SetPatternSampler(std::shared_ptr<clsSampler> Value) override { PatternSampler = std::move(Value); }
     void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
     void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
     void setRenderEngine(std::shared_ptr<clsDirectX> Engine) { RenderEngine = std::move(Engine); }
