@@ -148,8 +148,6 @@ void frmPattern::BuildControls()
 {
     CanvasControls = new CanvasArea(this, this);
     connect(CanvasControls, &CanvasArea::ViewChanged, this, [this] { ScheduleRepaint(); });
-    for (platform::PictureBox* p : {CanvasPicture(), GetHRuler(), GetVRuler()})
-        p->SetOwner(this);
     CanvasPicture()->installEventFilter(this);
     connect(GetRulerOptions(), &QToolButton::clicked, this, [] {
         if (!modUI::UpdatingToolControls)
@@ -289,7 +287,7 @@ bool frmPattern::eventFilter(QObject* watched, QEvent* e)
 // changes it is renewed, and the canvas is drawn again after the event.
 void frmPattern::ScheduleRepaint()
 {
-    if (!StoreStale && CanvasPicture()->VisibleRect() == DrawnVisible)
+    if (!StoreStale && CanvasSurface().VisibleRect() == DrawnVisible)
         return;
     StoreStale = true;
     if (RepaintPending)
@@ -307,7 +305,7 @@ void frmPattern::RepaintNow()
 
 // ---- IDocumentWindow and IPatternWindow -------------------------------------
 
-void frmPattern::SetCanvasBackColor(std::int32_t Colour) { CanvasPicture()->BackColor = Colour; }
+void frmPattern::SetCanvasBackColor(std::int32_t Colour) { CanvasSurface().BackColor = Colour; }
 
 void frmPattern::LoadGuideList()
 {
@@ -344,7 +342,16 @@ void frmPattern::ToggleGrid()
 void frmPattern::SetSymmetryAxis(double X)
 {
     if (MeshEngine)
-        MeshEngine->SetSymmetry(CanvasPicture(), X, 255, 1, true);
+        MeshEngine->SetSymmetry(CanvasSurface(), this, X, 255, 1, true);
+}
+
+platform::Surface& frmPattern::CanvasSurface() { return CanvasPicture()->Surface(); }
+
+void frmPattern::ResizeCanvasPicture(int Width, int Height)
+{
+    platform::PictureBox* pic = CanvasPicture();
+    pic->resize(Width, pic->height());
+    pic->resize(pic->width(), Height);
 }
 
 void frmPattern::SaveRuler(modXML::XmlTree& Tree)
@@ -378,7 +385,7 @@ void frmPattern::DragDrop(const DragSource& Source, float X, float Y)
     case DragSource::SymmetryLine:
         if (!MeshEngine)
             break;
-        MeshEngine->SetSymmetry(CanvasPicture(), X, platform::RGB(255, 0, 0), 1, true);
+        MeshEngine->SetSymmetry(CanvasSurface(), this, X, platform::RGB(255, 0, 0), 1, true);
         // At x 0 there is no axis: its strip goes with it.
         if (MeshEngine->GetSymmetry().X == 0)
             MeshEngine->DeleteSymmetry(this);
@@ -392,7 +399,7 @@ void frmPattern::DragDrop(const DragSource& Source, float X, float Y)
 void frmPattern::ResetWindow()
 {
     if (MeshEngine)
-        MeshEngine->Reset(CanvasPicture());
+        MeshEngine->Reset(this);
 }
 
 void frmPattern::CloseWindow()

@@ -31,7 +31,10 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class RedrawSteps;
-namespace platform { class PictureBox; }
+namespace platform {
+class PictureBox;
+class Surface;
+}
 
 class frmPattern : public QWidget, public IDocumentWindow, public ICanvasWindow, public IHistoryHost {
     Q_OBJECT
@@ -205,7 +208,10 @@ public:
     // What follows every key: the tool cursor, the properties and object lists.
     void AfterKey();
     int SamplerStartAngle() const override;
-    platform::PictureBox* CanvasPicture() override { return CanvasControls->picPattern(); }
+    // The canvas picture (picPattern) and what is drawn on it.
+    platform::PictureBox* CanvasPicture() const { return CanvasControls->picPattern(); }
+    platform::Surface& CanvasSurface();
+    void ResizeCanvasPicture(int Width, int Height) override;
     bool ViewGrid() const override;
     void ToggleGrid() override;
     void SetSymmetryAxis(double X) override;

@@ -16,8 +16,9 @@
 
 void frmPattern::ClearScreen()
 {
-    CanvasPicture()->ForeColor = CanvasPicture()->BackColor;
-    CanvasPicture()->Rect(0, 0, CanvasPicture()->width(), CanvasPicture()->height(), true);
+    platform::Surface& canvas = CanvasSurface();
+    canvas.ForeColor = canvas.BackColor;
+    canvas.Rect(0, 0, CanvasPicture()->width(), CanvasPicture()->height(), true);
 }
 
 void frmPattern::RefreshWindow(bool RefreshNow)
@@ -89,7 +90,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         LastRefreshTick = platform::TickCount();
         FullRedrawDone = true;
         StoreStale = false;
-        DrawnVisible = CanvasPicture()->VisibleRect();
+        DrawnVisible = CanvasSurface().VisibleRect();
     } else if (StoreStale && !RepaintTimer->isActive()) {
         // The renewed store waits for the full redraw the interval allows.
         const long long wait = (long long)modSettings::DisplayUpdateSpeed - elapsed + 1;

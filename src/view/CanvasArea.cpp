@@ -35,7 +35,7 @@ platform::PictureBox* RulerBox(QWidget* parent, const char* name, const QString&
     auto* r = new platform::PictureBox(parent);
     r->setObjectName(QString::fromLatin1(name));
     r->setAccessibleName(accessible);
-    r->BackColor = 0xFFFFFF;
+    r->Surface().BackColor = 0xFFFFFF;
     r->hide();
     return r;
 }
