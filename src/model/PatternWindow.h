@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class clsMesh;
 class clsSampler;
 
 namespace modXML { class XmlTree; }
@@ -21,6 +24,8 @@ public:
     // height, in whole pixels.
     virtual void ResizeCanvasPicture(int Width, int Height) {}
     virtual clsSampler* GetPatternSampler() { return nullptr; }
+    // The window's document.
+    virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual QString getOutputMode() const { return {}; }
     virtual void SetOutputMode(const QString& Value) {}
     virtual void RefreshWindow(bool RefreshNow) {}
