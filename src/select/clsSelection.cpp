@@ -4,13 +4,16 @@
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/Clock.h"
+#include "platform/Colour.h"
 #include "platform/Cursor.h"
 #include "platform/PictureBox.h"
+#include "shell/ColorBox.h"
 #include "shell/ToolModes.h"
 #include "shell/frmPattern.h"
 #include "shell/modView.h"
 #include "view/clsRuler.h"
 
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
 #include <memory>

@@ -256,6 +256,15 @@ void frmmain::ShowMenus()
 QMdiSubWindow* frmmain::AddDocumentWindow(QWidget* window)
 {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    // Ctrl+W is the document's Whole Object, not the sub-window's Close
+    // (documents close with Ctrl+Q): both would leave the key to neither.
+    if (QMenu* menu = sub->systemMenu()) {
+        for (QAction* a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                a->setShortcuts(keys);
+        }
+    }
     connect(sub, &QObject::destroyed, this, [this] { ShowMenus(); }, Qt::QueuedConnection);
     return sub;
 }

@@ -12,6 +12,7 @@
 #include "view/modNavigator.h"
 
 #include <QPoint>
+#include <QScrollBar>
 
 namespace testsupport {
 
@@ -90,7 +91,7 @@ protected:
     {
         QStringList out;
         const clsMesh& d = Doc();
-        const auto n = QString::number;
+        const auto n = [](int i) { return QString::number(i); };
         for (int i = 1; i <= d.UserPointCount; ++i)
             if (d.UserPointList().at(i).Selected)
                 out << "U" + n(i);

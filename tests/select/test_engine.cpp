@@ -6,6 +6,7 @@
 // (150,180) to (180,192) and "Far" from (600,300) to (640,312).
 #include "SelectFixture.h"
 
+#include "model/clsSampler.h"
 #include "platform/Surface.h"
 #include "shell/ToolModes.h"
 #include "view/clsRuler.h"
@@ -16,7 +17,7 @@ using namespace testsupport;
 
 namespace {
 
-class Engine : public SelectTest {
+class Selecting : public SelectTest {
 protected:
     void SetUp() override
     {
@@ -32,7 +33,7 @@ const QStringList kInBand = {"U1", "U2", "S1.1", "S1.2", "S1x1.1", "S1x1.2", "S3
 
 }  // namespace
 
-TEST_F(Engine, AClickTogglesTheBoxRoundItAfterDeselecting)
+TEST_F(Selecting, AClickTogglesTheBoxRoundItAfterDeselecting)
 {
     Click(Qt::LeftButton, 100, 100);
     EXPECT_EQ(Selected(), (QStringList{"U1", "S1.1"}));
@@ -57,7 +58,7 @@ TEST_F(Engine, AClickTogglesTheBoxRoundItAfterDeselecting)
     EXPECT_EQ(NewSteps(), QStringList{"Deselect Objects"});
 }
 
-TEST_F(Engine, ABandTogglesWhatItCoversInWhicheverDirectionItIsDragged)
+TEST_F(Selecting, ABandTogglesWhatItCoversInWhicheverDirectionItIsDragged)
 {
     const std::pair<QPoint, QPoint> bands[] = {
         {{100, 100}, {300, 200}},
@@ -77,7 +78,7 @@ TEST_F(Engine, ABandTogglesWhatItCoversInWhicheverDirectionItIsDragged)
     EXPECT_TRUE(Selected().isEmpty());
 }
 
-TEST_F(Engine, TheSelectMenuItsKeysAndTheWholeObjectButton)
+TEST_F(Selecting, TheSelectMenuItsKeysAndTheWholeObjectButton)
 {
     const int redraws = RedrawCount();
     QTest::keyClick(W, Qt::Key_A, Qt::ControlModifier);
@@ -108,7 +109,7 @@ TEST_F(Engine, TheSelectMenuItsKeysAndTheWholeObjectButton)
 
 // Invert Selection toggles every point of the whole zoomed canvas, also off
 // the screen, and leaves the info texts; it arms the select tool.
-TEST_F(Engine, InvertSelectionCoversTheWholeZoomedCanvas)
+TEST_F(Selecting, InvertSelectionCoversTheWholeZoomedCanvas)
 {
     Click(Qt::LeftButton, 152, 182);  // the text "Band" at its first corner
     ASSERT_EQ(Selected(), QStringList{"T1"});
@@ -130,7 +131,7 @@ TEST_F(Engine, InvertSelectionCoversTheWholeZoomedCanvas)
     EXPECT_EQ(Selected(), QStringList{"T1"});
 }
 
-TEST_F(Engine, AnElementWindowSelectsOnlyElementsAndInfoTexts)
+TEST_F(Selecting, AnElementWindowSelectsOnlyElementsAndInfoTexts)
 {
     // Element corners (100,100) of tile 1,1; a text from (103,103); a user,
     // a segment and a mesh point round (100,100).
@@ -155,7 +156,7 @@ TEST_F(Engine, AnElementWindowSelectsOnlyElementsAndInfoTexts)
 
 // The band is drawn while the left button is held with the select and the
 // zoom tool, and gone after the release.
-TEST_F(Engine, TheBandShowsWhileDragging)
+TEST_F(Selecting, TheBandShowsWhileDragging)
 {
     ASSERT_TRUE(Open("selection.xml", true));
     for (const bool zoom : {false, true}) {
@@ -181,7 +182,7 @@ TEST_F(Engine, TheBandShowsWhileDragging)
 
 // A selection click reaches the engine only with the select, move and weld
 // tools.
-TEST_F(Engine, OtherToolsDoNotSelect)
+TEST_F(Selecting, OtherToolsDoNotSelect)
 {
     QTest::keyClick(W, Qt::Key_R);
     ASSERT_TRUE(modUI::PointRotateToolActive);
