@@ -188,9 +188,10 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     if (IsBusy())
         return;
     modView::LoadFileProperties(this);
-    RefreshObjectList();
-    if (e->button() != Qt::LeftButton)
+    if (e->button() != Qt::LeftButton) {
+        RefreshObjectList();
         return;
+    }
     ToolEvent event{1, ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y())};
     const float X = event.X;
     const float Y = event.Y;
@@ -219,6 +220,8 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     if (selection)
         selection->HideSelectionRectangle(this);
     RefreshWindow(true);
+    // The list shows what the release selected.
+    RefreshObjectList();
 }
 
 void frmPattern::DragOver(const DragSource& Source, float X, float Y)

@@ -9,7 +9,7 @@
 #include "platform/Cursor.h"
 #include "select/clsSelection.h"
 #include "shell/modView.h"
-#include "view/modNavigator.h"
+#include "model/clsSampler.h"
 
 #include <QPoint>
 #include <QScrollBar>
@@ -43,14 +43,21 @@ protected:
         W = Active();
         if (!W)
             return nullptr;
-        modNavigator::ZoomOriginalSize(W);
-        W->GetHScroll()->setValue(0);
-        W->GetVScroll()->setValue(0);
-        Flush();
+        Zoom(1);
         if (!draw)
             Watch(W);
         Mark = W->getHistoryEngine()->StepCount;
         return W;
+    }
+    // Both zoom factors exactly z, the canvas sized to them, scrolled home.
+    void Zoom(double z)
+    {
+        W->GetPatternSampler()->Zoom(W, z * 100);
+        W->GetMeshEngine()->ZoomFactor = z;
+        W->ResizeWindow();
+        W->GetHScroll()->setValue(0);
+        W->GetVScroll()->setValue(0);
+        Flush();
     }
     // The steps recorded since the window was opened (or since Mark).
     QStringList NewSteps() const

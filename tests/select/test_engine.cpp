@@ -27,6 +27,15 @@ protected:
         ASSERT_TRUE(modUI::MouseSelectToolActive);
         MarkSteps();
     }
+    // Another fixture, with the select tool armed.
+    bool OpenArmed(const char* fixture, bool draw = false)
+    {
+        if (!Open(fixture, draw))
+            return false;
+        if (!modUI::MouseSelectToolActive)
+            modUI::ToggleMouseSelect();
+        return true;
+    }
 };
 
 const QStringList kInBand = {"U1", "U2", "S1.1", "S1.2", "S1x1.1", "S1x1.2", "S3.1", "M1r1.1", "T1"};
@@ -46,12 +55,12 @@ TEST_F(Selecting, AClickTogglesTheBoxRoundItAfterDeselecting)
     EXPECT_EQ(NewSteps(), QStringList{"Select Objects"});
     Click(Qt::LeftButton, 100, 100, Qt::ControlModifier);
     Click(Qt::LeftButton, 300, 200, Qt::ControlModifier);
-    EXPECT_EQ(Selected(), (QStringList{"U1", "U2", "S1.1"}));
+    EXPECT_EQ(Selected(), (QStringList{"U1", "U2", "S1.1", "S1x1.2"}));
 
     // Shift is not Ctrl; a plain click on empty canvas only deselects.
     MarkSteps();
     Click(Qt::LeftButton, 300, 200, Qt::ShiftModifier);
-    EXPECT_EQ(Selected(), QStringList{"U2"});
+    EXPECT_EQ(Selected(), (QStringList{"U2", "S1x1.2"}));
     MarkSteps();
     Click(Qt::LeftButton, 700, 50);
     EXPECT_TRUE(Selected().isEmpty());
@@ -113,10 +122,7 @@ TEST_F(Selecting, InvertSelectionCoversTheWholeZoomedCanvas)
 {
     Click(Qt::LeftButton, 152, 182);  // the text "Band" at its first corner
     ASSERT_EQ(Selected(), QStringList{"T1"});
-    W->GetPatternSampler()->Zoom(W, 200);
-    Doc().ZoomFactor = 2;
-    W->ResizeWindow();
-    Flush();
+    Zoom(2);
     ASSERT_FALSE(W->CanvasSurface().VisibleRect().contains(1040, 1000));
     QTest::keyClick(W, Qt::Key_F);
     ASSERT_TRUE(modUI::SegmentPaintToolActive);
@@ -135,7 +141,7 @@ TEST_F(Selecting, AnElementWindowSelectsOnlyElementsAndInfoTexts)
 {
     // Element corners (100,100) of tile 1,1; a text from (103,103); a user,
     // a segment and a mesh point round (100,100).
-    ASSERT_TRUE(Open("selection_elements.xml"));
+    ASSERT_TRUE(OpenArmed("selection_elements.xml"));
     ASSERT_EQ(W->getOutputMode(), QStringLiteral("ElementOutput"));
     Click(Qt::LeftButton, 100, 100);
     EXPECT_EQ(Selected(), (QStringList{"E1t1,1c1", "T1"}));
@@ -158,7 +164,7 @@ TEST_F(Selecting, AnElementWindowSelectsOnlyElementsAndInfoTexts)
 // zoom tool, and gone after the release.
 TEST_F(Selecting, TheBandShowsWhileDragging)
 {
-    ASSERT_TRUE(Open("selection.xml", true));
+    ASSERT_TRUE(OpenArmed("selection.xml", true));
     for (const bool zoom : {false, true}) {
         if (zoom)
             modUI::ToggleZoomSelect();

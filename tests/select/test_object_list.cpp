@@ -65,7 +65,11 @@ protected:
             if (frmObjectParameters::Current() == d && d->isVisible())
                 QTest::keyClick(d, Qt::Key_Escape);
         });
-        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowPoint(i));
+        // A double click as the window system sends it.
+        const QPoint at = RowPoint(i);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(List()->viewport(), Qt::LeftButton, {}, at);
         Flush();
         return opened;
     }

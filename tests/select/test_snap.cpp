@@ -44,10 +44,10 @@ protected:
 TEST_F(Snap, ASecondSnapWithin50MsIsSkippedUnlessCheckNow)
 {
     Switches s;
-    float x = 103, y = 101;
+    float x = 97, y = 152;
     EXPECT_TRUE(SnapAt(x, y, s, false, false));
-    EXPECT_EQ(QPointF(x, y), QPointF(100, 100));  // user point 1
-    EXPECT_EQ(Warps, QList<QPoint>{Global(100, 100)});
+    EXPECT_EQ(QPointF(x, y), QPointF(94, 150));  // user point 4
+    EXPECT_EQ(Warps, QList<QPoint>{Global(94, 150)});
 
     struct Case {
         int After;
@@ -60,20 +60,20 @@ TEST_F(Snap, ASecondSnapWithin50MsIsSkippedUnlessCheckNow)
         SCOPED_TRACE(testing::Message() << c.After << " ms, CheckNow " << c.CheckNow);
         Now += c.After;
         Switches t;
-        x = 103;
-        y = 101;
+        x = 97;
+        y = 152;
         EXPECT_EQ(SnapAt(x, y, t, c.CheckNow, false), c.Runs);
-        EXPECT_EQ(x, c.Runs ? 100 : 103);
+        EXPECT_EQ(x, c.Runs ? 94 : 97);
         EXPECT_EQ(t.User, true);  // skipped: as passed; run: it snapped
     }
 
     // TestOnly moves X, Y and tells, but leaves the pointer.
     const qsizetype warps = Warps.size();
     Now += 100;
-    x = 103;
-    y = 101;
+    x = 97;
+    y = 152;
     EXPECT_TRUE(SnapAt(x, y, s, false, true));
-    EXPECT_EQ(QPointF(x, y), QPointF(100, 100));
+    EXPECT_EQ(QPointF(x, y), QPointF(94, 150));
     EXPECT_EQ(Warps.size(), warps);
 
     // Nothing near: false, every switch off, no move.
@@ -169,4 +169,16 @@ TEST_F(Snap, GuideAndAxisDragsSnapToPoints)
     Flush();
     drag(W->GetSymmetryLine(), QPoint(0, 300), QPoint(252, 122));
     EXPECT_EQ(Doc().GetSymmetry().X, 250);
+}
+
+// The boxes are chained: each kind is tested round where the kinds before
+// left the pointer.
+TEST_F(Snap, EachKindStartsWhereTheOneBeforeLeftThePointer)
+{
+    Switches s;
+    float x = 103, y = 101;
+    EXPECT_TRUE(SnapAt(x, y, s, true, true));
+    EXPECT_EQ(QPointF(x, y), QPointF(105, 95));  // user point 1, then segment point (105, 95)
+    EXPECT_TRUE(s.User);
+    EXPECT_TRUE(s.Segment);
 }
