@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -141,33 +142,36 @@ void clsSelection::SetObjectProperties(std::int32_t ObjectIndex, const QString& 
 
 // ---- Selection commands ---------------------------------------------------------------
 
-void clsSelection::SelectAll(frmPattern* Target)
+namespace {
+
+// Runs the document's selection command, records its step and, when asked,
+// redraws.
+void RunCommand(frmPattern* Target, const std::function<void(clsMesh&)>& command, const QString& step, bool redraw)
 {
     if (!Target)
         return;
     if (const std::shared_ptr<clsMesh> mesh = Target->GetMeshEngine())
-        mesh->SelectAllObjects();
-    Target->AddHistoryStep(QStringLiteral("Select Objects"), QStringLiteral("MouseSelect"));
-    Target->RefreshWindow(true);
+        command(*mesh);
+    Target->AddHistoryStep(step, QStringLiteral("MouseSelect"));
+    if (redraw)
+        Target->RefreshWindow(true);
+}
+
+}  // namespace
+
+void clsSelection::SelectAll(frmPattern* Target)
+{
+    RunCommand(Target, [](clsMesh& m) { m.SelectAllObjects(); }, QStringLiteral("Select Objects"), true);
 }
 
 void clsSelection::DeselectAll(frmPattern* Target)
 {
-    if (!Target)
-        return;
-    if (const std::shared_ptr<clsMesh> mesh = Target->GetMeshEngine())
-        mesh->DeselectAllObjects();
-    Target->AddHistoryStep(QStringLiteral("Deselect Objects"), QStringLiteral("MouseSelect"));
+    RunCommand(Target, [](clsMesh& m) { m.DeselectAllObjects(); }, QStringLiteral("Deselect Objects"), false);
 }
 
 void clsSelection::SelectWholeObject(frmPattern* Target)
 {
-    if (!Target)
-        return;
-    if (const std::shared_ptr<clsMesh> mesh = Target->GetMeshEngine())
-        mesh->SelectWholeObject(Target);
-    Target->AddHistoryStep(QStringLiteral("Select Objects"), QStringLiteral("MouseSelect"));
-    Target->RefreshWindow(true);
+    RunCommand(Target, [Target](clsMesh& m) { m.SelectWholeObject(Target); }, QStringLiteral("Select Objects"), true);
 }
 
 void clsSelection::SelectInvert(frmPattern* Target)

@@ -3,6 +3,8 @@
 
 #include "ScriptedDialogs.h"
 #include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
 #include "platform/Clock.h"
 #include "shell/DocumentWindowHost.h"
 #include "shell/RedrawSteps.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +79,17 @@ protected:
         return Active();
     }
     QString Path(const QString& name) const { return Dir.filePath(name); }
+    // Both zoom factors of the window exactly z, the canvas picture sized to
+    // them, scrolled home.
+    static void SetZoom(frmPattern* w, double z)
+    {
+        w->GetPatternSampler()->Zoom(w, z * 100);
+        w->GetMeshEngine()->ZoomFactor = z;
+        w->ResizeWindow();
+        w->GetHScroll()->setValue(0);
+        w->GetVScroll()->setValue(0);
+        Flush();
+    }
 
     std::unique_ptr<frmmain> Frame;
     QTemporaryDir Dir;

@@ -50,15 +50,7 @@ protected:
         return W;
     }
     // Both zoom factors exactly z, the canvas sized to them, scrolled home.
-    void Zoom(double z)
-    {
-        W->GetPatternSampler()->Zoom(W, z * 100);
-        W->GetMeshEngine()->ZoomFactor = z;
-        W->ResizeWindow();
-        W->GetHScroll()->setValue(0);
-        W->GetVScroll()->setValue(0);
-        Flush();
-    }
+    void Zoom(double z) { SetZoom(W, z); }
     // The steps recorded since the window was opened (or since Mark).
     QStringList NewSteps() const
     {

@@ -37,15 +37,7 @@ protected:
         DocWinTest::TearDown();
     }
     // Both zoom factors, the canvas picture sized to them, scrolled home.
-    void Zoom(double z)
-    {
-        W->GetPatternSampler()->Zoom(W, z * 100);
-        W->GetMeshEngine()->ZoomFactor = z;
-        W->ResizeWindow();
-        W->GetHScroll()->setValue(0);
-        W->GetVScroll()->setValue(0);
-        Flush();
-    }
+    void Zoom(double z) { SetZoom(W, z); }
     void Resolution(double dpi) { W->GetPatternSampler()->SetCanvasResolution(dpi); }
     clsRuler& Ruler() { return *W->getRuler(); }
     clsView& View() { return *W->GetView(); }
