@@ -144,6 +144,26 @@ const ImageList& Cursors()
     return *list;
 }
 
+namespace {
+
+ImageList& HistoryActionList()
+{
+    static auto* list = new ImageList;
+    return *list;
+}
+
+}  // namespace
+
+const ImageList& HistoryActions() { return HistoryActionList(); }
+
+int AddHistoryAction(const QString& key)
+{
+    const ImageList& toolbar = Toolbar();
+    ImageList& list = HistoryActionList();
+    list.Add(QString(), toolbar.Contains(key) ? toolbar.Icon(key) : Cursors().Icon(key));
+    return list.Count();
+}
+
 QIcon ProgramIcon() { return QIcon(PicturePath(QStringLiteral("Corvane"))); }
 
 QString SplashPicturePath() { return PicturePath(QStringLiteral("Splash")); }

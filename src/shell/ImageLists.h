@@ -36,6 +36,13 @@ const ImageList& Toolbar();
 const ImageList& ToolbarPressed();
 const ImageList& ToolbarDisabled();
 const ImageList& Cursors();
+// The pictures of the steps recorded in any window's history, which the
+// History window shows; it only ever grows, so an index stays valid while
+// the program runs.
+const ImageList& HistoryActions();
+// Appends the picture of `key` (the toolbar's, else the cursor list's) to
+// HistoryActions; gives its 1-based index.
+int AddHistoryAction(const QString& key);
 // The program's icon and the splash picture.
 QIcon ProgramIcon();
 QString SplashPicturePath();

@@ -1,8 +1,6 @@
 #include "clsHistory.h"
 
 #include "ImageLists.h"
-#include "frmHistory.h"
-#include "frmPattern.h"
 #include "model/Records.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -10,22 +8,20 @@
 
 #include <algorithm>
 
-namespace {
-
-// The step's picture: the toolbar's by key, else the cursor list's.
-QIcon Picture(const QString& key)
+void clsHistory::TakeCopies(IHistoryHost* Source, HistoryStep& Step)
 {
-    const ImageList& toolbar = ImageLists::Toolbar();
-    return toolbar.Contains(key) ? toolbar.Icon(key) : ImageLists::Cursors().Icon(key);
+    if (const clsSampler* sampler = Source->GetPatternSampler())
+        Step.Sampler = sampler->Clone();
+    if (const std::shared_ptr<clsMesh> mesh = Source->GetMeshEngine())
+        Step.Mesh = mesh->Clone();
 }
 
-}  // namespace
-
-void clsHistory::Add(frmPattern* Source, const QString& Action, const QString& IconKey)
+void clsHistory::Add(IHistoryHost* Source, const QString& Action, const QString& IconKey)
 {
     if (!Source)
         return;
     StepCount = recs::Bound(Steps, StepCount);
+    const std::int32_t countBefore = StepCount;
     // The undone steps go first, so the limit never drops a step that a
     // new one would have replaced anyway.
     if (Position >= 0 && Position < StepCount) {
@@ -40,66 +36,55 @@ void clsHistory::Add(frmPattern* Source, const QString& Action, const QString& I
         StepCount -= drop;
         Position = std::max(0, Position - drop);
     }
+    if (StepCount < countBefore)
+        emit Changed(Change::Trimmed);
 
     HistoryStep step;
-    if (const clsSampler* sampler = Source->GetPatternSampler())
-        step.Sampler = sampler->Clone();
-    if (const std::shared_ptr<clsMesh> mesh = Source->GetMeshEngine())
-        step.Mesh = mesh->Clone();
+    TakeCopies(Source, step);
     step.Action = Action;
     step.IconKey = IconKey;
-    ImageList& pictures = frmHistory::ImageListActions();
-    pictures.Add(QString(), Picture(IconKey));
-    step.ImageIndex = pictures.Count();
+    step.ImageIndex = ImageLists::AddHistoryAction(IconKey);
     recs::Append(Steps, StepCount, step);
-    BuildHistoryList();
     Position = StepCount;
+    emit Changed(Change::Added);
     Source->SetChanged(true);
 }
 
-void clsHistory::BuildHistoryList()
-{
-    QList<HistoryListModel::Row> rows;
-    const std::int32_t count = recs::Bound(Steps, StepCount);
-    rows.reserve(count);
-    for (std::int32_t i = 1; i <= count; ++i)
-        rows.append({Steps.at(i).Action, Steps.at(i).ImageIndex});
-    HistoryListModel::Instance().SetRows(std::move(rows));
-}
+void clsHistory::BuildHistoryList() { emit Changed(Change::Listed); }
 
 void clsHistory::Destroy()
 {
     StepCount = 0;
     recs::ResizeTo(Steps, 0);
     Position = 0;
-    BuildHistoryList();
+    emit Changed(Change::Cleared);
 }
 
-void clsHistory::Back(frmPattern* Target)
+void clsHistory::Back(IHistoryHost* Target)
 {
     --Position;
     if (Position > 0)
-        SetPosition(Target, Position);
+        MoveTo(Target, Position, Change::Undone);
     else
         Position = 1;
 }
 
-void clsHistory::Forward(frmPattern* Target)
+void clsHistory::Forward(IHistoryHost* Target)
 {
     ++Position;
     if (Position > StepCount)
         Position = StepCount;
-    SetPosition(Target, Position);
+    MoveTo(Target, Position, Change::Redone);
 }
 
-void clsHistory::SetPosition(frmPattern* Target, std::int32_t Index)
+void clsHistory::SetPosition(IHistoryHost* Target, std::int32_t Index) { MoveTo(Target, Index, Change::Picked); }
+
+void clsHistory::MoveTo(IHistoryHost* Target, std::int32_t Index, Change What)
 {
     if (Index < 0 || Index > recs::Bound(Steps, StepCount))
         return;
     Position = Index;
-    HistoryListModel& list = HistoryListModel::Instance();
-    list.MarkPosition(Position);
-    list.Select(Position);
+    emit Changed(What);
     if (!Target)
         return;
     if (Index < 1) {
@@ -115,15 +100,13 @@ void clsHistory::SetPosition(frmPattern* Target, std::int32_t Index)
     Target->ApplyCanvas();
 }
 
-void clsHistory::ReplaceFirstStep(frmPattern* Source)
+void clsHistory::ReplaceFirstStep(IHistoryHost* Source)
 {
     if (!Source || recs::Bound(Steps, StepCount) != 1)
         return;
-    HistoryStep& step = Steps[1];
-    if (const clsSampler* sampler = Source->GetPatternSampler())
-        step.Sampler = sampler->Clone();
-    if (const std::shared_ptr<clsMesh> mesh = Source->GetMeshEngine())
-        step.Mesh = mesh->Clone();
+    TakeCopies(Source, Steps[1]);
 }
 
 HistoryStep clsHistory::GetStep(std::int32_t Index) const { return recs::Get(Steps, StepCount, Index); }
+
+QList<HistoryStep> clsHistory::GetSteps() const { return Steps.mid(1, recs::Bound(Steps, StepCount)); }

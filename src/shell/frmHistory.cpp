@@ -24,6 +24,33 @@ HistoryListModel& HistoryListModel::Instance()
     return *model;
 }
 
+void HistoryListModel::Follow(const clsHistory& History)
+{
+    connect(&History, &clsHistory::Changed, this, [this, h = &History](clsHistory::Change What) {
+        switch (What) {
+        case clsHistory::Change::Added:
+        case clsHistory::Change::Cleared:
+        case clsHistory::Change::Listed: {
+            const QList<HistoryStep> steps = h->GetSteps();
+            QList<Row> rows;
+            rows.reserve(steps.size());
+            for (const HistoryStep& step : steps)
+                rows.append({step.Action, step.ImageIndex});
+            SetRows(std::move(rows));
+            break;
+        }
+        case clsHistory::Change::Undone:
+        case clsHistory::Change::Redone:
+        case clsHistory::Change::Picked:
+            MarkPosition(h->Position);
+            Select(h->Position);
+            break;
+        case clsHistory::Change::Trimmed:  // the step that follows refills
+            break;
+        }
+    });
+}
+
 void HistoryListModel::SetRows(QList<Row> rows)
 {
     beginResetModel();
@@ -201,11 +228,7 @@ void frmHistory::Register()
         [](QWidget*) { HistoryListModel::Instance().SetRows({}); });
 }
 
-ImageList& frmHistory::ImageListActions()
-{
-    static auto* list = new ImageList;
-    return *list;
-}
+const ImageList& frmHistory::ImageListActions() { return ImageLists::HistoryActions(); }
 
 QTreeView* frmHistory::ListHistory() const { return List; }
 

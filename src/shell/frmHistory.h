@@ -10,10 +10,13 @@
 
 class ImageList;
 class QToolButton;
+class clsHistory;
 
 // The rows of the History list. They belong to the program, not to the
 // window: a History window made later shows the rows built last. Without a
-// document window there are none.
+// document window there are none. They follow what the histories announce:
+// a recording, a clear or a list request refills them from that history, a
+// move marks them.
 class HistoryListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ public:
     };
 
     static HistoryListModel& Instance();
+
+    // Listens to History's announcements for as long as it lives.
+    void Follow(const clsHistory& History);
 
     // New rows, all plain; the last one selected.
     void SetRows(QList<Row> rows);
@@ -62,7 +68,7 @@ public:
     static void Register();
     // The pictures of every step recorded in any window; only ever grows,
     // so a step's index stays valid while the program runs.
-    static ImageList& ImageListActions();
+    static const ImageList& ImageListActions();
     // Size of a picture in the list, pixels.
     static constexpr int ActionImageSize = 16;
 

@@ -4,6 +4,7 @@
 #include "Toolbar.h"
 #include "ToolModes.h"
 #include "clsHistory.h"
+#include "frmHistory.h"
 #include "frmmain.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -515,6 +516,7 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
     w->SetView(std::make_shared<clsView>());
     w->setSelectionEngine(std::make_shared<clsSelection>());
     w->SetHistoryEngine(std::make_shared<clsHistory>());
+    HistoryListModel::Instance().Follow(*w->getHistoryEngine());
 
     QSize screen(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen())

@@ -5,6 +5,7 @@
 
 #include "CanvasTool.h"
 #include "DocumentWindowHost.h"
+#include "HistoryHost.h"
 #include "model/PatternWindow.h"
 #include "view/DragSource.h"
 
@@ -32,7 +33,7 @@ class QToolButton;
 class RedrawSteps;
 namespace platform { class PictureBox; }
 
-class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow {
+class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow, public IHistoryHost {
     Q_OBJECT
 public:
     explicit frmPattern(QWidget* parent = nullptr);
@@ -48,7 +49,7 @@ public:
     void ClearScreen();
     void CondensePoints();
     QString getFileName() const { return FileName; }
-    void SetChanged(bool Value) { Changed = Value; }
+    void SetChanged(bool Value) override { Changed = Value; }
     void SetInfoText(double X0, double Y0);
     void CloneObject();
     void CreateMeshTool();
@@ -70,7 +71,7 @@ public:
     void RotateObject(double Theta);
     void ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift);
     void SetMaterialToElements(std::int32_t Index);
-    void SetMeshEngine(std::shared_ptr<clsMesh> Value) { MeshEngine = std::move(Value); }
+    void SetMeshEngine(std::shared_ptr<clsMesh> Value) override { MeshEngine = std::move(Value); }
     std::shared_ptr<clsMesh> GetMeshEngine() const override { return MeshEngine; }
     std::shared_ptr<clsRuler> getRuler() const { return Ruler; }
     void HistoryStateBack();
@@ -105,7 +106,7 @@ public:
     bool LoadFile() override;
     bool Save(bool SaveAs);
     void SetOutputMode(const QString& Value) override;
-    void SetPatternSampler(std::shared_ptr<clsSampler> Value) { PatternSampler = std::move(Value); }
+    void SetPatternSampler(std::shared_ptr<clsSampler> Value) override { PatternSampler = std::move(Value); }
     void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
     void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
     void setRenderEngine(std::shared_ptr<clsDirectX> Engine) { RenderEngine = std::move(Engine); }
@@ -119,7 +120,7 @@ public:
     // picture at its size and zoom, the scroll range, the axis strip, the
     // navigator, then a full redraw. The canvas dialog's Apply and a
     // restored history step both end here.
-    void ApplyCanvas();
+    void ApplyCanvas() override;
 
     // ---- What else the program reads ----------------------------------------
     bool getChanged() const { return Changed; }
