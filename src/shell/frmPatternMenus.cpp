@@ -107,7 +107,7 @@ void frmPattern::BuildMenus()
 {
     using K = QKeySequence;
     const auto ctrl = [](Qt::Key k) { return K(Qt::CTRL | k); };
-    const auto view = [this](void (clsView::*toggle)(frmPattern*)) {
+    const auto view = [this](void (clsView::*toggle)(ICanvasWindow*)) {
         return [this, toggle] {
             if (View)
                 ((*View).*toggle)(this);
