@@ -12,11 +12,27 @@
 // previous one left, then the symmetry axis. The band runs the same tests
 // in mode "Select" over the whole canvas, inverting every point. Figures are
 // per call, the median and the best of many runs, at zoom 1 and 2.
+//
+// Then the same document in a drawing window with the select tool armed:
+// the selection of a click (on a segment point) and of a band over the
+// whole canvas as the window's release makes it, each clearing the
+// selection first and recording its history steps ("Deselect Objects",
+// "Select Objects"); the redraw that follows is not timed.
 #include "model/PatternWindow.h"
+#include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "platform/Dialogs.h"
+#include "select/clsSelection.h"
+#include "shell/ToolModes.h"
+#include "shell/frmPattern.h"
+#include "shell/frmmain.h"
+#include "shell/modGlobal.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -155,9 +171,48 @@ void Time(const char* what, const std::function<void()>& f)
     std::printf("  %-44s median %8.1f us   best %8.1f us\n", what, us[us.size() / 2], us.front());
 }
 
+// The click and the band of the select tool in a drawing window holding
+// the document.
+void TimeWindowSelection(const Document& d)
+{
+    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    if (!w)
+        return;
+    w->GetPatternSampler()->Initialize(w, float(kCanvas), float(kCanvas), QString(), true, false, 72);
+    w->SetMeshEngine(d.Mesh->Clone());
+    if (!modUI::MouseSelectToolActive)
+        modUI::ToggleMouseSelect();
+    clsMesh& m = *w->GetMeshEngine();
+    clsSelection& engine = *w->GetSelectionEngine();
+    for (double zoom : {1.0, 2.0}) {
+        w->GetPatternSampler()->Zoom(w, zoom * 100);
+        m.ZoomFactor = zoom;
+        std::printf("window, zoom %.0f\n", zoom);
+        const Vertex target = m.SegmentList().at(1).Points.at(1);
+        const auto cx = float(target.X * zoom);
+        const auto cy = float(target.Y * zoom);
+        Time("click: deselect, select, two history steps", [&] {
+            float x = cx;
+            float y = cy;
+            engine.SetSelectionRectangleCoords(x, y);
+            engine.SelectObject(w, w->GetPatternSampler(), x, y, 0, true);
+        });
+        const auto side = float(kCanvas * zoom);
+        Time("band over the whole canvas, with its steps", [&] {
+            float x = side;
+            float y = side;
+            engine.SetSelectionRectangleCoords(0, 0);
+            engine.SelectObject(w, w->GetPatternSampler(), x, y, 0, true);
+        });
+    }
+    w->SetChanged(false);
+    w->CloseWindow();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const Document d = Build();
     clsMesh& m = *d.Mesh;
@@ -225,5 +280,24 @@ int main()
         Time("selected point count", [&] { sink = float(m.GetSelectedPointCount()); });
     }
     (void)sink;
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    modSettings::SetDefaults();
+    platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
+        std::printf("unexpected message: %s\n", qPrintable(c.Text));
+        return platform::MsgResult::Cancel;
+    });
+    auto* frame = new frmmain;
+    frame->ShowAtStart();
+    QCoreApplication::processEvents();
+    TimeWindowSelection(d);
+    delete frame;
     return 0;
 }

@@ -133,7 +133,9 @@ TEST_F(Commands, DestructiveCommandsAskTheirQuestionAndNoRecordsNothing)
          "Do you really want to clear Materials?", "Delete Materials/RecycleBin"},
         {"DeleteMaterials(0)", [](frmPattern* w) { w->DeleteMaterials(0); },
          "Do you really want to clear Materials?", "Delete Materials/RecycleBin"},
-        {"DeleteSymmetry", [](frmPattern* w) { w->DeleteSymmetry(); }, "Do you really want to delete Symmetry?", ""},
+        // The axis goes with the selection cleared first.
+        {"DeleteSymmetry", [](frmPattern* w) { w->DeleteSymmetry(); }, "Do you really want to delete Symmetry?",
+         "Deselect Objects/MouseSelect"},
         {"ClearHistory", [](frmPattern* w) { w->ClearHistory(); }, "Do you really want to clear History?", ""},
     };
     for (const auto& [name, run, question, step] : table) {

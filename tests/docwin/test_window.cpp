@@ -249,7 +249,7 @@ TEST_F(DocumentWindow, ViewItemsAndToolItemsSwitchAndTick)
     EXPECT_FALSE(ItemOf(w, "mnuEditLine")->isChecked());
 
     // Commands whose operations have no body yet run without harm; the
-    // editing commands among them record their steps.
+    // editing and selection commands among them record their steps.
     for (const char* name : {"mnuDelete", "mnuTransformFlipHorizontal", "mnuTransformRotate90", "mnuToolsSmooth",
                              "mnuToolsClone", "mnuSelectAll", "mnuSelectNone", "mnuViewZoomIn", "mnuEditUndo",
                              "mnuEditRedo", "mnuCanvasProperties", "mnuViewRefresh", "mnuViewOriginalSize"})
@@ -258,7 +258,8 @@ TEST_F(DocumentWindow, ViewItemsAndToolItemsSwitchAndTick)
     for (int i = 1; i <= w->getHistoryEngine()->StepCount; ++i)
         actions << w->getHistoryEngine()->GetStep(i).Action;
     EXPECT_EQ(actions, (QStringList{"New File", "Delete Objects", "Flip Objects Horizontally",
-                                    QStringLiteral("Rotate Objects 90\u00B0"), "Smooth Objects", "Clone Objects"}));
+                                    QStringLiteral("Rotate Objects 90\u00B0"), "Smooth Objects", "Clone Objects",
+                                    "Select Objects", "Deselect Objects"}));
 }
 
 TEST_F(DocumentWindow, WindowListShowsEveryWindowWithItsAmpersandAndActivatesIt)

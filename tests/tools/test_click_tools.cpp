@@ -8,7 +8,8 @@ using namespace testsupport;
 
 class ClickTools : public CommandTest {};
 
-// On an empty canvas there is no segment to pick: the clicks are ignored.
+// On an empty canvas there is no segment to pick: the clicks are ignored;
+// the weld click's release clears the selection as any weld release does.
 TEST_F(ClickTools, WeldAndCrossSectionClicksThatMissAreIgnored)
 {
     modUI::ToggleSegmentWeld();
@@ -22,7 +23,7 @@ TEST_F(ClickTools, WeldAndCrossSectionClicksThatMissAreIgnored)
     Click(Qt::LeftButton, 50, 50);
     EXPECT_EQ(modUI::ToolClickStep, 1);
     EXPECT_TRUE(modUI::CrossSectionAssignToolActive);
-    EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(Steps(), QStringList{"Deselect Objects/MouseSelect"});
 }
 
 TEST_F(ClickTools, TheInfoTextToolOpensItsWindowButNotInARenderWindow)

@@ -30,7 +30,8 @@ TEST_F(MoveTool, ADragEndsAtItsReleaseWithoutAStep)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 110, 105);
     EXPECT_FALSE(W->Tool.MoveDragMoved);
     EXPECT_FALSE(W->Tool.MoveDragging);
-    EXPECT_TRUE(Steps().isEmpty());
+    // Only the press's clearing of the selection: the drag records nothing.
+    EXPECT_EQ(Steps(), QStringList{"Deselect Objects/MouseSelect"});
 }
 
 TEST_F(MoveTool, AReleaseNearTheStartCountsAsAClickAndCtrlKeepsTheDrag)
