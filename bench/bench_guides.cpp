@@ -8,7 +8,7 @@
 //
 //   bench_guides            1,000, 10,000 and 100,000 guides
 //   bench_guides N ...      the given numbers of guides
-#include "model/SettingsValues.h"
+#include "BenchApp.h"
 #include "model/clsSampler.h"
 #include "platform/Dialogs.h"
 #include "shell/frmPattern.h"
@@ -113,19 +113,8 @@ Figures Measure(const QString& file, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchApp app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    modSettings::SetDefaults();
-    platform::SetMsgBoxHandler([](const platform::MsgCall& m) {
-        std::printf("unexpected message: %s\n", qPrintable(m.Text));
-        return platform::MsgResult::Cancel;
-    });
 
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)

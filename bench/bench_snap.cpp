@@ -18,21 +18,18 @@
 // whole canvas as the window's release makes it, each clearing the
 // selection first and recording its history steps ("Deselect Objects",
 // "Select Objects"); the redraw that follows is not timed.
+#include "BenchApp.h"
 #include "model/PatternWindow.h"
-#include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
-#include "platform/Dialogs.h"
 #include "select/clsSelection.h"
 #include "shell/ToolModes.h"
 #include "shell/frmPattern.h"
 #include "shell/frmmain.h"
 #include "shell/modGlobal.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -281,19 +278,7 @@ int main(int argc, char** argv)
     }
     (void)sink;
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    modSettings::SetDefaults();
-    platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
-        std::printf("unexpected message: %s\n", qPrintable(c.Text));
-        return platform::MsgResult::Cancel;
-    });
+    BenchApp app(argc, argv);
     auto* frame = new frmmain;
     frame->ShowAtStart();
     QCoreApplication::processEvents();
