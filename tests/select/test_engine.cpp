@@ -65,6 +65,14 @@ TEST_F(Selecting, AClickTogglesTheBoxRoundItAfterDeselecting)
     Click(Qt::LeftButton, 700, 50);
     EXPECT_TRUE(Selected().isEmpty());
     EXPECT_EQ(NewSteps(), QStringList{"Deselect Objects"});
+
+    // E turns the select tool off: a click selects nothing then.
+    QTest::keyClick(W, Qt::Key_E);
+    ASSERT_FALSE(modUI::MouseSelectToolActive);
+    MarkSteps();
+    Click(Qt::LeftButton, 100, 100);
+    EXPECT_TRUE(Selected().isEmpty());
+    EXPECT_TRUE(NewSteps().isEmpty());
 }
 
 TEST_F(Selecting, ABandTogglesWhatItCoversInWhicheverDirectionItIsDragged)

@@ -184,6 +184,16 @@ TEST_F(ObjectList, AStaleRowChangesNothing)
     EXPECT_FALSE(EditRow(2, [](frmObjectParameters*) {}));
     EXPECT_TRUE(NewSteps().isEmpty());
     EXPECT_EQ(Doc().GetSegment(2).Name, QStringLiteral("Hull"));
+
+    // Committed directly, an index or a type that names nothing changes
+    // nothing, and the step is recorded all the same.
+    const auto before = Doc().Clone();
+    for (const auto& [index, type] : std::vector<std::pair<int, QString>>{
+             {0, "Segment"}, {-1, "Mesh"}, {3, "Segment"}, {2, "Mesh"}, {1, "Element"}, {1, "segment"}})
+        Engine().SetObjectProperties(index, type, QStringLiteral("X"), 0xFF, W);
+    EXPECT_TRUE(Doc().SameData(*before));
+    EXPECT_EQ(NewSteps().size(), 6);
+    EXPECT_EQ(NewSteps().first(), QStringLiteral("Edit Object"));
 }
 
 // A hidden list is not refilled by keys and releases; it is when it shows.
