@@ -2,6 +2,8 @@
 // implements this; the model finds it through the owner of a target picture.
 #pragma once
 
+#include "OutputMode.h"
+
 #include <QString>
 
 class QObject;
@@ -22,8 +24,8 @@ public:
     // The canvas picture (picPattern).
     virtual platform::PictureBox* CanvasPicture() { return nullptr; }
     virtual clsSampler* GetPatternSampler() { return nullptr; }
-    virtual QString getOutputMode() const { return {}; }
-    virtual void SetOutputMode(const QString& Value) {}
+    virtual OutputMode getOutputMode() const { return {}; }
+    virtual void SetOutputMode(const OutputMode& Value) {}
     virtual void RefreshWindow(bool RefreshNow) {}
     // The grid view switch.
     virtual bool ViewGrid() const { return false; }

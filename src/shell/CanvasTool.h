@@ -52,7 +52,7 @@ struct ToolEvent {
     int Shift = 0;   // 1 Shift, 2 Ctrl, 4 Alt
     float X = 0;
     float Y = 0;
-    // Press: the window draws ("PatternOutput") and has its document.
+    // Press: the window draws (OutputMode::Pattern) and has its document.
     bool Drawing = false;
     // Move: the object test found an object point (X, Y lie on it).
     bool OverObject = false;

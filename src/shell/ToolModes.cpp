@@ -317,10 +317,10 @@ void UpdatePatternMenus(IDocumentWindow* window)
     tick("mnuViewSampler", modView::SamplerWindowVisible);
     tick("mnuViewMeshOptions", modView::MeshOptionsWindowVisible);
 
-    const QString mode = window->getOutputMode();
-    const bool element = mode == QLatin1String("ElementOutput");
-    const bool render = mode == QLatin1String("RenderOutput");
-    if (!element && !render && mode != QLatin1String("PatternOutput"))
+    const OutputMode mode = window->getOutputMode();
+    const bool element = mode == OutputMode::Element;
+    const bool render = mode == OutputMode::Render;
+    if (!element && !render && mode != OutputMode::Pattern)
         return;
     const auto disable = [&](const char* name) { set(name, [](QAction* a) { a->setEnabled(false); }); };
     // Off in element and render windows.

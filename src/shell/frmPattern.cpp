@@ -96,14 +96,14 @@ QString ZoomText(double zoom)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
-QString OutputWord(const QString& mode)
+QString OutputWord(const OutputMode& mode)
 {
-    if (mode == QLatin1String("PatternOutput"))
-        return QStringLiteral("Mesh & Segments");
-    if (mode == QLatin1String("ElementOutput"))
-        return QStringLiteral("Elements");
-    if (mode == QLatin1String("RenderOutput"))
-        return QStringLiteral("Render Preview");
+    switch (mode.Value()) {
+    case OutputMode::Pattern: return QStringLiteral("Mesh & Segments");
+    case OutputMode::Element: return QStringLiteral("Elements");
+    case OutputMode::Render: return QStringLiteral("Render Preview");
+    case OutputMode::Unknown: break;
+    }
     return QStringLiteral("N/A");
 }
 
@@ -320,7 +320,7 @@ void frmPattern::BuildWindowName()
                    QStringLiteral("%"));
 }
 
-void frmPattern::SetOutputMode(const QString& Value)
+void frmPattern::SetOutputMode(const ::OutputMode& Value)
 {
     OutputMode = Value;
     modUI::UpdatePatternMenus(this);
@@ -508,7 +508,7 @@ void frmPattern::Unload()
 
 // ---- Making a window ------------------------------------------------------------
 
-IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool ShowCanvasDialog)
+IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool ShowCanvasDialog)
 {
     RegisterToolbarActions();
     auto* w = new frmPattern;
@@ -539,7 +539,7 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
     view->ToggleBackGround(w);
     view->ToggleObjectGizmo(w);
 
-    w->SetOutputMode(OutputMode);
+    w->SetOutputMode(Mode);
     modUI::ResetTools();
 
     if (frmmain* frame = frmmain::Instance()) {
@@ -583,7 +583,7 @@ IDocumentWindow* modGlobal::OpenPatternFile()
     const Qt::WindowStates state = before ? before->windowState() : Qt::WindowNoState;
     const QRect geometry = before ? before->geometry() : QRect();
 
-    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(OutputMode::Pattern, false));
     if (!window || window->LoadFile())
         return window;
     // Unchanged, so it closes without a question.

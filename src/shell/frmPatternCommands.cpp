@@ -518,7 +518,7 @@ void frmPattern::PaintSegment(float X, float Y, bool BeginPaint)
         r = 30;
     const double d = modMath::GetDistance(X, Y, Tool.PaintLastX, Tool.PaintLastY);
     if (!BeginPaint &&
-        (OutputMode != QLatin1String("PatternOutput") || d <= r || !modUI::SegmentPaintToolActive))
+        (OutputMode != OutputMode::Pattern || d <= r || !modUI::SegmentPaintToolActive))
         return;
     const bool limit = modView::ControlChecked(ToolWindow::SegmentPrimitives, "chkLimitPointCount", false);
     const QString maximum =

@@ -133,9 +133,9 @@ bool frmPattern::DrawWindow(int Button, int Shift, float X, float Y)
     const QPointer<frmPattern> self(this);
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
     ToolEvent event{Button, Shift, X, Y};
-    event.Drawing = OutputMode == QLatin1String("PatternOutput") && MeshEngine;
+    event.Drawing = OutputMode == OutputMode::Pattern && MeshEngine;
 
-    if (OutputMode != QLatin1String("PatternOutput")) {
+    if (OutputMode != OutputMode::Pattern) {
         QCoreApplication::processEvents();
         if (!self || Unloaded)
             return false;
@@ -280,7 +280,7 @@ void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
     case 27:
         if (!ctrl)
             ResetTools();
-        if (OutputMode == QLatin1String("RenderOutput"))
+        if (OutputMode == OutputMode::Render)
             CloseWindow();
         break;
     case 40: unless([this] { RotateObject(90); }); break;

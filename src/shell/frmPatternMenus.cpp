@@ -122,7 +122,7 @@ void frmPattern::BuildMenus()
 
     QMenu* file = Menu(this, "mnuFile", QStringLiteral("File"));
     Item(file, "mnuFileNew", QStringLiteral("New"),
-         [] { modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), true); }, ctrl(Qt::Key_N));
+         [] { modGlobal::CreatePatternWindow(OutputMode::Pattern, true); }, ctrl(Qt::Key_N));
     Item(file, "mnuFileOpen", QStringLiteral("Open"), [] { modGlobal::OpenPatternFile(); }, ctrl(Qt::Key_O));
     Item(file, "mnuFileSave", QStringLiteral("Save"), [this] { Save(false); }, ctrl(Qt::Key_S));
     Item(file, "mnuFileSaveAs", QStringLiteral("Save As..."), [this] { Save(true); });

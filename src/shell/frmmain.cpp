@@ -283,7 +283,7 @@ void frmmain::AppendMessage(const QString& message)
     m_messages->ensureCursorVisible();
 }
 
-void frmmain::FileNew() { modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), true); }
+void frmmain::FileNew() { modGlobal::CreatePatternWindow(OutputMode::Pattern, true); }
 
 void frmmain::FileOpen()
 {
