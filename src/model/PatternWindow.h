@@ -1,15 +1,13 @@
 // What the model needs of the document window that holds it. The window
-// implements this; the model finds it through the owner of a target picture.
+// implements this and hands itself to the model operations that need it.
 #pragma once
 
 #include "OutputMode.h"
 
 #include <QString>
 
-class QObject;
 class clsSampler;
 
-namespace platform { class PictureBox; }
 namespace modXML { class XmlTree; }
 
 class IPatternWindow {
@@ -21,8 +19,9 @@ public:
     // ---- Canvas, output mode and files -----------------------------------
     // The window overrides these; the defaults let a window without a canvas
     // (or a test stand-in) ignore what it does not hold.
-    // The canvas picture (picPattern).
-    virtual platform::PictureBox* CanvasPicture() { return nullptr; }
+    // Sizes the canvas picture (picPattern), first its width, then its
+    // height, in whole pixels.
+    virtual void ResizeCanvasPicture(int Width, int Height) {}
     virtual clsSampler* GetPatternSampler() { return nullptr; }
     virtual OutputMode getOutputMode() const { return {}; }
     virtual void SetOutputMode(const OutputMode& Value) {}
@@ -44,6 +43,3 @@ public:
     virtual QString SamplerRadiusText() const { return QStringLiteral("30"); }
     virtual int SamplerStartAngle() const { return 0; }
 };
-
-// The window that owns `target`, or nullptr.
-IPatternWindow* WindowOf(const platform::PictureBox* target);

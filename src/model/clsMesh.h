@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform { class PictureBox; }
+namespace platform { class Surface; }
 class IPatternWindow;
 class clsSelection;
 class QTreeWidget;
@@ -42,7 +42,8 @@ public:
 
     // ---- Life cycle -------------------------------------------------------
     void Initialize();
-    void Reset(platform::PictureBox* Target);
+    // Empties the lists; the window (if any) hides its symmetry-line control.
+    void Reset(IPatternWindow* Target);
     // A copy sharing nothing observable with this document (lists are shared
     // copy-on-write). The draw area is not copied.
     std::shared_ptr<clsMesh> Clone() const;
@@ -129,7 +130,7 @@ public:
     // ---- Info texts ----------------------------------------------------------
     // Creates (Index 0) or changes info text Index; returns the index written.
     // X0, Y0 are zoomed picture pixels; Target's font is left set to the text's.
-    std::int32_t InfoTextSet(platform::PictureBox* Target, std::int32_t& Index, double X0,
+    std::int32_t InfoTextSet(platform::Surface& Target, std::int32_t& Index, double X0,
                              double Y0, const QString& Text, const QString& FontName,
                              double& FontSize, bool FontBold, Colour Color, bool LockSize);
     // The last info text whose box holds the picture point (X, Y); the outputs
@@ -139,12 +140,13 @@ public:
     void AddInfoText(const InfoText& record);
 
     // ---- Symmetry axis and user points ---------------------------------------
-    void SetSymmetry(platform::PictureBox* Target, double X, Colour Color, std::int32_t Size,
-                     bool Labelled);
+    // X is a picture x; the line is drawn on Target and placed in Window.
+    void SetSymmetry(platform::Surface& Target, IPatternWindow* Window, double X, Colour Color,
+                     std::int32_t Size, bool Labelled);
     void DeleteSymmetry(IPatternWindow* Target);
     Vertex GetSymmetry() const;
-    void SetUserPoint(platform::PictureBox* Target, double X, double Y, Colour Color,
-                      std::int32_t Size, bool Labelled);
+    void SetUserPoint(platform::Surface& Target, const IPatternWindow* Window, double X, double Y,
+                      Colour Color, std::int32_t Size, bool Labelled);
 
     // ---- Files ---------------------------------------------------------------
     // Writes the document with the window's canvas, output mode and ruler.
@@ -177,21 +179,24 @@ public:
     void DrawSetArea(double X1, double Y1, double X2, double Y2);
     bool IsInDrawArea(double X, double Y) const;
     // Outlines, labels, cross sections, slice lines and top wireframes.
-    void DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail) const;
+    void DrawSegments(platform::Surface& Target, bool CrossSectionDetail) const;
     // Handles and numbers of segment and cross-section points.
-    void DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, bool ShowPointNumbers,
+    void DrawSegmentPoints(platform::Surface& Target, bool ShowPoints, bool ShowPointNumbers,
                            bool CrossSectionDetail) const;
     // An arrow along each segment's first edge.
-    void DrawSegmentGizmo(platform::PictureBox* Target, bool ShowGizmo) const;
+    void DrawSegmentGizmo(platform::Surface& Target, bool ShowGizmo) const;
     // Info texts with their corner handles; an empty text becomes
     // "InfoText" and its index.
-    void DrawInfoText(platform::PictureBox* Target);
-    void DrawUserPoints(platform::PictureBox* Target) const;
-    void DrawSymmetryLine(platform::PictureBox* Target) const;
+    void DrawInfoText(platform::Surface& Target);
+    // The user points with their sampler lines, whose radius and angle come
+    // from Window's sampler values (their defaults without a window).
+    void DrawUserPoints(platform::Surface& Target, const IPatternWindow* Window) const;
+    // The symmetry line; Window (if any) places its symmetry-line control.
+    void DrawSymmetryLine(platform::Surface& Target, IPatternWindow* Window) const;
     // The "MC" mark of the rotate and scale pivot at (X, Y) model units.
-    void DrawMassCenter(platform::PictureBox* Target, double X, double Y) const;
+    void DrawMassCenter(platform::Surface& Target, double X, double Y) const;
     // The preview circles of a radial mesh about the symmetry axis.
-    void DrawCircles(platform::PictureBox* Target) const;
+    void DrawCircles(platform::Surface& Target) const;
 
     // ---- File properties (shell) ----------------------------------------------
     // Appends the document's rows to a file properties list.
@@ -227,13 +232,13 @@ public:
     void ScaleObject(clsSelection* SelectionEngine, IPatternWindow* Target, double XValue, double YValue,
                      double ScaleX0, double ScaleY0, bool UseScaleCenter, bool Absolute);
     // Appends a point to segment Index (0 = a new segment); returns the index.
-    std::int32_t UserDrawSegment(platform::PictureBox* Target, double X, double Y, std::int32_t Index);
+    std::int32_t UserDrawSegment(platform::Surface& Target, double X, double Y, std::int32_t Index);
     // Swaps the segment under the pointer with segment TargetIndex; outside
     // 1..SegmentCount or with no segment there TargetIndex becomes 0.
     bool SetSegmentPositionInArrayFromMouse(std::int32_t& TargetIndex, double X, double Y);
-    void CreateSegmentLine(platform::PictureBox* Target, double X0, double Y0, double X, double Y,
+    void CreateSegmentLine(platform::Surface& Target, double X0, double Y0, double X, double Y,
                            std::int32_t SubDivision);
-    void CreateNGon(platform::PictureBox* Target, double X0, double Y0, double R, std::int32_t SubDivisions,
+    void CreateNGon(platform::Surface& Target, double X0, double Y0, double R, std::int32_t SubDivisions,
                     double Revolution);
     // Appends the point to segment Index (0 = a new segment); returns the
     // segment that received it.

@@ -16,8 +16,9 @@
 
 void frmPattern::ClearScreen()
 {
-    picPattern->ForeColor = picPattern->BackColor;
-    picPattern->Rect(0, 0, picPattern->width(), picPattern->height(), true);
+    platform::Surface& canvas = picPattern->Surface();
+    canvas.ForeColor = canvas.BackColor;
+    canvas.Rect(0, 0, picPattern->width(), picPattern->height(), true);
 }
 
 void frmPattern::RefreshWindow(bool RefreshNow)
@@ -89,7 +90,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         LastRefreshTick = platform::TickCount();
         FullRedrawDone = true;
         StoreStale = false;
-        DrawnVisible = picPattern->VisibleRect();
+        DrawnVisible = picPattern->Surface().VisibleRect();
     } else if (StoreStale && !RepaintTimer->isActive()) {
         // The renewed store waits for the full redraw the interval allows.
         const long long wait = (long long)modSettings::DisplayUpdateSpeed - elapsed + 1;

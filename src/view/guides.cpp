@@ -271,14 +271,14 @@ void clsRuler::DrawGuides(frmPattern* Target)
     const bool shown = view && view->ViewGuides();
     const double z = ZoomOf(Target);
     platform::PictureBox* canvas = Target->CanvasPicture();
-    canvas->DrawWidth = 1;
-    canvas->DrawStyle = platform::LineStyle::Solid;
+    canvas->Surface().DrawWidth = 1;
+    canvas->Surface().DrawStyle = platform::LineStyle::Solid;
 
     // The vertical guides are drawn first, each direction in number order;
     // a guide covers the guides drawn before it on its column (row), so each
     // column and row of the visible part is drawn once, in the colour of the
     // last guide on it.
-    const QRect visible = canvas->VisibleRect();
+    const QRect visible = canvas->Surface().VisibleRect();
     std::vector<std::int32_t> columns(shown ? std::size_t(visible.width()) : 0, -1);
     std::vector<std::int32_t> rows(shown ? std::size_t(visible.height()) : 0, -1);
     std::optional<std::int32_t> last;
@@ -299,18 +299,18 @@ void clsRuler::DrawGuides(frmPattern* Target)
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i] >= 0) {
             const double x = visible.left() + double(i);
-            canvas->Line(x, 0, x, canvas->height(), columns[i]);
+            canvas->Surface().Line(x, 0, x, canvas->height(), columns[i]);
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i] >= 0) {
             const double y = visible.top() + double(i);
-            canvas->Line(0, y, canvas->width(), y, rows[i]);
+            canvas->Surface().Line(0, y, canvas->width(), y, rows[i]);
         }
     }
     // The canvas keeps the colour of the last guide.
     if (last)
-        canvas->ForeColor = *last;
+        canvas->Surface().ForeColor = *last;
 }
 
 // ---- Document file ------------------------------------------------------------------------

@@ -440,12 +440,12 @@ TEST_F(FileCommands, AnOpenedDocumentShowsItsSegmentsOnTheCanvas)
     opened->RefreshWindow(true);
     const double zoom = opened->GetMeshEngine()->ZoomFactor;
     platform::PictureBox* pic = opened->CanvasPicture();
-    const QRect vis = pic->VisibleRect();
+    const QRect vis = pic->Surface().VisibleRect();
     // Along the second edge (row y = 200 * zoom) the segment's blue shows.
     const int y = int(std::nearbyint(200 * zoom));
     int blue = 0;
     for (int x = int(110 * zoom); x < int(390 * zoom); ++x) {
-        if (vis.contains(x, y) && pic->Point(x, y) == platform::RGB(0, 0, 255))
+        if (vis.contains(x, y) && pic->Surface().Point(x, y) == platform::RGB(0, 0, 255))
             ++blue;
     }
     EXPECT_GT(blue, 10);
