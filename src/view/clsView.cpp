@@ -1,5 +1,6 @@
 #include "clsView.h"
 
+#include "platform/MenuNames.h"
 #include "shell/frmPattern.h"
 
 #include <QAction>
@@ -32,14 +33,14 @@ void clsView::ToggleRulers(frmPattern* Window)
     if (!Window)
         return;
     Window->ShowRulers(Rulers);
-    Show(Window, "mnuViewRulers", Rulers);
+    Show(Window, MenuNames::mnuViewRulers, Rulers);
 }
 
-void clsView::ToggleGuides(frmPattern* Window, clsRuler*) { Flip(Guides, Window, "mnuViewGuides"); }
-void clsView::ToggleGrid(frmPattern* Window) { Flip(Grid, Window, "mnuViewGrid"); }
-void clsView::ToggleSnapToGrid(frmPattern* Window) { Flip(GridSnap, Window, "mnuSnapToGrid"); }
-void clsView::ToggleSnapToGuides(frmPattern* Window) { Flip(GuideSnap, Window, "mnuSnapToGuides"); }
-void clsView::TogglePoints(frmPattern* Window) { Flip(Points, Window, "mnuViewPoints"); }
-void clsView::TogglePointNumbers(frmPattern* Window) { Flip(PointNumbers, Window, "mnuViewPointNumbers"); }
-void clsView::ToggleObjectGizmo(frmPattern* Window) { Flip(ObjectGizmo, Window, "mnuViewObjectGizmo"); }
-void clsView::ToggleBackGround(frmPattern* Window) { Flip(BackGround, Window, "mnuViewBackGround"); }
+void clsView::ToggleGuides(frmPattern* Window, clsRuler*) { Flip(Guides, Window, MenuNames::mnuViewGuides); }
+void clsView::ToggleGrid(frmPattern* Window) { Flip(Grid, Window, MenuNames::mnuViewGrid); }
+void clsView::ToggleSnapToGrid(frmPattern* Window) { Flip(GridSnap, Window, MenuNames::mnuSnapToGrid); }
+void clsView::ToggleSnapToGuides(frmPattern* Window) { Flip(GuideSnap, Window, MenuNames::mnuSnapToGuides); }
+void clsView::TogglePoints(frmPattern* Window) { Flip(Points, Window, MenuNames::mnuViewPoints); }
+void clsView::TogglePointNumbers(frmPattern* Window) { Flip(PointNumbers, Window, MenuNames::mnuViewPointNumbers); }
+void clsView::ToggleObjectGizmo(frmPattern* Window) { Flip(ObjectGizmo, Window, MenuNames::mnuViewObjectGizmo); }
+void clsView::ToggleBackGround(frmPattern* Window) { Flip(BackGround, Window, MenuNames::mnuViewBackGround); }
