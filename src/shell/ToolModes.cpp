@@ -6,6 +6,7 @@
 #include "frmPattern.h"
 #include "modView.h"
 #include "model/clsMesh.h"
+#include "platform/ControlNames.h"
 #include "platform/MenuNames.h"
 #include "platform/PictureBox.h"
 #include "view/clsRuler.h"
@@ -91,9 +92,10 @@ const std::array<Mode, 17>& Modes()
 {
     using namespace CanvasTools;
     static const std::array<Mode, 17> modes = {{
-        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, "cmdPoints", false, true},
+        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, ControlNames::cmdPoints, false, true},
         {&SymmetryToolActive, Symmetry, "Symmetry", "", None, NoWindow, "", false, true},
-        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, "cmdGetColor", false, true},
+        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, ControlNames::cmdGetColor, false,
+         true},
         {&RulerOptionsToolActive, RulerOrigin, "", "", BoxKind::RulerCorner, NoWindow, "", false, true},
         {&PointMoveToolActive, Move, "PointMove", MenuNames::mnuTransformMove, None, NoWindow, "", true, true},
         {&PointRotateToolActive, Rotate, "PointRotate", MenuNames::mnuTransformRotate, None, NoWindow, "", true, true},
@@ -102,14 +104,14 @@ const std::array<Mode, 17>& Modes()
         {&SegmentPolygonToolActive, Polygon, "SegmentPolygon", MenuNames::mnuEditPolygon, None, NoWindow, "", false, true},
         {&SegmentLineToolActive, Line, "SegmentLine", MenuNames::mnuEditLine, None, NoWindow, "", false, true},
         {&SegmentPaintToolActive, Paint, "SegmentPaint", MenuNames::mnuEditPaint, InWindow, ToolWindow::SegmentPrimitives,
-         "cmdSegmentPaint", false, true},
+         ControlNames::cmdSegmentPaint, false, true},
         {&SegmentCircleToolActive, Circle, "SegmentCircle", MenuNames::mnuEditCircle, None, NoWindow, "", false, true},
         {&SegmentWeldToolActive, Weld, "SegmentWeld", MenuNames::mnuToolsWeld, None, NoWindow, "", false, true},
         {&SegmentReorderToolActive, SegmentOrder, "SegmentReorder", MenuNames::mnuToolsSelectSegmentOrder, None, NoWindow,
          "", false, true},
         {&ZoomSelectToolActive, Zoom, "ZoomSelect", "", None, NoWindow, "", true, false},
         {&CrossSectionAssignToolActive, CrossSectionAssign, "", "", InWindow, ToolWindow::MeshOptions,
-         "cmdAssignCrossSection", false, false},
+         ControlNames::cmdAssignCrossSection, false, false},
         {&InfoTextToolActive, CanvasTools::InfoText, "", MenuNames::mnuEditInfoText, None, NoWindow, "", false, false},
     }};
     return modes;

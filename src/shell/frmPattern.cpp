@@ -429,12 +429,12 @@ void frmPattern::PlaceSymmetryLine(double Top, double Left, double Height, bool 
 // Read each time the user points are drawn, whether the window is shown or not.
 QString frmPattern::SamplerRadiusText() const
 {
-    return modView::ControlText(modView::ToolWindow::Sampler, "txtSampleRadius", QStringLiteral("30"));
+    return modView::ControlText(modView::ToolWindow::Sampler, ControlNames::txtSampleRadius, QStringLiteral("30"));
 }
 
 int frmPattern::SamplerStartAngle() const
 {
-    return modView::ControlValue(modView::ToolWindow::Sampler, "SliderStartAngle", 0);
+    return modView::ControlValue(modView::ToolWindow::Sampler, ControlNames::SliderStartAngle, 0);
 }
 
 bool frmPattern::ViewGrid() const { return View && View->ViewGrid(); }

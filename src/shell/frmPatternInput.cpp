@@ -10,6 +10,7 @@
 #include "frmPattern.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "platform/ControlNames.h"
 #include "platform/PictureBox.h"
 #include "select/clsSelection.h"
 #include "view/clsRuler.h"
@@ -98,7 +99,8 @@ bool frmPattern::SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool Te
 void frmPattern::RefreshObjectList()
 {
     QWidget* window = modView::GetToolWindow(ToolWindow::ObjectProperties);
-    QTreeWidget* list = window ? window->findChild<QTreeWidget*>(QStringLiteral("ListObjects")) : nullptr;
+    QTreeWidget* list =
+        window ? window->findChild<QTreeWidget*>(QString::fromLatin1(ControlNames::ListObjects)) : nullptr;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine; mesh && list)
         mesh->getObjectProperties(list, this);
 }
