@@ -6,6 +6,8 @@
 // between events is the window's ToolState and modUI::ToolClickStep.
 #pragma once
 
+#include "platform/KeyCodes.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -60,7 +62,7 @@ struct ToolEvent {
     bool EndedMoveDrag = false;
 
     // Every modifier test compares the mask with 2: Ctrl alone.
-    bool Ctrl() const { return Shift == 2; }
+    bool Ctrl() const { return Shift == ShiftMask::Ctrl; }
 };
 
 class CanvasTool {

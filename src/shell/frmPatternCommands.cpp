@@ -13,6 +13,7 @@
 #include "model/clsSampler.h"
 #include "model/modMath.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
@@ -379,14 +380,14 @@ void frmPattern::MoveObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
 {
     if (!modUI::PointMoveToolActive || RefusedWhileBusy())
         return;
-    const double step = Shift == 2 ? 30 : 1;
+    const double step = Shift == ShiftMask::Ctrl ? 30 : 1;
     double dx = 0;
     double dy = 0;
     switch (KeyCode) {
-    case 37: dx = -step; break;
-    case 39: dx = step; break;
-    case 38: dy = -step; break;
-    case 40: dy = step; break;
+    case KeyCode::Left: dx = -step; break;
+    case KeyCode::Right: dx = step; break;
+    case KeyCode::Up: dy = -step; break;
+    case KeyCode::Down: dy = step; break;
     default: return;
     }
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
@@ -399,10 +400,10 @@ void frmPattern::RotateObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
 {
     if (!modUI::PointRotateToolActive || RefusedWhileBusy())
         return;
-    const double angle = Shift == 2 ? 10 : 1;
-    if (KeyCode == 107)
+    const double angle = Shift == ShiftMask::Ctrl ? 10 : 1;
+    if (KeyCode == KeyCode::NumpadPlus)
         RotateObject(angle);
-    else if (KeyCode == 109)
+    else if (KeyCode == KeyCode::NumpadMinus)
         RotateObject(-angle);
     else
         return;
@@ -417,14 +418,14 @@ void frmPattern::ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
     if (RefusedWhileBusy())
         return;
     double sign = 0;
-    if (KeyCode == 107)
+    if (KeyCode == KeyCode::NumpadPlus)
         sign = 1;
-    else if (KeyCode == 109)
+    else if (KeyCode == KeyCode::NumpadMinus)
         sign = -1;
     else
         return;
     // Ctrl alone gives the large step; every other modifier state the small one.
-    const double step = Shift == 2 ? 10 : 1;
+    const double step = Shift == ShiftMask::Ctrl ? 10 : 1;
     const bool absolute = modView::ControlChecked(ToolWindow::Numeric, ControlNames::chkScaleAbsolute, true);
     const double value = absolute ? 100 + sign * step : sign * step;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
