@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class clsMesh;
 class clsSampler;
 
 namespace modXML { class XmlTree; }
@@ -23,6 +26,8 @@ public:
     // height, in whole pixels.
     virtual void ResizeCanvasPicture(int Width, int Height) {}
     virtual clsSampler* GetPatternSampler() { return nullptr; }
+    // The window's document.
+    virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual OutputMode getOutputMode() const { return {}; }
     virtual void SetOutputMode(const OutputMode& Value) {}
     virtual void RefreshWindow(bool RefreshNow) {}

@@ -86,19 +86,52 @@ public:
     // Equal document data (the draw area is not part of it).
     bool SameData(const clsMesh& o) const;
 
-    // ---- Selection tests (selection subsystem) ------------------------------
-    bool ElementSelected(std::int32_t Index) const;
-    bool MeshSelected(std::int32_t Index) const;
-    bool InfoTextSelected(std::int32_t Index) const;
-    // Every point of segment Index selected (true for a segment without points).
-    bool SegmentSelectedWhole(std::int32_t Index) const;
-    // At least one point of segment Index selected.
+    // ---- Selection tests (src/select) ------------------------------------------
+    // Any-tests answer false, all-tests true for an object without points; an
+    // index that names no object counts as one without points.
+    bool UserPointSelected() const;
+    // At least one outline point of segment Index selected.
     bool SegmentSelected(std::int32_t Index) const;
-    // Point j selected in every cross section of the segment that has one
-    // (true for a segment without cross sections).
-    bool SliceSelected(std::int32_t SegmentIndex, std::int32_t j) const;
-    // Every point of the cross section selected (true for one without points).
+    // Every outline point of segment Index selected.
+    bool SegmentSelectedWhole(std::int32_t Index) const;
+    bool CrossSectionPointSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const;
+    // Every point of the cross section selected.
     bool CrossSectionSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const;
+    // Point CrossSectionPointIndex selected in every cross section of the
+    // segment that has one (true for a segment without cross sections).
+    bool SliceSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionPointIndex) const;
+    bool MeshSelected(std::int32_t Index) const;
+    bool ElementSelected(std::int32_t Index) const;
+    bool InfoTextSelected(std::int32_t Index) const;
+    // Selected user, outline, mesh and tile-corner points (each tile's copy
+    // on its own); cross sections and info texts are not counted.
+    std::int32_t GetSelectedPointCount() const;
+
+    // ---- Selecting whole objects (src/select) ------------------------------------
+    // No redraw, no history step. Target may be null; an index that names no
+    // object changes nothing.
+    // User, outline, mesh, tile and info-text points; never cross sections.
+    void SelectAllObjects();
+    // Every point of those kinds and every cross section of every segment.
+    void DeselectAllObjects();
+    // Completes each partly selected user-point group, segment, cross section
+    // (spreading its slices), mesh and element to a whole one.
+    void SelectWholeObject(IPatternWindow* Target);
+    void SelectUserPoints(IPatternWindow* Target);
+    // The outline only; its cross sections are left as they are.
+    void SelectSegment(IPatternWindow* Target, std::int32_t Index);
+    // The outline and every cross section of segment Index.
+    void DeselectSegment(IPatternWindow* Target, std::int32_t Index);
+    void SelectCrossSection(IPatternWindow* Target, std::int32_t SegmentIndex, std::int32_t CrossSectionIndex);
+    void DeselectCrossSection(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex);
+    // Each point index selected in some cross section of the segment becomes
+    // selected in all of them that have it.
+    void SelectSlice(std::int32_t SegmentIndex);
+    void SelectMesh(std::int32_t MeshIndex);
+    void DeselectMesh(IPatternWindow* Target, std::int32_t Index);
+    void SelectElement(std::int32_t Index);
+    void SelectInfoText(std::int32_t Index);
+    void DeselectInfoText(std::int32_t Index);
 
     // ---- Removing objects ----------------------------------------------------
     // Each walks its list once. Removing elements renumbers the element matrix
@@ -202,12 +235,34 @@ public:
     // Appends the document's rows to a file properties list.
     void LoadProperties(QList<PropertyRow>& List) const;
 
-    // ---- Selection and snapping (src/select) -----------------------------------
-    // Selected user, segment, mesh and element tile points.
-    std::int32_t GetSelectedPointCount() const;
-    // The first segment with a point within 5 pixels of the zoomed picture
-    // point (X, Y) in X and in Y, else 0.
+    // ---- Hit tests and snapping (src/select) -------------------------------------
+    // The SnapMouseTo family. The box runs from (X0 - 5, Y0 - 5) to
+    // (X + 5, Y + 5) in zoomed picture pixels, corners taken as passed (a
+    // second corner left of or above the first narrows it). Every point of
+    // the kind inside it (borders included) is hit: X, Y move onto it, so
+    // they end on the last hit, and by SelectionMode "Select" inverts its
+    // flag, "SnapMouse" ORs its flag into Selected; any other mode changes no
+    // flag. True when something was hit. SelectionEngine and Target are not
+    // used.
+    bool SnapMouseToUserPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0, float& X,
+                              float& Y, const QString& SelectionMode, bool& Selected);
+    // Outline points, each followed by the points of its own cross section.
+    bool SnapMouseToSegmentPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0,
+                                 float& X, float& Y, const QString& SelectionMode, bool& Selected);
+    // A text is hit once, at its first corner in the box, and inverted as a
+    // whole: a partly selected text becomes unselected.
+    bool SnapMouseToInfoText(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0, float& X,
+                             float& Y, const QString& SelectionMode, bool& Selected);
+    bool SnapMouseToMeshPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0, float& X,
+                              float& Y, const QString& SelectionMode, bool& Selected);
+    // Every tile's copy of a corner is a point of its own; joints are never hit.
+    bool SnapMouseToElementPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0,
+                                 float& X, float& Y, const QString& SelectionMode, bool& Selected);
+    // The first segment with an outline point within 5 canvas pixels of the
+    // zoomed picture point (X, Y) in X and in Y, else 0.
     std::int32_t getSegmentIndexFromMouse(double X, double Y) const;
+
+    // ---- Object list (src/select) ----------------------------------------------------
     // Refills the object list with the window's objects.
     void getObjectProperties(QTreeWidget* ListObjects, IPatternWindow* Window) const;
 

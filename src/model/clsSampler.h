@@ -76,6 +76,12 @@ public:
                 double SamplerRadius, double SampleAngle, std::int32_t SamplerDirection, std::int32_t Size,
                 std::int32_t Color, double StartAngle);
 
+    // ---- Snapping (src/select) -------------------------------------------------
+    // While the document of Target has a symmetry axis, an X within 5 zoomed
+    // picture pixels of it (ends included) moves onto the axis and the answer
+    // is true; otherwise X stays. Y is not used.
+    bool SnapMouseToSymmetry(IPatternWindow* Target, float& X, float& Y) const;
+
 private:
     CanvasRecord Canvas;
 };

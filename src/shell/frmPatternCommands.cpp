@@ -441,9 +441,9 @@ void frmPattern::Sample()
         return;
     const QPointer<frmPattern> self(this);
     const auto toOrigin = [this] {
-        picPattern->move(0, 0);
-        HScroll->setValue(0);
-        VScroll->setValue(0);
+        CanvasPicture()->move(0, 0);
+        GetHScroll()->setValue(0);
+        GetVScroll()->setValue(0);
         QCoreApplication::processEvents();
     };
     {
@@ -538,7 +538,7 @@ void frmPattern::PaintSegment(float X, float Y, bool BeginPaint)
 void frmPattern::DrawCircles()
 {
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
-        mesh->DrawCircles(picPattern->Surface());
+        mesh->DrawCircles(CanvasSurface());
 }
 
 // ---- History ----------------------------------------------------------------------------

@@ -161,7 +161,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
     ToolEvent event{0, MaskOf(e->modifiers()), float(e->position().x()), float(e->position().y())};
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
 
-    modUI::SetToolCursor(picPattern);
+    modUI::SetToolCursor(CanvasPicture());
     modUI::IsDrawingToolActive(this);
     SnapMouse(event.X, event.Y, SnapAll, false, false);
     if (Ruler)
@@ -171,7 +171,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
         event.Button = 1;
         CanvasTool* tool = modUI::ArmedTool();
         if (tool && tool->DrawsBand() && !Tool.MoveDragging && selection)
-            selection->ShowSelectionRectAngle(picPattern->Surface(), event.X, event.Y);
+            selection->ShowSelectionRectAngle(CanvasSurface(), event.X, event.Y);
         // Whether the pointer is over an object point, without moving the system pointer.
         event.OverObject = SnapMouse(event.X, event.Y, SnapObjects, true, true);
         if (tool)
@@ -223,7 +223,7 @@ void frmPattern::DragOver(const DragSource& Source, float X, float Y)
     const int grid = View && View->SnapToGrid() ? SnapGrid : 0;
     SnapMouse(X, Y, grid | SnapSymmetry | SnapObjects, true, false);
     if (Source.What == DragSource::SymmetryLine)
-        SymmetryLine->move(SymmetryLine->x(), 0);
+        GetSymmetryLine()->move(GetSymmetryLine()->x(), 0);
 }
 
 // The scale tool's fixed pivot survives a change of tool; its drag, like the
@@ -258,7 +258,7 @@ void frmPattern::keyPressEvent(QKeyEvent* e)
 
 void frmPattern::AfterKey()
 {
-    modUI::SetToolCursor(picPattern);
+    modUI::SetToolCursor(CanvasPicture());
     modView::LoadFileProperties(this);
     RefreshObjectList();
 }

@@ -109,7 +109,7 @@ void frmPattern::BuildMenus()
     using namespace MenuNames;
     using K = QKeySequence;
     const auto ctrl = [](Qt::Key k) { return K(Qt::CTRL | k); };
-    const auto view = [this](void (clsView::*toggle)(frmPattern*)) {
+    const auto view = [this](void (clsView::*toggle)(ICanvasWindow*)) {
         return [this, toggle] {
             if (View)
                 ((*View).*toggle)(this);

@@ -16,9 +16,9 @@
 
 void frmPattern::ClearScreen()
 {
-    platform::Surface& canvas = picPattern->Surface();
+    platform::Surface& canvas = CanvasSurface();
     canvas.ForeColor = canvas.BackColor;
-    canvas.Rect(0, 0, picPattern->width(), picPattern->height(), true);
+    canvas.Rect(0, 0, CanvasPicture()->width(), CanvasPicture()->height(), true);
 }
 
 void frmPattern::RefreshWindow(bool RefreshNow)
@@ -45,9 +45,9 @@ void frmPattern::RefreshWindow(bool RefreshNow)
     const bool thinned = !RefreshNow && FullRedrawDone && comparable && elapsed <= modSettings::DisplayUpdateSpeed;
 
     if (!thinned) {
-        const double x1 = std::abs(picPattern->x());
-        const double y1 = std::abs(picPattern->y());
-        steps->DrawSetArea(*this, x1, y1, x1 + Container->width(), y1 + Container->height());
+        const double x1 = std::abs(CanvasPicture()->x());
+        const double y1 = std::abs(CanvasPicture()->y());
+        steps->DrawSetArea(*this, x1, y1, x1 + GetContainer()->width(), y1 + GetContainer()->height());
 
         const bool rulers = on(&clsView::ViewRulers);
         if (OutputMode == OutputMode::Render) {
@@ -90,7 +90,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         LastRefreshTick = platform::TickCount();
         FullRedrawDone = true;
         StoreStale = false;
-        DrawnVisible = picPattern->Surface().VisibleRect();
+        DrawnVisible = CanvasSurface().VisibleRect();
     } else if (StoreStale && !RepaintTimer->isActive()) {
         // The renewed store waits for the full redraw the interval allows.
         const long long wait = (long long)modSettings::DisplayUpdateSpeed - elapsed + 1;
