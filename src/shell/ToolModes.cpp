@@ -91,28 +91,29 @@ constexpr ToolWindow NoWindow = ToolWindow::Sampler;  // unused without a box
 const std::array<Mode, 17>& Modes()
 {
     using namespace CanvasTools;
+    using namespace ControlNames;
+    using namespace MenuNames;
     static const std::array<Mode, 17> modes = {{
-        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, ControlNames::cmdPoints, false, true},
+        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, cmdPoints, false, true},
         {&SymmetryToolActive, Symmetry, "Symmetry", "", None, NoWindow, "", false, true},
-        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, ControlNames::cmdGetColor, false,
-         true},
+        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, cmdGetColor, false, true},
         {&RulerOptionsToolActive, RulerOrigin, "", "", BoxKind::RulerCorner, NoWindow, "", false, true},
-        {&PointMoveToolActive, Move, "PointMove", MenuNames::mnuTransformMove, None, NoWindow, "", true, true},
-        {&PointRotateToolActive, Rotate, "PointRotate", MenuNames::mnuTransformRotate, None, NoWindow, "", true, true},
-        {&PointScaleToolActive, Scale, "PointScale", MenuNames::mnuTransformScale, None, NoWindow, "", true, true},
+        {&PointMoveToolActive, Move, "PointMove", mnuTransformMove, None, NoWindow, "", true, true},
+        {&PointRotateToolActive, Rotate, "PointRotate", mnuTransformRotate, None, NoWindow, "", true, true},
+        {&PointScaleToolActive, Scale, "PointScale", mnuTransformScale, None, NoWindow, "", true, true},
         {&MouseSelectToolActive, Select, "MouseSelect", "", None, NoWindow, "", true, false},
-        {&SegmentPolygonToolActive, Polygon, "SegmentPolygon", MenuNames::mnuEditPolygon, None, NoWindow, "", false, true},
-        {&SegmentLineToolActive, Line, "SegmentLine", MenuNames::mnuEditLine, None, NoWindow, "", false, true},
-        {&SegmentPaintToolActive, Paint, "SegmentPaint", MenuNames::mnuEditPaint, InWindow, ToolWindow::SegmentPrimitives,
-         ControlNames::cmdSegmentPaint, false, true},
-        {&SegmentCircleToolActive, Circle, "SegmentCircle", MenuNames::mnuEditCircle, None, NoWindow, "", false, true},
-        {&SegmentWeldToolActive, Weld, "SegmentWeld", MenuNames::mnuToolsWeld, None, NoWindow, "", false, true},
-        {&SegmentReorderToolActive, SegmentOrder, "SegmentReorder", MenuNames::mnuToolsSelectSegmentOrder, None, NoWindow,
+        {&SegmentPolygonToolActive, Polygon, "SegmentPolygon", mnuEditPolygon, None, NoWindow, "", false, true},
+        {&SegmentLineToolActive, Line, "SegmentLine", mnuEditLine, None, NoWindow, "", false, true},
+        {&SegmentPaintToolActive, Paint, "SegmentPaint", mnuEditPaint, InWindow, ToolWindow::SegmentPrimitives,
+         cmdSegmentPaint, false, true},
+        {&SegmentCircleToolActive, Circle, "SegmentCircle", mnuEditCircle, None, NoWindow, "", false, true},
+        {&SegmentWeldToolActive, Weld, "SegmentWeld", mnuToolsWeld, None, NoWindow, "", false, true},
+        {&SegmentReorderToolActive, SegmentOrder, "SegmentReorder", mnuToolsSelectSegmentOrder, None, NoWindow,
          "", false, true},
         {&ZoomSelectToolActive, Zoom, "ZoomSelect", "", None, NoWindow, "", true, false},
         {&CrossSectionAssignToolActive, CrossSectionAssign, "", "", InWindow, ToolWindow::MeshOptions,
-         ControlNames::cmdAssignCrossSection, false, false},
-        {&InfoTextToolActive, CanvasTools::InfoText, "", MenuNames::mnuEditInfoText, None, NoWindow, "", false, false},
+         cmdAssignCrossSection, false, false},
+        {&InfoTextToolActive, CanvasTools::InfoText, "", mnuEditInfoText, None, NoWindow, "", false, false},
     }};
     return modes;
 }
@@ -306,6 +307,7 @@ void UpdatePatternMenus(IDocumentWindow* window)
 {
     if (!window)
         return;
+    using namespace MenuNames;
     const auto set = [window](const char* name, auto apply) {
         if (QAction* item = modGlobal::FindMenuItem(window, QString::fromLatin1(name)))
             apply(item);
@@ -316,9 +318,9 @@ void UpdatePatternMenus(IDocumentWindow* window)
             a->setChecked(on);
         });
     };
-    tick(MenuNames::mnuViewRenderingOptions, modView::RenderingOptionsWindowVisible);
-    tick(MenuNames::mnuViewSampler, modView::SamplerWindowVisible);
-    tick(MenuNames::mnuViewMeshOptions, modView::MeshOptionsWindowVisible);
+    tick(mnuViewRenderingOptions, modView::RenderingOptionsWindowVisible);
+    tick(mnuViewSampler, modView::SamplerWindowVisible);
+    tick(mnuViewMeshOptions, modView::MeshOptionsWindowVisible);
 
     const OutputMode mode = window->getOutputMode();
     const bool element = mode == OutputMode::Element;
@@ -327,21 +329,20 @@ void UpdatePatternMenus(IDocumentWindow* window)
         return;
     const auto disable = [&](const char* name) { set(name, [](QAction* a) { a->setEnabled(false); }); };
     // Off in element and render windows.
-    for (const char* name : {MenuNames::mnuEditCreateSegment, MenuNames::mnuEditPaint, MenuNames::mnuEditPolygon, MenuNames::mnuEditLine,
-                             MenuNames::mnuEditCircle, MenuNames::mnuDelete, MenuNames::mnuToolsSmooth, MenuNames::mnuToolsRelax, MenuNames::mnuToolsDivide,
-                             MenuNames::mnuToolsWeld, MenuNames::mnuToolsReorderSegmentPoints, MenuNames::mnuToolsSelectSegmentOrder,
-                             MenuNames::mnuToolsFlipMeshNormals}) {
+    for (const char* name : {mnuEditCreateSegment, mnuEditPaint, mnuEditPolygon, mnuEditLine, mnuEditCircle, mnuDelete,
+                             mnuToolsSmooth, mnuToolsRelax, mnuToolsDivide, mnuToolsWeld,
+                             mnuToolsReorderSegmentPoints, mnuToolsSelectSegmentOrder, mnuToolsFlipMeshNormals}) {
         if (element || render)
             disable(name);
     }
     // Off in render windows only.
-    for (const char* name : {MenuNames::mnuFileSave, MenuNames::mnuTransformMove, MenuNames::mnuTransformRotate, MenuNames::mnuTransformScale,
-                             MenuNames::mnuTransformFlipHorizontal, MenuNames::mnuTransformFlipVertical, MenuNames::mnuTransformRotate90,
-                             MenuNames::mnuToolsClone, MenuNames::mnuToolsCondensePoints}) {
+    for (const char* name : {mnuFileSave, mnuTransformMove, mnuTransformRotate, mnuTransformScale,
+                             mnuTransformFlipHorizontal, mnuTransformFlipVertical, mnuTransformRotate90, mnuToolsClone,
+                             mnuToolsCondensePoints}) {
         if (render)
             disable(name);
     }
-    set(MenuNames::mnuToolsRenderElementPreview, [element](QAction* a) { a->setEnabled(element); });
+    set(mnuToolsRenderElementPreview, [element](QAction* a) { a->setEnabled(element); });
 }
 
 }  // namespace modUI

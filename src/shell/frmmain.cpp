@@ -129,19 +129,20 @@ void frmmain::ShowAtStart()
 
 void frmmain::BuildMenus()
 {
+    using namespace MenuNames;
     auto* file = new QMenu(QStringLiteral("File"), this);
-    file->setObjectName(QString::fromLatin1(MenuNames::mnuFile));
-    MenuItem(file, MenuNames::MnuFileNew, QStringLiteral("New"), &frmmain::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N));
-    MenuItem(file, MenuNames::mnuFileOpen, QStringLiteral("Open"), &frmmain::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
-    MenuItem(file, MenuNames::mnuToolsProgramSettings, QStringLiteral("Program Settings"),
+    file->setObjectName(QString::fromLatin1(mnuFile));
+    MenuItem(file, MnuFileNew, QStringLiteral("New"), &frmmain::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N));
+    MenuItem(file, mnuFileOpen, QStringLiteral("Open"), &frmmain::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    MenuItem(file, mnuToolsProgramSettings, QStringLiteral("Program Settings"),
              [] { modSettings::ShowSettingsDialog(QStringLiteral("ActionSetColorOptions")); });
-    MenuItem(file, MenuNames::mnuFileQuit, QStringLiteral("Quit"), &modGlobal::QuitApplication);
+    MenuItem(file, mnuFileQuit, QStringLiteral("Quit"), &modGlobal::QuitApplication);
 
     auto* help = new QMenu(QStringLiteral("Help"), this);
-    help->setObjectName(QString::fromLatin1(MenuNames::mnuHelp));
-    MenuItem(help, MenuNames::mnuHelpUserManual, QStringLiteral("User Manual"), &modGlobal::OpenUserManual,
+    help->setObjectName(QString::fromLatin1(mnuHelp));
+    MenuItem(help, mnuHelpUserManual, QStringLiteral("User Manual"), &modGlobal::OpenUserManual,
              QKeySequence(Qt::Key_F1));
-    MenuItem(help, MenuNames::mnuHelpAbout, QStringLiteral("About"), &frmSplash::ShowAbout);
+    MenuItem(help, mnuHelpAbout, QStringLiteral("About"), &frmSplash::ShowAbout);
     m_ownMenus = {file, help};
 }
 
