@@ -4,6 +4,7 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
+#include "platform/ControlNames.h"
 #include "platform/DesignLayout.h"
 #include "shell/frmPattern.h"
 #include "shell/modView.h"
@@ -78,7 +79,7 @@ frmObjectProperties::frmObjectProperties(QWidget* parent) : QWidget(parent)
     resize(int(platform::DesignLayout::Pixels(4800)), int(platform::DesignLayout::Pixels(4800)));
 
     List = new ObjectListView(this);
-    List->setObjectName(QStringLiteral("ListObjects"));
+    List->setObjectName(QString::fromLatin1(ControlNames::ListObjects));
     List->setAccessibleName(QStringLiteral("Objects"));
     List->setColumnCount(4);
     List->setHeaderLabels({QString(), QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Color")});
