@@ -19,6 +19,7 @@
 // selection first and recording its history steps ("Deselect Objects",
 // "Select Objects"); the redraw that follows is not timed.
 #include "BenchApp.h"
+#include "model/OutputMode.h"
 #include "model/PatternWindow.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
@@ -172,7 +173,7 @@ void Time(const char* what, const std::function<void()>& f)
 // the document.
 void TimeWindowSelection(const Document& d)
 {
-    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Pattern, false));
     if (!w)
         return;
     w->GetPatternSampler()->Initialize(w, float(kCanvas), float(kCanvas), QString(), true, false, 72);

@@ -1,6 +1,7 @@
 #include "clsSelection.h"
 
 #include "frmObjectParameters.h"
+#include "model/OutputMode.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/Clock.h"
@@ -25,8 +26,6 @@ namespace {
 
 const QString kSelect = QStringLiteral("Select");
 const QString kSnapMouse = QStringLiteral("SnapMouse");
-const QString kPatternOutput = QStringLiteral("PatternOutput");
-const QString kElementOutput = QStringLiteral("ElementOutput");
 
 // The hit test of one kind of point.
 using HitTest = bool (clsMesh::*)(clsSelection*, IPatternWindow*, float, float, float&, float&, const QString&,
@@ -35,15 +34,15 @@ using HitTest = bool (clsMesh::*)(clsSelection*, IPatternWindow*, float, float, 
 // The kinds of point a window tests, in order: an element window its
 // element points, a drawing window its user, segment and mesh points; each
 // then its info texts when asked.
-std::span<const HitTest> KindsOf(const QString& mode, bool infoTexts)
+std::span<const HitTest> KindsOf(const OutputMode& mode, bool infoTexts)
 {
     static constexpr HitTest element[] = {&clsMesh::SnapMouseToElementPoint, &clsMesh::SnapMouseToInfoText};
     static constexpr HitTest pattern[] = {&clsMesh::SnapMouseToUserPoint, &clsMesh::SnapMouseToSegmentPoint,
                                           &clsMesh::SnapMouseToMeshPoint, &clsMesh::SnapMouseToInfoText};
     const std::size_t less = infoTexts ? 0 : 1;
-    if (mode == kElementOutput)
+    if (mode == OutputMode::Element)
         return std::span<const HitTest>(element).first(std::size(element) - less);
-    if (mode == kPatternOutput)
+    if (mode == OutputMode::Pattern)
         return std::span<const HitTest>(pattern).first(std::size(pattern) - less);
     return {};
 }
@@ -274,7 +273,7 @@ bool clsSelection::SnapMouseTo(frmPattern* Target, clsSampler* PatternSampler, c
                                bool& SnapToSegmentPoint, bool& SnapToUserPoint, bool& SnapToElementPoint,
                                bool& SnapToInfoText, bool CheckNow, bool TestOnly)
 {
-    if (!Target || Target->getOutputMode() == QLatin1String("RenderOutput"))
+    if (!Target || Target->getOutputMode() == OutputMode::Render)
         return false;
     if (!CheckNow && platform::MonotonicMs() - LastSnapTime <= 50)
         return false;
@@ -288,12 +287,12 @@ bool clsSelection::SnapMouseTo(frmPattern* Target, clsSampler* PatternSampler, c
         bool scratch = false;
         on = mesh && ((*mesh).*test)(this, Target, X, Y, X, Y, kSnapMouse, scratch);
     };
-    const QString mode = Target->getOutputMode();
-    if (mode == kElementOutput) {
+    const OutputMode mode = Target->getOutputMode();
+    if (mode == OutputMode::Element) {
         SnapToUserPoint = SnapToMeshPoint = SnapToSegmentPoint = false;
         snap(SnapToElementPoint, &clsMesh::SnapMouseToElementPoint);
         snap(SnapToInfoText, &clsMesh::SnapMouseToInfoText);
-    } else if (mode == kPatternOutput) {
+    } else if (mode == OutputMode::Pattern) {
         SnapToElementPoint = false;
         snap(SnapToUserPoint, &clsMesh::SnapMouseToUserPoint);
         snap(SnapToSegmentPoint, &clsMesh::SnapMouseToSegmentPoint);

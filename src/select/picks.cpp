@@ -1,4 +1,5 @@
 // The object list of a document window.
+#include "model/OutputMode.h"
 #include "model/PatternWindow.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -15,7 +16,7 @@ void clsMesh::getObjectProperties(QTreeWidget* ListObjects, IPatternWindow* Wind
     ListObjects->clear();
     if (!Window)
         return;
-    const QString mode = Window->getOutputMode();
+    const OutputMode mode = Window->getOutputMode();
     const QString swatch = modGlobal::GetColorSwatchText();
     QList<QTreeWidgetItem*> rows;
     QList<bool> selected;
@@ -27,14 +28,14 @@ void clsMesh::getObjectProperties(QTreeWidget* ListObjects, IPatternWindow* Wind
         rows.append(row);
         selected.append(isSelected);
     };
-    if (mode == QLatin1String("PatternOutput")) {
+    if (mode == OutputMode::Pattern) {
         for (std::int32_t i = 1; i <= recs::Bound(Segments, SegmentCount); ++i)
             add(i, QStringLiteral("Segment"), Segments.at(i).Name, QStringLiteral("S"), Segments.at(i).Color,
                 SegmentSelected(i));
         for (std::int32_t i = 1; i <= recs::Bound(Meshes, MeshCount); ++i)
             add(i, QStringLiteral("Mesh"), Meshes.at(i).Name, QStringLiteral("M"), modSettings::ColorMesh,
                 MeshSelected(i));
-    } else if (mode == QLatin1String("ElementOutput")) {
+    } else if (mode == OutputMode::Element) {
         for (std::int32_t i = 1; i <= recs::Bound(Elements, ElementCount); ++i)
             add(i, QStringLiteral("Element"), Elements.at(i).Name, QStringLiteral("E"), modSettings::ColorElement,
                 ElementSelected(i));

@@ -150,7 +150,7 @@ TEST_F(Selecting, AnElementWindowSelectsOnlyElementsAndInfoTexts)
     // Element corners (100,100) of tile 1,1; a text from (103,103); a user,
     // a segment and a mesh point round (100,100).
     ASSERT_TRUE(OpenArmed("selection_elements.xml"));
-    ASSERT_EQ(W->getOutputMode(), QStringLiteral("ElementOutput"));
+    ASSERT_TRUE(W->getOutputMode() == OutputMode::Element);
     Click(Qt::LeftButton, 100, 100);
     EXPECT_EQ(Selected(), (QStringList{"E1t1,1c1", "T1"}));
     EXPECT_EQ(NewSteps(), (QStringList{"Deselect Objects", "Select Objects"}));
