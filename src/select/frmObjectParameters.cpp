@@ -18,13 +18,12 @@ namespace {
 frmObjectParameters* g_current = nullptr;
 }
 
-frmObjectParameters::frmObjectParameters(QWidget* parent) : QDialog(parent)
+frmObjectParameters::frmObjectParameters(QWidget* parent) : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint)
 {
     g_current = this;
     setObjectName(QStringLiteral("frmObjectParameters"));
     setWindowTitle(QStringLiteral("Parameters"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
+    platform::ModalTitleBar(this);
     platform::DesignLayout layout(this, 2700, 2640);
 
     auto* frame = new QGroupBox(QStringLiteral("Object Parameters"), this);

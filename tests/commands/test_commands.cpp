@@ -200,8 +200,11 @@ TEST_F(Commands, DeletingTheAxisMarksTheDocumentChangedWithoutAStep)
         ScriptedMessages messages{{"Do you really want to delete Symmetry?", MsgResult::Yes}};
         W->DeleteSymmetry();
         EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 0);
-        EXPECT_EQ(W->getChanged(), hasAxis);
-        EXPECT_TRUE(Steps().isEmpty());
+        // The selection is cleared first, with its step, which marks the
+        // document changed with or without an axis; the axis has no step.
+        EXPECT_TRUE(W->getChanged());
+        ASSERT_EQ(W->getHistoryEngine()->StepCount, 1);
+        EXPECT_EQ(W->getHistoryEngine()->GetStep(1).Action, QStringLiteral("Deselect Objects"));
     }
 }
 

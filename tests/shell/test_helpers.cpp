@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "select/frmObjectParameters.h"
 #include "shell/ColorBox.h"
 #include "shell/frmSettings.h"
 #include "shell/modGlobal.h"
@@ -147,7 +148,8 @@ TEST(Helpers, ModalDialogsHaveOnlyTheCloseButton)
     frmSettings settings;
     frmGuideParameters guide;
     frmInfoText info;
-    for (const QWidget* d : std::initializer_list<const QWidget*>{&canvas, &settings, &guide, &info})
+    frmObjectParameters object;
+    for (const QWidget* d : std::initializer_list<const QWidget*>{&canvas, &settings, &guide, &info, &object})
         closeOnly(d);
 
     // The real message box, while it is up.
