@@ -80,7 +80,7 @@ void clsMesh::CreateSegmentLine(platform::Surface&, double X0, double Y0, double
                                 std::int32_t SubDivision)
 {
     const std::int32_t n = SubDivision;
-    if (n < 1 || n >= MaxDrawnPoints)
+    if (n < 1 || n >= MaxDrawnPoints || !Finite(X0) || !Finite(Y0) || !Finite(X) || !Finite(Y))
         return;
     double m1 = 0, c1 = 0, m2 = 0, c2 = 0;
     modMath::GetLineEquation(X0, Y0, X0 + 100, Y0, m1, c1);
@@ -107,7 +107,7 @@ void clsMesh::CreateNGon(platform::Surface&, double X0, double Y0, double R, std
                          double Revolution)
 {
     const std::int32_t n = SubDivisions;
-    if (n < 1 || n >= MaxDrawnPoints)
+    if (n < 1 || n >= MaxDrawnPoints || !Finite(X0) || !Finite(Y0) || !Finite(R) || !Finite(Revolution))
         return;
     const double step = 2 * Pi * Revolution / n;
     std::vector<std::pair<double, double>> points;

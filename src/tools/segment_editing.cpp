@@ -92,24 +92,9 @@ void SetAllSelected(Segment& row, bool on)
     }
 }
 
-// Clears the outline points and the points of its cross sections.
-void Deselect(Segment& s)
-{
-    SetAllSelected(s, false);
-    const std::int32_t n = recs::Bound(s.CrossSections, s.CrossSectionCount);
-    for (std::int32_t j = 1; j <= n; ++j) {
-        const CrossSection& c = s.CrossSections.at(j);
-        const std::int32_t m = recs::Bound(c.Points, c.PointCount);
-        for (std::int32_t k = 1; k <= m; ++k) {
-            if (c.Points.at(k).Selected)
-                s.CrossSections[j].Points[k].Selected = false;
-        }
-    }
-}
-
 }  // namespace
 
-void clsMesh::DivideObject(IPatternWindow*)
+void clsMesh::DivideObject(IPatternWindow* Target)
 {
     const std::int32_t examined = recs::Bound(Segments, SegmentCount);
     std::int32_t i = 1;
@@ -146,7 +131,7 @@ void clsMesh::DivideObject(IPatternWindow*)
             modMath::RemoveSegmentRecord(i, Segments, SegmentCount);
             continue;
         }
-        Deselect(kept);
+        DeselectSegment(Target, i);
         ++i;
     }
 }

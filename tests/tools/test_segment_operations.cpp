@@ -53,7 +53,7 @@ protected:
         return out;
     }
     // A segment of n points at X = 1..n, Y 0, with the listed points selected.
-    void AddNumbered(std::int32_t n, std::initializer_list<std::int32_t> selected, const QString& name = "S")
+    void AddNumbered(std::int32_t n, const std::vector<std::int32_t>& selected, const QString& name = "S")
     {
         Segment s = MakeSegment(name, {});
         for (std::int32_t j = 1; j <= n; ++j) {
@@ -158,7 +158,9 @@ TEST_F(SegmentOps, BadCountsCreateNothing)
         d.CreateSegmentLine(surface, 0, 0, 100, 0, n);
         d.CreateNGon(surface, 50, 50, 10, n, 1);
     }
+    EXPECT_EQ(d.SegmentCount, 0);
     d.CreateNGon(surface, 50, 50, std::nan(""), 4, 1);
+    EXPECT_EQ(d.SegmentCount, 0);
     d.CreateSegmentLine(surface, 0, 0, INFINITY, 0, 4);
     EXPECT_EQ(d.SegmentCount, 0);
 }
@@ -194,7 +196,7 @@ TEST_F(SegmentOps, PaintLimitsThatAreNotWholeNumbersOfAtLeastTwoCountAsNone)
 TEST_F(SegmentOps, DivideSplitsTheSelectedRunOff)
 {
     struct Case {
-        std::initializer_list<std::int32_t> Selected;
+        std::vector<std::int32_t> Selected;
         std::vector<double> NewX, SourceX;
     };
     const std::vector<Case> cases = {
@@ -416,14 +418,16 @@ TEST_F(SegmentOps, OutlineToSegmentDevelopsTheSelectedOutlines)
     const double x = 400 - 100 * 3.14159265358979 / 8;
     d.AddSegment(MakeSegment("a", {V(300, 100, true), V(300, 200)}));
     d.AddSegment(MakeSegment("b", {V(300, 100), V(340, 130, true)}));
-    d.AddSegment(MakeSegment("c", {V(500, 100)}));
+    d.AddSegment(MakeSegment("c", {V(450, 100)}));
+    d.AddSegment(MakeSegment("right", {V(500, 100, true)}));
     d.CreateSegmentFromOutline(nullptr, 8);
-    ASSERT_EQ(d.SegmentCount, 5);
-    ExpectPoints(Pts(4), {{x, 100}, {x, 200}});
-    ExpectPoints(Pts(5), {{x, 100}, {400 - 60 * 3.14159265358979 / 8, 100 + std::sqrt(2500 - std::pow(100 - 60, 2) * std::pow(3.14159265358979 / 8, 2))}});
-    EXPECT_NEAR(Pts(5)[1].Y, 147.47, 0.01);
-    EXPECT_EQ(d.GetSegment(4).Name, "a");
-    EXPECT_FALSE(d.SegmentSelected(4));
+    ASSERT_EQ(d.SegmentCount, 7);
+    ExpectPoints(Pts(7), {{x, 100}});  // right of the axis, developed left of it
+    ExpectPoints(Pts(5), {{x, 100}, {x, 200}});
+    ExpectPoints(Pts(6), {{x, 100}, {400 - 60 * 3.14159265358979 / 8, 100 + std::sqrt(2500 - std::pow(100 - 60, 2) * std::pow(3.14159265358979 / 8, 2))}});
+    EXPECT_NEAR(Pts(6)[1].Y, 147.47, 0.01);
+    EXPECT_EQ(d.GetSegment(5).Name, "a");
+    EXPECT_FALSE(d.SegmentSelected(5));
     EXPECT_TRUE(d.SegmentSelected(1));
 }
 
@@ -432,11 +436,8 @@ TEST_F(SegmentOps, SegmentToOutlineGivesTheOutlineBack)
     Vertex axis;
     axis.X = 400;
     d.CopySymmetry(axis);
-    // Right of the axis: its slice lies left of it.
-    d.AddSegment(MakeSegment("o", {V(300, 100, true), V(320, 150), V(310, 220), V(280, 300)}));
+        d.AddSegment(MakeSegment("o", {V(300, 100, true), V(320, 150), V(310, 220), V(280, 300)}));
     d.CreateSegmentFromOutline(nullptr, 8);
-    for (const XY& p : Pts(2))
-        EXPECT_LE(p.X, 400);
     d.DeselectAllObjects();
     Segment slice = d.GetSegment(2);
     slice.Points[1].Selected = true;
