@@ -3,11 +3,13 @@
 #include "commands/CommandsFixture.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
+#include "platform/Clock.h"
 #include "shell/frmmain.h"
 #include "shell/modView.h"
 #include "tools/frmSegmentPrimitives.h"
 #include "view/clsRuler.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -132,4 +134,27 @@ TEST_F(SegmentWindow, EscAndCloseHideIt)
     Win->close();
     EXPECT_FALSE(Win->isVisible());
     EXPECT_EQ(Win->txtLineSubdivisions->text(), "8");
+}
+
+TEST_F(SegmentWindow, MaxVerticesCutsAPaintStrokeAndFlashesThroughThePause)
+{
+    std::vector<int> pauses;
+    platform::SetPauseSource([&pauses](int ms) { pauses.push_back(ms); });
+    modSettings::RulerMode = QStringLiteral("Pixels");
+    Win->txtSegmetnDrawRadius->setText("1");
+    Win->chkLimitPointCount->setChecked(true);
+    Win->txtLinePointLimit->setText("4");
+    QTest::keyClick(W, Qt::Key_F);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 10, 10);
+    for (int k = 2; k <= 8; ++k)
+        Mouse(QEvent::MouseMove, Qt::NoButton, 10 * k, 10, {}, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 10);
+    platform::SetPauseSource({});
+    ASSERT_EQ(Doc()->SegmentCount, 3);
+    EXPECT_EQ(Doc()->SegmentGetPointCount(1), 4);
+    EXPECT_EQ(Doc()->SegmentGetPointCount(2), 4);
+    EXPECT_EQ(Doc()->SegmentGetPointCount(3), 2);
+    EXPECT_EQ(Doc()->GetSegment(2).Points.at(1).X, 40);
+    EXPECT_EQ(pauses, (std::vector<int>{150, 150}));
+    EXPECT_EQ(Steps(), QStringList(3, "Freehand Segment Paint/SegmentPaint"));
 }
