@@ -1,8 +1,12 @@
 // The "Info Text" dialog opened by the text tool on the real window.
+#include "ScriptedDialogs.h"
 #include "commands/CommandsFixture.h"
 #include "model/clsMesh.h"
+#include "platform/Dialogs.h"
+#include "shell/ColorBox.h"
 #include "tools/frmInfoText.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,4 +91,42 @@ TEST_F(InfoTextWindow, ASizeThatIsNotANumberStoresNothingButRecordsTheStep)
     });
     EXPECT_EQ(Doc()->InfoTextCount, 0);
     EXPECT_EQ(Steps().size(), 1);
+}
+
+TEST_F(InfoTextWindow, TheFontAndColourDialogsFillTheFieldsOnlyWhenChosen)
+{
+    QList<QFont> asked;
+    std::optional<QFont> answer;
+    platform::SetFontDialogHandler([&](const platform::FontDialogCall& c) {
+        asked.append(c.Initial);
+        return answer;
+    });
+    ScriptedColors colours({std::nullopt, 0x0000FF});
+    Open(40, 40, [&](frmInfoText* d) {
+        d->txtFontSize->setText("12");
+        d->chkFontBold->setChecked(true);
+        QTest::mouseClick(d->cmdBrowseFont, Qt::LeftButton);  // cancelled
+        EXPECT_EQ(d->txtFontName->text(), "Arial");
+        QFont chosen(QStringLiteral("Liberation Serif"));
+        chosen.setPointSizeF(14);
+        chosen.setBold(false);
+        answer = chosen;
+        QTest::mouseClick(d->cmdBrowseFont, Qt::LeftButton);
+        EXPECT_EQ(d->txtFontName->text(), "Liberation Serif");
+        EXPECT_EQ(d->txtFontSize->text(), "14");
+        EXPECT_FALSE(d->chkFontBold->isChecked());
+        QTest::mouseClick(d->picFontColor, Qt::LeftButton);  // cancelled
+        EXPECT_EQ(d->picFontColor->Color(), 0);
+        QTest::mouseClick(d->picFontColor, Qt::LeftButton);
+        EXPECT_EQ(d->picFontColor->Color(), 0x0000FF);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    platform::SetFontDialogHandler({});
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].family(), "Arial");
+    EXPECT_EQ(asked[0].pointSizeF(), 12);
+    EXPECT_TRUE(asked[0].bold());
+    ASSERT_EQ(Doc()->InfoTextCount, 1);
+    EXPECT_EQ(Doc()->InfoTextList().at(1).FontName, "Liberation Serif");
+    EXPECT_EQ(Doc()->InfoTextList().at(1).Color, 0x0000FF);
 }
