@@ -16,10 +16,9 @@
 
 frmInfoText::frmInfoText(QWidget* parent) : QDialog(parent)
 {
+    platform::ModalTitleBar(this);
     setObjectName(QStringLiteral("frmInfoText"));
     setWindowTitle(QStringLiteral("Info Text"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
     const auto named = [](QWidget* w, const char* name, const QString& accessible) {
         w->setObjectName(QString::fromLatin1(name));
         w->setAccessibleName(accessible);
