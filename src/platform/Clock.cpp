@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace platform {
 namespace {
@@ -40,5 +41,26 @@ std::int64_t MonotonicMs()
 }
 
 void SetMonotonicSource(std::function<std::int64_t()> source) { MonotonicSource() = std::move(source); }
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+std::function<void(int)>& PauseSource()
+{
+    static std::function<void(int)> s;
+    return s;
+}
+}  // namespace
+
+void Pause(int ms)
+{
+    if (PauseSource())
+        PauseSource()(ms);
+    else if (ms > 0)
+        QThread::msleep(unsigned(ms));
+}
+
+void SetPauseSource(std::function<void(int)> source) { PauseSource() = std::move(source); }
 
 }  // namespace platform

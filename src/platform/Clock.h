@@ -17,3 +17,12 @@ std::int64_t MonotonicMs();
 void SetMonotonicSource(std::function<std::int64_t()> source);
 
 }  // namespace platform
+
+namespace platform {
+
+// Waits `ms` milliseconds; tests replace the pause.
+void Pause(int ms);
+// Replaces the pause; an empty function restores the real one.
+void SetPauseSource(std::function<void(int)> source);
+
+}  // namespace platform

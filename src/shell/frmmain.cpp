@@ -8,6 +8,7 @@
 #include "Toolbar.h"
 #include "frmHistory.h"
 #include "frmProperties.h"
+#include "tools/frmSegmentPrimitives.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
 #include "modProgress.h"
@@ -106,6 +107,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmProperties::Register();
     frmHistory::Register();
     frmObjectProperties::Register();
+    frmSegmentPrimitives::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 
