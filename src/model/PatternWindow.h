@@ -8,6 +8,7 @@
 
 class clsMesh;
 class clsSampler;
+namespace platform { class Surface; }
 
 namespace modXML { class XmlTree; }
 
@@ -28,6 +29,12 @@ public:
     virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual QString getOutputMode() const { return {}; }
     virtual void SetOutputMode(const QString& Value) {}
+    // The canvas picture's surface, on which info texts are measured.
+    virtual platform::Surface* MeasuringSurface() { return nullptr; }
+    // The texts "Number of Slices" and "Subdivision (if applicable)" of the
+    // mesh tool window.
+    virtual QString MeshSliceCountText() const { return QStringLiteral("8"); }
+    virtual QString MeshSubdivisionText() const { return QStringLiteral("3"); }
     virtual void RefreshWindow(bool RefreshNow) {}
     // The grid view switch.
     virtual bool ViewGrid() const { return false; }

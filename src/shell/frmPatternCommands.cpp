@@ -359,6 +359,16 @@ void frmPattern::CreateJoints(double RenderZoom, double JointSize, bool LeftRigh
     RefreshWindow(true);
 }
 
+QString frmPattern::MeshSliceCountText() const
+{
+    return modView::ControlText(ToolWindow::MeshOptions, "txtConvertSliceCount", QStringLiteral("8"));
+}
+
+QString frmPattern::MeshSubdivisionText() const
+{
+    return modView::ControlText(ToolWindow::MeshOptions, "txtSubdivisionX", QStringLiteral("3"));
+}
+
 void frmPattern::RotateObject(double Theta)
 {
     if (RefusedWhileBusy())
