@@ -2,6 +2,8 @@
 // implements this and hands itself to the model operations that need it.
 #pragma once
 
+#include "OutputMode.h"
+
 #include <QString>
 
 #include <memory>
@@ -27,8 +29,8 @@ public:
     virtual clsSampler* GetPatternSampler() { return nullptr; }
     // The window's document.
     virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
-    virtual QString getOutputMode() const { return {}; }
-    virtual void SetOutputMode(const QString& Value) {}
+    virtual OutputMode getOutputMode() const { return {}; }
+    virtual void SetOutputMode(const OutputMode& Value) {}
     // The canvas picture's surface, on which info texts are measured.
     virtual platform::Surface* MeasuringSurface() { return nullptr; }
     // The texts "Number of Slices" and "Subdivision (if applicable)" of the

@@ -2,6 +2,7 @@
 
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
+#include "platform/ControlNames.h"
 #include "platform/NumberText.h"
 #include "platform/PictureBox.h"
 #include "shell/MessageLog.h"
@@ -172,7 +173,7 @@ frmMRS::frmMRS()
     txtScaleY = Box(scale, "txtScaleY", "100", QStringLiteral("Percent Y"));
     Row(sg, 0, QStringLiteral("Percent X"), txtScaleX);
     Row(sg, 1, QStringLiteral("Percent Y"), txtScaleY);
-    chkScaleAbsolute = Check(scale, "chkScaleAbsolute", "Absolute", true);
+    chkScaleAbsolute = Check(scale, ControlNames::chkScaleAbsolute, "Absolute", true);
     chkScaleUniform = Check(scale, "chkScaleUniform", "Uniform", true);
     sg->addWidget(chkScaleAbsolute, 2, 0);
     sg->addWidget(chkScaleUniform, 2, 1);
