@@ -176,3 +176,19 @@ TEST_F(TransformTools, FlipKeysCloneAndCondense)
                                     "Flip Objects Horizontally/FlipHorizontal", "Flip Objects Vertically/FlipVertical",
                                     "Clone Objects/Clone"}));
 }
+
+TEST_F(TransformTools, ToolbarButtonsRunTheCommands)
+{
+    Users({V(0, 0, true), V(10, 0, true)});
+    Doc()->AddSegment(MakeSegment({}, {V(0, 0, true), V(10, 20, true)}));
+    for (const char* key : {"FlipHorizontal", "FlipVertical", "Rotate90CW", "Clone"}) {
+        QAction* button = Frame->ToolbarButton(QString::fromLatin1(key));
+        ASSERT_TRUE(button) << key;
+        button->trigger();
+    }
+    ExpectAt(Doc()->GetSegment(1).Points.at(1), -5, 15);  // mirrored both ways, then turned
+    ExpectAt(User(1), 5, -5);                              // turned, never mirrored
+    EXPECT_EQ(Doc()->SegmentCount, 2);
+    EXPECT_EQ(Steps(), (QStringList{"Flip Objects Horizontally/FlipHorizontal", "Flip Objects Vertically/FlipVertical",
+                                    "Rotate Objects 90\u00B0/Rotate90CW", "Clone Objects/Clone"}));
+}
