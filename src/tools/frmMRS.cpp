@@ -193,6 +193,7 @@ frmMRS::frmMRS()
         RotateObject(angle ? *angle : std::nan(""));
     });
     connect(cmdScale, &QPushButton::clicked, this, [this] { ScaleObject(); });
+    adjustSize();  // placed at the pointer by its real size
     // The slider and the angle text follow each other.
     connect(slideTheta, &QSlider::valueChanged, this, [this](int v) {
         if (platform::ToDouble(txtTheta->text()) != double(v))
