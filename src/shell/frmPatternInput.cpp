@@ -200,6 +200,10 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
     clsSampler* sampler = PatternSampler.get();
 
+    if (!event.Ctrl() && Tool.MoveDragChanged) {
+        Tool.MoveDragChanged = false;
+        AddHistoryStep(QStringLiteral("Move Objects"), QStringLiteral("PointMove"));
+    }
     // The selection may move its copies of X, Y onto the point it hits.
     float selX = X;
     float selY = Y;
@@ -236,8 +240,7 @@ void frmPattern::DragOver(const DragSource& Source, float X, float Y)
         GetSymmetryLine()->move(GetSymmetryLine()->x(), 0);
 }
 
-// The scale tool's fixed pivot survives a change of tool; its drag, like the
-// rotate tool's, does not.
+// A change of tool frees both pivots and ends their drags.
 void frmPattern::ResetDrawingModes()
 {
     Tool.DrawnSegmentIndex = 0;
@@ -246,6 +249,7 @@ void frmPattern::ResetDrawingModes()
     Tool.RotateDragging = false;
     Tool.RotatePivotFixed = false;
     Tool.ScaleDragging = false;
+    Tool.ScalePivotFixed = false;
     Tool.LineStarted = false;
     Tool.CircleStarted = false;
     modUI::ToolClickStep = 0;
