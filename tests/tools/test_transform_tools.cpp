@@ -39,7 +39,9 @@ void ExpectAt(const Vertex& p, double x, double y)
 }  // namespace
 
 // One selected point goes onto the pointer and takes its selected cross
-// section along by the same offset; the release records one step.
+// section along by the same offset; the release records one step. The press
+// is a Ctrl-click beside the point, which keeps the selection as it is (a
+// plain press would clear it first, cross section and all).
 TEST_F(TransformTools, MoveDragPutsOnePointOnThePointer)
 {
     Segment s = MakeSegment({}, {V(300, 300)});
@@ -52,8 +54,8 @@ TEST_F(TransformTools, MoveDragPutsOnePointOnThePointer)
     Users({V(50, 50, true)});
     QTest::keyClick(W, Qt::Key_M);
     ASSERT_TRUE(modUI::PointMoveToolActive);
-    Hover(50, 50);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 50, 50);
+    Hover(60, 60);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 60, 60, Qt::ControlModifier);
     DragTo(420, 410);
     DragTo(430, 440);
     ExpectAt(User(1), 430, 440);
@@ -77,13 +79,14 @@ TEST_F(TransformTools, MoveDragMovesSeveralByThePointersTravel)
     ExpectAt(User(3), 5, 5);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 230, 215);
     EXPECT_EQ(Steps(), QStringList{"Move Objects/PointMove"});
-    // A drag with nothing selected records nothing.
+    // A drag with nothing selected records nothing: only its press clears
+    // the selection, with that step.
     Users({V(10, 10)});
     Hover(300, 300);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 300, 300);
     DragTo(340, 300);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 340, 300);
-    EXPECT_EQ(Steps().size(), 1);
+    EXPECT_EQ(Steps(), (QStringList{"Move Objects/PointMove", "Deselect Objects/MouseSelect"}));
 }
 
 TEST_F(TransformTools, ArrowKeysMoveByZoomedPixels)
