@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -512,6 +513,8 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
 {
     RegisterToolbarActions();
     auto* w = new frmPattern;
+    // Every switch below redraws; the window is drawn once it is in place.
+    std::optional<frmPattern::RedrawHold> hold(std::in_place, w);
     w->SetRuler(std::make_shared<clsRuler>());
     w->SetView(std::make_shared<clsView>());
     w->setSelectionEngine(std::make_shared<clsSelection>());
@@ -560,6 +563,7 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
 
     w->getHistoryEngine()->Add(w, QStringLiteral("New File"), QStringLiteral("New"));
     w->SetChanged(false);
+    hold.reset();
 
     // The canvas chosen in the dialog is part of making the window: the
     // new document is still unchanged.
