@@ -161,22 +161,23 @@ int main(int argc, char** argv)
     for (double zoom : {1.0, 4.0}) {
         QWidget viewport;
         viewport.resize(kWidth, kHeight);
-        platform::PictureBox canvas(&viewport);
-        canvas.resize(int(std::min(kWidth * zoom, 16383.0)), int(std::min(kHeight * zoom, 16383.0)));
+        platform::PictureBox box(&viewport);
+        box.resize(int(std::min(kWidth * zoom, 16383.0)), int(std::min(kHeight * zoom, 16383.0)));
+        platform::Surface& canvas = box.Surface();
         canvas.Cls();
         doc.ZoomFactor = zoom;
         doc.DrawSetArea(0, 0, kWidth - 1, kHeight - 1);
 
-        const double segments = Time([&] { doc.DrawSegments(&canvas, false); });
-        const double points = Time([&] { doc.DrawSegmentPoints(&canvas, true, false, true); });
+        const double segments = Time([&] { doc.DrawSegments(canvas, false); });
+        const double points = Time([&] { doc.DrawSegmentPoints(canvas, true, false, true); });
         const double full = Time([&] {
             canvas.Cls();
-            doc.DrawSegments(&canvas, false);
-            doc.DrawSegmentPoints(&canvas, true, false, true);
-            doc.DrawSegmentGizmo(&canvas, true);
-            doc.DrawSymmetryLine(&canvas);
-            doc.DrawUserPoints(&canvas);
-            doc.DrawInfoText(&canvas);
+            doc.DrawSegments(canvas, false);
+            doc.DrawSegmentPoints(canvas, true, false, true);
+            doc.DrawSegmentGizmo(canvas, true);
+            doc.DrawSymmetryLine(canvas, nullptr);
+            doc.DrawUserPoints(canvas, nullptr);
+            doc.DrawInfoText(canvas);
         });
 
         const std::vector<ColouredLine> lines = LinesOf(doc, zoom);

@@ -84,9 +84,10 @@ int main(int argc, char** argv)
     PrintMemory("after scrolling it corner to corner");
 
     const platform::PictureBox* pic = w->CanvasPicture();
+    const QImage& store = pic->Surface().Store();
     std::printf("zoom %.1f %%, canvas picture %d x %d, viewport %d x %d, back store %d x %d (%.1f MB)\n", percent,
                 pic->width(), pic->height(), w->GetContainer()->width(), w->GetContainer()->height(),
-                pic->Store().width(), pic->Store().height(), pic->Store().sizeInBytes() / 1048576.0);
+                store.width(), store.height(), store.sizeInBytes() / 1048576.0);
     std::printf("set-up and first redraw %.1f ms, one scroll step and redraw %.2f ms\n", setup, scrolled);
     std::printf("a full-size back store would take %.1f MB\n", 16383.0 * 16383.0 * 4 / 1048576.0);
 

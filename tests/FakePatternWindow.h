@@ -3,11 +3,9 @@
 
 #include "model/PatternWindow.h"
 
-#include <QObject>
-
 namespace testsupport {
 
-struct FakePatternWindow : QObject, IPatternWindow {
+struct FakePatternWindow : IPatternWindow {
     int hidden = 0;  // HideSymmetryLine calls
     void HideSymmetryLine() override { ++hidden; }
 };

@@ -1,9 +1,8 @@
 #include "modDrawing.h"
 
 #include "platform/Colour.h"
-#include "platform/PictureBox.h"
+#include "platform/Surface.h"
 
-#include <QPointer>
 #include <QThread>
 
 namespace modDrawing {
@@ -11,9 +10,11 @@ namespace {
 
 constexpr std::int32_t kRed = platform::RGB(255, 0, 0);
 
-// The open line bracket: its picture, colour and width.
+// The open line bracket: its picture (none once that is gone), colour and
+// width.
 struct LineBracket {
-    QPointer<platform::PictureBox> target;
+    platform::Surface* target = nullptr;
+    std::weak_ptr<const void> alive;
     std::int32_t colour = 0;
     std::int32_t width = 1;
 };
@@ -21,55 +22,49 @@ LineBracket g_bracket;
 
 }  // namespace
 
-void BeginLineDrawing(platform::PictureBox* target, std::int32_t colour, std::int32_t width)
+void BeginLineDrawing(platform::Surface& target, std::int32_t colour, std::int32_t width)
 {
-    g_bracket = LineBracket{target, colour, width};
+    g_bracket = LineBracket{&target, target.Alive(), colour, width};
 }
 
 void DrawLineGDI(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
-    if (g_bracket.target)
+    if (g_bracket.target && !g_bracket.alive.expired())
         g_bracket.target->PenLine(x1, y1, x2, y2, g_bracket.colour, g_bracket.width);
 }
 
-void EndLineDrawing(platform::PictureBox* target)
+void EndLineDrawing(platform::Surface& target)
 {
-    if (g_bracket.target == target)
+    if (g_bracket.target == &target)
         g_bracket = LineBracket{};
 }
 
-void DrawVertex(const QString& label, platform::PictureBox* target, double x, double y,
+void DrawVertex(const QString& label, platform::Surface& target, double x, double y,
                 bool selected, bool showHandle, bool showLabel)
 {
-    if (!target)
-        return;
     detail::Mark(label, target, x, y, selected, showHandle, showLabel,
-                 [target](double cx, double cy, double k) {
-                     target->RectangleOutline(cx - k, cy - k, cx + k, cy + k);
+                 [&target](double cx, double cy, double k) {
+                     target.RectangleOutline(cx - k, cy - k, cx + k, cy + k);
                  });
 }
 
-void FlashVertex(platform::PictureBox* target, double x, double y)
+void FlashVertex(platform::Surface& target, double x, double y)
 {
-    if (!target)
-        return;
-    target->ForeColor = kRed;
-    target->DrawStyle = platform::LineStyle::Solid;
-    target->DrawWidth = 1;
-    target->RectangleOutline(x - 5, y - 5, x + 5, y + 5);
-    target->Circle(x, y, 10);
-    target->repaint();
+    target.ForeColor = kRed;
+    target.DrawStyle = platform::LineStyle::Solid;
+    target.DrawWidth = 1;
+    target.RectangleOutline(x - 5, y - 5, x + 5, y + 5);
+    target.Circle(x, y, 10);
+    target.Flush();
     QThread::msleep(150);
 }
 
-void DrawFocusCross(platform::PictureBox* target, float x, float y, float radius, bool showCross)
+void DrawFocusCross(platform::Surface& target, float x, float y, float radius, bool showCross)
 {
-    if (!target)
-        return;
-    target->FocusRect(x, y, x + 5.0f, y + 5.0f);
+    target.FocusRect(x, y, x + 5.0f, y + 5.0f);
     if (showCross) {
-        target->FocusRect(x - radius, y, x + radius, y);
-        target->FocusRect(x, y - radius, x, y + radius);
+        target.FocusRect(x - radius, y, x + radius, y);
+        target.FocusRect(x, y - radius, x, y + radius);
     }
 }
 

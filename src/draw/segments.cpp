@@ -5,7 +5,7 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Numeric.h"
-#include "platform/PictureBox.h"
+#include "platform/SurfaceRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,9 +48,9 @@ struct Box {
         y2 = std::max(y2, b.y2);
     }
     // Whether a line between points of the box can leave a pixel in the run.
-    bool In(const platform::PictureBox::Run& run) const { return run.Touches(x1, y1, x2, y2); }
+    bool In(const platform::Surface::Run& run) const { return run.Touches(x1, y1, x2, y2); }
     // Whether the run's store holds the whole box.
-    bool Within(const platform::PictureBox::Run& run) const { return run.Holds(x1, y1, x2, y2); }
+    bool Within(const platform::Surface::Run& run) const { return run.Holds(x1, y1, x2, y2); }
 };
 
 // The points 1..n of a list that exist, in pixels (entry k - 1 for point k).
@@ -65,7 +65,7 @@ struct PixelList {
     // Points 1..count of `list`, whether all or any of them are selected,
     // and whether the run's store holds them all.
     void Assign(const VertexList& list, std::int32_t count, double z,
-                const platform::PictureBox::Run& run, Ahead& ahead)
+                const platform::Surface::Run& run, Ahead& ahead)
     {
         const std::int32_t n = recs::Bound(list, count);
         source = &list;
@@ -101,7 +101,7 @@ struct PixelList {
 // Lines between points of lists: straight into the store when it holds all
 // of them.
 struct Lines {
-    platform::PictureBox::Run& run;
+    platform::Surface::Run& run;
     bool inside;
     void operator()(const PixelPoint& a, const PixelPoint& b, std::int32_t colour) const
     {
@@ -112,15 +112,25 @@ struct Lines {
     }
 };
 
+// modDrawing::DrawVertex with its squares drawn through `run`, open on
+// `target`, for the many points of a segment; the target's pen must be one
+// pixel solid.
+inline void DrawVertex(const QString& label, platform::Surface& target, platform::Surface::Run& run,
+                       double x, double y, bool selected, bool showHandle, bool showLabel)
+{
+    modDrawing::detail::Mark(label, target, x, y, selected, showHandle, showLabel,
+                             [&](double cx, double cy, double k) { run.Square(cx, cy, k, target.ForeColor); });
+}
+
 // The end of the last line handed to the picture, which becomes its current
 // position once the drawing is through.
 struct LastEnd {
     const Vertex* vertex = nullptr;
-    void Apply(platform::PictureBox* t, double z) const
+    void Apply(platform::Surface& t, double z) const
     {
         if (vertex) {
-            t->CurrentX = platform::Single(vertex->X * z);
-            t->CurrentY = platform::Single(vertex->Y * z);
+            t.CurrentX = platform::Single(vertex->X * z);
+            t.CurrentY = platform::Single(vertex->Y * z);
         }
     }
 };
@@ -132,7 +142,7 @@ struct LastEnd {
 // the same pixel have no length. Neighbouring copies mostly lie on the same
 // pixels, so the points that moved are marked first and only their lines
 // are looked at.
-void DrawTopWireframe(platform::PictureBox::Run& run, bool copyMode,
+void DrawTopWireframe(platform::Surface::Run& run, bool copyMode,
                       const std::vector<PixelList>& copies, std::int32_t n, std::int32_t colour,
                       LastEnd& last, std::vector<char>& movedFrom, std::vector<char>& movedTo)
 {
@@ -184,19 +194,17 @@ void DrawTopWireframe(platform::PictureBox::Run& run, bool copyMode,
 
 }  // namespace
 
-void clsMesh::DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail) const
+void clsMesh::DrawSegments(platform::Surface& Target, bool CrossSectionDetail) const
 {
-    if (!Target)
-        return;
-    Target->DrawWidth = 1;
-    Target->DrawStyle = platform::LineStyle::Solid;
-    Target->FontName = QStringLiteral("Arial");
-    Target->FontBold = true;
-    Target->FontSize = 10;
+    Target.DrawWidth = 1;
+    Target.DrawStyle = platform::LineStyle::Solid;
+    Target.FontName = QStringLiteral("Arial");
+    Target.FontBold = true;
+    Target.FontSize = 10;
     const double z = ZoomFactor;
     const std::int32_t meshColour = modSettings::ColorMesh;
-    const bool copyMode = Target->Mode == platform::DrawMode::Copy;
-    platform::PictureBox::Run run(*Target);
+    const bool copyMode = Target.Mode == platform::DrawMode::Copy;
+    platform::Surface::Run run(Target);
     std::vector<PixelList> sections, tops;
     std::vector<char> movedFrom, movedTo;
     LastEnd last;
@@ -204,7 +212,7 @@ void clsMesh::DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail
     for (std::int32_t i = 1; i <= count; ++i) {
         const Segment& s = Segments.at(i);
         const std::int32_t outline = SegmentSelectedWhole(i) ? kRed : s.Color;
-        Target->ForeColor = outline;
+        Target.ForeColor = outline;
         const std::int32_t csn =
             s.CrossSectionCount > 0 ? recs::Bound(s.CrossSections, s.CrossSectionCount) : 0;
 
@@ -264,11 +272,11 @@ void clsMesh::DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail
         for (std::int32_t j = 1; j <= lastPoint; ++j) {
             if (j == labelAt && j <= pn) {
                 const Vertex& p = s.Points.at(j);
-                Target->CurrentX = platform::Single((p.X + 25) * z);
-                Target->CurrentY = platform::Single((p.Y + 25) * z);
-                Target->ForeColor = SegmentSelected(i) ? kRed : s.Color;
-                Target->Print(s.Name.isEmpty() ? QStringLiteral("S%1").arg(i) : s.Name);
-                Target->ForeColor = outline;
+                Target.CurrentX = platform::Single((p.X + 25) * z);
+                Target.CurrentY = platform::Single((p.Y + 25) * z);
+                Target.ForeColor = SegmentSelected(i) ? kRed : s.Color;
+                Target.Print(s.Name.isEmpty() ? QStringLiteral("S%1").arg(i) : s.Name);
+                Target.ForeColor = outline;
                 last.vertex = nullptr;
             }
             if (j < pn) {
@@ -297,23 +305,20 @@ void clsMesh::DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail
     last.Apply(Target, z);
 }
 
-void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, bool ShowPointNumbers,
+void clsMesh::DrawSegmentPoints(platform::Surface& Target, bool ShowPoints, bool ShowPointNumbers,
                                 bool CrossSectionDetail) const
 {
-    if (!Target)
-        return;
-    Target->DrawWidth = 1;
-    Target->FontName = QStringLiteral("Arial");
-    Target->FontBold = false;
-    Target->FontSize = 7;
+    Target.DrawWidth = 1;
+    Target.FontName = QStringLiteral("Arial");
+    Target.FontBold = false;
+    Target.FontSize = 7;
     const double z = ZoomFactor;
     // A one-pixel solid pen draws the handles straight into the store.
-    const bool direct = Target->DrawStyle == platform::LineStyle::Solid;
-    platform::PictureBox::Run run(*Target);
+    const bool direct = Target.DrawStyle == platform::LineStyle::Solid;
+    platform::Surface::Run run(Target);
     auto vertex = [&](const QString& label, const Vertex& p, bool showHandle, bool showLabel) {
         if (direct)
-            modDrawing::DrawVertex(label, Target, run, p.X * z, p.Y * z, p.Selected, showHandle,
-                                   showLabel);
+            DrawVertex(label, Target, run, p.X * z, p.Y * z, p.Selected, showHandle, showLabel);
         else
             modDrawing::DrawVertex(label, Target, p.X * z, p.Y * z, p.Selected, showHandle,
                                    showLabel);
@@ -324,7 +329,7 @@ void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, b
     const std::int32_t count = recs::Bound(Segments, SegmentCount);
     for (std::int32_t i = 1; i <= count; ++i) {
         const Segment& s = Segments.at(i);
-        Target->ForeColor = s.Color;
+        Target.ForeColor = s.Color;
         const std::int32_t pn = recs::Bound(s.Points, s.PointCount);
         for (std::int32_t j = 1; j <= pn; ++j)
             vertex(number(j), s.Points.at(j), ShowPoints, ShowPointNumbers);
@@ -332,8 +337,8 @@ void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, b
         // outline handles; drawn once per segment.
         if (s.PointCount < 1)
             continue;
-        const std::int32_t remembered = Target->ForeColor;
-        Target->ForeColor = modSettings::ColorMeshPoint;
+        const std::int32_t remembered = Target.ForeColor;
+        Target.ForeColor = modSettings::ColorMeshPoint;
         const std::int32_t csn = recs::Bound(s.CrossSections, s.CrossSectionCount);
         Ahead ahead;
         for (std::int32_t k = 1; k <= csn; ++k) {
@@ -352,7 +357,7 @@ void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, b
                 // Without a selected point every mark of this cross section
                 // is one colour: in copy mode the thinned marks would redraw
                 // pixels that already have it.
-                if (!anySelected && Target->Mode == platform::DrawMode::Copy)
+                if (!anySelected && Target.Mode == platform::DrawMode::Copy)
                     continue;
             }
             // The points at which slices begin, numbered by their place;
@@ -367,20 +372,20 @@ void clsMesh::DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, b
                 vertex(label ? QString::number(n) : QString(), p, ShowPoints || p.Selected, label);
             }
         }
-        Target->ForeColor = remembered;
+        Target.ForeColor = remembered;
     }
 }
 
-void clsMesh::DrawSegmentGizmo(platform::PictureBox* Target, bool ShowGizmo) const
+void clsMesh::DrawSegmentGizmo(platform::Surface& Target, bool ShowGizmo) const
 {
-    if (!Target || !ShowGizmo)
+    if (!ShowGizmo)
         return;
-    Target->ForeColor = modSettings::ColorMeshGizmo;
-    Target->DrawWidth = 1;
-    Target->DrawStyle = platform::LineStyle::Solid;
-    Target->FontName = QStringLiteral("Arial");
-    Target->FontSize = 8;
-    Target->FontBold = false;
+    Target.ForeColor = modSettings::ColorMeshGizmo;
+    Target.DrawWidth = 1;
+    Target.DrawStyle = platform::LineStyle::Solid;
+    Target.FontName = QStringLiteral("Arial");
+    Target.FontSize = 8;
+    Target.FontBold = false;
     constexpr double pi = platform::Pi;
     const double z = ZoomFactor;
     const std::int32_t count = recs::Bound(Segments, SegmentCount);
@@ -399,8 +404,8 @@ void clsMesh::DrawSegmentGizmo(platform::PictureBox* Target, bool ShowGizmo) con
             a = std::atan(dy / dx) + (dx < 0 ? pi : 0);
         const double tx = x1 + d * std::cos(a), ty = y1 + d * std::sin(a);
         const double b1 = a - 3 * pi / 4, b2 = b1 - pi / 2;
-        Target->Line(float(tx), float(ty), float(tx + 7 * std::cos(b1)), float(ty + 7 * std::sin(b1)));
-        Target->Line(float(tx), float(ty), float(tx + 7 * std::cos(b2)), float(ty + 7 * std::sin(b2)));
-        Target->Line(float(x1), float(y1), float(tx), float(ty));
+        Target.Line(float(tx), float(ty), float(tx + 7 * std::cos(b1)), float(ty + 7 * std::sin(b1)));
+        Target.Line(float(tx), float(ty), float(tx + 7 * std::cos(b2)), float(ty + 7 * std::sin(b2)));
+        Target.Line(float(x1), float(y1), float(tx), float(ty));
     }
 }

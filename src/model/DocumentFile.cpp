@@ -74,7 +74,7 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     if (!modXML::ListsWithinLimit(*tree))
         return false;
 
-    Reset(Target.CanvasPicture());
+    Reset(&Target);
     if (clsSampler* sampler = Target.GetPatternSampler())
         sampler->LoadCanvas(&Target, *tree);
     Target.LoadRuler(*tree);

@@ -1,13 +1,14 @@
 // What the model needs of the document window that holds it. The window
-// implements this; the model finds it through the owner of a target picture.
+// implements this and hands itself to the model operations that need it.
 #pragma once
 
 #include <QString>
 
-class QObject;
+#include <memory>
+
+class clsMesh;
 class clsSampler;
 
-namespace platform { class PictureBox; }
 namespace modXML { class XmlTree; }
 
 class IPatternWindow {
@@ -19,9 +20,12 @@ public:
     // ---- Canvas, output mode and files -----------------------------------
     // The window overrides these; the defaults let a window without a canvas
     // (or a test stand-in) ignore what it does not hold.
-    // The canvas picture (picPattern).
-    virtual platform::PictureBox* CanvasPicture() { return nullptr; }
+    // Sizes the canvas picture (picPattern), first its width, then its
+    // height, in whole pixels.
+    virtual void ResizeCanvasPicture(int Width, int Height) {}
     virtual clsSampler* GetPatternSampler() { return nullptr; }
+    // The window's document.
+    virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual QString getOutputMode() const { return {}; }
     virtual void SetOutputMode(const QString& Value) {}
     virtual void RefreshWindow(bool RefreshNow) {}
@@ -42,6 +46,3 @@ public:
     virtual QString SamplerRadiusText() const { return QStringLiteral("30"); }
     virtual int SamplerStartAngle() const { return 0; }
 };
-
-// The window that owns `target`, or nullptr.
-IPatternWindow* WindowOf(const platform::PictureBox* target);

@@ -2,19 +2,13 @@
 
 #include "DrawingServices.h"
 #include "PatternWindow.h"
-#include "platform/PictureBox.h"
 #include "platform/Random.h"
 
 #include <cmath>
 
-IPatternWindow* WindowOf(const platform::PictureBox* target)
-{
-    return target ? dynamic_cast<IPatternWindow*>(target->Owner()) : nullptr;
-}
-
 void clsMesh::Initialize() { ZoomFactor = 1; }
 
-void clsMesh::Reset(platform::PictureBox* Target)
+void clsMesh::Reset(IPatternWindow* Target)
 {
     UserPoints.clear();
     Segments.clear();
@@ -25,8 +19,8 @@ void clsMesh::Reset(platform::PictureBox* Target)
     Symmetry.X = Symmetry.Y = 0;
     Symmetry.Color = 0;
     Symmetry.Size = 0;
-    if (IPatternWindow* w = WindowOf(Target))
-        w->HideSymmetryLine();
+    if (Target)
+        Target->HideSymmetryLine();
 }
 
 std::shared_ptr<clsMesh> clsMesh::Clone() const

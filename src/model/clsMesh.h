@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform { class PictureBox; }
+namespace platform { class Surface; }
 class IPatternWindow;
 class clsSelection;
 class QTreeWidget;
@@ -42,7 +42,8 @@ public:
 
     // ---- Life cycle -------------------------------------------------------
     void Initialize();
-    void Reset(platform::PictureBox* Target);
+    // Empties the lists; the window (if any) hides its symmetry-line control.
+    void Reset(IPatternWindow* Target);
     // A copy sharing nothing observable with this document (lists are shared
     // copy-on-write). The draw area is not copied.
     std::shared_ptr<clsMesh> Clone() const;
@@ -85,19 +86,52 @@ public:
     // Equal document data (the draw area is not part of it).
     bool SameData(const clsMesh& o) const;
 
-    // ---- Selection tests (selection subsystem) ------------------------------
-    bool ElementSelected(std::int32_t Index) const;
-    bool MeshSelected(std::int32_t Index) const;
-    bool InfoTextSelected(std::int32_t Index) const;
-    // Every point of segment Index selected (true for a segment without points).
-    bool SegmentSelectedWhole(std::int32_t Index) const;
-    // At least one point of segment Index selected.
+    // ---- Selection tests (src/select) ------------------------------------------
+    // Any-tests answer false, all-tests true for an object without points; an
+    // index that names no object counts as one without points.
+    bool UserPointSelected() const;
+    // At least one outline point of segment Index selected.
     bool SegmentSelected(std::int32_t Index) const;
-    // Point j selected in every cross section of the segment that has one
-    // (true for a segment without cross sections).
-    bool SliceSelected(std::int32_t SegmentIndex, std::int32_t j) const;
-    // Every point of the cross section selected (true for one without points).
+    // Every outline point of segment Index selected.
+    bool SegmentSelectedWhole(std::int32_t Index) const;
+    bool CrossSectionPointSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const;
+    // Every point of the cross section selected.
     bool CrossSectionSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const;
+    // Point CrossSectionPointIndex selected in every cross section of the
+    // segment that has one (true for a segment without cross sections).
+    bool SliceSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionPointIndex) const;
+    bool MeshSelected(std::int32_t Index) const;
+    bool ElementSelected(std::int32_t Index) const;
+    bool InfoTextSelected(std::int32_t Index) const;
+    // Selected user, outline, mesh and tile-corner points (each tile's copy
+    // on its own); cross sections and info texts are not counted.
+    std::int32_t GetSelectedPointCount() const;
+
+    // ---- Selecting whole objects (src/select) ------------------------------------
+    // No redraw, no history step. Target may be null; an index that names no
+    // object changes nothing.
+    // User, outline, mesh, tile and info-text points; never cross sections.
+    void SelectAllObjects();
+    // Every point of those kinds and every cross section of every segment.
+    void DeselectAllObjects();
+    // Completes each partly selected user-point group, segment, cross section
+    // (spreading its slices), mesh and element to a whole one.
+    void SelectWholeObject(IPatternWindow* Target);
+    void SelectUserPoints(IPatternWindow* Target);
+    // The outline only; its cross sections are left as they are.
+    void SelectSegment(IPatternWindow* Target, std::int32_t Index);
+    // The outline and every cross section of segment Index.
+    void DeselectSegment(IPatternWindow* Target, std::int32_t Index);
+    void SelectCrossSection(IPatternWindow* Target, std::int32_t SegmentIndex, std::int32_t CrossSectionIndex);
+    void DeselectCrossSection(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex);
+    // Each point index selected in some cross section of the segment becomes
+    // selected in all of them that have it.
+    void SelectSlice(std::int32_t SegmentIndex);
+    void SelectMesh(std::int32_t MeshIndex);
+    void DeselectMesh(IPatternWindow* Target, std::int32_t Index);
+    void SelectElement(std::int32_t Index);
+    void SelectInfoText(std::int32_t Index);
+    void DeselectInfoText(std::int32_t Index);
 
     // ---- Removing objects ----------------------------------------------------
     // Each walks its list once. Removing elements renumbers the element matrix
@@ -129,7 +163,7 @@ public:
     // ---- Info texts ----------------------------------------------------------
     // Creates (Index 0) or changes info text Index; returns the index written.
     // X0, Y0 are zoomed picture pixels; Target's font is left set to the text's.
-    std::int32_t InfoTextSet(platform::PictureBox* Target, std::int32_t& Index, double X0,
+    std::int32_t InfoTextSet(platform::Surface& Target, std::int32_t& Index, double X0,
                              double Y0, const QString& Text, const QString& FontName,
                              double& FontSize, bool FontBold, Colour Color, bool LockSize);
     // The last info text whose box holds the picture point (X, Y); the outputs
@@ -139,12 +173,13 @@ public:
     void AddInfoText(const InfoText& record);
 
     // ---- Symmetry axis and user points ---------------------------------------
-    void SetSymmetry(platform::PictureBox* Target, double X, Colour Color, std::int32_t Size,
-                     bool Labelled);
+    // X is a picture x; the line is drawn on Target and placed in Window.
+    void SetSymmetry(platform::Surface& Target, IPatternWindow* Window, double X, Colour Color,
+                     std::int32_t Size, bool Labelled);
     void DeleteSymmetry(IPatternWindow* Target);
     Vertex GetSymmetry() const;
-    void SetUserPoint(platform::PictureBox* Target, double X, double Y, Colour Color,
-                      std::int32_t Size, bool Labelled);
+    void SetUserPoint(platform::Surface& Target, const IPatternWindow* Window, double X, double Y,
+                      Colour Color, std::int32_t Size, bool Labelled);
 
     // ---- Files ---------------------------------------------------------------
     // Writes the document with the window's canvas, output mode and ruler.
@@ -177,32 +212,57 @@ public:
     void DrawSetArea(double X1, double Y1, double X2, double Y2);
     bool IsInDrawArea(double X, double Y) const;
     // Outlines, labels, cross sections, slice lines and top wireframes.
-    void DrawSegments(platform::PictureBox* Target, bool CrossSectionDetail) const;
+    void DrawSegments(platform::Surface& Target, bool CrossSectionDetail) const;
     // Handles and numbers of segment and cross-section points.
-    void DrawSegmentPoints(platform::PictureBox* Target, bool ShowPoints, bool ShowPointNumbers,
+    void DrawSegmentPoints(platform::Surface& Target, bool ShowPoints, bool ShowPointNumbers,
                            bool CrossSectionDetail) const;
     // An arrow along each segment's first edge.
-    void DrawSegmentGizmo(platform::PictureBox* Target, bool ShowGizmo) const;
+    void DrawSegmentGizmo(platform::Surface& Target, bool ShowGizmo) const;
     // Info texts with their corner handles; an empty text becomes
     // "InfoText" and its index.
-    void DrawInfoText(platform::PictureBox* Target);
-    void DrawUserPoints(platform::PictureBox* Target) const;
-    void DrawSymmetryLine(platform::PictureBox* Target) const;
+    void DrawInfoText(platform::Surface& Target);
+    // The user points with their sampler lines, whose radius and angle come
+    // from Window's sampler values (their defaults without a window).
+    void DrawUserPoints(platform::Surface& Target, const IPatternWindow* Window) const;
+    // The symmetry line; Window (if any) places its symmetry-line control.
+    void DrawSymmetryLine(platform::Surface& Target, IPatternWindow* Window) const;
     // The "MC" mark of the rotate and scale pivot at (X, Y) model units.
-    void DrawMassCenter(platform::PictureBox* Target, double X, double Y) const;
+    void DrawMassCenter(platform::Surface& Target, double X, double Y) const;
     // The preview circles of a radial mesh about the symmetry axis.
-    void DrawCircles(platform::PictureBox* Target) const;
+    void DrawCircles(platform::Surface& Target) const;
 
     // ---- File properties (shell) ----------------------------------------------
     // Appends the document's rows to a file properties list.
     void LoadProperties(QList<PropertyRow>& List) const;
 
-    // ---- Selection and snapping (src/select) -----------------------------------
-    // Selected user, segment, mesh and element tile points.
-    std::int32_t GetSelectedPointCount() const;
-    // The first segment with a point within 5 pixels of the zoomed picture
-    // point (X, Y) in X and in Y, else 0.
+    // ---- Hit tests and snapping (src/select) -------------------------------------
+    // The SnapMouseTo family. The box runs from (X0 - 5, Y0 - 5) to
+    // (X + 5, Y + 5) in zoomed picture pixels, corners taken as passed (a
+    // second corner left of or above the first narrows it). Every point of
+    // the kind inside it (borders included) is hit: X, Y move onto it, so
+    // they end on the last hit, and by SelectionMode "Select" inverts its
+    // flag, "SnapMouse" ORs its flag into Selected; any other mode changes no
+    // flag. True when something was hit. SelectionEngine and Target are not
+    // used.
+    bool SnapMouseToUserPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0, float& X,
+                              float& Y, const QString& SelectionMode, bool& Selected);
+    // Outline points, each followed by the points of its own cross section.
+    bool SnapMouseToSegmentPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0,
+                                 float& X, float& Y, const QString& SelectionMode, bool& Selected);
+    // A text is hit once, at its first corner in the box, and inverted as a
+    // whole: a partly selected text becomes unselected.
+    bool SnapMouseToInfoText(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0, float& X,
+                             float& Y, const QString& SelectionMode, bool& Selected);
+    bool SnapMouseToMeshPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0, float& X,
+                              float& Y, const QString& SelectionMode, bool& Selected);
+    // Every tile's copy of a corner is a point of its own; joints are never hit.
+    bool SnapMouseToElementPoint(clsSelection* SelectionEngine, IPatternWindow* Target, float X0, float Y0,
+                                 float& X, float& Y, const QString& SelectionMode, bool& Selected);
+    // The first segment with an outline point within 5 canvas pixels of the
+    // zoomed picture point (X, Y) in X and in Y, else 0.
     std::int32_t getSegmentIndexFromMouse(double X, double Y) const;
+
+    // ---- Object list (src/select) ----------------------------------------------------
     // Refills the object list with the window's objects.
     void getObjectProperties(QTreeWidget* ListObjects, IPatternWindow* Window) const;
 
@@ -227,13 +287,13 @@ public:
     void ScaleObject(clsSelection* SelectionEngine, IPatternWindow* Target, double XValue, double YValue,
                      double ScaleX0, double ScaleY0, bool UseScaleCenter, bool Absolute);
     // Appends a point to segment Index (0 = a new segment); returns the index.
-    std::int32_t UserDrawSegment(platform::PictureBox* Target, double X, double Y, std::int32_t Index);
+    std::int32_t UserDrawSegment(platform::Surface& Target, double X, double Y, std::int32_t Index);
     // Swaps the segment under the pointer with segment TargetIndex; outside
     // 1..SegmentCount or with no segment there TargetIndex becomes 0.
     bool SetSegmentPositionInArrayFromMouse(std::int32_t& TargetIndex, double X, double Y);
-    void CreateSegmentLine(platform::PictureBox* Target, double X0, double Y0, double X, double Y,
+    void CreateSegmentLine(platform::Surface& Target, double X0, double Y0, double X, double Y,
                            std::int32_t SubDivision);
-    void CreateNGon(platform::PictureBox* Target, double X0, double Y0, double R, std::int32_t SubDivisions,
+    void CreateNGon(platform::Surface& Target, double X0, double Y0, double R, std::int32_t SubDivisions,
                     double Revolution);
     // Appends the point to segment Index (0 = a new segment); returns the
     // segment that received it.

@@ -5,16 +5,18 @@
 #include "modXML.h"
 #include "platform/Dialogs.h"
 #include "platform/Numeric.h"
-#include "platform/PictureBox.h"
 #include "platform/RegularFile.h"
+#include "platform/Surface.h"
 #include "platform/WaitCursor.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QWidget>
 #include <cmath>
 
 namespace {
+
+// The largest side a widget can take (QWIDGETSIZE_MAX).
+constexpr double kMaxPictureSide = (1 << 24) - 1;
 
 // A canvas picture side in whole pixels; what Qt cannot hold is clamped.
 int PixelSide(double v)
@@ -22,16 +24,13 @@ int PixelSide(double v)
     if (!std::isfinite(v) || v <= 0)
         return 0;
     const double r = platform::RoundHalfEven(v);
-    return r > QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : int(r);
+    return r > kMaxPictureSide ? int(kMaxPictureSide) : int(r);
 }
 
 void SizeCanvasPicture(IPatternWindow* target, double w, double h)
 {
-    platform::PictureBox* pic = target ? target->CanvasPicture() : nullptr;
-    if (!pic)
-        return;
-    pic->resize(PixelSide(w), pic->height());
-    pic->resize(pic->width(), PixelSide(h));
+    if (target)
+        target->ResizeCanvasPicture(PixelSide(w), PixelSide(h));
 }
 
 // v as a Single; a value a Single cannot hold gives `fallback`.
@@ -43,15 +42,13 @@ float ToSingle(double v, double fallback)
 
 }  // namespace
 
-void clsSampler::DrawBackGround(platform::PictureBox* Target, const QWidget* Container) const
+void clsSampler::DrawBackGround(platform::Surface& Target, const std::optional<QSize>& Container) const
 {
-    if (!Target)
-        return;
     const double z = ZoomFactor;
     const QImage& pic = Canvas.Picture;
     if (pic.isNull()) {
-        Target->ForeColor = Target->BackColor;
-        Target->Rect(0, 0, Target->width(), Target->height(), true);
+        Target.ForeColor = Target.BackColor;
+        Target.Rect(0, 0, Target.ScaleWidth(), Target.ScaleHeight(), true);
         return;
     }
     if (!Container || !(z > 0) || !std::isfinite(z))
@@ -64,15 +61,15 @@ void clsSampler::DrawBackGround(platform::PictureBox* Target, const QWidget* Con
         ox = (Canvas.Width / 2 - pw / 2) * z;
         oy = (Canvas.Height / 2 - ph / 2) * z;
     }
-    const double l = std::abs(Target->x());
-    const double t = std::abs(Target->y());
+    const double l = std::abs(Target.Position().x());
+    const double t = std::abs(Target.Position().y());
     const double cw = Container->width();
     const double ch = Container->height();
     const QRectF dest(l, t, cw, ch);
     const QRectF source((l - ox) / z, (t - oy) / z, cw / z, ch / z);
     if (!std::isfinite(source.x()) || !std::isfinite(source.y()))
         return;
-    Target->PaintPicture(pic, dest, source);
+    Target.PaintPicture(pic, dest, source);
 }
 
 std::shared_ptr<clsSampler> clsSampler::Clone() const

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class IPatternWindow;
-class QWidget;
-namespace platform { class PictureBox; }
+namespace platform { class Surface; }
 namespace modXML { class XmlTree; }
 
 struct CanvasRecord {
@@ -37,9 +38,10 @@ public:
 
     QImage getBackGroundPicture() const { return Canvas.Picture; }
     double getCanvasResolution() const { return Canvas.Resolution; }
-    // Paints the part of the background picture that Container shows of
-    // Target, scaled by ZoomFactor; with no picture clears Target.
-    void DrawBackGround(platform::PictureBox* Target, const QWidget* Container) const;
+    // Paints the part of the background picture that a viewport of size
+    // Container shows of Target, scaled by ZoomFactor (nothing without a
+    // container); with no picture clears Target.
+    void DrawBackGround(platform::Surface& Target, const std::optional<QSize>& Container) const;
     // A copy of the canvas (picture shared), SamplerPointCount and ZoomFactor.
     std::shared_ptr<clsSampler> Clone() const;
     QString GetBackGroundPictureFileName() const { return Canvas.PictureFileName; }
@@ -73,6 +75,12 @@ public:
     void Sample(IPatternWindow* Target, std::int32_t SampleColor, std::int32_t DeltaSampleColor,
                 double SamplerRadius, double SampleAngle, std::int32_t SamplerDirection, std::int32_t Size,
                 std::int32_t Color, double StartAngle);
+
+    // ---- Snapping (src/select) -------------------------------------------------
+    // While the document of Target has a symmetry axis, an X within 5 zoomed
+    // picture pixels of it (ends included) moves onto the axis and the answer
+    // is true; otherwise X stays. Y is not used.
+    bool SnapMouseToSymmetry(IPatternWindow* Target, float& X, float& Y) const;
 
 private:
     CanvasRecord Canvas;

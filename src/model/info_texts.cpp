@@ -2,7 +2,7 @@
 // as "$vbcrlf$"; texts are handed out and measured with real line breaks.
 #include "clsMesh.h"
 #include "Unzoom.h"
-#include "platform/PictureBox.h"
+#include "platform/Surface.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ double UsableFontSize(double size) { return std::isfinite(size) && size >= 1e-9 
 
 }  // namespace
 
-std::int32_t clsMesh::InfoTextSet(platform::PictureBox* Target, std::int32_t& Index, double X0,
+std::int32_t clsMesh::InfoTextSet(platform::Surface& Target, std::int32_t& Index, double X0,
                                   double Y0, const QString& Text, const QString& FontName,
                                   double& FontSize, bool FontBold, Colour Color, bool LockSize)
 {
@@ -45,18 +45,14 @@ std::int32_t clsMesh::InfoTextSet(platform::PictureBox* Target, std::int32_t& In
         t->Color = Color;
         t->LockSize = LockSize;
     }
-    if (Target) {
-        Target->FontName = FontName;
-        Target->FontBold = FontBold;
-        Target->FontSize = FontSize;
-    }
+    Target.FontName = FontName;
+    Target.FontBold = FontBold;
+    Target.FontSize = FontSize;
     if (!t)
         return Index;
-    if (Target) {
-        const QString shown = FromStored(t->Text);
-        t->Width = Target->TextWidth(shown);
-        t->Height = Target->TextHeight(shown);
-    }
+    const QString shown = FromStored(t->Text);
+    t->Width = Target.TextWidth(shown);
+    t->Height = Target.TextHeight(shown);
     if (isNew) {
         Unzoom(X0, ZoomFactor, t->Points[1].X);
         Unzoom(Y0, ZoomFactor, t->Points[1].Y);

@@ -4,7 +4,9 @@
 // A saving or loading operation owns one XmlTree from start to end and hands
 // it to every section procedure; nothing keeps a tree between operations.
 // Every value is the text of an element named after its field; lists are a
-// count element followed by items numbered from 1 (Point1, Tile2_3).
+// count element followed by items numbered from 1 (Point1, Tile2_3). Each
+// record's elements are named once, in XmlFields.h, and saving and loading
+// both walk that description.
 //
 // Saving streams the file as the section writers run, in file order, into
 // the file being saved; the bytes are those of pugixml's raw serialisation

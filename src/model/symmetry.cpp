@@ -2,17 +2,16 @@
 #include "clsMesh.h"
 #include "PatternWindow.h"
 #include "Unzoom.h"
-#include "platform/PictureBox.h"
+#include "platform/Surface.h"
 
-void clsMesh::SetSymmetry(platform::PictureBox* Target, double X, Colour Color, std::int32_t Size,
-                          bool Labelled)
+void clsMesh::SetSymmetry(platform::Surface& Target, IPatternWindow* Window, double X, Colour Color,
+                          std::int32_t Size, bool Labelled)
 {
     Unzoom(X, ZoomFactor, Symmetry.X);
-    if (Target)
-        Symmetry.Y = Target->ScaleHeight();
+    Symmetry.Y = Target.ScaleHeight();
     Symmetry.Color = Color;
     Symmetry.Size = Size;
-    DrawSymmetryLine(Target);
+    DrawSymmetryLine(Target, Window);
 }
 
 void clsMesh::DeleteSymmetry(IPatternWindow* Target)
@@ -25,8 +24,8 @@ void clsMesh::DeleteSymmetry(IPatternWindow* Target)
 
 Vertex clsMesh::GetSymmetry() const { return Symmetry; }
 
-void clsMesh::SetUserPoint(platform::PictureBox* Target, double X, double Y, Colour Color,
-                           std::int32_t Size, bool Labelled)
+void clsMesh::SetUserPoint(platform::Surface& Target, const IPatternWindow* Window, double X, double Y,
+                           Colour Color, std::int32_t Size, bool Labelled)
 {
     Vertex p;
     Unzoom(X, ZoomFactor, p.X);
@@ -34,5 +33,5 @@ void clsMesh::SetUserPoint(platform::PictureBox* Target, double X, double Y, Col
     p.Size = Size;
     p.Color = Color;
     recs::Append(UserPoints, UserPointCount, p);
-    DrawUserPoints(Target);
+    DrawUserPoints(Target, Window);
 }

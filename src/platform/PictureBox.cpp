@@ -1,468 +1,69 @@
 #include "PictureBox.h"
 
 #include "Colour.h"
-#include "Numeric.h"
 
-#include <QPainter>
 #include <QPaintEvent>
-#include <algorithm>
-#include <utility>
+#include <QPainter>
 
 namespace platform {
-namespace {
 
-// A pixel coordinate, or nothing.
-inline std::optional<std::int64_t> Px(double v)
-{
-    const std::int64_t r = ToPixel(v);
-    return r == kNoPixel ? std::nullopt : std::optional<std::int64_t>(r);
-}
+// The surface of a picture box: placed where the widget lies in its parent,
+// repainted when drawn on.
+class PictureBox::WidgetSurface final : public platform::Surface {
+public:
+    explicit WidgetSurface(PictureBox& box) : m_box(box) {}
 
-// A rectangle in whole pixels, corners sorted.
-struct PxRect {
-    std::int64_t x1, y1, x2, y2;
+    void Paint(QPainter& p, const QRect& area)
+    {
+        m_updateQueued = false;
+        UpdateStore();
+        const QImage& store = StoreImage();
+        if (store.isNull()) {
+            p.fillRect(area, ToQColor(BackColor));
+            return;
+        }
+        p.drawImage(VisibleRect().topLeft(), store);
+    }
+
+protected:
+    Placement Where() const override
+    {
+        if (const QWidget* parent = m_box.parentWidget())
+            return {m_box.size(), m_box.pos(), parent->size()};
+        return {m_box.size(), QPoint(), m_box.size()};
+    }
+    QSize Dpi() const override { return {m_box.logicalDpiX(), m_box.logicalDpiY()}; }
+    void Changed() override
+    {
+        if (!m_updateQueued) {
+            m_updateQueued = true;
+            m_box.update();
+        }
+    }
+    void Show() override { m_box.repaint(); }
+
+private:
+    PictureBox& m_box;
+    bool m_updateQueued = false;
 };
-std::optional<PxRect> Normalised(double l, double t, double r, double b)
-{
-    const auto pl = Px(l), pt = Px(t), pr = Px(r), pb = Px(b);
-    if (!pl || !pt || !pr || !pb)
-        return std::nullopt;
-    return PxRect{std::min(*pl, *pr), std::min(*pt, *pb), std::max(*pl, *pr), std::max(*pt, *pb)};
-}
 
-bool Simple(int width, LineStyle style) { return width <= 1 && style == LineStyle::Solid; }
-
-}  // namespace
-
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), m_surface(std::make_unique<WidgetSurface>(*this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect PictureBox::VisibleRect() const
-{
-    QRect r = rect();
-    if (QWidget* p = parentWidget())
-        r &= QRect(mapFromParent(QPoint(0, 0)), p->size());
-    return r.isValid() ? r : QRect();
-}
+PictureBox::~PictureBox() = default;
 
-void PictureBox::UpdateStore()
-{
-    m_geometry = geometry();
-    m_parentSize = parentWidget() ? parentWidget()->size() : QSize();
-    const QRect vis = VisibleRect();
-    if (vis == m_visible && !m_store.isNull())
-        return;
-    m_visible = vis;
-    m_bits = nullptr;
-    m_bpl = 0;
-    m_shortSteps.clear();
-    if (vis.isEmpty()) {
-        m_store = QImage();
-        return;
-    }
-    m_store = QImage(vis.size(), QImage::Format_RGB32);
-    // Text drawn into the store measures as on the widget.
-    m_store.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    m_store.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    m_store.fill(ToQColor(BackColor));
-    m_bits = m_store.bits();
-    m_bpl = m_store.bytesPerLine();
-    m_shortSteps = raster::ShortLineSteps(m_bpl / qsizetype(sizeof(QRgb)));
-}
-
-bool PictureBox::Ready()
-{
-    // The common case, checked without calls: nothing moved or resized.
-    const QWidget* p = parentWidget();
-    if (!m_bits || geometry() != m_geometry || (p ? p->size() : QSize()) != m_parentSize)
-        UpdateStore();
-    if (m_handedOut && m_bits) {
-        m_handedOut = false;
-        m_bits = m_store.bits();  // detaches from a copy taken of the store
-    }
-    return m_bits != nullptr;
-}
-
-const QImage& PictureBox::Store() const
-{
-    m_handedOut = true;
-    return m_store;
-}
-
-PictureBox::Run::Run(PictureBox& picture, DrawMode mode) : m_picture(picture), m_mode(mode)
-{
-    if (picture.Ready()) {
-        m_bits = picture.m_bits;
-        m_bpl = picture.m_bpl;
-        m_ox = picture.m_visible.left();
-        m_oy = picture.m_visible.top();
-        m_w = picture.m_visible.width();
-        m_h = picture.m_visible.height();
-        m_stride = m_bpl / qsizetype(sizeof(QRgb));
-        m_origin = m_oy * m_stride + m_ox;
-        m_shortSteps = picture.m_shortSteps.data();
-#if defined(__SSE2__)
-        if (m_w >= 10 && m_h >= 10) {
-            m_handleFirst = _mm_setr_epi32(int(m_ox), int(m_oy), 0, 0);
-            m_handleLast = _mm_setr_epi32(int(m_ox + m_w - 10), int(m_oy + m_h - 10), 0, 0);
-        }
-#endif
-    }
-}
-
-void PictureBox::Run::LineFrom(std::int64_t at, std::int64_t dx, std::int64_t dy, std::int32_t colour)
-{
-    QRgb* start = reinterpret_cast<QRgb*>(m_bits) + at;
-    WithMode(colour, [&](const auto& px) { raster::LineFrom(px, start, m_stride, dx, dy); });
-}
-
-void PictureBox::Run::Columns(const std::vector<std::int64_t>& columns, std::int64_t y1, std::int64_t y2,
-                              std::int32_t colour)
-{
-    if (!m_bits || y1 == y2)
-        return;
-    // The rows of the lines (end row left out) within the store.
-    const std::int64_t top = std::max(y1 < y2 ? y1 : y2 + 1, m_oy) - m_oy;
-    const std::int64_t bottom = std::min(y1 < y2 ? y2 - 1 : y1, m_oy + m_h - 1) - m_oy;
-    std::vector<std::int64_t> inside;
-    for (const std::int64_t x : columns) {
-        if (x >= m_ox && x < m_ox + m_w)
-            inside.push_back(x - m_ox);
-    }
-    if (top > bottom || inside.empty())
-        return;
-    WithMode(colour, [&](const auto& px) {
-        for (std::int64_t y = top; y <= bottom; ++y) {
-            QRgb* row = px.Row(y);
-            for (const std::int64_t x : inside)
-                px.Set(row[x]);
-        }
-    });
-}
-
-void PictureBox::Run::AnySquare(double x, double y, double k, std::int32_t colour)
-{
-    const std::int64_t l = ToPixel(x - k), t = ToPixel(y - k), r = ToPixel(x + k), b = ToPixel(y + k);
-    if (l != kNoPixel && t != kNoPixel && r != kNoPixel && b != kNoPixel)
-        Outline(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), colour);
-}
-
-PictureBox::Run::~Run()
-{
-    if (m_bits)
-        m_picture.Touched();
-}
-
-void PictureBox::Touched()
-{
-    if (!m_updateQueued) {
-        m_updateQueued = true;
-        update();
-    }
-}
-
-void PictureBox::Begin(QPainter& p, const Pen& pen) const
-{
-    p.translate(-m_visible.topLeft());
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    QPen qpen(ToQColor(pen.colour));
-    qpen.setCosmetic(true);
-    qpen.setWidth(pen.width < 1 ? 1 : pen.width);
-    qpen.setCapStyle(Qt::FlatCap);
-    qpen.setJoinStyle(Qt::MiterJoin);
-    switch (pen.style) {
-    case LineStyle::Solid: qpen.setStyle(Qt::SolidLine); break;
-    case LineStyle::Dash: qpen.setStyle(Qt::DashLine); break;
-    case LineStyle::Dot: qpen.setStyle(Qt::DotLine); break;
-    case LineStyle::DashDot: qpen.setStyle(Qt::DashDotLine); break;
-    }
-    p.setPen(qpen);
-    switch (pen.mode) {
-    case DrawMode::Copy: break;
-    case DrawMode::Invert: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case DrawMode::Xor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    }
-}
-
-void PictureBox::Cls()
-{
-    if (Ready())
-        m_store.fill(ToQColor(BackColor));
-    CurrentX = CurrentY = 0;
-    Touched();
-}
-
-void PictureBox::StrokeLine(double x1, double y1, double x2, double y2, const Pen& pen)
-{
-    const auto ax = Px(x1), ay = Px(y1), bx = Px(x2), by = Px(y2);
-    if (!ax || !ay || !bx || !by)
-        return;
-    if (Simple(pen.width, pen.style)) {
-        Run run(*this, pen.mode);
-        run.Line({*ax, *ay}, {*bx, *by}, pen.colour);
-        return;
-    }
-    if (!Ready())
-        return;
-    const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    const std::int64_t m = pen.width;
-    if (std::max(*ax, *bx) + m < ox || std::min(*ax, *bx) - m > ox + m_visible.width()
-        || std::max(*ay, *by) + m < oy || std::min(*ay, *by) - m > oy + m_visible.height())
-        return;
-    QPainter p(&m_store);
-    Begin(p, pen);
-    p.drawLine(QPointF(double(*ax), double(*ay)), QPointF(double(*bx), double(*by)));
-    Touched();
-}
-
-void PictureBox::Line(double x1, double y1, double x2, double y2)
-{
-    StrokeLine(x1, y1, x2, y2, CurrentPen());
-    CurrentX = x2;
-    CurrentY = y2;
-}
-
-void PictureBox::Line(double x1, double y1, double x2, double y2, std::int32_t colour)
-{
-    Pen pen = CurrentPen();
-    pen.colour = colour;
-    StrokeLine(x1, y1, x2, y2, pen);
-    CurrentX = x2;
-    CurrentY = y2;
-}
-
-void PictureBox::PenLine(double x1, double y1, double x2, double y2, std::int32_t colour, int width)
-{
-    StrokeLine(x1, y1, x2, y2, Pen{colour, width, LineStyle::Solid, DrawMode::Copy});
-}
-
-void PictureBox::Outline(double l, double t, double r, double b, const Pen& pen)
-{
-    const std::optional<PxRect> rc = Normalised(l, t, r, b);
-    if (!rc || rc->x1 == rc->x2 || rc->y1 == rc->y2)
-        return;
-    if (Simple(pen.width, pen.style)) {
-        Run run(*this, pen.mode);
-        run.Outline(rc->x1, rc->y1, rc->x2, rc->y2, pen.colour);
-        return;
-    }
-    if (!Ready())
-        return;
-    auto [x1, y1, x2, y2] = *rc;
-    const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    const std::int64_t m = pen.width < 1 ? 1 : pen.width;
-    if (x2 + m < ox || x1 - m > ox + m_visible.width() || y2 + m < oy
-        || y1 - m > oy + m_visible.height())
-        return;
-    QPainter p(&m_store);
-    Begin(p, pen);
-    p.drawRect(QRect(QPoint(int(x1), int(y1)), QPoint(int(x2) - 1, int(y2) - 1)));
-    Touched();
-}
-
-void PictureBox::RectangleOutline(double l, double t, double r, double b)
-{
-    Outline(l, t, r, b, CurrentPen());
-}
-
-void PictureBox::FocusRect(double l, double t, double r, double b)
-{
-    const std::optional<PxRect> rc = Normalised(l, t, r, b);
-    if (!rc || !Ready())
-        return;
-    const auto [x1, y1, x2, y2] = *rc;
-    const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    const raster::Pixels<DrawMode::Invert> px{m_bits, m_bpl, m_visible.width(), m_visible.height(), 0};
-    // Every other pixel, by the parity of its picture position; each pixel
-    // of the outline is visited once.
-    auto dot = [&](std::int64_t x, std::int64_t y) {
-        if (((x + y) & 1) == 0 && x >= ox && y >= oy && x - ox < px.w && y - oy < px.h)
-            px.Put(x - ox, y - oy);
-    };
-    auto row = [&](std::int64_t y, std::int64_t a, std::int64_t b) {
-        if (y < oy || y - oy >= px.h)
-            return;
-        for (std::int64_t x = std::max(a, ox); x <= std::min(b, ox + px.w - 1); ++x)
-            dot(x, y);
-    };
-    auto col = [&](std::int64_t x, std::int64_t a, std::int64_t b) {
-        if (x < ox || x - ox >= px.w)
-            return;
-        for (std::int64_t y = std::max(a, oy); y <= std::min(b, oy + px.h - 1); ++y)
-            dot(x, y);
-    };
-    if (y1 == y2) {
-        row(y1, x1, x2 - 1);
-    } else if (x1 == x2) {
-        col(x1, y1, y2 - 1);
-    } else {
-        row(y1, x1, x2 - 1);
-        if (y2 - 1 > y1)
-            row(y2 - 1, x1, x2 - 1);
-        col(x1, y1 + 1, y2 - 2);
-        if (x2 - 1 > x1)
-            col(x2 - 1, y1 + 1, y2 - 2);
-    }
-    Touched();
-}
-
-void PictureBox::Rect(double x1, double y1, double x2, double y2, bool filled)
-{
-    if (Ready()) {
-        QPainter p(&m_store);
-        Begin(p, CurrentPen());
-        const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-        if (filled)
-            p.fillRect(r, ToQColor(ForeColor));
-        else
-            p.drawRect(r);
-    }
-    CurrentX = x2;
-    CurrentY = y2;
-    Touched();
-}
-
-void PictureBox::Circle(double cx, double cy, double r)
-{
-    if (Ready() && r > 0 && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r)) {
-        QPainter p(&m_store);
-        Begin(p, CurrentPen());
-        p.drawEllipse(QPointF(cx, cy), r, r);
-    }
-    CurrentX = cx;
-    CurrentY = cy;
-    Touched();
-}
-
-void PictureBox::PSet(double x, double y)
-{
-    const auto px = Px(x), py = Px(y);
-    if (px && py && Ready()) {
-        const std::int64_t sx = *px - m_visible.left(), sy = *py - m_visible.top();
-        if (sx >= 0 && sy >= 0 && sx < m_visible.width() && sy < m_visible.height())
-            reinterpret_cast<QRgb*>(m_bits + sy * m_bpl)[sx] = raster::PixelOf(ForeColor);
-    }
-    CurrentX = x;
-    CurrentY = y;
-    Touched();
-}
-
-std::int32_t PictureBox::Point(double x, double y) const
-{
-    const auto px = Px(x), py = Px(y);
-    if (!px || !py || m_store.isNull())
-        return -1;
-    const std::int64_t sx = *px - m_visible.left(), sy = *py - m_visible.top();
-    if (sx < 0 || sy < 0 || sx >= m_store.width() || sy >= m_store.height())
-        return -1;
-    return FromQColor(QColor(m_store.pixel(int(sx), int(sy))));
-}
-
-QFont PictureBox::CurrentFont() const
-{
-    const double size = FontSize > 0 ? FontSize : 1;
-    if (m_fontName != FontName || m_fontSize != size || m_fontBold != FontBold) {
-        m_fontName = FontName;
-        m_fontSize = size;
-        m_fontBold = FontBold;
-        m_font = QFont(FontName);
-        m_font.setPointSizeF(size);
-        m_font.setBold(FontBold);
-        m_font.setStyleStrategy(QFont::NoAntialias);
-        m_metrics.reset();
-    }
-    return m_font;
-}
-
-const QFontMetricsF& PictureBox::Metrics() const
-{
-    CurrentFont();
-    if (!m_metrics)
-        m_metrics.emplace(m_font, this);
-    return *m_metrics;
-}
-
-void PictureBox::Print(const QString& text)
-{
-    const QFontMetricsF& fm = Metrics();
-    const auto px = Px(CurrentX), py = Px(CurrentY);
-    if (px && py && !text.isEmpty() && Ready()) {
-        QPainter p(&m_store);
-        Begin(p, CurrentPen());
-        p.setFont(m_font);
-        p.drawText(QPointF(double(*px), double(*py) + fm.ascent()), text);
-        Touched();
-    }
-    CurrentX = 0;
-    CurrentY += fm.height();
-}
-
-void PictureBox::PaintPicture(const QImage& picture, const QRectF& dest, const QRectF& source)
-{
-    UpdateStore();
-    if (!m_store.isNull() && !picture.isNull() && dest.isValid() && source.isValid()) {
-        QPainter p(&m_store);
-        p.translate(-m_visible.topLeft());
-        p.setClipRect(m_visible);
-        p.drawImage(dest, picture, source);
-    }
-    update();
-}
-
-namespace {
-// Font metrics overflow at very large sizes: text is measured at this size
-// at most and scaled in proportion.
-constexpr double MeasuredSizeLimit = 1000;
-}  // namespace
-
-const QFontMetricsF& PictureBox::MeasuringMetrics(double& scale) const
-{
-    const double size = FontSize > 0 ? FontSize : 1;
-    scale = 1;
-    if (size <= MeasuredSizeLimit)
-        return Metrics();
-    scale = size / MeasuredSizeLimit;
-    QFont f = CurrentFont();
-    f.setPointSizeF(MeasuredSizeLimit);
-    if (!m_largeMetrics || m_largeMetrics->first != f)
-        m_largeMetrics.emplace(f, QFontMetricsF(f, this));
-    return m_largeMetrics->second;
-}
-
-double PictureBox::TextWidth(const QString& text) const
-{
-    // The widest line, as TextHeight counts every line.
-    double scale = 1;
-    const QFontMetricsF& fm = MeasuringMetrics(scale);
-    double widest = 0;
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line.toString()));
-    return widest * scale;
-}
-
-double PictureBox::TextHeight(const QString& text) const
-{
-    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    double scale = 1;
-    return MeasuringMetrics(scale).height() * lines * scale;
-}
+platform::Surface& PictureBox::Surface() { return *m_surface; }
+const platform::Surface& PictureBox::Surface() const { return *m_surface; }
 
 void PictureBox::paintEvent(QPaintEvent* e)
 {
-    m_updateQueued = false;
-    UpdateStore();
     QPainter p(this);
-    if (m_store.isNull()) {
-        p.fillRect(e->rect(), ToQColor(BackColor));
-        return;
-    }
-    p.drawImage(m_visible.topLeft(), m_store);
+    m_surface->Paint(p, e->rect());
 }
 
-void PictureBox::resizeEvent(QResizeEvent*) { UpdateStore(); }
-void PictureBox::moveEvent(QMoveEvent*) { UpdateStore(); }
+void PictureBox::resizeEvent(QResizeEvent*) { m_surface->UpdateStore(); }
+void PictureBox::moveEvent(QMoveEvent*) { m_surface->UpdateStore(); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "clsDirectX.h"
 
-void clsDirectX::Refresh(platform::PictureBox* Target, std::int32_t BackGroundColor) {}
+void clsDirectX::Refresh(platform::Surface& Target, std::int32_t BackGroundColor) {}
 
 void clsDirectX::Destroy() {}
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace platform { class PictureBox; }
+namespace platform { class Surface; }
 
 class clsDirectX {
 public:
@@ -17,7 +17,7 @@ public:
     double OffsetY = 0;
 
     // Shows the last rendered frame again in the window it was rendered to.
-    void Refresh(platform::PictureBox* Target, std::int32_t BackGroundColor);
+    void Refresh(platform::Surface& Target, std::int32_t BackGroundColor);
     // Releases the device, the textures and the scene lists.
     void Destroy();
     // Writes the current output picture as a BMP file. A failure shows a

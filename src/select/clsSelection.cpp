@@ -17,7 +17,7 @@ bool clsSelection::SnapMouseTo(frmPattern* Window, clsSampler* Sampler, clsRuler
 }
 
 void clsSelection::SetSelectionRectangleCoords(float X, float Y) {}
-void clsSelection::ShowSelectionRectAngle(platform::PictureBox* Target, float X, float Y) {}
+void clsSelection::ShowSelectionRectAngle(platform::Surface& Target, float X, float Y) {}
 void clsSelection::HideSelectionRectangle(frmPattern* Window) {}
 
 bool clsSelection::SelectObject(frmPattern* Window, clsSampler* Sampler, float X, float Y, int Shift,

@@ -5,7 +5,7 @@
 class clsRuler;
 class clsSampler;
 class frmPattern;
-namespace platform { class PictureBox; }
+namespace platform { class Surface; }
 
 class clsSelection {
 public:
@@ -28,7 +28,7 @@ public:
     // The band's anchor.
     void SetSelectionRectangleCoords(float X, float Y);
     // Draws the band from the anchor to (X, Y), erasing the previous one.
-    void ShowSelectionRectAngle(platform::PictureBox* Target, float X, float Y);
+    void ShowSelectionRectAngle(platform::Surface& Target, float X, float Y);
     // Forgets the drawn band.
     void HideSelectionRectangle(frmPattern* Window);
     // With the select, move or weld tool armed: selects what lies in the band

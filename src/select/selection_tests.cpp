@@ -105,3 +105,12 @@ bool clsMesh::CrossSectionSelected(std::int32_t SegmentIndex, std::int32_t Cross
     const CrossSection& c = s.CrossSections.at(CrossSectionIndex);
     return CountSelected(c.Points, c.PointCount, c.PointCount) == std::max(c.PointCount, 0);
 }
+
+bool clsMesh::UserPointSelected() const { return false; }
+
+bool clsMesh::CrossSectionPointSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const
+{
+    return false;
+}
+
+std::int32_t clsMesh::GetSelectedPointCount() const { return 0; }

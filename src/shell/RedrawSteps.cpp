@@ -24,7 +24,7 @@ void RedrawSteps::ClearScreen(frmPattern& w) { w.ClearScreen(); }
 void RedrawSteps::DrawBackGround(frmPattern& w)
 {
     if (const clsSampler* sampler = w.GetPatternSampler())
-        sampler->DrawBackGround(w.CanvasPicture(), w.GetContainer());
+        sampler->DrawBackGround(w.CanvasSurface(), w.GetContainer()->size());
 }
 
 void RedrawSteps::DrawRuler(frmPattern& w)
@@ -44,51 +44,51 @@ void RedrawSteps::RefreshElements(frmPattern&) {}
 void RedrawSteps::DrawSegments(frmPattern& w, bool CrossSectionDetail)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegments(w.CanvasPicture(), CrossSectionDetail);
+        mesh->DrawSegments(w.CanvasSurface(), CrossSectionDetail);
 }
 
 void RedrawSteps::DrawSegmentPoints(frmPattern& w, bool ShowPoints, bool ShowPointNumbers,
                                     bool CrossSectionDetail)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegmentPoints(w.CanvasPicture(), ShowPoints, ShowPointNumbers, CrossSectionDetail);
+        mesh->DrawSegmentPoints(w.CanvasSurface(), ShowPoints, ShowPointNumbers, CrossSectionDetail);
 }
 
 void RedrawSteps::DrawSegmentGizmo(frmPattern& w, bool ShowGizmo)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSegmentGizmo(w.CanvasPicture(), ShowGizmo);
+        mesh->DrawSegmentGizmo(w.CanvasSurface(), ShowGizmo);
 }
 
 void RedrawSteps::DrawInfoText(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawInfoText(w.CanvasPicture());
+        mesh->DrawInfoText(w.CanvasSurface());
 }
 
 void RedrawSteps::DrawMassCenter(frmPattern& w, double X, double Y)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawMassCenter(w.CanvasPicture(), X, Y);
+        mesh->DrawMassCenter(w.CanvasSurface(), X, Y);
 }
 
 void RedrawSteps::DrawSymmetryLine(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawSymmetryLine(w.CanvasPicture());
+        mesh->DrawSymmetryLine(w.CanvasSurface(), &w);
 }
 
 void RedrawSteps::DrawUserPoints(frmPattern& w)
 {
     if (const auto mesh = w.GetMeshEngine())
-        mesh->DrawUserPoints(w.CanvasPicture());
+        mesh->DrawUserPoints(w.CanvasSurface(), &w);
 }
 
 void RedrawSteps::RenderRefresh(frmPattern& w)
 {
     // The colour is not used by the engine.
     if (const auto engine = w.GetRenderEngine())
-        engine->Refresh(w.CanvasPicture(), modSettings::ColorViewportBG);
+        engine->Refresh(w.CanvasSurface(), modSettings::ColorViewportBG);
 }
 
 void RedrawSteps::DrawGuides(frmPattern& w)
@@ -101,5 +101,5 @@ void RedrawSteps::DrawOrigin(frmPattern& w)
 {
     platform::PictureBox* pic = w.CanvasPicture();
     if (const auto ruler = w.getRuler())
-        ruler->DrawOrigin(pic, pic->width(), pic->height(), &w);
+        ruler->DrawOrigin(pic->Surface(), pic->width(), pic->height(), &w);
 }

@@ -16,7 +16,7 @@ QMdiSubWindow* ShowRenderViewport(platform::PictureBox*& Target)
     auto* pic = new platform::PictureBox;
     pic->setObjectName(QStringLiteral("PicRenderTarget"));
     pic->setAccessibleName(QStringLiteral("Render Target"));
-    pic->BackColor = 0xFF0000;
+    pic->Surface().BackColor = 0xFF0000;
     // A fixed border with a title and nothing to minimise, maximise or close.
     auto* window = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName(QStringLiteral("frmRenderViewport"));

@@ -269,7 +269,7 @@ bool IsDrawingToolActive(frmPattern* window)
             if (const auto ruler = window->getRuler())
                 ruler->DrawGuides(window);
             if (const auto mesh = window->GetMeshEngine())
-                mesh->DrawSymmetryLine(window->CanvasPicture());
+                mesh->DrawSymmetryLine(window->CanvasPicture()->Surface(), window);
         }
     }
     return true;

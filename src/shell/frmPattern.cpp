@@ -57,13 +57,12 @@ QWidget* Strip(QWidget* parent, const char* name, const QString& accessible, con
     return w;
 }
 
-platform::PictureBox* RulerBox(QWidget* parent, frmPattern* owner, const char* name, const QString& accessible)
+platform::PictureBox* RulerBox(QWidget* parent, const char* name, const QString& accessible)
 {
     auto* r = new platform::PictureBox(parent);
     r->setObjectName(QString::fromLatin1(name));
     r->setAccessibleName(accessible);
-    r->SetOwner(owner);
-    r->BackColor = 0xFFFFFF;
+    r->Surface().BackColor = 0xFFFFFF;
     r->hide();
     return r;
 }
@@ -203,7 +202,6 @@ void frmPattern::BuildControls()
     picPattern = new platform::PictureBox(Container);
     picPattern->setObjectName(QStringLiteral("picPattern"));
     picPattern->setAccessibleName(QStringLiteral("Canvas"));
-    picPattern->SetOwner(this);
     picPattern->installEventFilter(this);
     picPattern->setMouseTracking(true);
 
@@ -211,8 +209,8 @@ void frmPattern::BuildControls()
                          Qt::SizeHorCursor);
     SymmetryLine->resize(1, 0);
 
-    HRuler = RulerBox(this, this, "HRuler", QStringLiteral("Horizontal Ruler"));
-    VRuler = RulerBox(this, this, "VRuler", QStringLiteral("Vertical Ruler"));
+    HRuler = RulerBox(this, "HRuler", QStringLiteral("Horizontal Ruler"));
+    VRuler = RulerBox(this, "VRuler", QStringLiteral("Vertical Ruler"));
     RulerOptions = new QToolButton(this);
     RulerOptions->setObjectName(QStringLiteral("RulerOptions"));
     RulerOptions->setAccessibleName(QStringLiteral("Ruler Options"));
@@ -392,7 +390,7 @@ bool frmPattern::eventFilter(QObject* watched, QEvent* e)
 // changes it is renewed, and the canvas is drawn again after the event.
 void frmPattern::ScheduleRepaint()
 {
-    if (!StoreStale && picPattern->VisibleRect() == DrawnVisible)
+    if (!StoreStale && picPattern->Surface().VisibleRect() == DrawnVisible)
         return;
     StoreStale = true;
     if (RepaintPending)
@@ -410,7 +408,7 @@ void frmPattern::RepaintNow()
 
 // ---- IDocumentWindow and IPatternWindow -------------------------------------
 
-void frmPattern::SetCanvasBackColor(std::int32_t Colour) { picPattern->BackColor = Colour; }
+void frmPattern::SetCanvasBackColor(std::int32_t Colour) { picPattern->Surface().BackColor = Colour; }
 
 void frmPattern::LoadGuideList()
 {
@@ -451,7 +449,15 @@ void frmPattern::ToggleGrid()
 void frmPattern::SetSymmetryAxis(double X)
 {
     if (MeshEngine)
-        MeshEngine->SetSymmetry(picPattern, X, 255, 1, true);
+        MeshEngine->SetSymmetry(picPattern->Surface(), this, X, 255, 1, true);
+}
+
+platform::Surface& frmPattern::CanvasSurface() { return picPattern->Surface(); }
+
+void frmPattern::ResizeCanvasPicture(int Width, int Height)
+{
+    picPattern->resize(Width, picPattern->height());
+    picPattern->resize(picPattern->width(), Height);
 }
 
 void frmPattern::SaveRuler(modXML::XmlTree& Tree)
@@ -471,7 +477,7 @@ void frmPattern::LoadRuler(const modXML::XmlTree& Tree)
 void frmPattern::ResetWindow()
 {
     if (MeshEngine)
-        MeshEngine->Reset(picPattern);
+        MeshEngine->Reset(this);
 }
 
 void frmPattern::CloseWindow()

@@ -32,7 +32,10 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class RedrawSteps;
-namespace platform { class PictureBox; }
+namespace platform {
+class PictureBox;
+class Surface;
+}
 
 class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow, public IHistoryHost {
     Q_OBJECT
@@ -224,7 +227,10 @@ public:
     // What follows every key: the tool cursor, the properties and object lists.
     void AfterKey();
     int SamplerStartAngle() const override;
-    platform::PictureBox* CanvasPicture() override { return picPattern; }
+    // The canvas picture (picPattern) and what is drawn on it.
+    platform::PictureBox* CanvasPicture() { return picPattern; }
+    platform::Surface& CanvasSurface();
+    void ResizeCanvasPicture(int Width, int Height) override;
     bool ViewGrid() const override;
     void ToggleGrid() override;
     void SetSymmetryAxis(double X) override;

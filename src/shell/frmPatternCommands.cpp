@@ -532,7 +532,7 @@ void frmPattern::PaintSegment(float X, float Y, bool BeginPaint)
 void frmPattern::DrawCircles()
 {
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
-        mesh->DrawCircles(picPattern);
+        mesh->DrawCircles(picPattern->Surface());
 }
 
 // ---- History ----------------------------------------------------------------------------

@@ -168,7 +168,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
         event.Button = 1;
         CanvasTool* tool = modUI::ArmedTool();
         if (tool && tool->DrawsBand() && !Tool.MoveDragging && selection)
-            selection->ShowSelectionRectAngle(picPattern, event.X, event.Y);
+            selection->ShowSelectionRectAngle(picPattern->Surface(), event.X, event.Y);
         // Whether the pointer is over an object point, without moving the system pointer.
         event.OverObject = SnapMouse(event.X, event.Y, SnapObjects, true, true);
         if (tool)

@@ -17,8 +17,9 @@
 
 void frmPattern::ClearScreen()
 {
-    picPattern->ForeColor = picPattern->BackColor;
-    picPattern->Rect(0, 0, picPattern->width(), picPattern->height(), true);
+    platform::Surface& canvas = picPattern->Surface();
+    canvas.ForeColor = canvas.BackColor;
+    canvas.Rect(0, 0, picPattern->width(), picPattern->height(), true);
 }
 
 frmPattern::RedrawHold::RedrawHold(frmPattern* w) : Window(w)
@@ -36,7 +37,7 @@ frmPattern::RedrawHold::~RedrawHold()
         return;
     if (asked)
         Window->RefreshWindow(*asked);
-    else if (Window->StoreStale || Window->picPattern->VisibleRect() != Window->DrawnVisible)
+    else if (Window->StoreStale || Window->picPattern->Surface().VisibleRect() != Window->DrawnVisible)
         Window->RefreshWindow(true);
 }
 
@@ -117,7 +118,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         LastRefreshTick = platform::TickCount();
         FullRedrawDone = true;
         StoreStale = false;
-        DrawnVisible = picPattern->VisibleRect();
+        DrawnVisible = picPattern->Surface().VisibleRect();
     } else if (StoreStale && !RepaintTimer->isActive()) {
         // The renewed store waits for the full redraw the interval allows.
         const long long wait = (long long)modSettings::DisplayUpdateSpeed - elapsed + 1;

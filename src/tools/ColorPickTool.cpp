@@ -14,7 +14,7 @@ public:
     {
         if (!e.Drawing)
             return false;
-        const std::int32_t colour = Window.CanvasPicture()->Point(e.X, e.Y);
+        const std::int32_t colour = Window.CanvasSurface().Point(e.X, e.Y);
         if (colour >= 0)
             modView::SetControlColor(modView::ToolWindow::Sampler, "picSampleColor", colour);
         return true;

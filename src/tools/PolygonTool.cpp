@@ -25,7 +25,7 @@ public:
             return false;
         ToolState& s = Window.Tool;
         s.DrawnSegmentIndex =
-            Window.GetMeshEngine()->UserDrawSegment(Window.CanvasPicture(), e.X, e.Y, s.DrawnSegmentIndex);
+            Window.GetMeshEngine()->UserDrawSegment(Window.CanvasSurface(), e.X, e.Y, s.DrawnSegmentIndex);
         Window.AddHistoryStep(QStringLiteral("Polygon Segment Paint"), QStringLiteral("SegmentPolygon"));
         return true;
     }

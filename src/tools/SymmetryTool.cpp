@@ -13,7 +13,7 @@ public:
     {
         if (!e.Drawing)
             return false;
-        Window.GetMeshEngine()->SetSymmetry(Window.CanvasPicture(), e.X, modGlobal::SymmetryLineColor,
+        Window.GetMeshEngine()->SetSymmetry(Window.CanvasSurface(), &Window, e.X, modGlobal::SymmetryLineColor,
                                             modGlobal::SymmetryLineSize, modGlobal::SymmetryLineLabelled);
         Window.AddHistoryStep(QStringLiteral("Set Symmetry Axis"), QStringLiteral("Symmetry"));
         return true;

@@ -72,7 +72,7 @@ protected:
             modView::ControlText(ToolWindow::SegmentPrimitives, "txtLineSubdivisions", QStringLiteral("8")));
         const std::shared_ptr<clsMesh> mesh = Window.GetMeshEngine();
         if (mesh && subdivision)
-            mesh->CreateSegmentLine(Window.CanvasPicture(), X0, Y0, X, Y, *subdivision);
+            mesh->CreateSegmentLine(Window.CanvasSurface(), X0, Y0, X, Y, *subdivision);
         Window.AddHistoryStep(QStringLiteral("Create Line"), QStringLiteral("SegmentLine"));
     }
 };
@@ -93,7 +93,7 @@ protected:
             modView::ControlText(ToolWindow::SegmentPrimitives, "txtRevolution", QStringLiteral("1")));
         const std::shared_ptr<clsMesh> mesh = Window.GetMeshEngine();
         if (mesh && subdivisions && revolution)
-            mesh->CreateNGon(Window.CanvasPicture(), X0, Y0, r, *subdivisions, *revolution);
+            mesh->CreateNGon(Window.CanvasSurface(), X0, Y0, r, *subdivisions, *revolution);
         Window.AddHistoryStep(QStringLiteral("Create NGon or Circle"), QStringLiteral("SegmentCircle"));
     }
 };

@@ -13,7 +13,7 @@ public:
     {
         if (!e.Drawing)
             return false;
-        Window.GetMeshEngine()->SetUserPoint(Window.CanvasPicture(), e.X, e.Y, modGlobal::UserPointColor,
+        Window.GetMeshEngine()->SetUserPoint(Window.CanvasSurface(), &Window, e.X, e.Y, modGlobal::UserPointColor,
                                              modGlobal::UserPointSize, modGlobal::UserPointLabelled);
         Window.AddHistoryStep(QStringLiteral("Set Sampler Point"), QStringLiteral("Sampler"));
         return true;

@@ -29,7 +29,7 @@ void clsMesh::ScaleObject(clsSelection* SelectionEngine, IPatternWindow* Target,
 {
 }
 
-std::int32_t clsMesh::UserDrawSegment(platform::PictureBox* Target, double X, double Y, std::int32_t Index)
+std::int32_t clsMesh::UserDrawSegment(platform::Surface& Target, double X, double Y, std::int32_t Index)
 {
     return Index;
 }
@@ -40,12 +40,12 @@ bool clsMesh::SetSegmentPositionInArrayFromMouse(std::int32_t& TargetIndex, doub
     return false;
 }
 
-void clsMesh::CreateSegmentLine(platform::PictureBox* Target, double X0, double Y0, double X, double Y,
+void clsMesh::CreateSegmentLine(platform::Surface& Target, double X0, double Y0, double X, double Y,
                                 std::int32_t SubDivision)
 {
 }
 
-void clsMesh::CreateNGon(platform::PictureBox* Target, double X0, double Y0, double R, std::int32_t SubDivisions,
+void clsMesh::CreateNGon(platform::Surface& Target, double X0, double Y0, double R, std::int32_t SubDivisions,
                          double Revolution)
 {
 }

@@ -92,9 +92,9 @@ void clsRuler::RenderMousePosition(frmPattern* Target, float X, float Y)
             if (!std::isfinite(m))
                 return;
             if (across)
-                ruler->FocusRect(m, 0, m, depth);
+                ruler->Surface().FocusRect(m, 0, m, depth);
             else
-                ruler->FocusRect(0, m, depth, m);
+                ruler->Surface().FocusRect(0, m, depth, m);
         };
         if (last)
             draw(*last);

@@ -17,7 +17,10 @@ class IPatternWindow;
 class frmPattern;
 class QPoint;
 class QWidget;
-namespace platform { class PictureBox; }
+namespace platform {
+class PictureBox;
+class Surface;
+}
 namespace modXML { class XmlTree; }
 
 class clsRuler {
@@ -62,9 +65,9 @@ public:
     void DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platform::PictureBox* VRuler);
     // The dash-dot origin cross over Width x Height of Target, at the zoom of
     // Source's canvas.
-    void DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Source) const;
+    void DrawOrigin(platform::Surface& Target, double Width, double Height, frmPattern* Source) const;
     // The same cross with the picture at `Scale` pixels per canvas pixel.
-    void DrawOriginAtScale(platform::PictureBox* Target, double Width, double Height, double Scale) const;
+    void DrawOriginAtScale(platform::Surface& Target, double Width, double Height, double Scale) const;
 
     // ---- Guides ------------------------------------------------------------------
     // A new guide at Position (ruler unit, from the origin) when UsePosition,

@@ -2,6 +2,7 @@
 #include "clsRuler.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
+#include "platform/PictureBox.h"
 #include "shell/frmPattern.h"
 
 void frmPattern::DragDrop(const DragSource& Source, float X, float Y)
@@ -14,7 +15,7 @@ void frmPattern::DragDrop(const DragSource& Source, float X, float Y)
     case DragSource::SymmetryLine:
         if (!MeshEngine)
             break;
-        MeshEngine->SetSymmetry(picPattern, X, platform::RGB(255, 0, 0), 1, true);
+        MeshEngine->SetSymmetry(picPattern->Surface(), this, X, platform::RGB(255, 0, 0), 1, true);
         // At x 0 there is no axis: its strip goes with it.
         if (MeshEngine->GetSymmetry().X == 0)
             MeshEngine->DeleteSymmetry(this);

@@ -119,9 +119,8 @@ void frmNavigator::ShowNothing()
 {
     Thumbnail = QImage();
     Shown.clear();
-    picNavigator->SetOwner(nullptr);
-    picNavigator->BackColor = platform::FromQColor(palette().color(QPalette::Window));
-    picNavigator->Cls();
+    picNavigator->Surface().BackColor = platform::FromQColor(palette().color(QPalette::Window));
+    picNavigator->Surface().Cls();
     txtZoomValue->setText(QStringLiteral("%"));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Colour.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
+#include "platform/SurfaceRun.h"
 #include "shell/frmPattern.h"
 #include "shell/modView.h"
 #include "view/clsView.h"
@@ -272,14 +273,14 @@ void clsRuler::DrawGuides(frmPattern* Target)
     const bool shown = view && view->ViewGuides();
     const double z = ZoomOf(Target);
     platform::PictureBox* canvas = Target->CanvasPicture();
-    canvas->DrawWidth = 1;
-    canvas->DrawStyle = platform::LineStyle::Solid;
+    canvas->Surface().DrawWidth = 1;
+    canvas->Surface().DrawStyle = platform::LineStyle::Solid;
 
     // The vertical guides are drawn first, each direction in number order;
     // a guide covers the guides drawn before it on its column (row), so each
     // column and row of the visible part is drawn once, in the colour of the
     // last guide on it.
-    const QRect visible = canvas->VisibleRect();
+    const QRect visible = canvas->Surface().VisibleRect();
     std::vector<std::int32_t> columns(shown ? std::size_t(visible.width()) : 0, -1);
     std::vector<std::int32_t> rows(shown ? std::size_t(visible.height()) : 0, -1);
     std::optional<std::int32_t> last;
@@ -302,7 +303,7 @@ void clsRuler::DrawGuides(frmPattern* Target)
     // together, row by row.
     std::optional<platform::PixelPoint> end;
     {
-        platform::PictureBox::Run run(*canvas);
+        platform::Surface::Run run(canvas->Surface());
         const std::int64_t w = canvas->width(), h = canvas->height();
         std::vector<std::pair<std::int32_t, std::vector<std::int64_t>>> byColour;
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -329,10 +330,10 @@ void clsRuler::DrawGuides(frmPattern* Target)
     // The canvas keeps the colour of the last guide and the end of the last
     // line drawn.
     if (last)
-        canvas->ForeColor = *last;
+        canvas->Surface().ForeColor = *last;
     if (end) {
-        canvas->CurrentX = double(end->x);
-        canvas->CurrentY = double(end->y);
+        canvas->Surface().CurrentX = double(end->x);
+        canvas->Surface().CurrentY = double(end->y);
     }
 }
 

@@ -114,7 +114,7 @@ int SliderMaximum(frmPattern* window)
 // The document drawn onto the thumbnail at the navigator scale. The drawers
 // work on a copy of the document whose zoom is the scale, so the document's
 // own zoom never changes.
-void DrawThumbnail(frmPattern* window, platform::PictureBox* pic, double s)
+void DrawThumbnail(frmPattern* window, platform::Surface& pic, double s)
 {
     clsSampler* sampler = window->GetPatternSampler();
     const std::shared_ptr<clsMesh> mesh = window->GetMeshEngine();
@@ -129,12 +129,12 @@ void DrawThumbnail(frmPattern* window, platform::PictureBox* pic, double s)
             const double ph = background.height();
             const double ox = canvas.CenterBackGroundImage ? canvas.Width / 2 - pw / 2 : 0;
             const double oy = canvas.CenterBackGroundImage ? canvas.Height / 2 - ph / 2 : 0;
-            pic->PaintPicture(background, QRectF(ox * s, oy * s, pw * s, ph * s), QRectF(background.rect()));
+            pic.PaintPicture(background, QRectF(ox * s, oy * s, pw * s, ph * s), QRectF(background.rect()));
         }
         const std::shared_ptr<clsMesh> thumb = mesh->Clone();
         thumb->ZoomFactor = s;
-        thumb->DrawSetArea(0, 0, pic->width(), pic->height());
-        thumb->DrawUserPoints(pic);
+        thumb->DrawSetArea(0, 0, pic.ScaleWidth(), pic.ScaleHeight());
+        thumb->DrawUserPoints(pic, window);
         thumb->DrawSegments(pic, false);
     }
     // The mesh tiles and the element layout are drawn here once their
@@ -142,7 +142,7 @@ void DrawThumbnail(frmPattern* window, platform::PictureBox* pic, double s)
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())
-        ruler->DrawOriginAtScale(pic, pic->width(), pic->height(), s);
+        ruler->DrawOriginAtScale(pic, pic.ScaleWidth(), pic.ScaleHeight(), s);
 }
 
 }  // namespace
@@ -334,16 +334,15 @@ void DrawNavigator(frmPattern* Window)
     NavigatorScale = s;
 
     platform::PictureBox* pic = nav->picNavigator;
-    pic->BackColor = Window->CanvasPicture()->BackColor;
+    pic->Surface().BackColor = Window->CanvasPicture()->Surface().BackColor;
     const int ph = Side(ch * s);
     const int pw = Side(cw * s);
     const double top = nav->height() / 2.0 - ph / 2.0 - frmNavigator::Pixels(500);
     const double left = nav->width() / 2.0 - pw / 2.0;
     pic->setGeometry(int(platform::RoundHalfEven(left)), int(platform::RoundHalfEven(top)), pw, ph);
-    pic->SetOwner(Window);
-    pic->Cls();
-    DrawThumbnail(Window, pic, s);
-    nav->Thumbnail = pic->Store();
+    pic->Surface().Cls();
+    DrawThumbnail(Window, pic->Surface(), s);
+    nav->Thumbnail = pic->Surface().Store();
     nav->Shown = Window;
     DrawNavigatorViewRectangle(Window);
 }
@@ -353,15 +352,15 @@ void DrawNavigatorViewRectangle(frmPattern* Window)
     frmNavigator* nav = Window ? Navigator() : nullptr;
     if (!nav || nav->Shown != Window)
         return;
-    platform::PictureBox* pic = nav->picNavigator;
+    platform::Surface& pic = nav->picNavigator->Surface();
     // The thumbnail again, without the previous rectangle.
-    pic->PaintPicture(nav->Thumbnail, QRectF(pic->VisibleRect()), QRectF(nav->Thumbnail.rect()));
-    pic->DrawStyle = platform::LineStyle::Solid;
-    pic->ForeColor = 255;  // red
-    pic->DrawWidth = 2;
+    pic.PaintPicture(nav->Thumbnail, QRectF(pic.VisibleRect()), QRectF(nav->Thumbnail.rect()));
+    pic.DrawStyle = platform::LineStyle::Solid;
+    pic.ForeColor = 255;  // red
+    pic.DrawWidth = 2;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     GetNavigatorViewRectangle(Window, x1, y1, x2, y2);
-    pic->RectangleOutline(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+    pic.RectangleOutline(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
 }
 
 void DragNavigatorViewRectangle(frmPattern* Window, float X, float Y)
@@ -374,9 +373,9 @@ void DragNavigatorViewRectangle(frmPattern* Window, float X, float Y)
     const double s = NavigatorScale;
     const double hw = view->width() * s / z / 2;
     const double hh = view->height() * s / z / 2;
-    platform::PictureBox* pic = nav->picNavigator;
-    pic->PaintPicture(nav->Thumbnail, QRectF(pic->VisibleRect()), QRectF(nav->Thumbnail.rect()));
-    pic->RectangleOutline(X - hw, Y - hh, X + hw, Y + hh);
+    platform::Surface& pic = nav->picNavigator->Surface();
+    pic.PaintPicture(nav->Thumbnail, QRectF(pic.VisibleRect()), QRectF(nav->Thumbnail.rect()));
+    pic.RectangleOutline(X - hw, Y - hh, X + hw, Y + hh);
 }
 
 }  // namespace modNavigator

@@ -35,7 +35,7 @@ constexpr double MaxStart = 1.0e9;
 // What one ruler's passes need; "along" is x for the top ruler, y for the
 // left one.
 struct Axis {
-    platform::PictureBox* Ruler;
+    platform::Surface* Ruler;
     bool Top;          // the top ruler
     double Start;      // container position of the origin, pixels
     double Length;     // container width (height)
@@ -91,7 +91,7 @@ private:
     void Tick(const Axis& a, PassKind kind, double x, double k) const
     {
         const double depth = clsRuler::RulerThickness;
-        platform::PictureBox* r = a.Ruler;
+        platform::Surface* r = a.Ruler;
         const auto line = [&](double from) {
             if (a.Top)
                 r->Line(x, from, x, depth);
@@ -142,7 +142,7 @@ private:
         if (value == 0)
             value = 0;  // no "-0"
         const QString number = QString::number(value, 'f', 0);
-        platform::PictureBox* r = a.Ruler;
+        platform::Surface* r = a.Ruler;
         // A blank holds the place of the sign on the top ruler; the left one
         // writes one character per line, downwards from the tick.
         const QString text = a.Top && value >= 0 ? QLatin1Char(' ') + number : number;
@@ -176,7 +176,7 @@ private:
     mutable std::optional<std::pair<double, double>> m_lastLabel;
 };
 
-void PrepareRuler(platform::PictureBox* r)
+void PrepareRuler(platform::Surface* r)
 {
     r->BackColor = modSettings::RulerColorBG;
     r->ForeColor = modSettings::RulerColorFG;
@@ -241,40 +241,38 @@ void clsRuler::DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platf
         label *= n;
     }
 
-    modDrawing::BeginLineDrawing(canvas, modSettings::ColorGrid, 1);
+    modDrawing::BeginLineDrawing(canvas->Surface(), modSettings::ColorGrid, 1);
     const RulerPainter painter(Target, z, s * z * measure, label);
     const double left = canvas->x();
     const double top = canvas->y();
 
-    PrepareRuler(HRuler);
-    HRuler->Line(0, 14, HRuler->width(), 14);
-    painter.Passes({HRuler, true, left + OriginX * z, double(container->width()), std::abs(left), std::abs(top),
-                    double(container->height())});
+    PrepareRuler(&HRuler->Surface());
+    HRuler->Surface().Line(0, 14, HRuler->width(), 14);
+    painter.Passes({&HRuler->Surface(), true, left + OriginX * z, double(container->width()), std::abs(left),
+                    std::abs(top), double(container->height())});
 
-    PrepareRuler(VRuler);
-    VRuler->Line(14, 0, 14, VRuler->height());
-    painter.Passes({VRuler, false, top + OriginY * z, double(container->height()), std::abs(top), std::abs(left),
-                    double(container->width())});
-    modDrawing::EndLineDrawing(canvas);
+    PrepareRuler(&VRuler->Surface());
+    VRuler->Surface().Line(14, 0, 14, VRuler->height());
+    painter.Passes({&VRuler->Surface(), false, top + OriginY * z, double(container->height()), std::abs(top),
+                    std::abs(left), double(container->width())});
+    modDrawing::EndLineDrawing(canvas->Surface());
 }
 
-void clsRuler::DrawOrigin(platform::PictureBox* Target, double Width, double Height, frmPattern* Source) const
+void clsRuler::DrawOrigin(platform::Surface& Target, double Width, double Height, frmPattern* Source) const
 {
     const auto sampler = Source ? Source->GetPatternSamplerShared() : nullptr;
     DrawOriginAtScale(Target, Width, Height, sampler ? sampler->ZoomFactor : 0);
 }
 
-void clsRuler::DrawOriginAtScale(platform::PictureBox* Target, double Width, double Height, double z) const
+void clsRuler::DrawOriginAtScale(platform::Surface& Target, double Width, double Height, double z) const
 {
-    if (!Target)
-        return;
-    const platform::LineStyle style = Target->DrawStyle;
-    Target->DrawWidth = 1;
-    Target->ForeColor = modSettings::GuideColor;
-    Target->DrawStyle = platform::LineStyle::DashDot;
+    const platform::LineStyle style = Target.DrawStyle;
+    Target.DrawWidth = 1;
+    Target.ForeColor = modSettings::GuideColor;
+    Target.DrawStyle = platform::LineStyle::DashDot;
     const double x = OriginX * z;
     const double y = OriginY * z;
-    Target->Line(x, 0, x, Height);
-    Target->Line(0, y, Width, y);
-    Target->DrawStyle = style;
+    Target.Line(x, 0, x, Height);
+    Target.Line(0, y, Width, y);
+    Target.DrawStyle = style;
 }

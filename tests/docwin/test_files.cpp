@@ -440,12 +440,12 @@ TEST_F(FileCommands, AnOpenedDocumentShowsItsSegmentsOnTheCanvas)
     opened->RefreshWindow(true);
     const double zoom = opened->GetMeshEngine()->ZoomFactor;
     platform::PictureBox* pic = opened->CanvasPicture();
-    const QRect vis = pic->VisibleRect();
+    const QRect vis = pic->Surface().VisibleRect();
     // Along the second edge (row y = 200 * zoom) the segment's blue shows.
     const int y = int(std::nearbyint(200 * zoom));
     int blue = 0;
     for (int x = int(110 * zoom); x < int(390 * zoom); ++x) {
-        if (vis.contains(x, y) && pic->Point(x, y) == platform::RGB(0, 0, 255))
+        if (vis.contains(x, y) && pic->Surface().Point(x, y) == platform::RGB(0, 0, 255))
             ++blue;
     }
     EXPECT_GT(blue, 10);
@@ -514,6 +514,7 @@ TEST_F(FileCommands, AnOpenDrawsTheWindowOnceWithTheDocumentInPlace)
         ASSERT_TRUE(opened && opened != w);
         ExpectFitted(opened);
         platform::PictureBox* pic = opened->CanvasPicture();
+        const platform::Surface& surface = pic->Surface();
         ASSERT_EQ(redraws->Sizes.size(), 1);
         EXPECT_EQ(redraws->Sizes[0], pic->size());
         EXPECT_EQ(redraws->Guides[0], c.File.isEmpty() ? 0 : 2);
@@ -522,14 +523,14 @@ TEST_F(FileCommands, AnOpenDrawsTheWindowOnceWithTheDocumentInPlace)
             // The segment, the horizontal guide and the vertical one.
             const double z = opened->GetMeshEngine()->ZoomFactor;
             const auto at = [z](double v) { return int(std::nearbyint(v * z)); };
-            EXPECT_NE(pic->Point(at(250), at(100)), pic->BackColor);
-            EXPECT_EQ(pic->Point(at(200), at(300)), modSettings::GuideColor);
-            EXPECT_NE(pic->Point(at(500), at(200)), pic->BackColor);
+            EXPECT_NE(surface.Point(at(250), at(100)), surface.BackColor);
+            EXPECT_EQ(surface.Point(at(200), at(300)), modSettings::GuideColor);
+            EXPECT_NE(surface.Point(at(500), at(200)), surface.BackColor);
         }
         // The same picture as a full redraw now gives.
-        const QImage shown = pic->Store().copy();
+        const QImage shown = surface.Store().copy();
         opened->RefreshWindow(true);
-        EXPECT_EQ(pic->Store(), shown);
+        EXPECT_EQ(surface.Store(), shown);
         opened->CloseWindow();
         Flush();
     }

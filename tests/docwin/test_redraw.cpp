@@ -229,10 +229,10 @@ TEST_F(Redraw, ScrollingRedrawsTheRenewedStoreAfterTheEvent)
     W->CanvasPicture()->repaint();
     Now += 1;
     Flush();
-    const QRect vis = W->CanvasPicture()->VisibleRect();
+    const QRect vis = W->CanvasPicture()->Surface().VisibleRect();
     EXPECT_EQ(vis.left(), W->GetHScroll()->maximum());
-    EXPECT_EQ(W->CanvasPicture()->Point(vis.left() + 3, vis.top() + 3), platform::RGB(255, 0, 0));
-    EXPECT_EQ(W->CanvasPicture()->Store().size(), W->GetContainer()->size());
+    EXPECT_EQ(W->CanvasPicture()->Surface().Point(vis.left() + 3, vis.top() + 3), platform::RGB(255, 0, 0));
+    EXPECT_EQ(W->CanvasPicture()->Surface().Store().size(), W->GetContainer()->size());
 
     // With a long interval the renewed store is drawn once the interval has
     // passed, by a forced redraw.

@@ -93,7 +93,7 @@ TEST_F(DocumentWindow, NewByKeyOrToolbarOpensAnUntitledDrawingWindow)
     EXPECT_FALSE(w->GetSymmetryLine()->isVisible());
     EXPECT_EQ(w->getRuler()->HGuideCount + w->getRuler()->VGuideCount, 0);
     // The canvas was cleared to the viewport colour.
-    EXPECT_EQ(w->CanvasPicture()->Point(5, 5), modSettings::ColorViewportBG);
+    EXPECT_EQ(w->CanvasPicture()->Surface().Point(5, 5), modSettings::ColorViewportBG);
 
     // The window's menus in the frame, and a drawing window's toolbar: every button.
     EXPECT_EQ(MenuBarTitles(*Frame), (QStringList{"File", "Edit", "Transform", "Tools", "Select", "Zoom", "View",
@@ -343,8 +343,8 @@ TEST_F(DocumentWindow, RenderViewportIsAFixedChildWindowWithABluePicture)
     EXPECT_FALSE(viewport->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(viewport->windowFlags() & Qt::WindowCloseButtonHint);
     viewport->resize(120, 90);
-    target->Cls();
-    EXPECT_EQ(target->Point(5, 5), 0xFF0000);
+    target->Surface().Cls();
+    EXPECT_EQ(target->Surface().Point(5, 5), 0xFF0000);
     // It is no document window.
     EXPECT_TRUE(Frame->DocumentWindows().isEmpty());
     viewport->close();

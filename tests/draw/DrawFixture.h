@@ -4,7 +4,7 @@
 #include "model/PatternWindow.h"
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
-#include "platform/PictureBox.h"
+#include "platform/Surface.h"
 
 #include <QObject>
 #include <QRect>
@@ -16,9 +16,10 @@ namespace drawtest {
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kRed = platform::RGB(255, 0, 0);
+constexpr std::int32_t kBlue = platform::RGB(0, 0, 255);
 
 // A document window stand-in that records how the symmetry line is placed.
-class FakeWindow : public QObject, public IPatternWindow {
+class FakeWindow : public IPatternWindow {
 public:
     void HideSymmetryLine() override { ++hides; }
     void PlaceSymmetryLine(double Top, double Left, double Height, bool Visible) override
@@ -45,9 +46,8 @@ protected:
     void SetUp() override
     {
         modSettings::SetDefaults();
-        pic = std::make_unique<platform::PictureBox>();
+        pic = std::make_unique<platform::ImageSurface>(QSize(400, 300));
         pic->BackColor = kWhite;
-        pic->resize(400, 300);
         pic->Cls();
     }
     std::int32_t At(int x, int y) const { return pic->Point(x, y); }
@@ -77,7 +77,7 @@ protected:
         }
         return xs;
     }
-    std::unique_ptr<platform::PictureBox> pic;
+    std::unique_ptr<platform::ImageSurface> pic;
 };
 
 }  // namespace drawtest

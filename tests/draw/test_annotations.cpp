@@ -3,14 +3,13 @@
 #include "SampleDocument.h"
 #include "draw/DrawingToolLatch.h"
 #include "model/clsMesh.h"
+#include "platform/PictureBox.h"
 
 using namespace drawtest;
 using platform::RGB;
 using testsupport::V;
 
 namespace {
-
-constexpr std::int32_t kBlue = RGB(0, 0, 255);
 
 InfoText Text(const QString& text, double x, double y, double size = 10, bool lock = false,
               double w = 150, double h = 100)
@@ -73,7 +72,7 @@ protected:
 TEST_F(AnnotationDraw, ATwoLineTextIsPrintedOnTwoLinesFromCornerOne)
 {
     SetTexts({Text(QStringLiteral("H$vbcrlf$H"), 100, 100)});
-    doc.DrawInfoText(pic.get());
+    doc.DrawInfoText(*pic);
     // Right of corner 1's handle (columns 95..104): the text alone.
     const std::vector<std::pair<int, int>> runs = InkRuns(QRect(105, 90, 100, 80));
     ASSERT_EQ(runs.size(), 2u);
@@ -101,7 +100,7 @@ TEST_F(AnnotationDraw, MarkersSplitLinesExactlyAndKeepEmptyOnes)
         SCOPED_TRACE(c.text.toStdString());
         pic->Cls();
         SetTexts({Text(c.text, 100, 20)});
-        doc.DrawInfoText(pic.get());
+        doc.DrawInfoText(*pic);
         EXPECT_EQ(InkRuns(QRect(105, 10, 140, 100)).size(), std::size_t(c.lines));
     }
     // The empty first line pushes the text one line down.
@@ -120,7 +119,7 @@ TEST_F(AnnotationDraw, TheFontFollowsTheZoomUnlessTheSizeIsLocked)
         t.Points[3] = t.Points[4];
         SetTexts({t});
         doc.ZoomFactor = zoom;
-        doc.DrawInfoText(pic.get());
+        doc.DrawInfoText(*pic);
         const int x = int(20 * zoom), y = int(20 * zoom);
         const QRect ink = Ink(QRect(x + 5, y - 10, 60, 70));
         EXPECT_NEAR(Ink(QRect(x + 1, y + 6, 60, 50)).left(), x, 2);
@@ -143,7 +142,7 @@ TEST_F(AnnotationDraw, ALockedBoxShowsItsDiagonalAndHandleStrokes)
     SetTexts({Text(QStringLiteral("H"), 50, 50, 10, true, 40, 30)});
     doc.ZoomFactor = 2;
     pic->ForeColor = 0;
-    doc.DrawInfoText(pic.get());
+    doc.DrawInfoText(*pic);
     // Box (100,100)-(180,160); its diagonal passes (140,130).
     EXPECT_EQ(At(140, 130), kBlue);
     // Stroke through corner 2's handle at (180, 100): (177, 97) to (182, 102).
@@ -153,7 +152,7 @@ TEST_F(AnnotationDraw, ALockedBoxShowsItsDiagonalAndHandleStrokes)
     // Unlocked: no diagonal.
     pic->Cls();
     SetTexts({Text(QStringLiteral("H"), 50, 50, 10, false, 40, 30)});
-    doc.DrawInfoText(pic.get());
+    doc.DrawInfoText(*pic);
     EXPECT_EQ(At(140, 130), kWhite);
     EXPECT_EQ(At(177, 97), kWhite);
 }
@@ -163,7 +162,7 @@ TEST_F(AnnotationDraw, OneSelectedCornerTurnsTheTextRed)
     InfoText t = Text(QStringLiteral("H"), 100, 100);
     t.Points[3].Selected = true;
     SetTexts({t});
-    doc.DrawInfoText(pic.get());
+    doc.DrawInfoText(*pic);
     const QRect all = Ink(QRect(0, 0, 400, 300));
     EXPECT_EQ(Ink(all, kRed), all);
     EXPECT_EQ(At(250, 200), kRed);   // inside corner 3's filled handle
@@ -175,7 +174,7 @@ TEST_F(AnnotationDraw, OneSelectedCornerTurnsTheTextRed)
 TEST_F(AnnotationDraw, AnEmptyTextIsNamedAfterItsIndex)
 {
     SetTexts({Text(QStringLiteral("A"), 10, 10), Text(QString(), 100, 100)});
-    doc.DrawInfoText(pic.get());
+    doc.DrawInfoText(*pic);
     EXPECT_EQ(doc.InfoTextList().at(2).Text, QStringLiteral("InfoText2"));
     EXPECT_EQ(doc.InfoTextList().at(1).Text, QStringLiteral("A"));
     EXPECT_FALSE(Ink(QRect(106, 106, 200, 30)).isEmpty());
@@ -185,7 +184,7 @@ TEST_F(AnnotationDraw, NoInfoTextsLeaveTheFontAlone)
 {
     pic->FontName = QStringLiteral("Courier");
     pic->ForeColor = 0x123456;
-    doc.DrawInfoText(pic.get());
+    doc.DrawInfoText(*pic);
     EXPECT_EQ(pic->FontName, QStringLiteral("Courier"));
     EXPECT_EQ(pic->ForeColor, 0x123456);
 }
@@ -195,7 +194,7 @@ TEST_F(AnnotationDraw, UserPointsShowNumberAndSamplerLine)
     const std::int32_t c = modSettings::ColorMeshPoint;
     SetUserPoints({V(100, 50), V(300, 200, true)});
     // No window: radius 30, angle 0 -> lines point right.
-    doc.DrawUserPoints(pic.get());
+    doc.DrawUserPoints(*pic, nullptr);
     EXPECT_EQ(Columns(50, 105, 140, c).size(), 25u);  // 105..129, end pixel 130 left out
     EXPECT_EQ(At(129, 50), c);
     EXPECT_EQ(At(130, 50), kWhite);
@@ -211,12 +210,11 @@ TEST_F(AnnotationDraw, UserPointsShowNumberAndSamplerLine)
     // A window with angle 90 at zoom 2: (100, 50) -> (200, 100), line down to (200, 160).
     FakeWindow w;
     w.angle = 90;
-    pic->SetOwner(&w);
     pic->Cls();
     doc.ZoomFactor = 2;
     doc.DrawSetArea(0, 0, 399, 299);
     SetUserPoints({V(100, 50)});
-    doc.DrawUserPoints(pic.get());
+    doc.DrawUserPoints(*pic, &w);
     EXPECT_EQ(At(200, 106), c);
     EXPECT_EQ(At(200, 159), c);
     EXPECT_EQ(At(200, 160), kWhite);
@@ -227,11 +225,11 @@ TEST_F(AnnotationDraw, UserPointsShowNumberAndSamplerLine)
     // -90 points up; a radius that is not a number gives no line.
     pic->Cls();
     w.angle = -90;
-    doc.DrawUserPoints(pic.get());
+    doc.DrawUserPoints(*pic, &w);
     EXPECT_EQ(At(200, 41), c);
     w.radius = QStringLiteral("abc");
     pic->Cls();
-    doc.DrawUserPoints(pic.get());
+    doc.DrawUserPoints(*pic, &w);
     EXPECT_EQ(At(200, 94), kWhite);
     EXPECT_EQ(At(195, 100), c);  // the handle is drawn
 }
@@ -243,8 +241,7 @@ TEST_F(AnnotationDraw, UserPointsOutsideTheDrawAreaAreSkipped)
     doc.DrawSetArea(0, 0, 150, 299);
     FakeWindow w;
     w.radius = QStringLiteral("0");
-    pic->SetOwner(&w);
-    doc.DrawUserPoints(pic.get());
+    doc.DrawUserPoints(*pic, &w);
     EXPECT_EQ(At(45, 50), c);
     EXPECT_EQ(At(145, 50), c);   // on the edge: drawn
     EXPECT_EQ(At(155, 50), kWhite);  // one pixel out: not drawn (its right edge would be 155)
@@ -255,14 +252,13 @@ TEST_F(AnnotationDraw, UserPointsOutsideTheDrawAreaAreSkipped)
 TEST_F(AnnotationDraw, TheSymmetryLineIsPlacedAndDrawn)
 {
     FakeWindow w;
-    pic->SetOwner(&w);
     // No axis: nothing at all.
-    doc.DrawSymmetryLine(pic.get());
+    doc.DrawSymmetryLine(*pic, &w);
     EXPECT_FALSE(w.placed);
     EXPECT_TRUE(Ink(QRect(0, 0, 400, 300)).isEmpty());
 
     doc.CopySymmetry(Vertex{100, 300, 255, 1, false});
-    doc.DrawSymmetryLine(pic.get());
+    doc.DrawSymmetryLine(*pic, &w);
     EXPECT_TRUE(w.placed);
     EXPECT_EQ(w.top, 0);
     EXPECT_EQ(w.left, 100);
@@ -275,7 +271,7 @@ TEST_F(AnnotationDraw, TheSymmetryLineIsPlacedAndDrawn)
     pic->Cls();
     modUI::DrawingToolLatch = true;
     doc.ZoomFactor = 2;
-    doc.DrawSymmetryLine(pic.get());
+    doc.DrawSymmetryLine(*pic, &w);
     EXPECT_FALSE(w.visible);
     EXPECT_EQ(w.left, 200);
     EXPECT_EQ(Ink(QRect(0, 0, 400, 300)), QRect(200, 0, 1, 300));
@@ -286,15 +282,15 @@ TEST_F(AnnotationDraw, TheSymmetryLineStartsAtTheFirstVisibleRow)
     QWidget viewport;
     viewport.resize(200, 100);
     platform::PictureBox canvas(&viewport);
-    canvas.BackColor = kWhite;
+    canvas.Surface().BackColor = kWhite;
     canvas.resize(400, 1000);
     canvas.move(0, -500);
-    canvas.Cls();
+    canvas.Surface().Cls();
     doc.CopySymmetry(Vertex{50, 1000, 255, 1, false});
-    doc.DrawSymmetryLine(&canvas);  // no window: only the line
-    EXPECT_EQ(canvas.Point(50, 500), kRed);
-    EXPECT_EQ(canvas.Point(50, 599), kRed);
-    EXPECT_EQ(canvas.Point(51, 550), kWhite);
+    doc.DrawSymmetryLine(canvas.Surface(), nullptr);  // no window: only the line
+    EXPECT_EQ(canvas.Surface().Point(50, 500), kRed);
+    EXPECT_EQ(canvas.Surface().Point(50, 599), kRed);
+    EXPECT_EQ(canvas.Surface().Point(51, 550), kWhite);
 }
 
 TEST_F(AnnotationDraw, TheMassCentreMark)
@@ -302,7 +298,7 @@ TEST_F(AnnotationDraw, TheMassCentreMark)
     modSettings::GuideColor = RGB(50, 50, 50);
     pic->FontBold = true;
     doc.ZoomFactor = 3;
-    doc.DrawMassCenter(pic.get(), 10, 20);
+    doc.DrawMassCenter(*pic, 10, 20);
     EXPECT_EQ(Ink(QRect(0, 0, 31, 300)), QRect(QPoint(25, 55), QPoint(30, 64)));
     EXPECT_EQ(At(25, 55), RGB(50, 50, 50));
     EXPECT_EQ(At(34, 64), RGB(50, 50, 50));
@@ -317,7 +313,7 @@ TEST_F(AnnotationDraw, TheMassCentreMark)
     // At zoom 1 the square is around (10, 20).
     pic->Cls();
     doc.ZoomFactor = 1;
-    doc.DrawMassCenter(pic.get(), 10, 20);
+    doc.DrawMassCenter(*pic, 10, 20);
     EXPECT_EQ(At(5, 15), RGB(50, 50, 50));
     EXPECT_EQ(At(14, 24), RGB(50, 50, 50));
     EXPECT_EQ(At(15, 15) == RGB(50, 50, 50) || At(15, 15) == kWhite, true);

@@ -1,6 +1,7 @@
 // Pixel rules of the picture and the small drawing routines.
 #include "DrawFixture.h"
 #include "draw/modDrawing.h"
+#include "platform/PictureBox.h"
 
 #include <QElapsedTimer>
 
@@ -63,21 +64,21 @@ TEST_F(DrawTest, ThePictureDrawsInPicturePixelsIntoTheVisiblePart)
     platform::PictureBox canvas(&viewport);
     canvas.resize(1000, 1000);
     canvas.move(-300, -200);
-    canvas.Cls();
-    EXPECT_EQ(canvas.VisibleRect(), QRect(300, 200, 100, 80));
-    EXPECT_EQ(canvas.Store().size(), QSize(100, 80));
-    canvas.ForeColor = 0;
-    canvas.Line(0, 250, 1000, 250);
-    EXPECT_EQ(canvas.Point(300, 250), 0);
-    EXPECT_EQ(canvas.Point(399, 250), 0);
-    EXPECT_EQ(canvas.Point(300, 251), 0xFFFFFF);
-    EXPECT_EQ(canvas.Point(10, 250), -1);  // outside the store
+    canvas.Surface().Cls();
+    EXPECT_EQ(canvas.Surface().VisibleRect(), QRect(300, 200, 100, 80));
+    EXPECT_EQ(canvas.Surface().Store().size(), QSize(100, 80));
+    canvas.Surface().ForeColor = 0;
+    canvas.Surface().Line(0, 250, 1000, 250);
+    EXPECT_EQ(canvas.Surface().Point(300, 250), 0);
+    EXPECT_EQ(canvas.Surface().Point(399, 250), 0);
+    EXPECT_EQ(canvas.Surface().Point(300, 251), 0xFFFFFF);
+    EXPECT_EQ(canvas.Surface().Point(10, 250), -1);  // outside the store
 }
 
 TEST_F(DrawTest, AnUnselectedHandleIsAHollowSquareInTheCurrentColour)
 {
     pic->ForeColor = RGB(0, 0, 255);
-    modDrawing::DrawVertex(QString(), pic.get(), 20, 20, false, true, false);
+    modDrawing::DrawVertex(QString(), *pic, 20, 20, false, true, false);
     const std::int32_t blue = RGB(0, 0, 255);
     EXPECT_EQ(Ink(QRect(0, 0, 60, 60)), QRect(QPoint(15, 15), QPoint(24, 24)));
     for (int k = 15; k <= 24; ++k) {
@@ -93,7 +94,7 @@ TEST_F(DrawTest, AnUnselectedHandleIsAHollowSquareInTheCurrentColour)
 TEST_F(DrawTest, ASelectedHandleFillsRedAndPutsTheColourBack)
 {
     pic->ForeColor = RGB(0, 0, 255);
-    modDrawing::DrawVertex(QString(), pic.get(), 20, 20, true, true, false);
+    modDrawing::DrawVertex(QString(), *pic, 20, 20, true, true, false);
     EXPECT_EQ(Ink(QRect(0, 0, 60, 60)), QRect(QPoint(15, 15), QPoint(24, 24)));
     EXPECT_EQ(Ink(QRect(QPoint(15, 15), QPoint(24, 24)), kRed), QRect(QPoint(15, 15), QPoint(24, 24)));
     for (int y = 15; y <= 24; ++y) {
@@ -106,7 +107,7 @@ TEST_F(DrawTest, ASelectedHandleFillsRedAndPutsTheColourBack)
 TEST_F(DrawTest, AHandleAtAHalfPixelRoundsItsEdgesToEven)
 {
     pic->ForeColor = 0;
-    modDrawing::DrawVertex(QString(), pic.get(), 10.5, 10.5, false, true, false);
+    modDrawing::DrawVertex(QString(), *pic, 10.5, 10.5, false, true, false);
     EXPECT_EQ(Ink(QRect(0, 0, 40, 40)), QRect(QPoint(6, 6), QPoint(15, 15)));
 }
 
@@ -121,7 +122,7 @@ TEST_F(DrawTest, LabelsSitAtPlusThreeAndAreRedForSelectedPoints)
         pic->ForeColor = RGB(0, 128, 0);
         pic->FontName = QStringLiteral("Arial");
         pic->FontSize = 10;
-        modDrawing::DrawVertex(QStringLiteral("H"), pic.get(), 50, 50, c.selected, c.handle, c.label);
+        modDrawing::DrawVertex(QStringLiteral("H"), *pic, 50, 50, c.selected, c.handle, c.label);
         const QRect ink = Ink(QRect(0, 0, 200, 200));
         if (!c.label) {
             EXPECT_TRUE(ink.isEmpty());
@@ -139,10 +140,10 @@ TEST_F(DrawTest, TheFocusCrossUndoesItselfWhenDrawnTwice)
 {
     pic->ForeColor = RGB(10, 200, 30);
     pic->Line(0, 50, 400, 50);
-    modDrawing::DrawVertex(QString(), pic.get(), 50, 50, true, true, false);
+    modDrawing::DrawVertex(QString(), *pic, 50, 50, true, true, false);
     const QImage before = pic->Store().copy();
     for (bool cross : {false, true}) {
-        modDrawing::DrawFocusCross(pic.get(), 50.5f, 50, 20, cross);
+        modDrawing::DrawFocusCross(*pic, 50.5f, 50, 20, cross);
         EXPECT_NE(pic->Store(), before);
         // The small square's top-left corner is at the point; the cross
         // runs through it.
@@ -150,7 +151,7 @@ TEST_F(DrawTest, TheFocusCrossUndoesItselfWhenDrawnTwice)
         if (cross) {
             EXPECT_FALSE(Ink(QRect(QPoint(48, 30), QPoint(52, 40))).isEmpty());
         }
-        modDrawing::DrawFocusCross(pic.get(), 50.5f, 50, 20, cross);
+        modDrawing::DrawFocusCross(*pic, 50.5f, 50, 20, cross);
         EXPECT_EQ(pic->Store(), before);
     }
 }
@@ -160,7 +161,7 @@ TEST_F(DrawTest, FlashVertexLeavesTheTargetRedSolidAndThin)
     pic->ForeColor = 0;
     pic->DrawWidth = 3;
     pic->DrawStyle = platform::LineStyle::Dot;
-    modDrawing::FlashVertex(pic.get(), 100, 100);
+    modDrawing::FlashVertex(*pic, 100, 100);
     EXPECT_EQ(pic->ForeColor, kRed);
     EXPECT_EQ(pic->DrawWidth, 1);
     EXPECT_EQ(pic->DrawStyle, platform::LineStyle::Solid);
@@ -171,10 +172,10 @@ TEST_F(DrawTest, FlashVertexLeavesTheTargetRedSolidAndThin)
 TEST_F(DrawTest, TheLineBracketDrawsInItsOwnPen)
 {
     pic->ForeColor = 0;
-    modDrawing::BeginLineDrawing(pic.get(), RGB(0, 0, 255), 1);
+    modDrawing::BeginLineDrawing(*pic, RGB(0, 0, 255), 1);
     modDrawing::DrawLineGDI(10, 10, 30, 10);
     modDrawing::DrawLineGDI(30, 10, 30, 30);
-    modDrawing::EndLineDrawing(pic.get());
+    modDrawing::EndLineDrawing(*pic);
     modDrawing::DrawLineGDI(50, 50, 60, 50);  // no bracket open
     EXPECT_EQ(Columns(10, 0, 100, RGB(0, 0, 255)).size(), 21u);
     EXPECT_EQ(At(30, 10), RGB(0, 0, 255));  // drawn once, by the second line

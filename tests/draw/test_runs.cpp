@@ -4,6 +4,8 @@
 #include "DrawFixture.h"
 #include "draw/modDrawing.h"
 #include "model/clsMesh.h"
+#include "platform/PictureBox.h"
+#include "platform/SurfaceRun.h"
 
 #include <cmath>
 #include <limits>
@@ -28,14 +30,15 @@ struct Canvas {
     Canvas(int w, int h, int sx, int sy, int vw, int vh)
     {
         viewport.resize(vw, vh);
-        picture = new platform::PictureBox(&viewport);
+        auto* box = new platform::PictureBox(&viewport);
+        picture = &box->Surface();
         picture->BackColor = kWhite;
-        picture->resize(w, h);
-        picture->move(-sx, -sy);
+        box->resize(w, h);
+        box->move(-sx, -sy);
         picture->Cls();
     }
     QWidget viewport;
-    platform::PictureBox* picture;
+    platform::Surface* picture;
 };
 
 // The pixels that differ from white.
@@ -128,7 +131,7 @@ clsMesh SampleDocument()
 
 // DrawSegments as the lines it hands the picture, one call each, in their
 // order and colours.
-void DrawSegmentsLineByLine(const clsMesh& doc, platform::PictureBox* t)
+void DrawSegmentsLineByLine(const clsMesh& doc, platform::Surface* t)
 {
     t->DrawWidth = 1;
     t->DrawStyle = platform::LineStyle::Solid;
@@ -186,7 +189,7 @@ void DrawSegmentsLineByLine(const clsMesh& doc, platform::PictureBox* t)
 
 // DrawSegmentPoints as one DrawVertex call a mark, through the picture's
 // own rectangle calls.
-void DrawSegmentPointsOneByOne(const clsMesh& doc, platform::PictureBox* t, bool points,
+void DrawSegmentPointsOneByOne(const clsMesh& doc, platform::Surface* t, bool points,
                                bool numbers, bool detail)
 {
     t->DrawWidth = 1;
@@ -200,7 +203,7 @@ void DrawSegmentPointsOneByOne(const clsMesh& doc, platform::PictureBox* t, bool
         t->ForeColor = s.Color;
         for (int j = 1; j <= s.PointCount; ++j) {
             const Vertex& p = s.Points.at(j);
-            modDrawing::DrawVertex(label(numbers, j), t, p.X * z, p.Y * z, p.Selected, points,
+            modDrawing::DrawVertex(label(numbers, j), *t, p.X * z, p.Y * z, p.Selected, points,
                                    numbers);
         }
         if (s.PointCount < 1)
@@ -210,13 +213,13 @@ void DrawSegmentPointsOneByOne(const clsMesh& doc, platform::PictureBox* t, bool
             const CrossSection& c = s.CrossSections.at(k);
             for (int l = 1; detail && l <= c.PointCount; ++l) {
                 const Vertex& p = c.Points.at(l);
-                modDrawing::DrawVertex(label(numbers, l), t, p.X * z, p.Y * z, p.Selected,
+                modDrawing::DrawVertex(label(numbers, l), *t, p.X * z, p.Y * z, p.Selected,
                                        points || p.Selected, numbers);
             }
             int n = 0;
             for (int m = 1; m <= c.PointCount; m += std::max(c.SubDivisions + 1, 1)) {
                 const Vertex& p = c.Points.at(m);
-                modDrawing::DrawVertex(label(numbers && !detail, ++n), t, p.X * z, p.Y * z,
+                modDrawing::DrawVertex(label(numbers && !detail, ++n), *t, p.X * z, p.Y * z,
                                        p.Selected, points || p.Selected, numbers && !detail);
             }
         }
@@ -272,7 +275,7 @@ TEST_F(DrawTest, HandleSquaresAtTheEdgesAndBeyond32BitsAreThoseOfTheRectangleCal
                 const QImage plain = pic->Store().copy();
                 pic->Cls();
                 {
-                    platform::PictureBox::Run run(*pic);
+                    platform::Surface::Run run(*pic);
                     run.Square(x, y, 5, RGB(0, 0, 255));
                 }
                 EXPECT_EQ(pic->Store(), plain);
@@ -298,7 +301,7 @@ TEST(DrawingRuns, ColumnsAreTheirLinesDrawnOneByOne)
             for (const std::int64_t x : xs)
                 lines.picture->Line(double(x), double(y1), double(x), double(y2), RGB(0, 0, 255));
             {
-                platform::PictureBox::Run run(*columns.picture);
+                platform::Surface::Run run(*columns.picture);
                 run.Columns(xs, y1, y2, RGB(0, 0, 255));
             }
             EXPECT_EQ(columns.picture->Store(), lines.picture->Store());
@@ -350,7 +353,7 @@ TEST(DrawingRuns, SegmentsDrawAsTheirLinesDrawnOneByOne)
             // Scrolled so that the segments cross the store's edges.
             Canvas fast(600, 500, 30, 25, 230, 170), plain(600, 500, 30, 25, 230, 170);
             fast.picture->Mode = plain.picture->Mode = mode;
-            doc.DrawSegments(fast.picture, false);
+            doc.DrawSegments(*fast.picture, false);
             DrawSegmentsLineByLine(doc, plain.picture);
             EXPECT_EQ(fast.picture->Store(), plain.picture->Store());
             EXPECT_EQ(fast.picture->CurrentX, plain.picture->CurrentX);
@@ -373,7 +376,7 @@ TEST(DrawingRuns, SegmentPointsDrawAsTheirMarksDrawnOneByOne)
                 doc.ZoomFactor = zoom;
                 Canvas fast(600, 500, 30, 25, 230, 170), plain(600, 500, 30, 25, 230, 170);
                 fast.picture->Mode = plain.picture->Mode = mode;
-                doc.DrawSegmentPoints(fast.picture, points, numbers, detail);
+                doc.DrawSegmentPoints(*fast.picture, points, numbers, detail);
                 DrawSegmentPointsOneByOne(doc, plain.picture, points, numbers, detail);
                 EXPECT_EQ(fast.picture->Store(), plain.picture->Store());
                 EXPECT_EQ(fast.picture->ForeColor, plain.picture->ForeColor);

@@ -13,7 +13,6 @@ using testsupport::V;
 
 namespace {
 
-constexpr std::int32_t kBlue = RGB(0, 0, 255);
 constexpr std::int32_t kMesh = RGB(0, 160, 0);
 
 Segment Coloured(Segment s, std::int32_t colour)
@@ -64,7 +63,7 @@ TEST_F(SegmentDraw, AtZoomTwoAnEdgeAndItsLabelScale)
 {
     Add(Coloured(MakeSegment(QStringLiteral("A"), {V(10, 20), V(30, 20)}), kBlue));
     doc.ZoomFactor = 2;
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     const std::vector<int> xs = Columns(40, 0, 399, kBlue);
     ASSERT_FALSE(xs.empty());
     EXPECT_EQ(xs.front(), 20);
@@ -89,7 +88,7 @@ TEST_F(SegmentDraw, NoSegmentsOnlySetsTheState)
 {
     pic->ForeColor = 0x123456;
     pic->DrawWidth = 3;
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     EXPECT_EQ(pic->ForeColor, 0x123456);
     EXPECT_EQ(pic->DrawWidth, 1);
     EXPECT_TRUE(pic->FontBold);
@@ -103,7 +102,7 @@ TEST_F(SegmentDraw, SelectionColoursOutlineAndLabel)
     Add(Coloured(MakeSegment({}, {V(10, 150), V(100, 150, true)}), kBlue));
     Add(Coloured(MakeSegment({}, {V(200, 10), V(300, 10)}), kBlue));
     doc.ZoomFactor = 1;
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     EXPECT_EQ(At(50, 10), kRed);
     EXPECT_EQ(At(50, 150), kBlue);
     EXPECT_EQ(At(250, 10), kBlue);
@@ -137,7 +136,7 @@ TEST_F(SegmentDraw, TheLabelStandsAtHalfThePointCount)
             s.Points.append(V(40.0 * j, 20));
         s.PointCount = c.points;
         Add(s);
-        doc.DrawSegments(pic.get(), false);
+        doc.DrawSegments(*pic, false);
         const QRect label = Ink(QRect(0, 30, 400, 100));
         if (c.labelPoint == 0) {
             EXPECT_TRUE(label.isEmpty());
@@ -159,7 +158,7 @@ TEST_F(SegmentDraw, SliceLinesJoinTheSliceStartsOfNeighbouringCrossSections)
     s.CrossSections = {CrossSection{}, Circle(100, 100, 40, 8, 3), Circle(300, 100, 40, 8, 3)};
     s.CrossSectionCount = 2;
     Add(s);
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     const CrossSection& c = s.CrossSections.at(1);
     int drawn = 0;
     for (int j = 1; j <= 33; ++j) {
@@ -188,7 +187,7 @@ TEST_F(SegmentDraw, SelectedSlicesAndCrossSectionsAreRed)
     s.CrossSections = {CrossSection{}, a, b};
     s.CrossSectionCount = 2;
     Add(s);
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     auto yOf = [&](int j) { return int(std::nearbyint(a.Points.at(j).Y)); };
     EXPECT_EQ(At(200, yOf(1)), kRed);
     EXPECT_EQ(At(200, yOf(17)), kBlue);
@@ -203,7 +202,7 @@ TEST_F(SegmentDraw, CrossSectionsNeedACountAndMissingPointsDrawNothing)
     s.CrossSectionsTop = {CrossSection{}, Circle(200, 200, 30, 4, 0)};
     s.CrossSectionTopCount = 1;
     Add(s);
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     EXPECT_TRUE(Ink(QRect(160, 160, 80, 80)).isEmpty());
 
     // With a count the top wireframe is drawn; a shorter neighbour leaves
@@ -217,7 +216,7 @@ TEST_F(SegmentDraw, CrossSectionsNeedACountAndMissingPointsDrawNothing)
     QList<Segment> list = doc.SegmentList();
     list[1] = s;
     doc.CopySegments(list);
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     EXPECT_EQ(At(200, 230), kMesh);                        // top wireframe (circle 200,200 r 30)
     EXPECT_EQ(At(200, 140), kBlue);                        // slice at point 1
     EXPECT_EQ(At(200, int(std::nearbyint(100 + 40 * std::sin(3.14159265358979)))), kBlue);  // point 2 lies at y 100 (outline)
@@ -232,8 +231,8 @@ TEST_F(SegmentDraw, NegativeSubDivisionsStillEnd)
     s.CrossSections = {CrossSection{}, a, b};
     s.CrossSectionCount = 2;
     Add(s);
-    doc.DrawSegments(pic.get(), false);
-    doc.DrawSegmentPoints(pic.get(), true, false, false);
+    doc.DrawSegments(*pic, false);
+    doc.DrawSegmentPoints(*pic, true, false, false);
     // Step 1: every point gets its slice line and its handle.
     EXPECT_EQ(At(200, int(std::nearbyint(a.Points.at(2).Y))), kBlue);
     const Vertex& p2 = a.Points.at(2);
@@ -247,7 +246,7 @@ TEST_F(SegmentDraw, HandlesOfOutlineAndThinnedCrossSectionPoints)
     s.CrossSections = {CrossSection{}, Circle(150, 150, 80, 4, 3)};
     s.CrossSectionCount = 1;
     Add(s);
-    doc.DrawSegmentPoints(pic.get(), true, false, false);
+    doc.DrawSegmentPoints(*pic, true, false, false);
     const CrossSection& c = s.CrossSections.at(1);
     auto leftEdge = [&](int j) {
         const Vertex& p = c.Points.at(j);
@@ -258,7 +257,7 @@ TEST_F(SegmentDraw, HandlesOfOutlineAndThinnedCrossSectionPoints)
     EXPECT_EQ(At(55, 60), kBlue);   // outline handle in the segment's colour
     EXPECT_EQ(At(300, 60), kRed);   // selected outline point filled red
     // Detail on: every point is marked.
-    doc.DrawSegmentPoints(pic.get(), true, false, true);
+    doc.DrawSegmentPoints(*pic, true, false, true);
     for (int j = 1; j <= 17; ++j)
         EXPECT_EQ(leftEdge(j), modSettings::ColorMeshPoint) << j;
     // State left: width 1, Arial 7 not bold, the segment's colour.
@@ -275,7 +274,7 @@ TEST_F(SegmentDraw, WithoutPointsOnlySelectedCrossSectionPointsShow)
     s.CrossSections = {CrossSection{}, c};
     s.CrossSectionCount = 1;
     Add(s);
-    doc.DrawSegmentPoints(pic.get(), false, false, true);
+    doc.DrawSegmentPoints(*pic, false, false, true);
     const Vertex& p2 = c.Points.at(2);
     const QRect all = Ink(QRect(0, 0, 400, 300));
     EXPECT_EQ(all, QRect(QPoint(int(std::nearbyint(p2.X - 5)), int(std::nearbyint(p2.Y - 5))), QSize(10, 10)));
@@ -290,16 +289,15 @@ TEST_F(SegmentDraw, CrossSectionNumbersArePrintedOnce)
     s.CrossSections = {CrossSection{}, Circle(200, 150, 100, 4, 3)};
     s.CrossSectionCount = 1;
     Add(s);
-    doc.DrawSegmentPoints(pic.get(), false, true, true);
+    doc.DrawSegmentPoints(*pic, false, true, true);
     const Vertex& p5 = s.CrossSections.at(1).Points.at(5);
-    platform::PictureBox ref;
+    platform::ImageSurface ref(QSize(400, 300));
     ref.BackColor = kWhite;
-    ref.resize(400, 300);
     ref.Cls();
     ref.FontName = QStringLiteral("Arial");
     ref.FontSize = 7;
     ref.ForeColor = modSettings::ColorMeshPoint;
-    modDrawing::DrawVertex(QStringLiteral("5"), &ref, p5.X, p5.Y, false, false, true);
+    modDrawing::DrawVertex(QStringLiteral("5"), ref, p5.X, p5.Y, false, false, true);
     const QRect area(int(p5.X), int(p5.Y), 20, 16);
     EXPECT_FALSE(Ink(area).isEmpty());
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -318,11 +316,11 @@ TEST_F(SegmentDraw, TheGizmoPointsAlongTheFirstEdge)
     Add(Coloured(MakeSegment({}, {V(350, 100)}), kBlue));              // one point
     // Switch off: nothing drawn or set.
     pic->ForeColor = 0x123456;
-    doc.DrawSegmentGizmo(pic.get(), false);
+    doc.DrawSegmentGizmo(*pic, false);
     EXPECT_EQ(pic->ForeColor, 0x123456);
     EXPECT_TRUE(Ink(QRect(0, 0, 400, 300)).isEmpty());
 
-    doc.DrawSegmentGizmo(pic.get(), true);
+    doc.DrawSegmentGizmo(*pic, true);
     // Shaft (50,50)-(60,50), barbs from the tip to about (55.05, 45.05) and
     // (55.05, 54.95); end pixels are left out.
     EXPECT_EQ(At(50, 50), g);
@@ -342,7 +340,7 @@ TEST_F(SegmentDraw, TheGizmoPointsAlongTheFirstEdge)
     // At zoom 4 the shaft is four times as long; the barbs stay 7 pixels.
     pic->Cls();
     doc.ZoomFactor = 4;
-    doc.DrawSegmentGizmo(pic.get(), true);
+    doc.DrawSegmentGizmo(*pic, true);
     EXPECT_EQ(At(200, 200), g);
     EXPECT_EQ(At(239, 200), g);
     EXPECT_EQ(Ink(QRect(150, 150, 150, 100)), QRect(QPoint(200, 196), QPoint(240, 204)));
@@ -352,7 +350,7 @@ TEST_F(SegmentDraw, ACoincidentFirstEdgeGivesADownwardArrowhead)
 {
     modSettings::ColorMeshGizmo = RGB(0, 200, 200);
     Add(Coloured(MakeSegment({}, {V(100, 100), V(100, 100)}), kBlue));
-    doc.DrawSegmentGizmo(pic.get(), true);
+    doc.DrawSegmentGizmo(*pic, true);
     EXPECT_EQ(Ink(QRect(0, 0, 400, 300)), QRect(QPoint(96, 96), QPoint(104, 100)));
 }
 
@@ -371,7 +369,7 @@ TEST_F(SegmentDraw, AlikeTopCopiesDrawAsOne)
             s.CrossSectionsTop.append(Circle(100, 100, 40, 8, 3));
         s.CrossSectionTopCount = copies;
         Add(s);
-        doc.DrawSegments(pic.get(), false);
+        doc.DrawSegments(*pic, false);
         return pic->Store().copy();
     };
     const QImage one = draw(1);
@@ -390,7 +388,7 @@ TEST_F(SegmentDraw, CrossSectionHandlesLieOverTheSegmentsOwn)
     s.CrossSections = {CrossSection{}, c};
     s.CrossSectionCount = 1;
     Add(s);
-    doc.DrawSegmentPoints(pic.get(), true, false, true);
+    doc.DrawSegmentPoints(*pic, true, false, true);
     EXPECT_EQ(At(199, 100), modSettings::ColorMeshPoint);  // its left edge over the outline handle
     EXPECT_EQ(At(204, 100), kBlue);                         // the outline handle's right edge inside it
 }
@@ -409,7 +407,7 @@ TEST_F(SegmentDraw, ThinnedMarksComeBackOnTopOfLaterDetailedMarks)
     s.CrossSections = {CrossSection{}, c};
     s.CrossSectionCount = 1;
     Add(s);
-    doc.DrawSegmentPoints(pic.get(), true, false, true);
+    doc.DrawSegmentPoints(*pic, true, false, true);
     EXPECT_EQ(At(59, 100), kRed);  // point 6's left edge, inside point 5's square
     EXPECT_EQ(At(67, 100), modSettings::ColorMeshPoint);  // point 8's left edge, outside it
 }
@@ -429,7 +427,7 @@ TEST_F(SegmentDraw, CrossSectionsLongerThanAPieceDrawWhole)
     s.CrossSections.append(right);
     s.CrossSectionCount = 8;
     Add(s);
-    doc.DrawSegments(pic.get(), false);
+    doc.DrawSegments(*pic, false);
     for (const CrossSection* c : {&left, &right}) {
         for (const int j : {100, 300, 550}) {
             const QPointF p(c->Points.at(j).X, c->Points.at(j).Y);
@@ -438,7 +436,7 @@ TEST_F(SegmentDraw, CrossSectionsLongerThanAPieceDrawWhole)
         }
     }
     pic->Cls();
-    doc.DrawSegmentPoints(pic.get(), true, false, true);
+    doc.DrawSegmentPoints(*pic, true, false, true);
     const Vertex& late = right.Points.at(550);
     EXPECT_FALSE(Ink(QRect(int(late.X) - 2, int(late.Y) - 2, 5, 5), modSettings::ColorMeshPoint).isEmpty());
 }

@@ -26,12 +26,15 @@ public:
         Container = new QWidget(this);
         Container->resize(w, h);
         Canvas = new platform::PictureBox(Container);
-        Canvas->SetOwner(this);
         Sampler.Initialize(this, float(w), float(h), {}, true, false, 72);
         Mesh.Initialize();
     }
 
-    platform::PictureBox* CanvasPicture() override { return Canvas; }
+    void ResizeCanvasPicture(int Width, int Height) override
+    {
+        Canvas->resize(Width, Canvas->height());
+        Canvas->resize(Canvas->width(), Height);
+    }
     clsSampler* GetPatternSampler() override { return &Sampler; }
     QString getOutputMode() const override { return Mode; }
     void SetOutputMode(const QString& v) override { Mode = v; }

@@ -59,41 +59,41 @@ TEST(Canvas, CentredPictureIsPaintedWhereItBelongs)
     w.Sampler.Initialize(&w, 300, 150, path, true, false, 72);
     w.Sampler.Zoom(&w, 200);
     ASSERT_EQ(w.Canvas->width(), 600);
-    w.Canvas->Cls();
-    w.Sampler.DrawBackGround(w.Canvas, w.Container);
+    w.Canvas->Surface().Cls();
+    w.Sampler.DrawBackGround(w.Canvas->Surface(), w.Container->size());
     const std::int32_t red = platform::RGB(255, 0, 0);
     const std::int32_t white = platform::RGB(255, 255, 255);
-    EXPECT_EQ(w.Canvas->Point(200, 100), red);
-    EXPECT_EQ(w.Canvas->Point(399, 199), red);
-    EXPECT_EQ(w.Canvas->Point(300, 150), red);
-    EXPECT_EQ(w.Canvas->Point(199, 150), white);
-    EXPECT_EQ(w.Canvas->Point(300, 99), white);
-    EXPECT_EQ(w.Canvas->Point(400, 150), white);
-    EXPECT_EQ(w.Canvas->Point(300, 200), white);
+    EXPECT_EQ(w.Canvas->Surface().Point(200, 100), red);
+    EXPECT_EQ(w.Canvas->Surface().Point(399, 199), red);
+    EXPECT_EQ(w.Canvas->Surface().Point(300, 150), red);
+    EXPECT_EQ(w.Canvas->Surface().Point(199, 150), white);
+    EXPECT_EQ(w.Canvas->Surface().Point(300, 99), white);
+    EXPECT_EQ(w.Canvas->Surface().Point(400, 150), white);
+    EXPECT_EQ(w.Canvas->Surface().Point(300, 200), white);
 
     // Scrolled by (150, 50) inside a 200 x 100 viewport: only that part is
     // painted, the picture stays put on the canvas.
     w.Container->resize(200, 100);
     w.Canvas->move(-150, -50);
-    w.Canvas->UpdateStore();
-    w.Canvas->Cls();
-    w.Sampler.DrawBackGround(w.Canvas, w.Container);
-    EXPECT_EQ(w.Canvas->Store().size(), QSize(200, 100));
-    EXPECT_EQ(w.Canvas->Point(200, 100), red);
-    EXPECT_EQ(w.Canvas->Point(199, 100), white);
-    EXPECT_EQ(w.Canvas->Point(349, 149), red);
+    w.Canvas->Surface().UpdateStore();
+    w.Canvas->Surface().Cls();
+    w.Sampler.DrawBackGround(w.Canvas->Surface(), w.Container->size());
+    EXPECT_EQ(w.Canvas->Surface().Store().size(), QSize(200, 100));
+    EXPECT_EQ(w.Canvas->Surface().Point(200, 100), red);
+    EXPECT_EQ(w.Canvas->Surface().Point(199, 100), white);
+    EXPECT_EQ(w.Canvas->Surface().Point(349, 149), red);
 
     // Without a container nothing is painted; without a picture the target
     // is cleared to its background.
-    w.Canvas->Cls();
-    w.Sampler.DrawBackGround(w.Canvas, nullptr);
-    EXPECT_EQ(w.Canvas->Point(200, 100), white);
+    w.Canvas->Surface().Cls();
+    w.Sampler.DrawBackGround(w.Canvas->Surface(), std::nullopt);
+    EXPECT_EQ(w.Canvas->Surface().Point(200, 100), white);
     clsSampler none;
     none.ZoomFactor = 1;
-    w.Canvas->ForeColor = red;
-    w.Canvas->Rect(150, 50, 350, 150, true);
-    none.DrawBackGround(w.Canvas, w.Container);
-    EXPECT_EQ(w.Canvas->Point(200, 100), white);
+    w.Canvas->Surface().ForeColor = red;
+    w.Canvas->Surface().Rect(150, 50, 350, 150, true);
+    none.DrawBackGround(w.Canvas->Surface(), w.Container->size());
+    EXPECT_EQ(w.Canvas->Surface().Point(200, 100), white);
 }
 
 TEST(Canvas, PictureThatFailsToLoadKeepsTheOldOne)

@@ -530,8 +530,8 @@ TEST_F(History, UndoRedoAndAPickShowTheRestoredCanvas)
         }
         // The top ruler counts from the canvas's left edge as it is now.
         const int tick = 100 - W->GetHScroll()->value() % 100;
-        EXPECT_EQ(W->GetHRuler()->Point(tick, 2), modSettings::RulerColorFG) << tick;
-        EXPECT_EQ(W->GetHRuler()->Point(tick + 50, 2), modSettings::RulerColorBG) << tick;
+        EXPECT_EQ(W->GetHRuler()->Surface().Point(tick, 2), modSettings::RulerColorFG) << tick;
+        EXPECT_EQ(W->GetHRuler()->Surface().Point(tick + 50, 2), modSettings::RulerColorBG) << tick;
     };
     shows({3000, 2000}, 1, true);
     W->GetHScroll()->setValue(1234);

@@ -1,6 +1,5 @@
 #include "SampleDocument.h"
 #include "model/SettingsValues.h"
-#include "platform/PictureBox.h"
 #include "FakePatternWindow.h"
 
 #include <gtest/gtest.h>
@@ -175,9 +174,7 @@ TEST(Document, ResetEmptiesTheListsButKeepsTextsMatrixAndZoom)
     d->CopySymmetry(Vertex{40, 5, 255, 1, true});
     d->DrawSetArea(1, 1, 9, 9);
     FakePatternWindow w;
-    platform::PictureBox pic;
-    pic.SetOwner(&w);
-    d->Reset(&pic);
+    d->Reset(&w);
     EXPECT_EQ(w.hidden, 1);
     EXPECT_EQ(d->UserPointCount + d->SegmentCount + d->MeshCount + d->ElementCount + d->MaterialCount, 0);
     EXPECT_TRUE(d->SegmentList().isEmpty());

@@ -21,7 +21,7 @@ struct InfoTextFixture : ::testing::Test {
     std::int32_t Add(double x, double y, const QString& text, double size = 12)
     {
         std::int32_t index = 0;
-        return d.InfoTextSet(&pic, index, x, y, text, "Arial", size, false, 0xFF, false);
+        return d.InfoTextSet(pic.Surface(), index, x, y, text, "Arial", size, false, 0xFF, false);
     }
 
     double LineHeight(double size, bool bold = false)
@@ -65,7 +65,7 @@ TEST_F(InfoTextFixture, NewTextIsPlacedAtTheUnzoomedPointAndMeasured)
     d.ZoomFactor = 2;
     std::int32_t index = 0;
     double size = 12;
-    const std::int32_t r = d.InfoTextSet(&pic, index, 200, 100, "Hello", "Arial", size, true, 0xFF00, true);
+    const std::int32_t r = d.InfoTextSet(pic.Surface(), index, 200, 100, "Hello", "Arial", size, true, 0xFF00, true);
     EXPECT_EQ(d.InfoTextCount, 2);
     EXPECT_EQ(index, 2);
     EXPECT_EQ(r, 2);
@@ -83,9 +83,9 @@ TEST_F(InfoTextFixture, NewTextIsPlacedAtTheUnzoomedPointAndMeasured)
     EXPECT_EQ(t.Points[3], (Vertex{100 + t.Width, 50 + t.Height, 0, 0, false}));
     EXPECT_EQ(t.Points[4], (Vertex{100, 50 + t.Height, 0, 0, false}));
     // The picture keeps the text's font.
-    EXPECT_EQ(pic.FontName, "Arial");
-    EXPECT_EQ(pic.FontSize, 12);
-    EXPECT_TRUE(pic.FontBold);
+    EXPECT_EQ(pic.Surface().FontName, "Arial");
+    EXPECT_EQ(pic.Surface().FontSize, 12);
+    EXPECT_TRUE(pic.Surface().FontBold);
 }
 
 TEST_F(InfoTextFixture, LineBreaksAreStoredAsMarkersAndComeBack)
@@ -134,7 +134,7 @@ TEST_F(InfoTextFixture, FontSizesTooSmallBecomeTwo)
         SCOPED_TRACE(bad);
         std::int32_t index = 0;
         double size = bad;
-        d.InfoTextSet(&pic, index, 0, 0, "T", "Arial", size, false, 0, false);
+        d.InfoTextSet(pic.Surface(), index, 0, 0, "T", "Arial", size, false, 0, false);
         EXPECT_EQ(size, 2);
         EXPECT_EQ(d.InfoTextList().at(index).FontSize, 2);
         EXPECT_EQ(d.InfoTextList().at(index).Height, LineHeight(2));
@@ -148,7 +148,7 @@ TEST_F(InfoTextFixture, EmptyTextIsNamedByItsIndex)
     std::int32_t index = 4;
     double size = 10;
     const QString empty;
-    d.InfoTextSet(&pic, index, 0, 0, empty, "Arial", size, false, 0, false);
+    d.InfoTextSet(pic.Surface(), index, 0, 0, empty, "Arial", size, false, 0, false);
     EXPECT_EQ(d.InfoTextList().at(4).Text, "InfoText4");
     EXPECT_TRUE(empty.isEmpty());
 }
@@ -159,7 +159,7 @@ TEST_F(InfoTextFixture, ChangingATextKeepsCornerOne)
     std::int32_t index = Add(40, 60, "Text", 10);
     const InfoText before = d.InfoTextList().at(index);
     double size = 20;
-    d.InfoTextSet(&pic, index, 300, 300, "Text", "Arial", size, false, 0, false);
+    d.InfoTextSet(pic.Surface(), index, 300, 300, "Text", "Arial", size, false, 0, false);
     const InfoText after = d.InfoTextList().at(index);
     EXPECT_EQ(after.Points[1], before.Points[1]);
     EXPECT_EQ(after.Points[1].X, 20);
@@ -176,7 +176,7 @@ TEST_F(InfoTextFixture, CornerFlagsAreKeptOnChange)
     d.AddInfoText(t);
     std::int32_t index = 1;
     double size = 10;
-    d.InfoTextSet(&pic, index, 0, 0, "x", "Arial", size, false, 0, false);
+    d.InfoTextSet(pic.Surface(), index, 0, 0, "x", "Arial", size, false, 0, false);
     const Vertex c = d.InfoTextList().at(1).Points[2];
     EXPECT_TRUE(c.Selected);
     EXPECT_EQ(c.Color, 0xAB);
@@ -189,13 +189,13 @@ TEST_F(InfoTextFixture, IndexBeyondTheListWritesNothingButSetsTheFont)
     const auto before = d.Clone();
     std::int32_t index = 5;
     double size = 0;
-    EXPECT_EQ(d.InfoTextSet(&pic, index, 0, 0, "x", "Courier", size, true, 0, false), 5);
+    EXPECT_EQ(d.InfoTextSet(pic.Surface(), index, 0, 0, "x", "Courier", size, true, 0, false), 5);
     index = -1;
-    EXPECT_EQ(d.InfoTextSet(&pic, index, 0, 0, "x", "Courier", size, true, 0, false), -1);
+    EXPECT_EQ(d.InfoTextSet(pic.Surface(), index, 0, 0, "x", "Courier", size, true, 0, false), -1);
     EXPECT_TRUE(d.SameData(*before));
-    EXPECT_EQ(pic.FontName, "Courier");
-    EXPECT_EQ(pic.FontSize, 2);
-    EXPECT_TRUE(pic.FontBold);
+    EXPECT_EQ(pic.Surface().FontName, "Courier");
+    EXPECT_EQ(pic.Surface().FontSize, 2);
+    EXPECT_TRUE(pic.Surface().FontBold);
 }
 
 TEST_F(InfoTextFixture, GetFindsEdgesAndTheLastOverlappingBoxAndMissesLeaveOutputs)

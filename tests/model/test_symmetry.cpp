@@ -1,6 +1,6 @@
 #include "SampleDocument.h"
 #include "FakePatternWindow.h"
-#include "platform/PictureBox.h"
+#include "platform/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,24 @@ TEST(Symmetry, SetTakesTheUnzoomedPositionAndThePictureHeight)
     d.Initialize();
     d.ZoomFactor = 1.5;
     d.CopySymmetry(Vertex{0, 0, 0, 0, true});
-    platform::PictureBox pic;
-    pic.resize(640, 480);
-    d.SetSymmetry(&pic, 300, 255, 1, true);
+    platform::ImageSurface pic(QSize(640, 480));
+    d.SetSymmetry(pic, nullptr, 300, 255, 1, true);
     EXPECT_EQ(d.GetSymmetry(), (Vertex{200, 480, 255, 1, true}));
 
-    d.SetSymmetry(&pic, 0, 255, 1, false);  // no axis
+    d.SetSymmetry(pic, nullptr, 0, 255, 1, false);  // no axis
     EXPECT_EQ(d.GetSymmetry().X, 0);
 
     d.ZoomFactor = 0;  // a failed division keeps the old axis
-    d.SetSymmetry(&pic, 90, 255, 1, false);
+    d.SetSymmetry(pic, nullptr, 90, 255, 1, false);
     EXPECT_EQ(d.GetSymmetry().X, 0);
-    d.SetSymmetry(nullptr, 90, 255, 1, false);
 }
 
 TEST(Symmetry, DeleteKeepsColourSizeAndSelection)
 {
     clsMesh d;
     d.Initialize();
-    platform::PictureBox pic;
-    pic.resize(100, 70);
-    d.SetSymmetry(&pic, 40, 0xFF0000, 4, true);
+    platform::ImageSurface pic(QSize(100, 70));
+    d.SetSymmetry(pic, nullptr, 40, 0xFF0000, 4, true);
     d.CopySymmetry([&] { Vertex v = d.GetSymmetry(); v.Selected = true; return v; }());
     FakePatternWindow w;
     d.DeleteSymmetry(&w);
@@ -48,13 +45,13 @@ TEST(UserPoints, AppendedUnzoomedInOrder)
     clsMesh d;
     d.Initialize();
     d.ZoomFactor = 2;
-    platform::PictureBox pic;
+    platform::ImageSurface pic(QSize(640, 480));
     for (auto [x, y] : {std::pair{10.0, 20.0}, {30.0, 40.0}, {50.0, 60.0}})
-        d.SetUserPoint(&pic, x, y, 255, 3, true);
+        d.SetUserPoint(pic, nullptr, x, y, 255, 3, true);
     EXPECT_EQ(d.UserPointCount, 3);
     EXPECT_EQ(d.UserPointList(), Points({Vertex{5, 10, 255, 3, false}, Vertex{15, 20, 255, 3, false},
                                          Vertex{25, 30, 255, 3, false}}));
     d.ZoomFactor = 0;
-    d.SetUserPoint(nullptr, 10, std::nan(""), 255, 3, true);
+    d.SetUserPoint(pic, nullptr, 10, std::nan(""), 255, 3, true);
     EXPECT_EQ(d.GetUserPoint(4), (Vertex{0, 0, 255, 3, false}));
 }

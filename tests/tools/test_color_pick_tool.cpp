@@ -35,7 +35,7 @@ TEST_F(ColorPickTool, APressTakesTheCanvasColourInADrawingWindowOnly)
 {
     W->SetCanvasBackColor(0x4080C0);
     W->RefreshWindow(true);
-    const std::int32_t colour = W->CanvasPicture()->Point(30, 20);
+    const std::int32_t colour = W->CanvasPicture()->Surface().Point(30, 20);
     ASSERT_NE(colour, Unset);
     Click(Qt::LeftButton, 30, 20);
     EXPECT_EQ(Box->Color(), colour);

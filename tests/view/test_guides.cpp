@@ -96,14 +96,14 @@ TEST_F(Guides, AddingAHorizontalGuideFromTheGuidesWindow)
     EXPECT_EQ(GuideAt(300, 100), DragSource::Guide(true, 1));
     EXPECT_EQ(GuideAt(Canvas()->width() - 1, 100), DragSource::Guide(true, 1));
     EXPECT_EQ(GuideAt(300, 101), DragSource{});
-    EXPECT_EQ(Canvas()->Point(300, 100), Blue);
-    EXPECT_EQ(Canvas()->Point(300, 101), modSettings::ColorViewportBG);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 100), Blue);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 101), modSettings::ColorViewportBG);
 
     // Deselected (as when the window is activated) it is drawn in the guide colour.
     Ruler().DelselectGuides(W);
-    EXPECT_EQ(Canvas()->Point(300, 100), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 100), modSettings::GuideColor);
     Redraw();
-    EXPECT_EQ(Canvas()->Point(300, 100), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 100), modSettings::GuideColor);
 
     // "Vertical" and 0: a guide through the origin, listed first and selected.
     OnDialog([this](frmGuideParameters* d) {
@@ -173,7 +173,7 @@ TEST_F(Guides, NumbersStayWithTheirGuidesUntilACreationReusesThem)
     EXPECT_TRUE(Ruler().HGuides.isEmpty());
     EXPECT_TRUE(Loaded(true).isEmpty());
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(Canvas()->Point(300, 10), modSettings::ColorViewportBG);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 10), modSettings::ColorViewportBG);
     Ruler().NewHGuide(W, 60, true);
     EXPECT_EQ(Rows(), QStringList{"*HGuide1=60 Pixel"});
 }
@@ -208,8 +208,8 @@ TEST_F(Guides, SavingAndReopeningRenumbersTheGuides)
     const int x = int(std::nearbyint(70 * z));
     EXPECT_EQ(r.GuidePixel(opened, true, 2), y);
     EXPECT_EQ(r.GuidePixel(opened, false, 1), x);
-    EXPECT_EQ(opened->CanvasPicture()->Point(x + 5, y), modSettings::GuideColor);
-    EXPECT_EQ(opened->CanvasPicture()->Point(x, y + 5), Blue);
+    EXPECT_EQ(opened->CanvasPicture()->Surface().Point(x + 5, y), modSettings::GuideColor);
+    EXPECT_EQ(opened->CanvasPicture()->Surface().Point(x, y + 5), Blue);
     // The last guide loaded is the current and selected one.
     EXPECT_EQ(Rows(), (QStringList{"*VGuide1=70 Pixel", "HGuide1=20.5 Pixel", "HGuide2=30.25 Pixel"}));
     EXPECT_EQ(List->getCurrentGuideName(), QStringLiteral("VGuide1"));
@@ -262,8 +262,8 @@ TEST_F(Guides, TheListEditsRemovesAndSelectsGuides)
     EXPECT_EQ(List->getCurrentGuideName(), QStringLiteral("HGuide1"));
     EXPECT_TRUE(Ruler().HGuides[1].Selected);
     EXPECT_FALSE(Ruler().VGuides[1].Selected);
-    EXPECT_EQ(Canvas()->Point(300, GuidePixel(true, 1)), Blue);
-    EXPECT_EQ(Canvas()->Point(GuidePixel(false, 1), 300), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(300, GuidePixel(true, 1)), Blue);
+    EXPECT_EQ(Canvas()->Surface().Point(GuidePixel(false, 1), 300), modSettings::GuideColor);
 
     // A double-click edits it: its direction only, the listed number.
     OnDialog([this](frmGuideParameters* d) {
@@ -313,18 +313,18 @@ TEST_F(Guides, TheGuidesSwitchAndDrawingToolsHideTheGuides)
     Redraw();
     EXPECT_EQ(GuideAt(120, 40), DragSource::Guide(false, 1));
     EXPECT_EQ(GuideAt(120, Canvas()->height() - 1), DragSource::Guide(false, 1));
-    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(120, 40), modSettings::GuideColor);
 
     View().ToggleGuides(W, &Ruler());
     EXPECT_EQ(GuideAt(120, 40), DragSource{});
-    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::ColorViewportBG);
+    EXPECT_EQ(Canvas()->Surface().Point(120, 40), modSettings::ColorViewportBG);
 
     // A drawing tool leaves the lines but the guides take no mouse.
     View().ToggleGuides(W, &Ruler());
     modUI::DrawingToolLatch = true;
     Redraw();
     EXPECT_EQ(GuideAt(120, 40), DragSource{});
-    EXPECT_EQ(Canvas()->Point(120, 40), modSettings::GuideColor);
+    EXPECT_EQ(Canvas()->Surface().Point(120, 40), modSettings::GuideColor);
 }
 
 TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)

@@ -56,7 +56,7 @@ TEST_F(Interaction, AGuideDraggedOutOfTheTopRulerLandsWhereItIsDropped)
     EXPECT_TRUE(Ruler().HGuides[1].Selected);
     EXPECT_EQ(Rows(), QStringList{"HGuide1=60 Pixel"});
     EXPECT_EQ(GuideAt(300, 120), DragSource::Guide(true, 1));
-    EXPECT_EQ(Canvas()->Point(300, 120), Blue);
+    EXPECT_EQ(Canvas()->Surface().Point(300, 120), Blue);
 
     // Out of the left ruler, with the canvas scrolled.
     W->GetVScroll()->setValue(50);
@@ -123,7 +123,7 @@ TEST_F(Interaction, GuidesDroppedOnGuidesAndRulers)
 
 TEST_F(Interaction, TheSymmetryLineMovesByDragAndGoesAtZero)
 {
-    W->GetMeshEngine()->SetSymmetry(Canvas(), 200, 255, 1, true);
+    W->GetMeshEngine()->SetSymmetry(Canvas()->Surface(), W, 200, 255, 1, true);
     Ruler().NewVGuide(W, 320, true);
     Redraw();
     QWidget* axis = W->GetSymmetryLine();
@@ -239,7 +239,7 @@ TEST_F(Interaction, WithGuidesHiddenAGuideCanStillBeDraggedOut)
     Drag(W->GetHRuler(), QPoint(100, 5), Canvas(), QPoint(300, 90));
     EXPECT_EQ(Ruler().HGuides[1].Y, 90);
     EXPECT_EQ(GuideAt(300, 90), DragSource{});
-    EXPECT_NE(Canvas()->Point(300, 90), Blue);
+    EXPECT_NE(Canvas()->Surface().Point(300, 90), Blue);
 }
 
 TEST_F(Interaction, ADragThroughTheWindowSystemHoldsTheMouseUntilRelease)
@@ -264,7 +264,7 @@ TEST_F(Interaction, AMovedOrDeletedGuideLeavesNoLineBehind)
     Ruler().NewHGuide(W, 80, true);
     Ruler().NewHGuide(W, 200, true);
     Redraw();
-    const auto colour = [this](QPoint p) { return Canvas()->Point(p.x(), p.y()); };
+    const auto colour = [this](QPoint p) { return Canvas()->Surface().Point(p.x(), p.y()); };
     const auto guide = [](std::int32_t c) { return c == modSettings::GuideColor || c == Blue; };
     ASSERT_TRUE(guide(colour({150, 40})));
     ASSERT_TRUE(guide(colour({300, 80})));
@@ -296,7 +296,7 @@ TEST_F(Interaction, AMovedOrDeletedGuideLeavesNoLineBehind)
 
 TEST_F(Interaction, TheSymmetryStripIsOnePixelColumn)
 {
-    W->GetMeshEngine()->SetSymmetry(Canvas(), 200, 255, 1, true);
+    W->GetMeshEngine()->SetSymmetry(Canvas()->Surface(), W, 200, 255, 1, true);
     Redraw();
     QWidget* axis = W->GetSymmetryLine();
     ASSERT_TRUE(axis->isVisible());
@@ -319,13 +319,13 @@ TEST_F(Interaction, TheReadoutAndTheSetOriginClickOnTheCanvas)
     Redraw();
     Ruler().OriginX = 10;
     Ruler().OriginY = 20;
-    const QImage ruler = W->GetHRuler()->Store().copy();
+    const QImage ruler = W->GetHRuler()->Surface().Store().copy();
     QTest::mouseMove(Canvas(), QPoint(100, 60));
     EXPECT_EQ(LastLog(), QStringLiteral("X:40 Pixel Y:10 Pixel"));
     // The pointer's mark on the top ruler, in its column alone.
     const auto marked = [&](int x) {
         for (int y = 0; y < ruler.height(); ++y)
-            if (W->GetHRuler()->Store().pixel(x, y) != ruler.pixel(x, y))
+            if (W->GetHRuler()->Surface().Store().pixel(x, y) != ruler.pixel(x, y))
                 return true;
         return false;
     };
@@ -344,7 +344,7 @@ TEST_F(Interaction, TheReadoutAndTheSetOriginClickOnTheCanvas)
     const auto column = [this](int x) {
         int ink = 0;
         for (int y = 0; y < 15; ++y)
-            ink += W->GetHRuler()->Point(x, y) == modSettings::RulerColorFG ? 1 : 0;
+            ink += W->GetHRuler()->Surface().Point(x, y) == modSettings::RulerColorFG ? 1 : 0;
         return ink;
     };
     EXPECT_EQ(column(120), 15);

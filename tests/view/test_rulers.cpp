@@ -21,7 +21,7 @@ protected:
     // Ruler pixels: 'F' foreground, 'B' background, '?' anything else.
     static char At(const platform::PictureBox* r, int x, int y)
     {
-        const std::int32_t c = r->Point(x, y);
+        const std::int32_t c = r->Surface().Point(x, y);
         return c == modSettings::RulerColorFG ? 'F' : c == modSettings::RulerColorBG ? 'B' : '?';
     }
     // Top ruler column x from row `from` to row 14 (the base line row).
@@ -56,7 +56,7 @@ protected:
                 return i;
         return -1;
     }
-    bool GridAt(int x, int y) const { return W->CanvasPicture()->Point(x, y) == modSettings::ColorGrid; }
+    bool GridAt(int x, int y) const { return W->CanvasPicture()->Surface().Point(x, y) == modSettings::ColorGrid; }
     // The label ink at the tick `at` of the top (left) ruler, as 'F' and '.'
     // rows, from beside the tick to a few pixels past the label `text`.
     // With `drawn` the same box of a picture on which `text` alone was
@@ -64,8 +64,7 @@ protected:
     std::string LabelInk(bool top, int at, const QString& text, bool drawn) const
     {
         const platform::PictureBox* ruler = top ? W->GetHRuler() : W->GetVRuler();
-        platform::PictureBox own;
-        own.resize(ruler->size());
+        platform::ImageSurface own(ruler->size());
         own.BackColor = modSettings::RulerColorBG;
         own.ForeColor = modSettings::RulerColorFG;
         own.Cls();
@@ -85,7 +84,7 @@ protected:
             }
             box = QRect(0, at + 1, 11, int(std::ceil(own.CurrentY)) - at + 4);
         }
-        const platform::PictureBox* from = drawn ? &own : ruler;
+        const platform::Surface* from = drawn ? &own : &ruler->Surface();
         std::string rows;
         for (int y = box.top(); y <= box.bottom(); ++y) {
             for (int x = box.left(); x <= box.right(); ++x)
@@ -179,7 +178,7 @@ TEST_F(Rulers, FullHalfAndTenthTicksAtFullSize)
     EXPECT_TRUE(GridAt(25, 50));
     EXPECT_TRUE(GridAt(25, 100));
     EXPECT_FALSE(GridAt(25, 70));
-    EXPECT_EQ(W->CanvasPicture()->Point(75, 25), modSettings::ColorViewportBG);
+    EXPECT_EQ(W->CanvasPicture()->Surface().Point(75, 25), modSettings::ColorViewportBG);
 }
 
 TEST_F(Rulers, BelowFullSizeTicksAlternateAndEveryTickHasAGridLine)
@@ -273,7 +272,7 @@ TEST_F(Rulers, NoGridAndNoOriginCrossWhileTheRulersAreOff)
     const auto cross = [this] {
         int n = 0;
         for (int y = 0; y < 20; ++y)
-            n += W->CanvasPicture()->Point(70, y) == modSettings::GuideColor ? 1 : 0;
+            n += W->CanvasPicture()->Surface().Point(70, y) == modSettings::GuideColor ? 1 : 0;
         return n;
     };
     Redraw();
@@ -328,7 +327,7 @@ TEST_F(Rulers, ALabelThatWouldOverlapTheOneBeforeItIsLeftOut)
     modSettings::RulerMode = QStringLiteral("mm");
     Redraw();
     const platform::PictureBox* r = W->GetVRuler();
-    const double line = r->TextHeight(QString());
+    const double line = r->Surface().TextHeight(QString());
     ASSERT_GT(3 * line, 28.35 + 1);
     ASSERT_LT(3 * line, 2 * 28.35 - 1);
     // Label ink in rows [from, to): columns 0 to 6, past the rows of ticks

@@ -12,7 +12,7 @@ class Units : public ViewTest {};
 // The columns (rows) in which the ruler differs from `before`.
 QList<int> Changed(const platform::PictureBox* r, const QImage& before, bool columns)
 {
-    const QImage now = r->Store();
+    const QImage now = r->Surface().Store();
     QList<int> out;
     const int n = columns ? now.width() : now.height();
     for (int i = 0; i < n; ++i) {
@@ -99,8 +99,8 @@ TEST_F(Units, TheMouseMarksAreOneInversionPerRulerAndForgottenAtARepaint)
     Redraw();
     platform::PictureBox* h = W->GetHRuler();
     platform::PictureBox* v = W->GetVRuler();
-    const QImage painted = h->Store().copy();
-    const QImage paintedV = v->Store().copy();
+    const QImage painted = h->Surface().Store().copy();
+    const QImage paintedV = v->Surface().Store().copy();
 
     // The first readout marks the pointer only: no stray mark at 0.
     Ruler().RenderMousePosition(W, 100, 60);
@@ -112,7 +112,7 @@ TEST_F(Units, TheMouseMarksAreOneInversionPerRulerAndForgottenAtARepaint)
 
     // A repaint wipes the marks; the next readout leaves none behind.
     Redraw();
-    const QImage repainted = h->Store().copy();
+    const QImage repainted = h->Surface().Store().copy();
     EXPECT_TRUE(Changed(h, painted, true).isEmpty());
     Ruler().RenderMousePosition(W, 80, 30);
     EXPECT_EQ(Changed(h, repainted, true), QList<int>{80});
@@ -123,7 +123,7 @@ TEST_F(Units, TheMouseMarksAreOneInversionPerRulerAndForgottenAtARepaint)
     W->GetHScroll()->setValue(40);
     Flush();
     Redraw();
-    const QImage scrolled = h->Store().copy();
+    const QImage scrolled = h->Surface().Store().copy();
     Ruler().RenderMousePosition(W, 140, 30);
     EXPECT_EQ(Changed(h, scrolled, true), QList<int>{100});
 }

@@ -333,11 +333,11 @@ TEST_F(CanvasDialog, BrowsedPictureSizesTheCanvasWithAMarginAndIsCentred)
     w->RefreshWindow(true);
     const platform::PictureBox* pic = w->CanvasPicture();
     const std::int32_t red = platform::RGB(255, 0, 0), blue = platform::RGB(0, 0, 255);
-    EXPECT_EQ(pic->Point(50, 50), red);
-    EXPECT_EQ(pic->Point(51, 50), blue);
-    EXPECT_EQ(pic->Point(100, 300), blue);
-    EXPECT_EQ(pic->Point(49, 50), pic->BackColor);
-    EXPECT_EQ(pic->Point(50, 49), pic->BackColor);
+    EXPECT_EQ(pic->Surface().Point(50, 50), red);
+    EXPECT_EQ(pic->Surface().Point(51, 50), blue);
+    EXPECT_EQ(pic->Surface().Point(100, 300), blue);
+    EXPECT_EQ(pic->Surface().Point(49, 50), pic->Surface().BackColor);
+    EXPECT_EQ(pic->Surface().Point(50, 49), pic->Surface().BackColor);
 
     // Not centred: the picture starts at the canvas's corner (the origin
     // cross is moved off that corner).
@@ -348,8 +348,8 @@ TEST_F(CanvasDialog, BrowsedPictureSizesTheCanvasWithAMarginAndIsCentred)
         EXPECT_TRUE(d.Apply());
     });
     w->RefreshWindow(true);
-    EXPECT_EQ(pic->Point(0, 0), red);
-    EXPECT_EQ(pic->Point(50, 50), blue);
+    EXPECT_EQ(pic->Surface().Point(0, 0), red);
+    EXPECT_EQ(pic->Surface().Point(50, 50), blue);
 }
 
 TEST_F(CanvasDialog, CancelledOrUnreadablePictureChangesNothing)

@@ -42,7 +42,7 @@ protected:
         const platform::PictureBox* pic = Nav()->picNavigator;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                if (pic->Point(x + dx, y + dy) == Red)
+                if (pic->Surface().Point(x + dx, y + dy) == Red)
                     return true;
         return false;
     }
@@ -94,10 +94,10 @@ TEST_F(Navigator, ThumbnailIsDrawnAtItsOwnScaleLeavingTheDocumentAlone)
     modNavigator::DrawNavigator(w);
     const platform::PictureBox* pic = Nav()->picNavigator;
     // The segment at 0.122 of its canvas place: row 61, from column 12 to 232.
-    EXPECT_EQ(pic->Point(40, 61), s.Color);
-    EXPECT_EQ(pic->Point(200, 61), s.Color);
-    EXPECT_NE(pic->Point(40, 40), s.Color);
-    EXPECT_NE(pic->Point(5, 61), s.Color);
+    EXPECT_EQ(pic->Surface().Point(40, 61), s.Color);
+    EXPECT_EQ(pic->Surface().Point(200, 61), s.Color);
+    EXPECT_NE(pic->Surface().Point(40, 40), s.Color);
+    EXPECT_NE(pic->Surface().Point(5, 61), s.Color);
     // The document kept its zoom and draw area.
     EXPECT_DOUBLE_EQ(MeshZoom(w), 3);
     EXPECT_DOUBLE_EQ(CanvasZoom(w), 3);
@@ -206,10 +206,10 @@ TEST_F(Navigator, ViewRectangleFramesTheVisiblePart)
     frmPattern* other = NewCanvas(300, 300);
     ASSERT_TRUE(other);
     modNavigator::DrawNavigator(w);
-    const QImage shown = Nav()->picNavigator->Store().copy();
+    const QImage shown = Nav()->picNavigator->Surface().Store().copy();
     other->GetHScroll()->setValue(100);
     other->RefreshWindow(true);
-    EXPECT_EQ(Nav()->picNavigator->Store(), shown);
+    EXPECT_EQ(Nav()->picNavigator->Surface().Store(), shown);
 }
 
 TEST_F(Navigator, ClickAndDragOnTheThumbnailScroll)

@@ -237,9 +237,9 @@ TEST_F(Zoom, BackStoreStaysTheSizeOfTheVisibleArea)
         const QSize view = View(w);
         EXPECT_LE(std::max(pic->width(), pic->height()), 16383);
         const QRect shown = QRect(-pic->pos(), view) & pic->rect();
-        EXPECT_EQ(pic->VisibleRect(), shown);
-        EXPECT_EQ(pic->Store().size(), shown.size());
-        EXPECT_LE(pic->Store().sizeInBytes(), qsizetype(view.width()) * view.height() * 4);
+        EXPECT_EQ(pic->Surface().VisibleRect(), shown);
+        EXPECT_EQ(pic->Surface().Store().size(), shown.size());
+        EXPECT_LE(pic->Surface().Store().sizeInBytes(), qsizetype(view.width()) * view.height() * 4);
     }
     // A canvas 16383 pixels high allows no zoom beyond its own size.
     EXPECT_DOUBLE_EQ(MeshZoom(w), 1);

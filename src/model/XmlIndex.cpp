@@ -1,0 +1,514 @@
+#include "XmlIndex.h"
+#include "XmlValues.h"
+
+#include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <algorithm>
+#include <new>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace modXML {
+namespace {
+
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+
+constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+
+pugi::xml_node FirstElement(pugi::xml_node n)
+{
+    while (n && n.type() != pugi::node_element)
+        n = n.next_sibling();
+    return n;
+}
+
+// Appends top and every element under it to nodes, in document order, with
+// the offsets place(text) gives for their names and texts; false when a
+// text cannot be placed or there are too many elements. `open` is room for
+// the elements whose End is still to come.
+template <class Place>
+bool AppendElements(pugi::xml_node top, std::vector<Entry>& nodes, Place place,
+                    std::vector<std::uint32_t>& open)
+{
+    open.clear();
+    pugi::xml_node n = top;
+    for (;;) {
+        const std::uint32_t name = place(n.name());
+        const std::uint32_t value = place(n.child_value());
+        if (name == kNoPlace || value == kNoPlace || nodes.size() >= kNoPlace - 1)
+            return false;
+        const auto index = std::uint32_t(nodes.size());
+        nodes.push_back({name, value, index + 1});
+        if (pugi::xml_node c = FirstElement(n.first_child())) {
+            open.push_back(index);
+            n = c;
+            continue;
+        }
+        for (;;) {
+            if (n == top)
+                return true;
+            if (pugi::xml_node s = FirstElement(n.next_sibling())) {
+                n = s;
+                break;
+            }
+            n = n.parent();
+            nodes[open.back()].End = std::uint32_t(nodes.size());
+            open.pop_back();
+        }
+    }
+}
+
+// Indexes a file without pugixml's tree of the whole file. The root and its
+// sections are read here; pugixml parses the sections' children (the items
+// and fields), a run of neighbours at a time and in place, and only one
+// run's tree exists at a time.
+//
+// The index is the one pugixml's parse of the whole file gives. A run holds
+// whole elements with, between them, only text, comments, processing
+// instructions and CDATA, all of which pugixml reads alike alone and inside
+// an element; everything outside the runs is checked here to be what
+// pugixml takes without a word. Anything else (another encoding, a document
+// type, text or a second element beside the root, a '\0', a file that is not
+// well-formed) gives false, and the caller lets pugixml parse the whole file.
+class PieceIndexer {
+public:
+    PieceIndexer(char* text, std::size_t size, std::vector<Entry>& nodes)
+        : T(text), N(size), Nodes(nodes)
+    {
+    }
+
+    bool Run()
+    {
+        if (N >= kNoPlace || std::memchr(T, '\0', N) || !IsUtf8())
+            return false;
+        Nodes.reserve(N / 4 + 2);  // at most; only what is used takes memory
+        std::size_t p = 0;
+        if (N >= 3 && std::memcmp(T, "\xEF\xBB\xBF", 3) == 0)
+            p = 3;
+        if (!AroundRoot(p))
+            return false;
+        Tag root;
+        if (!StartTag(p, root) || !CheckStartTag(root))
+            return false;
+        AddContainer(root);
+        p = root.End;
+        if (!root.SelfClosing) {
+            for (;;) {
+                if (!Gap(p))
+                    return false;
+                if (T[p + 1] == '/') {
+                    if (!EndTag(p, root))
+                        return false;
+                    break;
+                }
+                Tag section;
+                if (!StartTag(p, section) || !CheckStartTag(section))
+                    return false;
+                const std::size_t at = AddContainer(section);
+                p = section.End;
+                if (!section.SelfClosing && !Items(p, section))
+                    return false;
+                Nodes[at].End = std::uint32_t(Nodes.size());
+            }
+        }
+        Nodes[0].End = std::uint32_t(Nodes.size());
+        return AroundRoot(p) && p == N;
+    }
+
+private:
+    // Runs of items are parsed once they reach this size.
+    static constexpr std::size_t kRunBytes = std::size_t(1) << 16;
+
+    struct Tag {
+        std::size_t Begin = 0;  // '<'
+        std::size_t NameEnd = 0;
+        std::size_t End = 0;  // after '>'
+        bool SelfClosing = false;
+    };
+
+    enum class Mark { None, Skipped, Bad };
+
+    static bool IsNameStart(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return unsigned((u | 0x20) - 'a') < 26u || c == '_' || c == ':' || u >= 0x80;
+    }
+    static bool IsNameChar(char c)
+    {
+        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    bool Starts(std::size_t p, std::string_view s) const
+    {
+        return N - p >= s.size() && std::memcmp(T + p, s.data(), s.size()) == 0;
+    }
+
+    // The index after the first `s` from `from` on, or 0 when there is none.
+    std::size_t After(std::size_t from, std::string_view s) const
+    {
+        const std::size_t at = std::string_view(T, N).find(s, from);
+        return at == std::string_view::npos ? 0 : at + s.size();
+    }
+
+    // The encoding pugixml takes the file to be in is UTF-8: no byte-order
+    // mark or pattern of another, and no encoding in the declaration but
+    // UTF-8.
+    bool IsUtf8() const
+    {
+        if (N < 4 || Starts(0, "\xEF\xBB\xBF"))
+            return true;
+        const auto d0 = static_cast<unsigned char>(T[0]);
+        if (d0 == 0xFE || d0 == 0xFF)
+            return false;
+        if (!Starts(0, "<?xm"))
+            return true;
+        for (std::size_t i = 4; i + 1 < N && T[i] != '?'; ++i) {
+            if (T[i] != 'e' || T[i + 1] != 'n')
+                continue;
+            std::size_t q = i;
+            if (!Starts(q, "encoding"))
+                return false;
+            q += 8;
+            while (q < N && IsSpace(T[q]))
+                ++q;
+            if (q >= N || T[q++] != '=')
+                return false;
+            while (q < N && IsSpace(T[q]))
+                ++q;
+            if (q >= N || (T[q] != '"' && T[q] != '\''))
+                return false;
+            const char quote = T[q++];
+            return N - q > 5 && qstrnicmp(T + q, "utf-8", 5) == 0 && T[q + 5] == quote;
+        }
+        return true;
+    }
+
+    // Skips a comment or a processing instruction at p (and, inside an
+    // element, CDATA).
+    Mark Markup(std::size_t& p, bool inElement) const
+    {
+        std::size_t end = 0;
+        if (Starts(p, "<!--"))
+            end = After(p + 4, "-->");
+        else if (inElement && Starts(p, "<![CDATA["))
+            end = After(p + 9, "]]>");
+        else if (Starts(p, "<?") && IsNameStart(T[p + 2]))
+            end = After(p + 3, "?>");
+        else
+            return Starts(p, "<?") || Starts(p, "<!") ? Mark::Bad : Mark::None;
+        if (end == 0)
+            return Mark::Bad;
+        p = end;
+        return Mark::Skipped;
+    }
+
+    // Skips white space, comments and processing instructions, all that may
+    // stand before and after the root here.
+    bool AroundRoot(std::size_t& p) const
+    {
+        for (;;) {
+            while (p < N && IsSpace(T[p]))
+                ++p;
+            const Mark m = Markup(p, false);
+            if (m == Mark::Bad)
+                return false;
+            if (m == Mark::None)
+                return true;
+        }
+    }
+
+    // Inside an element: skips text, comments, processing instructions and
+    // CDATA to the next start or end tag.
+    bool Gap(std::size_t& p) const
+    {
+        for (;;) {
+            const void* lt = std::memchr(T + p, '<', N - p);
+            if (!lt)
+                return false;
+            p = std::size_t(static_cast<const char*>(lt) - T);
+            if (T[p + 1] == '/' || IsNameStart(T[p + 1]))
+                return true;
+            if (Markup(p, true) != Mark::Skipped)
+                return false;
+        }
+    }
+
+    // The '>' of the tag whose name starts at q, past quoted attribute
+    // values; N when there is none.
+    std::size_t TagClose(std::size_t q) const
+    {
+        for (;;) {
+            const char c = T[q];
+            if (c == '>' || q >= N)
+                return q;
+            if (c == '"' || c == '\'') {
+                const void* close = std::memchr(T + q + 1, c, N - q - 1);
+                if (!close)
+                    return N;
+                q = std::size_t(static_cast<const char*>(close) - T);
+            }
+            ++q;
+        }
+    }
+
+    bool StartTag(std::size_t p, Tag& tag) const
+    {
+        if (p >= N || T[p] != '<' || !IsNameStart(T[p + 1]))
+            return false;
+        std::size_t q = p + 1;
+        while (IsNameChar(T[q]))
+            ++q;
+        tag.Begin = p;
+        tag.NameEnd = q;
+        q = TagClose(q);
+        if (q >= N)
+            return false;
+        tag.SelfClosing = T[q - 1] == '/';
+        tag.End = q + 1;
+        return true;
+    }
+
+    // pugixml takes the start tag (its attributes too) with the name found.
+    bool CheckStartTag(const Tag& tag) const
+    {
+        const std::string_view name(T + tag.Begin + 1, tag.NameEnd - tag.Begin - 1);
+        std::string element(T + tag.Begin, tag.End - tag.Begin);
+        if (!tag.SelfClosing)
+            element.append("</").append(name).append(">");
+        pugi::xml_document d;
+        if (!d.load_buffer(element.data(), element.size(), kParseFlags, pugi::encoding_utf8))
+            return false;
+        const pugi::xml_node e = d.document_element();
+        return e && !FirstElement(e.next_sibling()) && name == e.name();
+    }
+
+    // The end tag at p closes the tag: its name, white space and '>'.
+    bool EndTag(std::size_t& p, const Tag& tag) const
+    {
+        const std::size_t length = tag.NameEnd - tag.Begin - 1;
+        std::size_t q = p + 2;
+        if (N - q < length || std::memcmp(T + q, T + tag.Begin + 1, length) != 0)
+            return false;
+        q += length;
+        while (q < N && IsSpace(T[q]))
+            ++q;
+        if (q >= N || T[q] != '>')
+            return false;
+        p = q + 1;
+        return true;
+    }
+
+    // The index after the element whose start tag is at p; 0 when it has no
+    // end in the file.
+    std::size_t ElementEnd(std::size_t p) const
+    {
+        std::size_t depth = 0;
+        for (;;) {
+            const char c = T[p + 1];
+            if (c == '/') {
+                const void* gt = std::memchr(T + p + 2, '>', N - p - 2);
+                if (!gt)
+                    return 0;
+                p = std::size_t(static_cast<const char*>(gt) - T) + 1;
+                if (--depth == 0)
+                    return p;
+            } else if (c == '!' || c == '?') {
+                if (Markup(p, true) != Mark::Skipped)
+                    return 0;
+            } else {
+                const std::size_t q = TagClose(p + 1);
+                if (q >= N)
+                    return 0;
+                p = q + 1;
+                if (T[q - 1] != '/')
+                    ++depth;
+                else if (depth == 0)
+                    return p;
+            }
+            const void* lt = std::memchr(T + p, '<', N - p);
+            if (!lt)
+                return 0;
+            p = std::size_t(static_cast<const char*>(lt) - T);
+        }
+    }
+
+    // The root or a section: its name ends where its start tag had the next
+    // character, and it holds no text.
+    std::size_t AddContainer(const Tag& tag)
+    {
+        T[tag.NameEnd] = '\0';
+        Nodes.push_back({std::uint32_t(tag.Begin + 1), std::uint32_t(N), 0});
+        return Nodes.size() - 1;
+    }
+
+    // The children of a section, up to and with its end tag.
+    bool Items(std::size_t& p, const Tag& section)
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        for (;;) {
+            if (!Gap(p))
+                return false;
+            if (T[p + 1] == '/')
+                return (end == begin || ParseRun(begin, end)) && EndTag(p, section);
+            const std::size_t e = ElementEnd(p);
+            if (e == 0)
+                return false;
+            if (end == begin)
+                begin = p;
+            end = p = e;
+            if (end - begin >= kRunBytes) {
+                if (!ParseRun(begin, end))
+                    return false;
+                begin = end;
+            }
+        }
+    }
+
+    bool ParseRun(std::size_t begin, std::size_t end)
+    {
+        if (!Piece.load_buffer_inplace(T + begin, end - begin, kParseFlags, pugi::encoding_utf8))
+            return false;
+        const auto place = [this](const char* s) {
+            if (!*s)
+                return std::uint32_t(N);
+            const auto at = reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(T);
+            return at < N ? std::uint32_t(at) : kNoPlace;
+        };
+        for (pugi::xml_node c = FirstElement(Piece.first_child()); c;
+             c = FirstElement(c.next_sibling())) {
+            if (!AppendElements(c, Nodes, place, Open))
+                return false;
+        }
+        return true;
+    }
+
+    char* T;  // the file, with a '\0' after it
+    std::size_t N;
+    std::vector<Entry>& Nodes;
+    std::vector<std::uint32_t> Open;
+    pugi::xml_document Piece;
+};
+
+// The whole file (its size, then what a sequential file gives) into a new
+// buffer with a '\0' after it; false when it cannot be read.
+bool ReadWhole(QFile& file, std::unique_ptr<char[]>& buffer, std::size_t& size)
+{
+    const qint64 expected = file.size();
+    if (expected > 0 && !file.isSequential()) {
+        buffer.reset(new (std::nothrow) char[std::size_t(expected) + 1]);
+        if (!buffer || file.read(buffer.get(), expected) != expected)
+            return false;
+        size = std::size_t(expected);
+    } else {
+        const QByteArray data = file.readAll();
+        buffer.reset(new (std::nothrow) char[std::size_t(data.size()) + 1]);
+        if (!buffer)
+            return false;
+        std::memcpy(buffer.get(), data.constData(), std::size_t(data.size()));
+        size = std::size_t(data.size());
+    }
+    buffer[size] = '\0';
+    return true;
+}
+
+// 1-based line and column (in characters) of a byte offset.
+std::pair<int, int> LineAndColumn(const char* data, std::size_t size, std::ptrdiff_t offset)
+{
+    const std::size_t end = std::size_t(std::clamp<std::ptrdiff_t>(offset, 0, std::ptrdiff_t(size)));
+    int line = 1;
+    int column = 1;
+    for (std::size_t k = 0; k < end; ++k) {
+        const char c = data[k];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+}  // namespace
+
+void ShowError(const QString& text)
+{
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+}
+
+std::unique_ptr<XmlTree::Reader> IndexFile(const QString& path)
+{
+    QFile file;
+    QString error;
+    if (!platform::OpenRegularFile(file, path, error)) {
+        ShowError(QStringLiteral("Could not open \"%1\": %2").arg(path, error));
+        return nullptr;
+    }
+    const auto cannotRead = [&] {
+        ShowError(QStringLiteral("Could not read \"%1\": %2").arg(path, file.errorString()));
+    };
+    auto in = std::make_unique<XmlTree::Reader>();
+    in->Path = path;
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    if (!ReadWhole(file, data, size)) {
+        cannotRead();
+        return nullptr;
+    }
+    if (!file.isSequential()) {
+        in->Buffer = std::move(data);
+        in->Text = in->Buffer.get();
+        if (PieceIndexer(in->Buffer.get(), size, in->Nodes).Run()) {
+            in->PieceByPiece = true;
+            return in;
+        }
+        // Parsed in part: read it again for pugixml on the whole file.
+        in = std::make_unique<XmlTree::Reader>();
+        in->Path = path;
+        if (!file.seek(0) || !ReadWhole(file, data, size)) {
+            cannotRead();
+            return nullptr;
+        }
+    }
+
+    // pugixml on the whole file, copying the names and texts out of its tree.
+    {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result r = doc.load_buffer(data.get(), size, kParseFlags);
+        if (!r) {
+            const auto [line, column] = LineAndColumn(data.get(), size, r.offset);
+            ShowError(
+                QStringLiteral("\"%1\" is not a well-formed XML file: %2 (line %3, column %4).")
+                    .arg(path, QString::fromUtf8(r.description()))
+                    .arg(line)
+                    .arg(column));
+            return nullptr;
+        }
+        data.reset();
+        in->Nodes.reserve(size / 4 + 2);  // at most; only what is used takes memory
+        std::vector<char>& pool = in->Pool;
+        pool.push_back('\0');
+        const auto place = [&pool](const char* s) {
+            if (!*s)
+                return std::uint32_t(0);
+            const std::size_t at = pool.size();
+            pool.insert(pool.end(), s, s + std::strlen(s) + 1);
+            return at < kNoPlace ? std::uint32_t(at) : kNoPlace;
+        };
+        const pugi::xml_node root = doc.document_element();
+        std::vector<std::uint32_t> open;
+        if (root && !AppendElements(root, in->Nodes, place, open)) {
+            ShowError(QStringLiteral("Could not read \"%1\": it holds too much.").arg(path));
+            return nullptr;
+        }
+    }
+    in->Text = in->Pool.data();
+    return in;
+}
+
+}  // namespace modXML

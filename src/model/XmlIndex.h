@@ -1,0 +1,132 @@
+// The index of a file read: its elements in document order, found piece by
+// piece or, for a file the piece reader does not take, by pugixml's parse of
+// the whole file.
+#pragma once
+
+#include "XmlLayout.h"
+#include "modXML.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace modXML {
+
+// One element of a file read. The elements are stored in document order, so
+// that an element's first child follows it; End is the index after its last
+// descendant. Name and Value are offsets of '\0'-ended texts.
+struct Entry {
+    std::uint32_t Name;
+    std::uint32_t Value;  // the element's text: its first text child, "" when none
+    std::uint32_t End;
+};
+
+// The file's elements. The root and its sections carry no text (no reader
+// asks for one); every element below them has the text pugixml gives it.
+struct XmlTree::Reader {
+    QString Path;
+    std::unique_ptr<char[]> Buffer;  // the file, parsed in place, and a '\0' after it
+    std::vector<char> Pool;          // names and texts, when they were copied out
+    const char* Text = nullptr;      // what Name and Value are offsets into
+    std::vector<Entry> Nodes;        // [0] is the root; empty when there is none
+    bool PieceByPiece = false;
+
+    // The list entries the reads took, against MaxListEntries. A section
+    // read again replaces its earlier share, so the total is the file's
+    // whichever sections are read and how often.
+    mutable std::array<std::int64_t, kSectionCount> Entries{};
+    mutable std::int64_t EntryTotal = 0;
+    mutable int Reading = kHeader;  // the section whose share grows
+    mutable bool OverLimit = false;
+
+    void BeginSection(SectionId id) const
+    {
+        EntryTotal -= Entries[id];
+        Entries[id] = 0;
+        Reading = id;
+    }
+    // Takes n entries; false (and the file refused) when they pass the limit.
+    bool Take(std::int64_t n) const
+    {
+        if (OverLimit || n > MaxListEntries - EntryTotal) {
+            OverLimit = true;
+            return false;
+        }
+        Entries[std::size_t(Reading)] += n;
+        EntryTotal += n;
+        return true;
+    }
+};
+
+// The critical message of a file that cannot be read or written.
+void ShowError(const QString& text);
+
+// Reads and indexes the file at path. A file that cannot be opened or read,
+// is not a regular file or is not well-formed XML shows a critical message
+// naming the file (with line and column for bad XML) and gives nullptr.
+std::unique_ptr<XmlTree::Reader> IndexFile(const QString& path);
+
+// An element of a file read, or none. Asking none for a child or a sibling
+// gives none.
+class Node {
+public:
+    Node() = default;
+    static Node Root(const XmlTree& tree)
+    {
+        const XmlTree::Reader* r = tree.In.get();
+        return r && !r->Nodes.empty() ? Node(r, 0, r->Nodes[0].End) : Node();
+    }
+
+    explicit operator bool() const { return R != nullptr; }
+    // The file read, nullptr for none.
+    const XmlTree::Reader* File() const { return R; }
+    const char* Name() const { return R->Text + R->Nodes[I].Name; }
+    const char* Value() const { return R ? R->Text + R->Nodes[I].Value : ""; }
+
+    Node FirstChild() const
+    {
+        if (!R)
+            return {};
+        const std::uint32_t end = R->Nodes[I].End;
+        return I + 1 < end ? Node(R, I + 1, end) : Node();
+    }
+
+    Node Next() const
+    {
+        if (!R)
+            return {};
+        const std::uint32_t next = R->Nodes[I].End;
+        return next < Limit ? Node(R, next, Limit) : Node();
+    }
+
+    // The first child of that name.
+    Node Child(const char* name) const
+    {
+        for (Node c = FirstChild(); c; c = c.Next()) {
+            if (std::strcmp(c.Name(), name) == 0)
+                return c;
+        }
+        return {};
+    }
+
+private:
+    Node(const XmlTree::Reader* r, std::uint32_t i, std::uint32_t limit) : R(r), I(i), Limit(limit)
+    {
+    }
+    const XmlTree::Reader* R = nullptr;
+    std::uint32_t I = 0;
+    std::uint32_t Limit = 0;  // the index after the parent's last descendant
+};
+
+// The section under the root, or none. The lists read from it take their
+// entries as its share of the file's.
+inline Node Section(const XmlTree& tree, SectionId id)
+{
+    if (tree.In)
+        tree.In->BeginSection(id);
+    return Node::Root(tree).Child(kSectionNames[id]);
+}
+
+}  // namespace modXML
