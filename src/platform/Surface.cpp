@@ -129,17 +129,19 @@ void Surface::Run::Columns(const std::vector<std::int64_t>& columns, std::int64_
     // The rows of the lines (end row left out) within the store.
     const std::int64_t top = std::max(y1 < y2 ? y1 : y2 + 1, m_oy) - m_oy;
     const std::int64_t bottom = std::min(y1 < y2 ? y2 - 1 : y1, m_oy + m_h - 1) - m_oy;
-    std::vector<std::int64_t> inside;
+    std::vector<std::int32_t> inside;
     for (const std::int64_t x : columns) {
         if (x >= m_ox && x < m_ox + m_w)
-            inside.push_back(x - m_ox);
+            inside.push_back(std::int32_t(x - m_ox));
     }
     if (top > bottom || inside.empty())
         return;
-    WithMode(colour, [&](const auto& px) {
+    WithMode(colour, [&](const auto& pixels) {
+        // A copy the stores below cannot reach, so its colour stays in a register.
+        const auto px = pixels;
         for (std::int64_t y = top; y <= bottom; ++y) {
             QRgb* row = px.Row(y);
-            for (const std::int64_t x : inside)
+            for (const std::int32_t x : inside)
                 px.Set(row[x]);
         }
     });
