@@ -17,12 +17,14 @@
 #include "platform/PictureBox.h"
 #include "render/clsDirectX.h"
 #include "select/clsSelection.h"
+#include "view/CanvasArea.h"
 #include "view/CanvasProperties.h"
 #include "view/RulerInput.h"
 #include "view/clsRuler.h"
 #include "view/clsView.h"
 #include "view/modNavigator.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -39,55 +41,6 @@
 
 namespace {
 
-constexpr int ScrollBarSize = 17;
-constexpr int RulerSize = clsRuler::RulerThickness;
-
-QWidget* Strip(QWidget* parent, const char* name, const QString& accessible, const QColor& colour,
-               Qt::CursorShape cursor)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAccessibleName(accessible);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setCursor(cursor);
-    w->hide();
-    return w;
-}
-
-platform::PictureBox* RulerBox(QWidget* parent, const char* name, const QString& accessible)
-{
-    auto* r = new platform::PictureBox(parent);
-    r->setObjectName(QString::fromLatin1(name));
-    r->setAccessibleName(accessible);
-    r->Surface().BackColor = 0xFFFFFF;
-    r->hide();
-    return r;
-}
-
-QScrollBar* ScrollBar(QWidget* parent, Qt::Orientation o, const char* name, const QString& accessible)
-{
-    auto* s = new QScrollBar(o, parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setAccessibleName(accessible);
-    s->setSingleStep(50);
-    s->setPageStep(200);
-    s->setRange(0, 0);
-    return s;
-}
-
-// The scroll maximum, when a 16-bit scroll value can hold it.
-bool ScrollMaximum(int extent, int shown, int& maximum)
-{
-    const long long m = (long long)extent - shown;
-    if (m < -32768 || m > 32767)
-        return false;
-    maximum = m < 0 ? 0 : int(m);
-    return true;
-}
-
 // The zoom in percent as the caption shows it: two decimals at most, halves
 // to even, no trailing zeros, in the user's locale.
 QString ZoomText(double zoom)
@@ -96,14 +49,14 @@ QString ZoomText(double zoom)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
-QString OutputWord(const QString& mode)
+QString OutputWord(const OutputMode& mode)
 {
-    if (mode == QLatin1String("PatternOutput"))
-        return QStringLiteral("Mesh & Segments");
-    if (mode == QLatin1String("ElementOutput"))
-        return QStringLiteral("Elements");
-    if (mode == QLatin1String("RenderOutput"))
-        return QStringLiteral("Render Preview");
+    switch (mode.Value()) {
+    case OutputMode::Pattern: return QStringLiteral("Mesh & Segments");
+    case OutputMode::Element: return QStringLiteral("Elements");
+    case OutputMode::Render: return QStringLiteral("Render Preview");
+    case OutputMode::Unknown: break;
+    }
     return QStringLiteral("N/A");
 }
 
@@ -180,7 +133,8 @@ frmPattern::frmPattern(QWidget* parent) : QWidget(parent), Steps(std::make_share
 
 frmPattern::~frmPattern()
 {
-    picPattern->removeEventFilter(this);
+    CanvasPicture()->removeEventFilter(this);
+    CanvasControls->disconnect(this);
     Unload();
 }
 
@@ -189,79 +143,37 @@ frmPattern* frmPattern::ActiveDocumentWindow()
     return dynamic_cast<frmPattern*>(modGlobal::ActiveDocumentWindow());
 }
 
+ICanvasWindow* ICanvasWindow::Active() { return frmPattern::ActiveDocumentWindow(); }
+
 void frmPattern::BuildControls()
 {
-    Container = new QWidget(this);
-    Container->setObjectName(QStringLiteral("Container"));
-    Container->setAccessibleName(QStringLiteral("Canvas View"));
-    Container->setAutoFillBackground(true);
-    QPalette p = Container->palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    Container->setPalette(p);
-
-    picPattern = new platform::PictureBox(Container);
-    picPattern->setObjectName(QStringLiteral("picPattern"));
-    picPattern->setAccessibleName(QStringLiteral("Canvas"));
-    picPattern->installEventFilter(this);
-    picPattern->setMouseTracking(true);
-
-    SymmetryLine = Strip(picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
-                         Qt::SizeHorCursor);
-    SymmetryLine->resize(1, 0);
-
-    HRuler = RulerBox(this, "HRuler", QStringLiteral("Horizontal Ruler"));
-    VRuler = RulerBox(this, "VRuler", QStringLiteral("Vertical Ruler"));
-    RulerOptions = new QToolButton(this);
-    RulerOptions->setObjectName(QStringLiteral("RulerOptions"));
-    RulerOptions->setAccessibleName(QStringLiteral("Ruler Options"));
-    RulerOptions->setToolTip(QStringLiteral("Ruler Options"));
-    RulerOptions->setCheckable(true);
-    RulerOptions->setStyleSheet(QStringLiteral("QToolButton:checked { background: rgb(192,255,192); }"));
-    RulerOptions->hide();
-    connect(RulerOptions, &QToolButton::clicked, this, [] {
+    CanvasControls = new CanvasArea(this, this);
+    connect(CanvasControls, &CanvasArea::ViewChanged, this, [this] { ScheduleRepaint(); });
+    CanvasPicture()->installEventFilter(this);
+    connect(GetRulerOptions(), &QToolButton::clicked, this, [] {
         if (!modUI::UpdatingToolControls)
             modUI::ToggleRulerOptions();
     });
 
-    HScroll = ScrollBar(this, Qt::Horizontal, "HScroll", QStringLiteral("Horizontal Scroll"));
-    VScroll = ScrollBar(this, Qt::Vertical, "VScroll", QStringLiteral("Vertical Scroll"));
-    connect(HScroll, &QScrollBar::valueChanged, this, [this] { ScrollCanvas(); });
-    connect(VScroll, &QScrollBar::valueChanged, this, [this] { ScrollCanvas(); });
-
     // No control takes the keyboard focus: the window sees every key.
     for (QWidget* w : findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
+    // Its filter on the canvas comes after the window's, so it sees the
+    // mouse first.
     modRulerInput::Attach(this);
 }
 
 void frmPattern::Initialize()
 {
-    picPattern->resize(Container->size());
+    CanvasPicture()->resize(GetContainer()->size());
     ResizeWindow();
     resize(800, 600);
 }
 
 void frmPattern::ResizeWindow()
 {
-    const int r = HRuler->isHidden() ? 0 : RulerSize;
-    const int cw = std::max(0, width() - r - ScrollBarSize);
-    const int ch = std::max(0, height() - r - ScrollBarSize);
-    Container->setGeometry(r, r, cw, ch);
-    RulerOptions->setGeometry(0, 0, r, r);
-    HRuler->setGeometry(r, 0, cw, r);
-    VRuler->setGeometry(0, r, r, ch);
-    HScroll->setGeometry(r, r + ch, cw, ScrollBarSize);
-    VScroll->setGeometry(r + cw, r, ScrollBarSize, ch);
-
-    int maximum = 0;
-    if (ScrollMaximum(picPattern->width(), cw, maximum))
-        HScroll->setRange(0, maximum);
-    if (ScrollMaximum(picPattern->height(), ch, maximum))
-        VScroll->setRange(0, maximum);
-    VScroll->setEnabled(picPattern->height() > ch);
-    HScroll->setEnabled(picPattern->width() > cw);
-    ScrollCanvas();
-    ScheduleRepaint();
+    CanvasControls->setGeometry(rect());
+    CanvasControls->LayOut();
 }
 
 void frmPattern::ApplyCanvas()
@@ -276,22 +188,14 @@ void frmPattern::ApplyCanvas()
     RefreshWindow(true);
 }
 
-void frmPattern::ShowRulers(bool Visible)
-{
-    HRuler->setVisible(Visible);
-    VRuler->setVisible(Visible);
-    RulerOptions->setVisible(Visible);
-    ResizeWindow();
-}
-
-void frmPattern::ScrollCanvas()
-{
-    const QPoint to(-HScroll->value(), -VScroll->value());
-    if (picPattern->pos() != to)
-        picPattern->move(to);
-}
-
 QMdiSubWindow* frmPattern::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+QWidget* frmPattern::OuterWindow() const
+{
+    if (QMdiSubWindow* sub = SubWindow())
+        return sub;
+    return const_cast<frmPattern*>(this);
+}
 
 void frmPattern::SetRedrawSteps(std::shared_ptr<RedrawSteps> Value)
 {
@@ -319,7 +223,7 @@ void frmPattern::BuildWindowName()
                    QStringLiteral("%"));
 }
 
-void frmPattern::SetOutputMode(const QString& Value)
+void frmPattern::SetOutputMode(const ::OutputMode& Value)
 {
     OutputMode = Value;
     modUI::UpdatePatternMenus(this);
@@ -362,15 +266,9 @@ void frmPattern::resizeEvent(QResizeEvent* e)
 
 bool frmPattern::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != picPattern)
+    if (watched != CanvasPicture())
         return QWidget::eventFilter(watched, e);
     switch (e->type()) {
-    case QEvent::Resize:
-        ResizeWindow();
-        break;
-    case QEvent::Move:
-        ScheduleRepaint();
-        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second press of a quick pair
         CanvasMouseDown(static_cast<QMouseEvent*>(e));
@@ -390,7 +288,7 @@ bool frmPattern::eventFilter(QObject* watched, QEvent* e)
 // changes it is renewed, and the canvas is drawn again after the event.
 void frmPattern::ScheduleRepaint()
 {
-    if (!StoreStale && picPattern->Surface().VisibleRect() == DrawnVisible)
+    if (!StoreStale && CanvasSurface().VisibleRect() == DrawnVisible)
         return;
     StoreStale = true;
     if (RepaintPending)
@@ -408,7 +306,7 @@ void frmPattern::RepaintNow()
 
 // ---- IDocumentWindow and IPatternWindow -------------------------------------
 
-void frmPattern::SetCanvasBackColor(std::int32_t Colour) { picPattern->Surface().BackColor = Colour; }
+void frmPattern::SetCanvasBackColor(std::int32_t Colour) { CanvasSurface().BackColor = Colour; }
 
 void frmPattern::LoadGuideList()
 {
@@ -416,26 +314,22 @@ void frmPattern::LoadGuideList()
         Ruler->LoadGuideList(this);
 }
 
-void frmPattern::HideSymmetryLine() { SymmetryLine->hide(); }
+void frmPattern::HideSymmetryLine() { CanvasControls->HideSymmetryLine(); }
 
 void frmPattern::PlaceSymmetryLine(double Top, double Left, double Height, bool Visible)
 {
-    const auto pixel = [](double v) {
-        return std::isfinite(v) ? int(std::clamp(platform::RoundHalfEven(v), -1.0e9, 1.0e9)) : 0;
-    };
-    SymmetryLine->setGeometry(pixel(Left), pixel(Top), SymmetryLine->width(), std::max(0, pixel(Height)));
-    SymmetryLine->setVisible(Visible);
+    CanvasControls->PlaceSymmetryLine(Top, Left, Height, Visible);
 }
 
 // Read each time the user points are drawn, whether the window is shown or not.
 QString frmPattern::SamplerRadiusText() const
 {
-    return modView::ControlText(modView::ToolWindow::Sampler, "txtSampleRadius", QStringLiteral("30"));
+    return modView::ControlText(modView::ToolWindow::Sampler, ControlNames::txtSampleRadius, QStringLiteral("30"));
 }
 
 int frmPattern::SamplerStartAngle() const
 {
-    return modView::ControlValue(modView::ToolWindow::Sampler, "SliderStartAngle", 0);
+    return modView::ControlValue(modView::ToolWindow::Sampler, ControlNames::SliderStartAngle, 0);
 }
 
 bool frmPattern::ViewGrid() const { return View && View->ViewGrid(); }
@@ -449,15 +343,16 @@ void frmPattern::ToggleGrid()
 void frmPattern::SetSymmetryAxis(double X)
 {
     if (MeshEngine)
-        MeshEngine->SetSymmetry(picPattern->Surface(), this, X, 255, 1, true);
+        MeshEngine->SetSymmetry(CanvasSurface(), this, X, 255, 1, true);
 }
 
-platform::Surface& frmPattern::CanvasSurface() { return picPattern->Surface(); }
+platform::Surface& frmPattern::CanvasSurface() { return CanvasPicture()->Surface(); }
 
 void frmPattern::ResizeCanvasPicture(int Width, int Height)
 {
-    picPattern->resize(Width, picPattern->height());
-    picPattern->resize(picPattern->width(), Height);
+    platform::PictureBox* pic = CanvasPicture();
+    pic->resize(Width, pic->height());
+    pic->resize(pic->width(), Height);
 }
 
 void frmPattern::SaveRuler(modXML::XmlTree& Tree)
@@ -470,6 +365,34 @@ void frmPattern::LoadRuler(const modXML::XmlTree& Tree)
 {
     if (Ruler)
         Ruler->LoadRuler(this, Tree);
+}
+
+void frmPattern::CheckMenuItem(const QString& Name, bool Checked)
+{
+    if (QAction* item = modGlobal::FindMenuItem(this, Name)) {
+        item->setCheckable(true);
+        item->setChecked(Checked);
+    }
+}
+
+// Dropping a guide or the symmetry line on the canvas.
+void frmPattern::DragDrop(const DragSource& Source, float X, float Y)
+{
+    if (!Ruler)
+        return;
+    switch (Source.What) {
+    case DragSource::VGuide: Ruler->SetVGuide(this, Source.Index, X); break;
+    case DragSource::HGuide: Ruler->SetHGuide(this, Source.Index, Y); break;
+    case DragSource::SymmetryLine:
+        if (!MeshEngine)
+            break;
+        MeshEngine->SetSymmetry(CanvasSurface(), this, X, platform::RGB(255, 0, 0), 1, true);
+        // At x 0 there is no axis: its strip goes with it.
+        if (MeshEngine->GetSymmetry().X == 0)
+            MeshEngine->DeleteSymmetry(this);
+        break;
+    case DragSource::None: break;
+    }
 }
 
 // ---- Closing -------------------------------------------------------------------
@@ -515,7 +438,7 @@ void frmPattern::Unload()
 
 // ---- Making a window ------------------------------------------------------------
 
-IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool ShowCanvasDialog)
+IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool ShowCanvasDialog)
 {
     RegisterToolbarActions();
     auto* w = new frmPattern;
@@ -548,7 +471,7 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
     view->ToggleBackGround(w);
     view->ToggleObjectGizmo(w);
 
-    w->SetOutputMode(OutputMode);
+    w->SetOutputMode(Mode);
     modUI::ResetTools();
 
     if (frmmain* frame = frmmain::Instance()) {
@@ -593,7 +516,7 @@ IDocumentWindow* modGlobal::OpenPatternFile()
     const Qt::WindowStates state = before ? before->windowState() : Qt::WindowNoState;
     const QRect geometry = before ? before->geometry() : QRect();
 
-    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(OutputMode::Pattern, false));
     if (!window || window->LoadFile())
         return window;
     // Unchanged, so it closes without a question.

@@ -6,8 +6,8 @@
 #include "CanvasTool.h"
 #include "DocumentWindowHost.h"
 #include "HistoryHost.h"
-#include "model/PatternWindow.h"
-#include "view/DragSource.h"
+#include "view/CanvasArea.h"
+#include "view/CanvasWindow.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,7 +37,7 @@ class PictureBox;
 class Surface;
 }
 
-class frmPattern : public QWidget, public IDocumentWindow, public IPatternWindow, public IHistoryHost {
+class frmPattern : public QWidget, public IDocumentWindow, public ICanvasWindow, public IHistoryHost {
     Q_OBJECT
 public:
     explicit frmPattern(QWidget* parent = nullptr);
@@ -77,7 +77,7 @@ public:
     void SetMaterialToElements(std::int32_t Index);
     void SetMeshEngine(std::shared_ptr<clsMesh> Value) override { MeshEngine = std::move(Value); }
     std::shared_ptr<clsMesh> GetMeshEngine() const override { return MeshEngine; }
-    std::shared_ptr<clsRuler> getRuler() const { return Ruler; }
+    std::shared_ptr<clsRuler> getRuler() const override { return Ruler; }
     void HistoryStateBack();
     void HistoryStateForward();
     void CreateElements();
@@ -90,10 +90,10 @@ public:
     void DeleteUserPoints();
     void DeleteJoints();
     // Drops a guide or the symmetry line at (X, Y), zoomed canvas pixels.
-    void DragDrop(const DragSource& Source, float X, float Y);
+    void DragDrop(const DragSource& Source, float X, float Y) override;
     void DrawCircles();
-    QString getOutputMode() const override { return OutputMode; }
-    std::shared_ptr<clsView> GetView() const { return View; }
+    ::OutputMode getOutputMode() const override { return OutputMode; }
+    std::shared_ptr<clsView> GetView() const override { return View; }
     clsSampler* GetPatternSampler() override { return PatternSampler.get(); }
     std::shared_ptr<clsDirectX> GetRenderEngine() const { return RenderEngine; }
     std::shared_ptr<clsSelection> GetSelectionEngine() const { return SelectionEngine; }
@@ -109,7 +109,7 @@ public:
     void KeyWindow(std::int16_t KeyCode, std::int16_t Shift);
     bool LoadFile() override;
     bool Save(bool SaveAs);
-    void SetOutputMode(const QString& Value) override;
+    void SetOutputMode(const ::OutputMode& Value) override;
     void SetPatternSampler(std::shared_ptr<clsSampler> Value) override { PatternSampler = std::move(Value); }
     void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
     void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
@@ -119,7 +119,7 @@ public:
     void RelaxObjects();
     void SmoothObjects();
     void WeldObject();
-    void ResizeWindow();
+    void ResizeWindow() override;
     // Shows the canvas that the window's canvas object now holds: the canvas
     // picture at its size and zoom, the scroll range, the axis strip, the
     // navigator, then a full redraw. The canvas dialog's Apply and a
@@ -129,19 +129,20 @@ public:
     // ---- What else the program reads ----------------------------------------
     bool getChanged() const { return Changed; }
     // The canvas object as a shared reference, for work that must keep it.
-    std::shared_ptr<clsSampler> GetPatternSamplerShared() const { return PatternSampler; }
+    std::shared_ptr<clsSampler> GetPatternSamplerShared() const override { return PatternSampler; }
+    // The canvas area and its controls.
+    CanvasArea* Area() const override { return CanvasControls; }
     // The viewport that clips the canvas picture.
-    QWidget* GetContainer() const { return Container; }
-    platform::PictureBox* GetHRuler() const { return HRuler; }
-    platform::PictureBox* GetVRuler() const { return VRuler; }
-    QToolButton* GetRulerOptions() const { return RulerOptions; }
-    QWidget* GetSymmetryLine() const { return SymmetryLine; }
-    QScrollBar* GetHScroll() const { return HScroll; }
-    QScrollBar* GetVScroll() const { return VScroll; }
+    QWidget* GetContainer() const { return CanvasControls->Container(); }
+    platform::PictureBox* GetHRuler() const { return CanvasControls->HRuler(); }
+    platform::PictureBox* GetVRuler() const { return CanvasControls->VRuler(); }
+    QToolButton* GetRulerOptions() const { return CanvasControls->RulerOptions(); }
+    QWidget* GetSymmetryLine() const { return CanvasControls->SymmetryLine(); }
+    QScrollBar* GetHScroll() const { return CanvasControls->HScroll(); }
+    QScrollBar* GetVScroll() const { return CanvasControls->VScroll(); }
     // The sub-window of the frame that shows this window, or nullptr.
     QMdiSubWindow* SubWindow() const;
-    // Shows or hides the rulers and their corner box and lays the window out.
-    void ShowRulers(bool Visible);
+    QWidget* OuterWindow() const override;
     // The file name the open and save dialogs offer next.
     QString DialogFileName() const { return LastDialogFileName; }
 
@@ -168,11 +169,11 @@ public:
     // mask of the switches that are on.
     bool SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool TestOnly);
     // One history step of this window after an edit.
-    void AddHistoryStep(const QString& Action, const QString& IconKey);
+    void AddHistoryStep(const QString& Action, const QString& IconKey) override;
 
     // A guide or the symmetry line (Source) dragged over the canvas at (X, Y):
     // the pointer snaps, and the line's strip keeps to the canvas's top.
-    void DragOver(const DragSource& Source, float X, float Y);
+    void DragOver(const DragSource& Source, float X, float Y) override;
 
     // ---- Long operations ----------------------------------------------------------
     // While one runs on the window (it lets events through), editing commands,
@@ -208,9 +209,7 @@ public:
     private:
         QPointer<frmPattern> Window;
     };
-    // True while a hold lives: a drawing asked now is left to the redraw at
-    // its end (RefreshNow as for RefreshWindow).
-    bool RedrawHeld(bool RefreshNow = false);
+    bool RedrawHeld() override { return HoldsRedraw(false); }
 
     // ---- IDocumentWindow ---------------------------------------------------
     QList<QMenu*> WindowMenus() const override { return Menus; }
@@ -221,14 +220,14 @@ public:
     // ---- IPatternWindow ----------------------------------------------------
     void HideSymmetryLine() override;
     // Places the symmetry-line control on the canvas picture.
-    virtual void PlaceSymmetryLine(double Top, double Left, double Height, bool Visible);
+    void PlaceSymmetryLine(double Top, double Left, double Height, bool Visible) override;
     // The outline sampler window's radius text and start angle.
     QString SamplerRadiusText() const override;
     // What follows every key: the tool cursor, the properties and object lists.
     void AfterKey();
     int SamplerStartAngle() const override;
     // The canvas picture (picPattern) and what is drawn on it.
-    platform::PictureBox* CanvasPicture() { return picPattern; }
+    platform::PictureBox* CanvasPicture() const { return CanvasControls->picPattern(); }
     platform::Surface& CanvasSurface();
     void ResizeCanvasPicture(int Width, int Height) override;
     bool ViewGrid() const override;
@@ -236,6 +235,9 @@ public:
     void SetSymmetryAxis(double X) override;
     void SaveRuler(modXML::XmlTree& Tree) override;
     void LoadRuler(const modXML::XmlTree& Tree) override;
+
+    // ---- ICanvasWindow -----------------------------------------------------
+    void CheckMenuItem(const QString& Name, bool Checked) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -245,13 +247,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    friend IDocumentWindow* modGlobal::CreatePatternWindow(const QString&, bool);
+    friend IDocumentWindow* modGlobal::CreatePatternWindow(const ::OutputMode&, bool);
 
     void BuildControls();
     void BuildMenus();
     void FillWindowList(QMenu* list);
     // The window became the active child of the frame.
     void Activated();
+    // True while a hold lives, noting a redraw asked now for its end
+    // (RefreshNow as for RefreshWindow).
+    bool HoldsRedraw(bool RefreshNow);
     // Refills File Properties when this is the active window.
     void ShowFileProperties();
     // The close went through: the render engine goes, the window lets go.
@@ -259,7 +264,6 @@ private:
     // Asks for a later redraw of a canvas whose back store was renewed.
     void ScheduleRepaint();
     void RepaintNow();
-    void ScrollCanvas();
     void CanvasMouseDown(const QMouseEvent* e);
     void CanvasMouseMove(const QMouseEvent* e);
     void CanvasMouseUp(const QMouseEvent* e);
@@ -268,7 +272,7 @@ private:
 
     // Fields of the window.
     QString FileName;
-    QString OutputMode;
+    ::OutputMode OutputMode;
     bool Changed = false;
     std::shared_ptr<clsMesh> MeshEngine;
     std::shared_ptr<clsSampler> PatternSampler;
@@ -295,13 +299,6 @@ private:
     QTimer* RepaintTimer = nullptr;
 
     // Controls.
-    QWidget* Container = nullptr;
-    QToolButton* RulerOptions = nullptr;
-    platform::PictureBox* HRuler = nullptr;
-    platform::PictureBox* VRuler = nullptr;
-    platform::PictureBox* picPattern = nullptr;
-    QWidget* SymmetryLine = nullptr;
-    QScrollBar* VScroll = nullptr;
-    QScrollBar* HScroll = nullptr;
+    CanvasArea* CanvasControls = nullptr;
     QList<QMenu*> Menus;
 };

@@ -17,9 +17,9 @@
 
 void frmPattern::ClearScreen()
 {
-    platform::Surface& canvas = picPattern->Surface();
+    platform::Surface& canvas = CanvasSurface();
     canvas.ForeColor = canvas.BackColor;
-    canvas.Rect(0, 0, picPattern->width(), picPattern->height(), true);
+    canvas.Rect(0, 0, CanvasPicture()->width(), CanvasPicture()->height(), true);
 }
 
 frmPattern::RedrawHold::RedrawHold(frmPattern* w) : Window(w)
@@ -37,11 +37,11 @@ frmPattern::RedrawHold::~RedrawHold()
         return;
     if (asked)
         Window->RefreshWindow(*asked);
-    else if (Window->StoreStale || Window->picPattern->Surface().VisibleRect() != Window->DrawnVisible)
+    else if (Window->StoreStale || Window->CanvasSurface().VisibleRect() != Window->DrawnVisible)
         Window->RefreshWindow(true);
 }
 
-bool frmPattern::RedrawHeld(bool RefreshNow)
+bool frmPattern::HoldsRedraw(bool RefreshNow)
 {
     if (RedrawHolds <= 0)
         return false;
@@ -51,7 +51,7 @@ bool frmPattern::RedrawHeld(bool RefreshNow)
 
 void frmPattern::RefreshWindow(bool RefreshNow)
 {
-    if (RefreshBusy || RedrawHeld(RefreshNow))
+    if (RefreshBusy || HoldsRedraw(RefreshNow))
         return;
     RefreshBusy = true;
     struct Done {
@@ -73,19 +73,19 @@ void frmPattern::RefreshWindow(bool RefreshNow)
     const bool thinned = !RefreshNow && FullRedrawDone && comparable && elapsed <= modSettings::DisplayUpdateSpeed;
 
     if (!thinned) {
-        const double x1 = std::abs(picPattern->x());
-        const double y1 = std::abs(picPattern->y());
-        steps->DrawSetArea(*this, x1, y1, x1 + Container->width(), y1 + Container->height());
+        const double x1 = std::abs(CanvasPicture()->x());
+        const double y1 = std::abs(CanvasPicture()->y());
+        steps->DrawSetArea(*this, x1, y1, x1 + GetContainer()->width(), y1 + GetContainer()->height());
 
         const bool rulers = on(&clsView::ViewRulers);
-        if (OutputMode == QLatin1String("RenderOutput")) {
+        if (OutputMode == OutputMode::Render) {
             if (RenderEngine)
                 steps->RenderRefresh(*this);
             if (rulers)
                 steps->DrawRuler(*this);
             if (RenderEngine)
                 steps->DrawElementGizmo(*this, on(&clsView::ViewObjectGizmo));
-        } else if (OutputMode == QLatin1String("PatternOutput")) {
+        } else if (OutputMode == OutputMode::Pattern) {
             const bool points = on(&clsView::ViewPoints);
             const bool numbers = on(&clsView::ViewPointNumbers);
             const bool gizmo = on(&clsView::ViewObjectGizmo);
@@ -107,7 +107,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
             steps->DrawSymmetryLine(*this);
             steps->DrawUserPoints(*this);
             steps->DrawInfoText(*this);
-        } else if (OutputMode == QLatin1String("ElementOutput")) {
+        } else if (OutputMode == OutputMode::Element) {
             steps->ClearScreen(*this);
             if (RenderEngine && on(&clsView::ViewBackGround))
                 steps->RenderRefresh(*this);
@@ -118,7 +118,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         LastRefreshTick = platform::TickCount();
         FullRedrawDone = true;
         StoreStale = false;
-        DrawnVisible = picPattern->Surface().VisibleRect();
+        DrawnVisible = CanvasSurface().VisibleRect();
     } else if (StoreStale && !RepaintTimer->isActive()) {
         // The renewed store waits for the full redraw the interval allows.
         const long long wait = (long long)modSettings::DisplayUpdateSpeed - elapsed + 1;

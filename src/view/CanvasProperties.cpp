@@ -1,16 +1,16 @@
 #include "CanvasProperties.h"
 
+#include "CanvasWindow.h"
 #include "RulerUnits.h"
 #include "modNavigator.h"
 #include "model/DrawingServices.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/WaitCursor.h"
-#include "shell/clsHistory.h"
-#include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 #include "shell/modSettings.h"
 #include "shell/modView.h"
@@ -210,7 +210,7 @@ frmCanvasProperties::frmCanvasProperties(QWidget* parent)
         w->installEventFilter(this);
 }
 
-void frmCanvasProperties::Fill(frmPattern* Window)
+void frmCanvasProperties::Fill(ICanvasWindow* Window)
 {
     Target = Window;
     const clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
@@ -326,7 +326,7 @@ bool frmCanvasProperties::Apply()
 {
     if (!InputCheck())
         return false;
-    const QPointer<frmPattern> window = Target;
+    const CanvasWindowPointer window = Target;
     clsSampler* sampler = window ? window->GetPatternSampler() : nullptr;
     const std::shared_ptr<clsMesh> mesh = window ? window->GetMeshEngine() : nullptr;
     double dpi = 0;
@@ -348,8 +348,7 @@ bool frmCanvasProperties::Apply()
     sampler->SetCanvasResolution(dpi);
     sampler->Initialize(window, width, height, file, chkCenterBackGroundImage->isChecked(),
                         chkSetSymmetryAxis->isChecked(), dpi);
-    if (const std::shared_ptr<clsHistory> history = window->getHistoryEngine())
-        history->Add(window, QStringLiteral("Canvas Properties"), QStringLiteral("Ruler"));
+    window->AddHistoryStep(QStringLiteral("Canvas Properties"), QStringLiteral("Ruler"));
     window->SetChanged(true);
     window->ApplyCanvas();
     return true;
@@ -357,7 +356,7 @@ bool frmCanvasProperties::Apply()
 
 void frmCanvasProperties::KeyWindow(int KeyCode, int Shift)
 {
-    if (KeyCode == 13 && Apply())
+    if (KeyCode == KeyCode::Enter && Apply())
         accept();
 }
 
@@ -366,7 +365,7 @@ bool frmCanvasProperties::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            KeyWindow(13, 0);
+            KeyWindow(KeyCode::Enter, 0);
             return true;
         }
     }
@@ -377,11 +376,11 @@ namespace modView {
 
 void SetCanvasPropertiesHandler(CanvasPropertiesHandler Handler_) { Handler() = std::move(Handler_); }
 
-void ShowCanvasProperties(frmPattern* Window)
+void ShowCanvasProperties(ICanvasWindow* Window)
 {
     if (!Window)
         return;
-    frmCanvasProperties dialog(Window->window());
+    frmCanvasProperties dialog(Window->Area()->window());
     dialog.Fill(Window);
     PlaceFormAtCursor(&dialog);
     if (const CanvasPropertiesHandler handler = Handler()) {

@@ -3,8 +3,9 @@
 // axis.
 #pragma once
 
+#include "CanvasArea.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <functional>
 
 class QCheckBox;
@@ -12,7 +13,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class frmPattern;
 
 class frmCanvasProperties : public QDialog {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
 
     // Fills the controls from the window's canvas; the dialog applies to
     // that window.
-    void Fill(frmPattern* Target);
+    void Fill(ICanvasWindow* Target);
     // True when the typed values may be applied; shows the refusal otherwise.
     bool InputCheck();
     // Checks and applies the values to the window's canvas; true when applied.
@@ -61,14 +61,14 @@ private:
     // The typed side in pixels at the given resolution.
     bool SideInPixels(int Index, double Dpi, float& Pixels) const;
 
-    QPointer<frmPattern> Target;
+    CanvasWindowPointer Target;
 };
 
 namespace modView {
 
 // Fills the dialog from the window's canvas, places it at the pointer and
 // shows it modally; returns once it has closed.
-void ShowCanvasProperties(frmPattern* Window);
+void ShowCanvasProperties(ICanvasWindow* Window);
 
 // Tests drive the dialog: with a handler installed the filled dialog is
 // handed to it instead of being shown modally, and closed afterwards. An

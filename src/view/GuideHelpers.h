@@ -2,11 +2,11 @@
 // guides window.
 #pragma once
 
+#include "CanvasWindow.h"
 #include "platform/Numeric.h"
-#include "shell/frmPattern.h"
 
-#include <QMdiSubWindow>
 #include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,10 +33,9 @@ inline int Pixel(double v)
 }
 
 // The document window's outer size: its sub-window's frame when it has one.
-inline QSize OuterSize(frmPattern* w)
+inline QSize OuterSize(ICanvasWindow* w)
 {
-    const QWidget* outer = w->SubWindow();
-    return outer ? outer->size() : w->size();
+    return w->OuterWindow()->size();
 }
 
 }  // namespace guidehelpers

@@ -1,6 +1,8 @@
 // Units, conversions, the origin and the mouse readout.
 #include "clsRuler.h"
 
+#include "CanvasArea.h"
+#include "CanvasWindow.h"
 #include "RulerUnits.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -9,7 +11,6 @@
 #include "platform/PictureBox.h"
 #include "platform/Screen.h"
 #include "shell/MessageLog.h"
-#include "shell/frmPattern.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ using rulerunits::Unit;
 namespace {
 
 // Canvas dots per inch over screen pixels per inch, 0 without a canvas.
-double ResolutionOf(const frmPattern* target)
+double ResolutionOf(const ICanvasWindow* target)
 {
     const auto sampler = target ? target->GetPatternSamplerShared() : nullptr;
     return sampler ? sampler->getCanvasResolution() : 0;
@@ -28,7 +29,7 @@ double ResolutionOf(const frmPattern* target)
 
 // ---- Units ---------------------------------------------------------------------------
 
-double clsRuler::PixelToUnit(const frmPattern* Target, double Value, const QString& RulerLikeMode) const
+double clsRuler::PixelToUnit(const ICanvasWindow* Target, double Value, const QString& RulerLikeMode) const
 {
     const Unit u = rulerunits::UnitOf(RulerLikeMode);
     if (u == Unit::Pixels)
@@ -44,13 +45,13 @@ double clsRuler::PixelToUnit(const frmPattern* Target, double Value, const QStri
     return std::isfinite(result) ? result : 0;
 }
 
-QString clsRuler::PixelToUnitString(const frmPattern* Target, double Value, const QString& RulerLikeMode) const
+QString clsRuler::PixelToUnitString(const ICanvasWindow* Target, double Value, const QString& RulerLikeMode) const
 {
     const double n = rulerunits::TwoDecimals(PixelToUnit(Target, Value, RulerLikeMode));
     return rulerunits::LocaleNumber(n) + QLatin1Char(' ') + rulerunits::Word(rulerunits::UnitOf(RulerLikeMode));
 }
 
-double clsRuler::UnitToPixel(const frmPattern* Target, const QString& RulerScaleMode, double Value) const
+double clsRuler::UnitToPixel(const ICanvasWindow* Target, const QString& RulerScaleMode, double Value) const
 {
     const Unit u = rulerunits::UnitOf(RulerScaleMode);
     if (u == Unit::Pixels)
@@ -72,7 +73,7 @@ double clsRuler::ValueFromString(const QString& Value)
 
 // ---- Origin and mouse readout ------------------------------------------------------------
 
-void clsRuler::RenderMousePosition(frmPattern* Target, float X, float Y)
+void clsRuler::RenderMousePosition(ICanvasWindow* Target, float X, float Y)
 {
     if (!Target)
         return;
@@ -83,7 +84,7 @@ void clsRuler::RenderMousePosition(frmPattern* Target, float X, float Y)
                       + PixelToUnitString(Target, Y / z - OriginY, modSettings::RulerMode));
 
     // Each mark is an inversion: drawn again at the same place it goes.
-    const QWidget* canvas = Target->CanvasPicture();
+    const QWidget* canvas = Target->Area()->picPattern();
     const auto mark = [](platform::PictureBox* ruler, std::optional<float>& last, float at, bool across) {
         if (!ruler)
             return;
@@ -101,11 +102,11 @@ void clsRuler::RenderMousePosition(frmPattern* Target, float X, float Y)
         draw(at);
         last = at;
     };
-    mark(Target->GetHRuler(), LastMarkH, float(canvas->x() + X), true);
-    mark(Target->GetVRuler(), LastMarkV, float(canvas->y() + Y), false);
+    mark(Target->Area()->HRuler(), LastMarkH, float(canvas->x() + X), true);
+    mark(Target->Area()->VRuler(), LastMarkV, float(canvas->y() + Y), false);
 }
 
-void clsRuler::SetOrigin(frmPattern* Target, float X, float Y)
+void clsRuler::SetOrigin(ICanvasWindow* Target, float X, float Y)
 {
     const auto sampler = Target ? Target->GetPatternSamplerShared() : nullptr;
     const double z = sampler ? sampler->ZoomFactor : 0;

@@ -14,7 +14,7 @@
 #include <optional>
 
 class IPatternWindow;
-class frmPattern;
+class ICanvasWindow;
 class QPoint;
 class QWidget;
 namespace platform {
@@ -43,74 +43,74 @@ public:
     float getOriginY() const { return OriginY; }
     // A length in canvas pixels in the unit ("Pixels", "cm", "mm", "Inch");
     // 0 for any other word or when the canvas resolution gives no length.
-    double PixelToUnit(const frmPattern* Target, double Value, const QString& RulerLikeMode) const;
+    double PixelToUnit(const ICanvasWindow* Target, double Value, const QString& RulerLikeMode) const;
     // The length to two decimals in the user's locale, a blank and the unit
     // word ("Pixel", "cm", "mm", "Inch"); "0 " for an unknown unit.
-    QString PixelToUnitString(const frmPattern* Target, double Value, const QString& RulerLikeMode) const;
+    QString PixelToUnitString(const ICanvasWindow* Target, double Value, const QString& RulerLikeMode) const;
     // A length in the unit as canvas pixels; 0 for an unknown unit.
-    double UnitToPixel(const frmPattern* Target, const QString& RulerScaleMode, double Value) const;
+    double UnitToPixel(const ICanvasWindow* Target, const QString& RulerScaleMode, double Value) const;
     // The number of a length text, unit words removed; 0 when it does not
     // convert.
     static double ValueFromString(const QString& Value);
     // Logs the pointer (zoomed canvas pixels) as "X:... Y:..." in the ruler
     // unit and moves the inverting marks on both rulers.
-    void RenderMousePosition(frmPattern* Target, float X, float Y);
+    void RenderMousePosition(ICanvasWindow* Target, float X, float Y);
     // Moves the origin to the canvas picture point (X, Y) and rebuilds the
     // guide list. The canvas click of the set-origin tool calls this.
-    void SetOrigin(frmPattern* Target, float X, float Y);
+    void SetOrigin(ICanvasWindow* Target, float X, float Y);
 
     // ---- Rulers, grid and origin cross -------------------------------------------
     // Lays out and paints both rulers from the origin, and the grid on the
     // canvas when it is switched on.
-    void DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platform::PictureBox* VRuler);
+    void DrawRuler(ICanvasWindow* Target, platform::PictureBox* HRuler, platform::PictureBox* VRuler);
     // The dash-dot origin cross over Width x Height of Target, at the zoom of
     // Source's canvas.
-    void DrawOrigin(platform::Surface& Target, double Width, double Height, frmPattern* Source) const;
+    void DrawOrigin(platform::Surface& Target, double Width, double Height, ICanvasWindow* Source) const;
     // The same cross with the picture at `Scale` pixels per canvas pixel.
     void DrawOriginAtScale(platform::Surface& Target, double Width, double Height, double Scale) const;
 
     // ---- Guides ------------------------------------------------------------------
     // A new guide at Position (ruler unit, from the origin) when UsePosition,
     // else along the visible canvas's top (left) edge, dragged until dropped.
-    void NewHGuide(frmPattern* Target, double Position, bool UsePosition);
-    void NewVGuide(frmPattern* Target, double Position, bool UsePosition);
+    void NewHGuide(ICanvasWindow* Target, double Position, bool UsePosition);
+    void NewVGuide(ICanvasWindow* Target, double Position, bool UsePosition);
     // Stores a guide's position given in zoomed canvas pixels, rebuilds the
     // guide list and redraws the window.
-    void SetHGuide(frmPattern* Target, std::int32_t Index, float Y);
-    void SetVGuide(frmPattern* Target, std::int32_t Index, float X);
+    void SetHGuide(ICanvasWindow* Target, std::int32_t Index, float Y);
+    void SetVGuide(ICanvasWindow* Target, std::int32_t Index, float X);
     // Deletes a guide: its number stays taken until a later creation. The
     // window is redrawn.
-    void UnloadHGuide(frmPattern* Target, std::int32_t Index);
-    void UnloadVGuide(frmPattern* Target, std::int32_t Index);
+    void UnloadHGuide(ICanvasWindow* Target, std::int32_t Index);
+    void UnloadVGuide(ICanvasWindow* Target, std::int32_t Index);
     // Deletes every guide; both counts 0. Neither the list nor the canvas is
     // redrawn.
-    void ClearGuides(frmPattern* Target);
+    void ClearGuides(ICanvasWindow* Target);
     // Makes one guide the only selected guide and draws the guides.
-    void SelectHGuide(frmPattern* Target, std::int32_t Index);
-    void SelectVGuide(frmPattern* Target, std::int32_t Index);
+    void SelectHGuide(ICanvasWindow* Target, std::int32_t Index);
+    void SelectVGuide(ICanvasWindow* Target, std::int32_t Index);
     // Clears every guide's selection, then draws the guides.
-    void DelselectGuides(frmPattern* Target);
+    void DelselectGuides(ICanvasWindow* Target);
     // Opens the guide parameters dialog for the guide, at the pointer.
-    void EditHGuide(frmPattern* Target, std::int32_t Index);
-    void EditVGuide(frmPattern* Target, std::int32_t Index);
+    void EditHGuide(ICanvasWindow* Target, std::int32_t Index);
+    void EditVGuide(ICanvasWindow* Target, std::int32_t Index);
     // The stored position of a guide, unzoomed; 0 for a number that is not
     // a guide.
     float getHGuideTop(std::int32_t Index) const;
     float getVGuideLeft(std::int32_t Index) const;
     // Refills the guides window's list with Target's guides and selects the
     // current guide.
-    void LoadGuideList(frmPattern* Target);
+    void LoadGuideList(ICanvasWindow* Target);
     // Draws the guide lines on the canvas while guides are shown.
-    void DrawGuides(frmPattern* Target);
+    void DrawGuides(ICanvasWindow* Target);
     // Whether guide Index of the direction exists.
     bool IsGuide(bool Horizontal, std::int32_t Index) const;
     // The canvas row (horizontal guide) or column (vertical guide) where a
     // guide is drawn and taken, in zoomed canvas pixels.
-    int GuidePixel(const frmPattern* Target, bool Horizontal, std::int32_t Index) const;
+    int GuidePixel(const ICanvasWindow* Target, bool Horizontal, std::int32_t Index) const;
     // The guide that takes the mouse at pixel P of the canvas picture: none
     // while guides are hidden or a drawing tool is active. Horizontal guides
     // lie over vertical ones, a higher number over a lower one.
-    DragSource GuideAt(frmPattern* Target, QPoint P) const;
+    DragSource GuideAt(ICanvasWindow* Target, QPoint P) const;
 
     // ---- Document file ---------------------------------------------------------------
     // Appends an active guide record (no list, no drawing).
@@ -126,20 +126,20 @@ public:
     // ---- Snapping (zoomed canvas pixels) -------------------------------------------
     // Pulls X and Y onto the lowest-numbered guide within the snap radius, in
     // each direction; true when moved.
-    bool SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const;
+    bool SnapMouseToGuides(ICanvasWindow* Target, float& X, float& Y) const;
     // Moves X and Y to the nearest grid point when either lies within the
     // snap radius of its grid line; true when moved.
-    bool SnapMouseToGrid(frmPattern* Target, float& X, float& Y) const;
+    bool SnapMouseToGrid(ICanvasWindow* Target, float& X, float& Y) const;
 
 private:
-    void NewGuide(frmPattern* Target, bool Horizontal, double Position, bool UsePosition);
-    void SetGuide(frmPattern* Target, bool Horizontal, std::int32_t Index, float Value);
-    void UnloadGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    void NewGuide(ICanvasWindow* Target, bool Horizontal, double Position, bool UsePosition);
+    void SetGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index, float Value);
+    void UnloadGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index);
     // A guide moved or went: the window is drawn again, without it where it was.
-    static void GuidesChanged(frmPattern* Target);
-    void SelectGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    static void GuidesChanged(ICanvasWindow* Target);
+    void SelectGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index);
     void ClearSelection();
-    void EditGuide(frmPattern* Target, bool Horizontal, std::int32_t Index);
+    void EditGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index);
     // The number a new guide of the direction takes.
     std::int32_t NextGuideNumber(bool Horizontal) const;
     // Makes the record of guide n active, cutting the array to n.

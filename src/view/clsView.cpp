@@ -1,23 +1,20 @@
 #include "clsView.h"
 
-#include "shell/frmPattern.h"
-
-#include <QAction>
+#include "CanvasArea.h"
+#include "CanvasWindow.h"
+#include "platform/MenuNames.h"
 
 namespace {
 
 // Ticks the window's menu item of a switch and redraws the window.
-void Show(frmPattern* window, const char* menuItem, bool value)
+void Show(ICanvasWindow* window, const char* menuItem, bool value)
 {
-    if (QAction* item = modGlobal::FindMenuItem(window, QString::fromLatin1(menuItem))) {
-        item->setCheckable(true);
-        item->setChecked(value);
-    }
+    window->CheckMenuItem(QString::fromLatin1(menuItem), value);
     window->RefreshWindow(true);
 }
 
 // Inverts the switch, then ticks and redraws.
-void Flip(bool& value, frmPattern* window, const char* menuItem)
+void Flip(bool& value, ICanvasWindow* window, const char* menuItem)
 {
     value = !value;
     if (window)
@@ -26,20 +23,20 @@ void Flip(bool& value, frmPattern* window, const char* menuItem)
 
 }  // namespace
 
-void clsView::ToggleRulers(frmPattern* Window)
+void clsView::ToggleRulers(ICanvasWindow* Window)
 {
     Rulers = !Rulers;
     if (!Window)
         return;
-    Window->ShowRulers(Rulers);
-    Show(Window, "mnuViewRulers", Rulers);
+    Window->Area()->ShowRulers(Rulers);
+    Show(Window, MenuNames::mnuViewRulers, Rulers);
 }
 
-void clsView::ToggleGuides(frmPattern* Window, clsRuler*) { Flip(Guides, Window, "mnuViewGuides"); }
-void clsView::ToggleGrid(frmPattern* Window) { Flip(Grid, Window, "mnuViewGrid"); }
-void clsView::ToggleSnapToGrid(frmPattern* Window) { Flip(GridSnap, Window, "mnuSnapToGrid"); }
-void clsView::ToggleSnapToGuides(frmPattern* Window) { Flip(GuideSnap, Window, "mnuSnapToGuides"); }
-void clsView::TogglePoints(frmPattern* Window) { Flip(Points, Window, "mnuViewPoints"); }
-void clsView::TogglePointNumbers(frmPattern* Window) { Flip(PointNumbers, Window, "mnuViewPointNumbers"); }
-void clsView::ToggleObjectGizmo(frmPattern* Window) { Flip(ObjectGizmo, Window, "mnuViewObjectGizmo"); }
-void clsView::ToggleBackGround(frmPattern* Window) { Flip(BackGround, Window, "mnuViewBackGround"); }
+void clsView::ToggleGuides(ICanvasWindow* Window, clsRuler*) { Flip(Guides, Window, MenuNames::mnuViewGuides); }
+void clsView::ToggleGrid(ICanvasWindow* Window) { Flip(Grid, Window, MenuNames::mnuViewGrid); }
+void clsView::ToggleSnapToGrid(ICanvasWindow* Window) { Flip(GridSnap, Window, MenuNames::mnuSnapToGrid); }
+void clsView::ToggleSnapToGuides(ICanvasWindow* Window) { Flip(GuideSnap, Window, MenuNames::mnuSnapToGuides); }
+void clsView::TogglePoints(ICanvasWindow* Window) { Flip(Points, Window, MenuNames::mnuViewPoints); }
+void clsView::TogglePointNumbers(ICanvasWindow* Window) { Flip(PointNumbers, Window, MenuNames::mnuViewPointNumbers); }
+void clsView::ToggleObjectGizmo(ICanvasWindow* Window) { Flip(ObjectGizmo, Window, MenuNames::mnuViewObjectGizmo); }
+void clsView::ToggleBackGround(ICanvasWindow* Window) { Flip(BackGround, Window, MenuNames::mnuViewBackGround); }

@@ -3,20 +3,20 @@
 // redraws the window.
 #pragma once
 
-class frmPattern;
+class ICanvasWindow;
 class clsRuler;
 
 class clsView {
 public:
-    void ToggleRulers(frmPattern* Window);
-    void ToggleGuides(frmPattern* Window, clsRuler* Ruler);
-    void ToggleGrid(frmPattern* Window);
-    void ToggleSnapToGrid(frmPattern* Window);
-    void ToggleSnapToGuides(frmPattern* Window);
-    void TogglePoints(frmPattern* Window);
-    void TogglePointNumbers(frmPattern* Window);
-    void ToggleObjectGizmo(frmPattern* Window);
-    void ToggleBackGround(frmPattern* Window);
+    void ToggleRulers(ICanvasWindow* Window);
+    void ToggleGuides(ICanvasWindow* Window, clsRuler* Ruler);
+    void ToggleGrid(ICanvasWindow* Window);
+    void ToggleSnapToGrid(ICanvasWindow* Window);
+    void ToggleSnapToGuides(ICanvasWindow* Window);
+    void TogglePoints(ICanvasWindow* Window);
+    void TogglePointNumbers(ICanvasWindow* Window);
+    void ToggleObjectGizmo(ICanvasWindow* Window);
+    void ToggleBackGround(ICanvasWindow* Window);
 
     bool ViewRulers() const { return Rulers; }
     bool ViewGuides() const { return Guides; }

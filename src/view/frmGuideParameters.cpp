@@ -1,11 +1,11 @@
 #include "frmGuideParameters.h"
 
+#include "CanvasWindow.h"
 #include "clsRuler.h"
 #include "model/SettingsValues.h"
 #include "model/clsSampler.h"
 #include "platform/DesignLayout.h"
 #include "platform/NumberText.h"
-#include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 #include "shell/modView.h"
 
@@ -72,7 +72,7 @@ void frmGuideParameters::OK()
 {
     const bool horizontal = optH->isChecked();
     const std::optional<double> value = platform::ToDouble(txtPosition->text());
-    frmPattern* window = frmPattern::ActiveDocumentWindow();
+    ICanvasWindow* window = ICanvasWindow::Active();
     const auto ruler = window ? window->getRuler() : nullptr;
     if (ruler) {
         if (GuideIndex != 0) {

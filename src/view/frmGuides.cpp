@@ -1,12 +1,12 @@
 #include "frmGuides.h"
 
+#include "CanvasWindow.h"
 #include "GuideHelpers.h"
 #include "RulerUnits.h"
 #include "clsRuler.h"
 #include "frmGuideParameters.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
-#include "shell/frmPattern.h"
 #include "shell/modView.h"
 
 #include <QApplication>
@@ -26,10 +26,10 @@ namespace {
 
 // The horizontal or vertical operation of the active document window's
 // ruler on the guide the name gives; nothing for an empty name.
-void OnNamedGuide(const QString& name, void (clsRuler::*horizontal)(frmPattern*, std::int32_t),
-                  void (clsRuler::*vertical)(frmPattern*, std::int32_t))
+void OnNamedGuide(const QString& name, void (clsRuler::*horizontal)(ICanvasWindow*, std::int32_t),
+                  void (clsRuler::*vertical)(ICanvasWindow*, std::int32_t))
 {
-    frmPattern* window = frmPattern::ActiveDocumentWindow();
+    ICanvasWindow* window = ICanvasWindow::Active();
     const auto ruler = window ? window->getRuler() : nullptr;
     if (name.isEmpty() || !ruler)
         return;
@@ -179,7 +179,7 @@ void frmGuides::ClearGuides()
     if (platform::MsgBox(QStringLiteral("Do you really want to clear Guides?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Exclamation) != platform::MsgResult::Yes)
         return;
-    frmPattern* window = frmPattern::ActiveDocumentWindow();
+    ICanvasWindow* window = ICanvasWindow::Active();
     const auto ruler = window ? window->getRuler() : nullptr;
     if (!ruler)
         return;

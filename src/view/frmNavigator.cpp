@@ -1,11 +1,11 @@
 #include "frmNavigator.h"
 
+#include "CanvasWindow.h"
 #include "modNavigator.h"
 #include "model/DrawingServices.h"
 #include "platform/Colour.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
-#include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 
 #include <QEvent>
@@ -27,7 +27,7 @@ constexpr int MinimumWidth = 320, MinimumHeight = 240;  // pixels
 
 int Whole(double v) { return int(platform::RoundHalfEven(v)); }
 
-frmPattern* Active() { return frmPattern::ActiveDocumentWindow(); }
+ICanvasWindow* Active() { return ICanvasWindow::Active(); }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void frmNavigator::ResizeWindow()
         return;  // a visible window comes back here with the new size
     }
     LayOut();
-    if (frmPattern* w = Active()) {
+    if (ICanvasWindow* w = Active()) {
         modNavigator::DrawNavigator(w);
         w->RefreshWindow(true);
     }
@@ -118,7 +118,7 @@ void frmNavigator::ResizeWindow()
 void frmNavigator::ShowNothing()
 {
     Thumbnail = QImage();
-    Shown.clear();
+    Shown = {};
     picNavigator->Surface().BackColor = platform::FromQColor(palette().color(QPalette::Window));
     picNavigator->Surface().Cls();
     txtZoomValue->setText(QStringLiteral("%"));
@@ -133,7 +133,7 @@ void frmNavigator::resizeEvent(QResizeEvent* e)
 bool frmNavigator::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
-        if (frmPattern* w = Active())
+        if (ICanvasWindow* w = Active())
             modNavigator::DrawNavigator(w);
     }
     return QWidget::event(e);
@@ -143,7 +143,7 @@ bool frmNavigator::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != picNavigator)
         return QWidget::eventFilter(watched, e);
-    frmPattern* w = Active();
+    ICanvasWindow* w = Active();
     if (!w)
         return false;
     if (e->type() == QEvent::MouseMove) {
@@ -160,7 +160,7 @@ bool frmNavigator::eventFilter(QObject* watched, QEvent* e)
 
 void frmNavigator::ZoomValueEntered()
 {
-    frmPattern* w = Active();
+    ICanvasWindow* w = Active();
     if (!w)
         return;
     QString text = txtZoomValue->text();
@@ -178,6 +178,6 @@ void frmNavigator::ZoomValueEntered()
 
 void frmNavigator::ApplySlider()
 {
-    if (frmPattern* w = Active())
+    if (ICanvasWindow* w = Active())
         modNavigator::SetZoom(w, SliderZoom->value(), 0, 0);
 }

@@ -3,15 +3,15 @@
 // window shows, and a slider and percent box for its zoom.
 #pragma once
 
+#include "CanvasArea.h"
+
 #include <QImage>
-#include <QPointer>
 #include <QSlider>
 #include <QWidget>
 #include <functional>
 
 class QGroupBox;
 class QLineEdit;
-class frmPattern;
 namespace platform { class PictureBox; }
 
 // The zoom slider; a key or a released mouse button on it applies its value.
@@ -50,7 +50,7 @@ public:
     // The thumbnail as last drawn (the persistent layer under the view
     // rectangle) and the document window it shows.
     QImage Thumbnail;
-    QPointer<frmPattern> Shown;
+    CanvasWindowPointer Shown;
 
 protected:
     bool event(QEvent* e) override;

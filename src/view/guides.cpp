@@ -3,6 +3,8 @@
 // document file.
 #include "clsRuler.h"
 
+#include "CanvasArea.h"
+#include "CanvasWindow.h"
 #include "GuideHelpers.h"
 #include "RulerInput.h"
 #include "RulerUnits.h"
@@ -16,7 +18,6 @@
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "platform/SurfaceRun.h"
-#include "shell/frmPattern.h"
 #include "shell/modView.h"
 #include "view/clsView.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 constexpr std::int32_t SelectedGuideColor = platform::RGB(0, 0, 255);
 
-double ZoomOf(const frmPattern* target)
+double ZoomOf(const ICanvasWindow* target)
 {
     const auto sampler = target ? target->GetPatternSamplerShared() : nullptr;
     return sampler ? sampler->ZoomFactor : 0;
@@ -89,17 +90,17 @@ float clsRuler::getVGuideLeft(std::int32_t Index) const { return recs::Get(VGuid
 
 // ---- Creating, moving and deleting ----------------------------------------------------
 
-void clsRuler::NewHGuide(frmPattern* Target, double Position, bool UsePosition)
+void clsRuler::NewHGuide(ICanvasWindow* Target, double Position, bool UsePosition)
 {
     NewGuide(Target, true, Position, UsePosition);
 }
 
-void clsRuler::NewVGuide(frmPattern* Target, double Position, bool UsePosition)
+void clsRuler::NewVGuide(ICanvasWindow* Target, double Position, bool UsePosition)
 {
     NewGuide(Target, false, Position, UsePosition);
 }
 
-void clsRuler::NewGuide(frmPattern* Target, bool Horizontal, double Position, bool UsePosition)
+void clsRuler::NewGuide(ICanvasWindow* Target, bool Horizontal, double Position, bool UsePosition)
 {
     if (!Target)
         return;
@@ -119,11 +120,11 @@ void clsRuler::NewGuide(frmPattern* Target, bool Horizontal, double Position, bo
     }
 }
 
-void clsRuler::SetHGuide(frmPattern* Target, std::int32_t Index, float Y) { SetGuide(Target, true, Index, Y); }
+void clsRuler::SetHGuide(ICanvasWindow* Target, std::int32_t Index, float Y) { SetGuide(Target, true, Index, Y); }
 
-void clsRuler::SetVGuide(frmPattern* Target, std::int32_t Index, float X) { SetGuide(Target, false, Index, X); }
+void clsRuler::SetVGuide(ICanvasWindow* Target, std::int32_t Index, float X) { SetGuide(Target, false, Index, X); }
 
-void clsRuler::SetGuide(frmPattern* Target, bool Horizontal, std::int32_t Index, float Value)
+void clsRuler::SetGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index, float Value)
 {
     QList<Guide>& records = Horizontal ? HGuides : VGuides;
     const std::int32_t count = Horizontal ? HGuideCount : VGuideCount;
@@ -134,11 +135,11 @@ void clsRuler::SetGuide(frmPattern* Target, bool Horizontal, std::int32_t Index,
     GuidesChanged(Target);
 }
 
-void clsRuler::UnloadHGuide(frmPattern* Target, std::int32_t Index) { UnloadGuide(Target, true, Index); }
+void clsRuler::UnloadHGuide(ICanvasWindow* Target, std::int32_t Index) { UnloadGuide(Target, true, Index); }
 
-void clsRuler::UnloadVGuide(frmPattern* Target, std::int32_t Index) { UnloadGuide(Target, false, Index); }
+void clsRuler::UnloadVGuide(ICanvasWindow* Target, std::int32_t Index) { UnloadGuide(Target, false, Index); }
 
-void clsRuler::UnloadGuide(frmPattern* Target, bool Horizontal, std::int32_t Index)
+void clsRuler::UnloadGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index)
 {
     QList<Guide>& records = Horizontal ? HGuides : VGuides;
     if (recs::Valid(records, Horizontal ? HGuideCount : VGuideCount, Index)) {
@@ -149,13 +150,13 @@ void clsRuler::UnloadGuide(frmPattern* Target, bool Horizontal, std::int32_t Ind
     GuidesChanged(Target);
 }
 
-void clsRuler::GuidesChanged(frmPattern* Target)
+void clsRuler::GuidesChanged(ICanvasWindow* Target)
 {
     if (Target)
         Target->RefreshWindow(true);
 }
 
-void clsRuler::ClearGuides(frmPattern*)
+void clsRuler::ClearGuides(ICanvasWindow*)
 {
     HGuides.clear();
     VGuides.clear();
@@ -164,7 +165,7 @@ void clsRuler::ClearGuides(frmPattern*)
 
 // ---- Selection and editing ---------------------------------------------------------------
 
-void clsRuler::DelselectGuides(frmPattern* Target)
+void clsRuler::DelselectGuides(ICanvasWindow* Target)
 {
     ClearSelection();
     DrawGuides(Target);
@@ -178,11 +179,11 @@ void clsRuler::ClearSelection()
         HGuides[i].Selected = false;
 }
 
-void clsRuler::SelectHGuide(frmPattern* Target, std::int32_t Index) { SelectGuide(Target, true, Index); }
+void clsRuler::SelectHGuide(ICanvasWindow* Target, std::int32_t Index) { SelectGuide(Target, true, Index); }
 
-void clsRuler::SelectVGuide(frmPattern* Target, std::int32_t Index) { SelectGuide(Target, false, Index); }
+void clsRuler::SelectVGuide(ICanvasWindow* Target, std::int32_t Index) { SelectGuide(Target, false, Index); }
 
-void clsRuler::SelectGuide(frmPattern* Target, bool Horizontal, std::int32_t Index)
+void clsRuler::SelectGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index)
 {
     // Every guide is drawn again below, over the same pixels: one drawing
     // serves for the deselection and the selection.
@@ -193,11 +194,11 @@ void clsRuler::SelectGuide(frmPattern* Target, bool Horizontal, std::int32_t Ind
     DrawGuides(Target);
 }
 
-void clsRuler::EditHGuide(frmPattern* Target, std::int32_t Index) { EditGuide(Target, true, Index); }
+void clsRuler::EditHGuide(ICanvasWindow* Target, std::int32_t Index) { EditGuide(Target, true, Index); }
 
-void clsRuler::EditVGuide(frmPattern* Target, std::int32_t Index) { EditGuide(Target, false, Index); }
+void clsRuler::EditVGuide(ICanvasWindow* Target, std::int32_t Index) { EditGuide(Target, false, Index); }
 
-void clsRuler::EditGuide(frmPattern* Target, bool Horizontal, std::int32_t Index)
+void clsRuler::EditGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index)
 {
     frmGuideParameters dialog;
     modView::PlaceFormAtCursor(&dialog);
@@ -213,7 +214,7 @@ void clsRuler::EditGuide(frmPattern* Target, bool Horizontal, std::int32_t Index
 
 // ---- The list and the drawing -----------------------------------------------------------
 
-void clsRuler::LoadGuideList(frmPattern* Target)
+void clsRuler::LoadGuideList(ICanvasWindow* Target)
 {
     frmGuides* window = frmGuides::Instance();
     if (!window)
@@ -238,18 +239,18 @@ bool clsRuler::IsGuide(bool Horizontal, std::int32_t Index) const
     return recs::Valid(records, Horizontal ? HGuideCount : VGuideCount, Index) && records.at(Index).Active;
 }
 
-int clsRuler::GuidePixel(const frmPattern* Target, bool Horizontal, std::int32_t Index) const
+int clsRuler::GuidePixel(const ICanvasWindow* Target, bool Horizontal, std::int32_t Index) const
 {
     const Guide g = recs::Get(Horizontal ? HGuides : VGuides, Horizontal ? HGuideCount : VGuideCount, Index);
     return Pixel((Horizontal ? g.Y : g.X) * ZoomOf(Target));
 }
 
-DragSource clsRuler::GuideAt(frmPattern* Target, QPoint P) const
+DragSource clsRuler::GuideAt(ICanvasWindow* Target, QPoint P) const
 {
     const auto view = Target ? Target->GetView() : nullptr;
     if (!view || !view->ViewGuides() || modUI::DrawingToolLatch)
         return {};
-    const QWidget* canvas = Target->CanvasPicture();
+    const QWidget* canvas = Target->Area()->picPattern();
     if (!canvas->rect().contains(P))
         return {};
     const double z = ZoomOf(Target);
@@ -265,14 +266,14 @@ DragSource clsRuler::GuideAt(frmPattern* Target, QPoint P) const
     return {};
 }
 
-void clsRuler::DrawGuides(frmPattern* Target)
+void clsRuler::DrawGuides(ICanvasWindow* Target)
 {
     if (!Target || Target->RedrawHeld())
         return;
     const auto view = Target->GetView();
     const bool shown = view && view->ViewGuides();
     const double z = ZoomOf(Target);
-    platform::PictureBox* canvas = Target->CanvasPicture();
+    platform::PictureBox* canvas = Target->Area()->picPattern();
     canvas->Surface().DrawWidth = 1;
     canvas->Surface().DrawStyle = platform::LineStyle::Solid;
 
@@ -353,7 +354,7 @@ void clsRuler::LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree)
     std::int32_t vCount = 0;
     modXML::ReadRulerSection(Tree, h, hCount, v, vCount, OriginX, OriginY);
 
-    frmPattern* target = dynamic_cast<frmPattern*>(Window);
+    ICanvasWindow* target = dynamic_cast<ICanvasWindow*>(Window);
     ClearGuides(target);
     for (std::int32_t i = 1; i <= recs::Bound(h, hCount); ++i)
         AddHGuide(h.at(i).Y);

@@ -1,5 +1,7 @@
 #include "modNavigator.h"
 
+#include "CanvasArea.h"
+#include "CanvasWindow.h"
 #include "clsRuler.h"
 #include "clsView.h"
 #include "frmNavigator.h"
@@ -8,11 +10,9 @@
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
-#include "shell/frmPattern.h"
 #include "shell/modView.h"
 
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -45,12 +45,9 @@ frmNavigator* Navigator()
     return qobject_cast<frmNavigator*>(modView::GetToolWindow(modView::ToolWindow::Navigator));
 }
 
-void Maximise(frmPattern* window)
+void Maximise(ICanvasWindow* window)
 {
-    if (QMdiSubWindow* sub = window->SubWindow())
-        sub->showMaximized();
-    else
-        window->showMaximized();
+    window->OuterWindow()->showMaximized();
 }
 
 // A picture side in whole pixels, within what a widget can be.
@@ -68,14 +65,14 @@ void SetScroll(QScrollBar* bar, double value)
     bar->setValue(int(v));
 }
 
-void ScrollToOrigin(frmPattern* window)
+void ScrollToOrigin(ICanvasWindow* window)
 {
-    window->GetHScroll()->setValue(0);
-    window->GetVScroll()->setValue(0);
+    window->Area()->HScroll()->setValue(0);
+    window->Area()->VScroll()->setValue(0);
 }
 
 // The window's zoom factor (picture pixels per canvas pixel).
-double ZoomOf(frmPattern* window)
+double ZoomOf(ICanvasWindow* window)
 {
     const clsSampler* sampler = window->GetPatternSampler();
     return sampler ? sampler->ZoomFactor : 0;
@@ -83,21 +80,21 @@ double ZoomOf(frmPattern* window)
 
 // Scrolls so that the canvas point (cx, cy) is in the middle of the view, as
 // far as the scroll range allows.
-void CentreOnCanvasPoint(frmPattern* window, double cx, double cy)
+void CentreOnCanvasPoint(ICanvasWindow* window, double cx, double cy)
 {
     const double z = ZoomOf(window);
     if (!(z > 0) || !std::isfinite(z))
         return;
-    const QWidget* view = window->GetContainer();
+    const QWidget* view = window->Area()->Container();
     const double left = std::max(0.0, cx - view->width() / z / 2);
     const double top = std::max(0.0, cy - view->height() / z / 2);
-    SetScroll(window->GetHScroll(), left * z);
-    SetScroll(window->GetVScroll(), top * z);
+    SetScroll(window->Area()->HScroll(), left * z);
+    SetScroll(window->Area()->VScroll(), top * z);
 }
 
 // The slider's percent for the window's zoom: the percent to two decimals,
 // then to a whole number, within the slider's range.
-int SliderPercent(frmPattern* window, int maximum)
+int SliderPercent(ICanvasWindow* window, int maximum)
 {
     const std::shared_ptr<clsMesh> mesh = window->GetMeshEngine();
     const double pct = platform::RoundHalfEven((mesh ? mesh->ZoomFactor : 0) * 100 * 100) / 100;
@@ -105,7 +102,7 @@ int SliderPercent(frmPattern* window, int maximum)
     return std::clamp(whole ? *whole : 1, 1, std::max(1, maximum));
 }
 
-int SliderMaximum(frmPattern* window)
+int SliderMaximum(ICanvasWindow* window)
 {
     const auto m = platform::ToLong(GetMaxZoomFactor(window) * 100);
     return m && *m > 1 ? *m : 1;
@@ -114,13 +111,13 @@ int SliderMaximum(frmPattern* window)
 // The document drawn onto the thumbnail at the navigator scale. The drawers
 // work on a copy of the document whose zoom is the scale, so the document's
 // own zoom never changes.
-void DrawThumbnail(frmPattern* window, platform::Surface& pic, double s)
+void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
 {
     clsSampler* sampler = window->GetPatternSampler();
     const std::shared_ptr<clsMesh> mesh = window->GetMeshEngine();
     const std::shared_ptr<clsView> view = window->GetView();
-    const QString mode = window->getOutputMode();
-    if (mode == QLatin1String("PatternOutput") && sampler && mesh) {
+    const OutputMode mode = window->getOutputMode();
+    if (mode == OutputMode::Pattern && sampler && mesh) {
         const QImage background = sampler->getBackGroundPicture();
         if (view && view->ViewBackGround() && !background.isNull()) {
             // The whole picture, where the canvas places it.
@@ -147,7 +144,7 @@ void DrawThumbnail(frmPattern* window, platform::Surface& pic, double s)
 
 }  // namespace
 
-double GetMaxZoomFactor(frmPattern* Window)
+double GetMaxZoomFactor(ICanvasWindow* Window)
 {
     const clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
     if (!sampler)
@@ -161,7 +158,7 @@ double GetMaxZoomFactor(frmPattern* Window)
     return aOk ? a : (bOk ? b : 1);
 }
 
-double SetZoom(frmPattern* Window, double Percent, float X, float Y)
+double SetZoom(ICanvasWindow* Window, double Percent, float X, float Y)
 {
     clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
     const std::shared_ptr<clsMesh> mesh = Window ? Window->GetMeshEngine() : nullptr;
@@ -176,7 +173,7 @@ double SetZoom(frmPattern* Window, double Percent, float X, float Y)
         Percent = 10;
 
     // Hidden until the view is in place, so only the final view is painted.
-    platform::PictureBox* pic = Window->CanvasPicture();
+    platform::PictureBox* pic = Window->Area()->picPattern();
     pic->hide();
     const double before = sampler->ZoomFactor;
     sampler->Zoom(Window, Percent);
@@ -188,14 +185,14 @@ double SetZoom(frmPattern* Window, double Percent, float X, float Y)
             CentreOnCanvasPoint(Window, X / before, Y / before);
     } else {
         // The canvas point at half the viewport's size comes to the middle.
-        const QWidget* view = Window->GetContainer();
+        const QWidget* view = Window->Area()->Container();
         CentreOnCanvasPoint(Window, view->width() / 2.0, view->height() / 2.0);
     }
     pic->show();
     return Percent;
 }
 
-void ZoomIn(frmPattern* Window, float X, float Y)
+void ZoomIn(ICanvasWindow* Window, float X, float Y)
 {
     if (!Window)
         return;
@@ -203,7 +200,7 @@ void ZoomIn(frmPattern* Window, float X, float Y)
     SetZoom(Window, SliderPercent(Window, SliderMaximum(Window)) + 100.0, X, Y);
 }
 
-void ZoomOut(frmPattern* Window, float X, float Y)
+void ZoomOut(ICanvasWindow* Window, float X, float Y)
 {
     if (!Window)
         return;
@@ -211,7 +208,7 @@ void ZoomOut(frmPattern* Window, float X, float Y)
     SetZoom(Window, SliderPercent(Window, SliderMaximum(Window)) - 100.0, X, Y);
 }
 
-void ZoomFitOnScreen(frmPattern* Window)
+void ZoomFitOnScreen(ICanvasWindow* Window)
 {
     if (!Window)
         return;
@@ -219,20 +216,20 @@ void ZoomFitOnScreen(frmPattern* Window)
     const clsSampler* sampler = Window->GetPatternSampler();
     if (!sampler)
         return;
-    const QWidget* view = Window->GetContainer();
+    const QWidget* view = Window->Area()->Container();
     // The whole canvas fits: the tighter of the two ratios.
     const double fit = std::min(view->width() / sampler->GetCanvasWidth(), view->height() / sampler->GetCanvasHeight());
     if (std::isfinite(fit) && fit > 0) {
         const double applied = SetZoom(Window, fit * 100, 0, 0);
         ScrollToOrigin(Window);
-        platform::PictureBox* pic = Window->CanvasPicture();
+        platform::PictureBox* pic = Window->Area()->picPattern();
         pic->move(0, 0);
         pic->resize(Side(sampler->GetCanvasWidth() * applied / 100), Side(sampler->GetCanvasHeight() * applied / 100));
     }
     ScrollToOrigin(Window);
 }
 
-void ZoomOriginalSize(frmPattern* Window)
+void ZoomOriginalSize(ICanvasWindow* Window)
 {
     if (!Window)
         return;
@@ -241,7 +238,7 @@ void ZoomOriginalSize(frmPattern* Window)
     ScrollToOrigin(Window);
     const clsSampler* sampler = Window->GetPatternSampler();
     if (sampler) {
-        platform::PictureBox* pic = Window->CanvasPicture();
+        platform::PictureBox* pic = Window->Area()->picPattern();
         pic->move(0, 0);
         pic->resize(Side(sampler->GetCanvasWidth()), Side(sampler->GetCanvasHeight()));
     }
@@ -253,7 +250,7 @@ void SetZoomRectangleStart(float X, float Y)
     ZoomRectangleStartY = Y;
 }
 
-void ZoomToRectangle(frmPattern* Window, float X, float Y)
+void ZoomToRectangle(ICanvasWindow* Window, float X, float Y)
 {
     const float sx = ZoomRectangleStartX;
     const float sy = ZoomRectangleStartY;
@@ -264,19 +261,19 @@ void ZoomToRectangle(frmPattern* Window, float X, float Y)
         return;
     const double dx = std::abs(double(sx) - X);
     const double dy = std::abs(double(sy) - Y);
-    platform::PictureBox* pic = Window->CanvasPicture();
+    platform::PictureBox* pic = Window->Area()->picPattern();
     double f = dx < dy ? pic->height() / dy * z : pic->width() / dx * z;
     f = std::min(f, GetMaxZoomFactor(Window));
     // Tiny non-zero coordinates: centred on the canvas origin, so at 0, 0.
     const double applied = SetZoom(Window, f * 100, 0.000001f, 0.000001f);
 
     pic->hide();
-    SetScroll(Window->GetHScroll(), std::min(sx, X) / z * applied / 100);
-    SetScroll(Window->GetVScroll(), std::min(sy, Y) / z * applied / 100);
+    SetScroll(Window->Area()->HScroll(), std::min(sx, X) / z * applied / 100);
+    SetScroll(Window->Area()->VScroll(), std::min(sy, Y) / z * applied / 100);
     pic->show();
 }
 
-void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y)
+void CenterViewOnCanvasPoint(ICanvasWindow* Window, float X, float Y)
 {
     if (!Window)
         return;
@@ -286,13 +283,13 @@ void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y)
     Window->RefreshWindow(true);
 }
 
-void ScrollToNavigatorPoint(frmPattern* Window, float X, float Y)
+void ScrollToNavigatorPoint(ICanvasWindow* Window, float X, float Y)
 {
     if (Window)
         CentreOnCanvasPoint(Window, X / NavigatorScale, Y / NavigatorScale);
 }
 
-void GetNavigatorViewRectangle(frmPattern* Window, double& X1, double& Y1, double& X2, double& Y2)
+void GetNavigatorViewRectangle(ICanvasWindow* Window, double& X1, double& Y1, double& X2, double& Y2)
 {
     if (!Window)
         return;
@@ -300,8 +297,8 @@ void GetNavigatorViewRectangle(frmPattern* Window, double& X1, double& Y1, doubl
     if (!(z > 0) || !std::isfinite(z))
         return;
     const double s = NavigatorScale;
-    const QWidget* pic = Window->CanvasPicture();
-    const QWidget* view = Window->GetContainer();
+    const QWidget* pic = Window->Area()->picPattern();
+    const QWidget* view = Window->Area()->Container();
     const double left = std::abs(pic->x());
     const double top = std::abs(pic->y());
     X1 = left * s / z;
@@ -310,7 +307,7 @@ void GetNavigatorViewRectangle(frmPattern* Window, double& X1, double& Y1, doubl
     Y2 = (top + view->height()) * s / z;
 }
 
-void DrawNavigator(frmPattern* Window)
+void DrawNavigator(ICanvasWindow* Window)
 {
     frmNavigator* nav = Window ? Navigator() : nullptr;
     clsSampler* sampler = Window ? Window->GetPatternSampler() : nullptr;
@@ -334,7 +331,7 @@ void DrawNavigator(frmPattern* Window)
     NavigatorScale = s;
 
     platform::PictureBox* pic = nav->picNavigator;
-    pic->Surface().BackColor = Window->CanvasPicture()->Surface().BackColor;
+    pic->Surface().BackColor = Window->Area()->picPattern()->Surface().BackColor;
     const int ph = Side(ch * s);
     const int pw = Side(cw * s);
     const double top = nav->height() / 2.0 - ph / 2.0 - frmNavigator::Pixels(500);
@@ -347,7 +344,7 @@ void DrawNavigator(frmPattern* Window)
     DrawNavigatorViewRectangle(Window);
 }
 
-void DrawNavigatorViewRectangle(frmPattern* Window)
+void DrawNavigatorViewRectangle(ICanvasWindow* Window)
 {
     frmNavigator* nav = Window ? Navigator() : nullptr;
     if (!nav || nav->Shown != Window)
@@ -363,13 +360,13 @@ void DrawNavigatorViewRectangle(frmPattern* Window)
     pic.RectangleOutline(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
 }
 
-void DragNavigatorViewRectangle(frmPattern* Window, float X, float Y)
+void DragNavigatorViewRectangle(ICanvasWindow* Window, float X, float Y)
 {
     frmNavigator* nav = Window ? Navigator() : nullptr;
     const double z = Window ? ZoomOf(Window) : 0;
     if (!nav || !(z > 0) || !std::isfinite(z))
         return;
-    const QWidget* view = Window->GetContainer();
+    const QWidget* view = Window->Area()->Container();
     const double s = NavigatorScale;
     const double hw = view->width() * s / z / 2;
     const double hh = view->height() * s / z / 2;

@@ -7,7 +7,7 @@
 // pixels are canvas pixels times NavigatorScale.
 #pragma once
 
-class frmPattern;
+class ICanvasWindow;
 
 namespace modNavigator {
 
@@ -23,7 +23,7 @@ extern float ZoomRectangleStartY;
 
 // The largest zoom factor that keeps both sides of the canvas picture within
 // 16383 pixels; 1 for a canvas without a usable side.
-double GetMaxZoomFactor(frmPattern* Window);
+double GetMaxZoomFactor(ICanvasWindow* Window);
 
 // Zooms the window to Percent (100 = full size): a value above the maximum
 // becomes the maximum, then one below 1 becomes 10. With X and Y both
@@ -31,39 +31,39 @@ double GetMaxZoomFactor(frmPattern* Window);
 // centred on that point; otherwise the canvas point at half the viewport's
 // size comes to the middle of the view. Redraws the navigator. Returns the
 // percent applied.
-double SetZoom(frmPattern* Window, double Percent, float X, float Y);
+double SetZoom(ICanvasWindow* Window, double Percent, float X, float Y);
 // SetZoom with the navigator slider's percent plus (minus) 100, about the
 // point (X, Y); (0, 0) for none. A Ctrl-click with the zoom tool passes the
 // clicked point.
-void ZoomIn(frmPattern* Window, float X, float Y);
-void ZoomOut(frmPattern* Window, float X, float Y);
+void ZoomIn(ICanvasWindow* Window, float X, float Y);
+void ZoomOut(ICanvasWindow* Window, float X, float Y);
 // Maximises the window and zooms so that the whole canvas fits the viewport,
 // scrolled to the top left.
-void ZoomFitOnScreen(frmPattern* Window);
+void ZoomFitOnScreen(ICanvasWindow* Window);
 // Maximises the window and shows the canvas at its own size (zoom factor
 // 0.999999999, picture exactly the canvas size) from the top left.
-void ZoomOriginalSize(frmPattern* Window);
+void ZoomOriginalSize(ICanvasWindow* Window);
 // Left button down with the zoom tool: stores the start corner.
 void SetZoomRectangleStart(float X, float Y);
 // Left button up with the zoom tool: zooms so that the rectangle from the
 // start corner to (X, Y) grows to the canvas picture's size (capped at the
 // maximum) and scrolls to its top-left corner. A rectangle of no width or
 // no height does nothing.
-void ZoomToRectangle(frmPattern* Window, float X, float Y);
+void ZoomToRectangle(ICanvasWindow* Window, float X, float Y);
 // Centres the view on the picture point (X, Y), then redraws the window.
-void CenterViewOnCanvasPoint(frmPattern* Window, float X, float Y);
+void CenterViewOnCanvasPoint(ICanvasWindow* Window, float X, float Y);
 // Centres the view on the canvas point under the navigator point (X, Y), as
 // far as the scroll range allows. Redraws nothing.
-void ScrollToNavigatorPoint(frmPattern* Window, float X, float Y);
+void ScrollToNavigatorPoint(ICanvasWindow* Window, float X, float Y);
 // The visible part of the canvas in navigator pixels.
-void GetNavigatorViewRectangle(frmPattern* Window, double& X1, double& Y1, double& X2, double& Y2);
+void GetNavigatorViewRectangle(ICanvasWindow* Window, double& X1, double& Y1, double& X2, double& Y2);
 
 // The navigator's zoom read-out, slider and thumbnail for the window, then
 // its view rectangle.
-void DrawNavigator(frmPattern* Window);
+void DrawNavigator(ICanvasWindow* Window);
 // The view rectangle alone, when the thumbnail shows this window.
-void DrawNavigatorViewRectangle(frmPattern* Window);
+void DrawNavigatorViewRectangle(ICanvasWindow* Window);
 // The view rectangle centred on a navigator point while the user drags.
-void DragNavigatorViewRectangle(frmPattern* Window, float X, float Y);
+void DragNavigatorViewRectangle(ICanvasWindow* Window, float X, float Y);
 
 }  // namespace modNavigator

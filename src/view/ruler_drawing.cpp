@@ -1,6 +1,8 @@
 // The rulers, the grid and the origin cross.
 #include "clsRuler.h"
 
+#include "CanvasArea.h"
+#include "CanvasWindow.h"
 #include "RulerUnits.h"
 #include "draw/modDrawing.h"
 #include "model/SettingsValues.h"
@@ -8,7 +10,6 @@
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "platform/Screen.h"
-#include "shell/frmPattern.h"
 #include "view/clsView.h"
 
 #include <QToolButton>
@@ -51,7 +52,7 @@ int GridPixel(double v)
 
 class RulerPainter {
 public:
-    RulerPainter(frmPattern* window, double zoom, double majorPixels, double label)
+    RulerPainter(ICanvasWindow* window, double zoom, double majorPixels, double label)
         : m_window(window), m_zoom(zoom), m_major(majorPixels), m_label(label)
     {
     }
@@ -168,7 +169,7 @@ private:
         }
     }
 
-    frmPattern* m_window;
+    ICanvasWindow* m_window;
     double m_zoom;
     double m_major;  // screen pixels between major ticks
     double m_label;  // label step
@@ -191,16 +192,16 @@ void PrepareRuler(platform::Surface* r)
 
 }  // namespace
 
-void clsRuler::DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platform::PictureBox* VRuler)
+void clsRuler::DrawRuler(ICanvasWindow* Target, platform::PictureBox* HRuler, platform::PictureBox* VRuler)
 {
     if (!Target || !HRuler || !VRuler)
         return;
-    const QWidget* container = Target->GetContainer();
-    platform::PictureBox* canvas = Target->CanvasPicture();
+    const QWidget* container = Target->Area()->Container();
+    platform::PictureBox* canvas = Target->Area()->picPattern();
     const int t = RulerThickness;
     HRuler->resize(container->width(), t);
     VRuler->resize(t, container->height());
-    if (QToolButton* corner = Target->GetRulerOptions()) {
+    if (QToolButton* corner = Target->Area()->RulerOptions()) {
         corner->resize(t, t);
         corner->raise();
     }
@@ -258,7 +259,7 @@ void clsRuler::DrawRuler(frmPattern* Target, platform::PictureBox* HRuler, platf
     modDrawing::EndLineDrawing(canvas->Surface());
 }
 
-void clsRuler::DrawOrigin(platform::Surface& Target, double Width, double Height, frmPattern* Source) const
+void clsRuler::DrawOrigin(platform::Surface& Target, double Width, double Height, ICanvasWindow* Source) const
 {
     const auto sampler = Source ? Source->GetPatternSamplerShared() : nullptr;
     DrawOriginAtScale(Target, Width, Height, sampler ? sampler->ZoomFactor : 0);

@@ -2,12 +2,13 @@
 
 #include "GuideHelpers.h"
 
+#include "CanvasArea.h"
+#include "CanvasWindow.h"
 #include "clsRuler.h"
 #include "frmGuides.h"
 #include "model/SettingsValues.h"
 #include "platform/PictureBox.h"
 #include "shell/MessageLog.h"
-#include "shell/frmPattern.h"
 #include "shell/modSettings.h"
 #include "shell/modView.h"
 
@@ -27,12 +28,12 @@ bool LeftAlone(const QMouseEvent* e) { return e->buttons() == Qt::LeftButton; }
 
 // The pixel of the canvas picture under a mouse event on `watched`, the
 // canvas or a control on it.
-QPoint CanvasPixel(frmPattern* w, const QObject* watched, const QMouseEvent* e)
+QPoint CanvasPixel(ICanvasWindow* w, const QObject* watched, const QMouseEvent* e)
 {
     const QPointF p = e->position();
     const QPoint at(int(std::floor(p.x())), int(std::floor(p.y())));
     const auto* widget = static_cast<const QWidget*>(watched);
-    return widget == w->CanvasPicture() ? at : widget->mapTo(w->CanvasPicture(), at);
+    return widget == w->Area()->picPattern() ? at : widget->mapTo(w->Area()->picPattern(), at);
 }
 
 // ---- The drag ---------------------------------------------------------------------
@@ -49,10 +50,10 @@ struct DropTarget {
 
 class Drag : public QObject {
 public:
-    Drag(frmPattern* window, const DragSource& source, bool fresh)
+    Drag(ICanvasWindow* window, const DragSource& source, bool fresh)
         : m_window(window), m_source(source), m_fresh(fresh)
     {
-        m_outline = new QRubberBand(QRubberBand::Rectangle, window);
+        m_outline = new QRubberBand(QRubberBand::Rectangle, window->Area());
         m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_outline->setGeometry(Outline());
         m_outline->show();
@@ -61,7 +62,7 @@ public:
         // The outline keeps its distance from the pointer as it was when the
         // drag began.
         m_anchor = QCursor::pos();
-        connect(window, &QObject::destroyed, this, [this] { End(); });
+        connect(window->Area(), &QObject::destroyed, this, [this] { End(); });
     }
     ~Drag() override { delete m_outline; }
 
@@ -104,11 +105,11 @@ private:
     // guide just dragged out along that edge.
     QRect Outline() const
     {
-        frmPattern* w = m_window;
-        const platform::PictureBox* canvas = w->CanvasPicture();
+        ICanvasWindow* w = m_window;
+        const platform::PictureBox* canvas = w->Area()->picPattern();
         if (m_source.What == DragSource::SymmetryLine) {
-            const QWidget* axis = w->GetSymmetryLine();
-            return QRect(axis->mapTo(w, QPoint(0, 0)), axis->size());
+            const QWidget* axis = w->Area()->SymmetryLine();
+            return QRect(axis->mapTo(w->Area(), QPoint(0, 0)), axis->size());
         }
         const bool horizontal = m_source.What == DragSource::HGuide;
         const auto ruler = w->getRuler();
@@ -117,7 +118,7 @@ private:
                                          : ruler->GuidePixel(w, horizontal, m_source.Index);
         const QSize outer = OuterSize(w);
         const QRect r = horizontal ? QRect(edge.x(), at, outer.width(), 1) : QRect(at, edge.y(), 1, outer.height());
-        return r.translated(canvas->mapTo(w, QPoint(0, 0)));
+        return r.translated(canvas->mapTo(w->Area(), QPoint(0, 0)));
     }
     void Finish(const QPointF& global);
     // Over the canvas picture the window snaps the pointer as it passes.
@@ -125,7 +126,7 @@ private:
     {
         if (!m_window)
             return;
-        platform::PictureBox* pic = m_window->CanvasPicture();
+        platform::PictureBox* pic = m_window->Area()->picPattern();
         if (!pic || ControlAt(global) != pic)
             return;
         const QPointF local = pic->mapFromGlobal(global);
@@ -143,7 +144,7 @@ private:
         return !m_source.IsGuide() || ruler->IsGuide(m_source.What == DragSource::HGuide, m_source.Index);
     }
 
-    QPointer<frmPattern> m_window;
+    CanvasWindowPointer m_window;
     DragSource m_source;
     bool m_fresh;
     QPointer<QRubberBand> m_outline;
@@ -155,19 +156,20 @@ QWidget* Drag::ControlAt(const QPointF& global) const
 {
     const QPoint g = global.toPoint();
     // Another window in front takes no drop.
-    if (const QWidget* top = QApplication::topLevelAt(g); top && top != m_window->window())
+    const QWidget* area = m_window->Area();
+    if (const QWidget* top = QApplication::topLevelAt(g); top && top != area->window())
         return nullptr;
-    const QPoint p = m_window->mapFromGlobal(g);
-    return m_window->rect().contains(p) ? m_window->childAt(p) : nullptr;
+    const QPoint p = area->mapFromGlobal(g);
+    return area->rect().contains(p) ? area->childAt(p) : nullptr;
 }
 
 DropTarget Drag::TargetAt(const QPointF& global) const
 {
     DropTarget t{ControlAt(global), {}};
-    frmPattern* w = m_window;
-    platform::PictureBox* canvas = w->CanvasPicture();
+    ICanvasWindow* w = m_window;
+    platform::PictureBox* canvas = w->Area()->picPattern();
     // Guides lie over the canvas and the symmetry line.
-    if (t.Control && (t.Control == canvas || t.Control == w->GetSymmetryLine())) {
+    if (t.Control && (t.Control == canvas || t.Control == w->Area()->SymmetryLine())) {
         const QPointF p = canvas->mapFromGlobal(global);
         if (const auto ruler = w->getRuler())
             t.Guide = ruler->GuideAt(w, QPoint(int(std::floor(p.x())), int(std::floor(p.y()))));
@@ -178,11 +180,11 @@ DropTarget Drag::TargetAt(const QPointF& global) const
 // Hands the source to the target; false when the target takes no drop.
 bool Drag::Drop(const DropTarget& target, const QPointF& global)
 {
-    frmPattern* w = m_window;
+    ICanvasWindow* w = m_window;
     const auto ruler = w->getRuler();
     if (!target.Control || !ruler)
         return false;
-    platform::PictureBox* canvas = w->CanvasPicture();
+    platform::PictureBox* canvas = w->Area()->picPattern();
     const QPointF at = canvas->mapFromGlobal(global);
     const auto x = float(at.x());
     const auto y = float(at.y());
@@ -195,7 +197,7 @@ bool Drag::Drop(const DropTarget& target, const QPointF& global)
         w->DragDrop(m_source, float(ruler->GuidePixel(w, false, target.Guide.Index)), y);
         return true;
     }
-    if (target.Control == w->GetSymmetryLine()) {
+    if (target.Control == w->Area()->SymmetryLine()) {
         w->DragDrop(m_source, float(target.Control->x()), y);
         return true;
     }
@@ -205,7 +207,7 @@ bool Drag::Drop(const DropTarget& target, const QPointF& global)
     }
     // A guide dropped on the ruler of its own direction goes.
     for (const bool horizontal : {true, false}) {
-        if (target.Control != (horizontal ? w->GetHRuler() : w->GetVRuler()))
+        if (target.Control != (horizontal ? w->Area()->HRuler() : w->Area()->VRuler()))
             continue;
         if (m_source.What != (horizontal ? DragSource::HGuide : DragSource::VGuide))
             return false;
@@ -238,7 +240,7 @@ void Drag::Finish(const QPointF& global)
 
 class RulerEvents : public QObject {
 public:
-    explicit RulerEvents(frmPattern* window) : QObject(window), m_window(window)
+    explicit RulerEvents(ICanvasWindow* window) : QObject(window->Area()), m_window(window)
     {
         setObjectName(QStringLiteral("RulerInput"));
     }
@@ -253,14 +255,14 @@ public:
             break;
         default: return false;
         }
-        frmPattern* w = m_window;
+        ICanvasWindow* w = m_window;
         const auto* me = static_cast<QMouseEvent*>(e);
         const auto ruler = w->getRuler();
         if (!ruler || modRulerInput::Dragging())
             return false;
-        if (watched == w->GetHRuler() || watched == w->GetVRuler())
-            return RulerEvent(*ruler, watched == w->GetHRuler(), me);
-        if (watched == w->CanvasPicture() || watched == w->GetSymmetryLine())
+        if (watched == w->Area()->HRuler() || watched == w->Area()->VRuler())
+            return RulerEvent(*ruler, watched == w->Area()->HRuler(), me);
+        if (watched == w->Area()->picPattern() || watched == w->Area()->SymmetryLine())
             return CanvasEvent(*ruler, watched, me);
         return false;
     }
@@ -268,7 +270,7 @@ public:
 private:
     bool RulerEvent(clsRuler& ruler, bool horizontal, const QMouseEvent* e)
     {
-        frmPattern* w = m_window;
+        ICanvasWindow* w = m_window;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (e->button() != Qt::RightButton)
@@ -295,7 +297,7 @@ private:
     // takes what a guide handles, the rest goes on to its receiver.
     bool CanvasEvent(clsRuler& ruler, QObject* watched, const QMouseEvent* e)
     {
-        frmPattern* w = m_window;
+        ICanvasWindow* w = m_window;
         if (e->type() == QEvent::MouseButtonRelease) {
             m_pressed = {};
             return false;
@@ -310,9 +312,9 @@ private:
             return true;
         }
         if (e->type() == QEvent::MouseMove && e->buttons() != Qt::NoButton) {
-            if (watched != w->GetSymmetryLine() || !LeftAlone(e))
+            if (watched != w->Area()->SymmetryLine() || !LeftAlone(e))
                 return false;
-            StretchAcross(w->GetSymmetryLine());
+            StretchAcross(w->Area()->SymmetryLine());
             modRulerInput::BeginDrag(w, DragSource{DragSource::SymmetryLine, 0}, false);
             return true;
         }
@@ -324,7 +326,7 @@ private:
 
     bool GuideEvent(clsRuler& ruler, const DragSource& guide, const QMouseEvent* e)
     {
-        frmPattern* w = m_window;
+        ICanvasWindow* w = m_window;
         const bool horizontal = guide.What == DragSource::HGuide;
         const std::int32_t i = guide.Index;
         const QString name = GuideName(horizontal, i);
@@ -340,7 +342,7 @@ private:
             return true;
         case QEvent::MouseMove: {
             // No button held: the sizing pointer and the position readout.
-            w->CanvasPicture()->setCursor(horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+            w->Area()->picPattern()->setCursor(horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor);
             const double distance = horizontal ? ruler.getHGuideTop(i) - ruler.getOriginY()
                                                : ruler.getVGuideLeft(i) - ruler.getOriginX();
             modUI::AddMessage(name + QStringLiteral(" ::: ")
@@ -360,19 +362,19 @@ private:
     // Before a drag the axis spans the visible canvas, as high as the window.
     void StretchAcross(QWidget* control)
     {
-        const QWidget* canvas = m_window->CanvasPicture();
+        const QWidget* canvas = m_window->Area()->picPattern();
         control->setGeometry(control->x(), std::abs(canvas->y()), control->width(), OuterSize(m_window).height());
     }
 
-    frmPattern* m_window;
+    ICanvasWindow* m_window;
     // The guide the left button went down on, until the drag begins or the
     // button comes up.
     DragSource m_pressed;
 };
 
-RulerEvents* EventsOf(frmPattern* w)
+RulerEvents* EventsOf(ICanvasWindow* w)
 {
-    for (QObject* child : w->children()) {
+    for (QObject* child : w->Area()->children()) {
         if (auto* events = dynamic_cast<RulerEvents*>(child))
             return events;
     }
@@ -383,20 +385,20 @@ RulerEvents* EventsOf(frmPattern* w)
 
 namespace modRulerInput {
 
-void Attach(frmPattern* Window)
+void Attach(ICanvasWindow* Window)
 {
     if (!Window)
         return;
     RulerEvents* events = EventsOf(Window);
     // On the canvas it comes before the window's own handling.
-    for (QWidget* w : {static_cast<QWidget*>(Window->GetHRuler()), static_cast<QWidget*>(Window->GetVRuler()),
-                       Window->GetSymmetryLine(), static_cast<QWidget*>(Window->CanvasPicture())}) {
+    for (QWidget* w : {static_cast<QWidget*>(Window->Area()->HRuler()), static_cast<QWidget*>(Window->Area()->VRuler()),
+                       Window->Area()->SymmetryLine(), static_cast<QWidget*>(Window->Area()->picPattern())}) {
         if (w)
             w->installEventFilter(events);
     }
 }
 
-void BeginDrag(frmPattern* Window, const DragSource& Source, bool Fresh)
+void BeginDrag(ICanvasWindow* Window, const DragSource& Source, bool Fresh)
 {
     if (!Window || Source.What == DragSource::None || g_drag)
         return;

@@ -1,17 +1,17 @@
 // Snapping the mouse to guides and to the grid of the ruler unit.
 #include "clsRuler.h"
 
+#include "CanvasWindow.h"
 #include "RulerUnits.h"
 #include "model/Records.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Numeric.h"
-#include "shell/frmPattern.h"
 #include "view/clsView.h"
 
 #include <cmath>
 
-bool clsRuler::SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const
+bool clsRuler::SnapMouseToGuides(ICanvasWindow* Target, float& X, float& Y) const
 {
     const auto view = Target ? Target->GetView() : nullptr;
     if (!view || !view->ViewGuides() || !view->SnapToGuides())
@@ -37,7 +37,7 @@ bool clsRuler::SnapMouseToGuides(frmPattern* Target, float& X, float& Y) const
     return x || y;
 }
 
-bool clsRuler::SnapMouseToGrid(frmPattern* Target, float& X, float& Y) const
+bool clsRuler::SnapMouseToGrid(ICanvasWindow* Target, float& X, float& Y) const
 {
     const auto view = Target ? Target->GetView() : nullptr;
     if (!view || !view->SnapToGrid())

@@ -353,3 +353,19 @@ TEST_F(Interaction, TheReadoutAndTheSetOriginClickOnTheCanvas)
     QTest::mouseMove(Canvas(), QPoint(220, 70));
     EXPECT_EQ(LastLog(), QStringLiteral("X:50 Pixel Y:-5 Pixel"));
 }
+
+// A guide lies over the canvas: the mouse on it never reaches the canvas
+// tools, so no pointer readout and no ruler marks.
+TEST_F(Interaction, AGuideTakesTheMouseBeforeTheCanvas)
+{
+    Ruler().NewVGuide(W, 100, true);
+    Redraw();
+    QTest::mouseMove(Canvas(), V(1, 50) + QPoint(20, 0));
+    const QImage ruler = W->GetHRuler()->Surface().Store().copy();
+    QTest::mouseMove(Canvas(), V(1, 50));
+    EXPECT_EQ(LastLog(), QStringLiteral("VGuide1 ::: 100 Pixel"));
+    EXPECT_EQ(W->GetHRuler()->Surface().Store(), ruler);
+    QTest::mouseMove(Canvas(), V(1, 50) + QPoint(1, 0));
+    EXPECT_EQ(LastLog(), QStringLiteral("X:101 Pixel Y:50 Pixel"));
+    EXPECT_NE(W->GetHRuler()->Surface().Store(), ruler);
+}
