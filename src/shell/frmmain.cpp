@@ -8,6 +8,7 @@
 #include "Toolbar.h"
 #include "frmHistory.h"
 #include "frmProperties.h"
+#include "tools/frmSegmentPrimitives.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
 #include "modProgress.h"
@@ -104,6 +105,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     modUI::LoadToolbarImages();
     frmProperties::Register();
     frmHistory::Register();
+    frmSegmentPrimitives::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 
