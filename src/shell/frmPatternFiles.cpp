@@ -32,6 +32,8 @@ bool frmPattern::LoadFile()
 {
     QCoreApplication::processEvents();
     const QString file = platform::GetOpenFileName(this, QStringLiteral("Open"), DocumentFilter, LastDialogFileName);
+    // The window is drawn once, when the document is in place and fitted.
+    const RedrawHold hold(this);
     if (!file.isEmpty()) {
         LastDialogFileName = file;
         bool loaded = false;

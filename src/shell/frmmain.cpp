@@ -289,11 +289,8 @@ void frmmain::AppendMessage(const QString& message)
 
 void frmmain::FileNew() { modGlobal::CreatePatternWindow(OutputMode::Pattern, true); }
 
-void frmmain::FileOpen()
-{
-    if (IDocumentWindow* w = modGlobal::OpenPatternFile())
-        w->RefreshWindow(true);
-}
+// The opened window has drawn itself, fitted, once its document was in place.
+void frmmain::FileOpen() { modGlobal::OpenPatternFile(); }
 
 bool frmmain::event(QEvent* e)
 {
