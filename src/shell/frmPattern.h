@@ -192,6 +192,9 @@ public:
     };
     // True, after logging the refusal, while the window is busy.
     bool RefusedWhileBusy() const;
+    // Closing was asked for while the outline trace runs: the trace ends at
+    // its next check and the window then closes; or the window is gone.
+    bool IsClosing() const { return CloseAfterSample || Unloaded; }
 
     // ---- IDocumentWindow ---------------------------------------------------
     QList<QMenu*> WindowMenus() const override { return Menus; }
@@ -265,6 +268,8 @@ private:
     bool FullRedrawDone = false;  // LastRefreshTick holds a time
     bool Unloaded = false;
     int BusyDepth = 0;
+    bool Sampling = false;
+    bool CloseAfterSample = false;
 
     // The open and save dialogs' last chosen file.
     QString LastDialogFileName;

@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "Toolbar.h"
 #include "frmHistory.h"
+#include "tools/frmSampling.h"
 #include "frmProperties.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
@@ -103,6 +104,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     modUI::LoadToolbarImages();
     frmProperties::Register();
     frmHistory::Register();
+    frmSampling::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 
