@@ -1,25 +1,66 @@
-// Whether an object counts as selected: any of its points is.
+// Whether an object counts as selected: any of its points is, or all are.
+// An index that names no object counts as an object without points.
+#include "PointFlags.h"
 #include "model/clsMesh.h"
 
-#include <algorithm>
+using namespace selflags;
 
-bool clsMesh::ElementSelected(std::int32_t Index) const
+bool clsMesh::UserPointSelected() const { return AnySelected(UserPoints, UserPointCount); }
+
+bool clsMesh::SegmentSelected(std::int32_t Index) const
 {
-    if (!recs::Valid(Elements, ElementCount, Index))
+    if (!recs::Valid(Segments, SegmentCount, Index))
         return false;
-    const Element& e = Elements.at(Index);
-    for (std::int32_t i = 1; i <= e.TileXCount; ++i) {
-        for (std::int32_t j = 1; j <= e.TileYCount; ++j) {
-            if (!e.Tiles.Contains(i, j))
-                continue;
-            const Tile& t = e.Tiles.Ref(i, j);
-            for (int k = 1; k <= 4; ++k) {
-                if (t.Points[k].Selected)
-                    return true;
-            }
-        }
+    const Segment& s = Segments.at(Index);
+    return AnySelected(s.Points, s.PointCount);
+}
+
+bool clsMesh::SegmentSelectedWhole(std::int32_t Index) const
+{
+    if (!recs::Valid(Segments, SegmentCount, Index))
+        return true;
+    const Segment& s = Segments.at(Index);
+    return AllSelected(s.Points, s.PointCount);
+}
+
+namespace {
+// Cross section j of segment i, or nullptr when there is none.
+const CrossSection* FindCrossSection(const CowList<Segment>& segments, std::int32_t count, std::int32_t i,
+                                     std::int32_t j)
+{
+    if (!recs::Valid(segments, count, i))
+        return nullptr;
+    const Segment& s = segments.at(i);
+    return recs::Valid(s.CrossSections, s.CrossSectionCount, j) ? &s.CrossSections.at(j) : nullptr;
+}
+}  // namespace
+
+bool clsMesh::CrossSectionPointSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const
+{
+    const CrossSection* c = FindCrossSection(Segments, SegmentCount, SegmentIndex, CrossSectionIndex);
+    return c && AnySelected(c->Points, c->PointCount);
+}
+
+bool clsMesh::CrossSectionSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const
+{
+    const CrossSection* c = FindCrossSection(Segments, SegmentCount, SegmentIndex, CrossSectionIndex);
+    return !c || AllSelected(c->Points, c->PointCount);
+}
+
+bool clsMesh::SliceSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionPointIndex) const
+{
+    if (!recs::Valid(Segments, SegmentCount, SegmentIndex))
+        return true;
+    const Segment& s = Segments.at(SegmentIndex);
+    const std::int32_t n = recs::Bound(s.CrossSections, s.CrossSectionCount);
+    const std::int32_t k = CrossSectionPointIndex;
+    for (std::int32_t j = 1; j <= n; ++j) {
+        const CrossSection& c = s.CrossSections.at(j);
+        // A cross section without point k does not stand in the way.
+        if (recs::Valid(c.Points, c.PointCount, k) && !c.Points.at(k).Selected)
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool clsMesh::MeshSelected(std::int32_t Index) const
@@ -30,87 +71,49 @@ bool clsMesh::MeshSelected(std::int32_t Index) const
     const std::int32_t rows = recs::Bound(m.Segments, m.SegmentCount);
     for (std::int32_t r = 1; r <= rows; ++r) {
         const Segment& row = m.Segments.at(r);
-        const std::int32_t n = recs::Bound(row.Points, row.PointCount);
-        for (std::int32_t p = 1; p <= n; ++p) {
-            if (row.Points.at(p).Selected)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool clsMesh::InfoTextSelected(std::int32_t Index) const
-{
-    if (!recs::Valid(InfoTexts, InfoTextCount, Index))
-        return false;
-    const InfoText& t = InfoTexts.at(Index);
-    for (int k = 1; k <= 4; ++k) {
-        if (t.Points[k].Selected)
+        if (AnySelected(row.Points, row.PointCount))
             return true;
     }
     return false;
 }
 
-namespace {
-// How many of points 1..n of the list are selected, stopping at `stopAt`.
-std::int32_t CountSelected(const VertexList& points, std::int32_t count, std::int32_t stopAt)
+bool clsMesh::ElementSelected(std::int32_t Index) const
 {
-    const std::int32_t n = recs::Bound(points, count);
-    std::int32_t selected = 0;
-    for (std::int32_t p = 1; p <= n && selected < stopAt; ++p) {
-        if (points.at(p).Selected)
-            ++selected;
+    if (!recs::Valid(Elements, ElementCount, Index))
+        return false;
+    bool any = false;
+    ForEachTile(Elements.at(Index), [&any](const Tile& t, std::int32_t, std::int32_t) {
+        any = any || AnyCorner(t.Points, true);
+    });
+    return any;
+}
+
+bool clsMesh::InfoTextSelected(std::int32_t Index) const
+{
+    return recs::Valid(InfoTexts, InfoTextCount, Index) && AnyCorner(InfoTexts.at(Index).Points, true);
+}
+
+std::int32_t clsMesh::GetSelectedPointCount() const
+{
+    std::int32_t count = CountSelected(UserPoints, UserPointCount);
+    const std::int32_t segments = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= segments; ++i) {
+        const Segment& s = Segments.at(i);
+        count += CountSelected(s.Points, s.PointCount);
     }
-    return selected;
-}
-}  // namespace
-
-bool clsMesh::SegmentSelectedWhole(std::int32_t Index) const
-{
-    if (!recs::Valid(Segments, SegmentCount, Index))
-        return false;
-    const Segment& s = Segments.at(Index);
-    return CountSelected(s.Points, s.PointCount, s.PointCount) == std::max(s.PointCount, 0);
-}
-
-bool clsMesh::SegmentSelected(std::int32_t Index) const
-{
-    if (!recs::Valid(Segments, SegmentCount, Index))
-        return false;
-    const Segment& s = Segments.at(Index);
-    return CountSelected(s.Points, s.PointCount, 1) > 0;
-}
-
-bool clsMesh::SliceSelected(std::int32_t SegmentIndex, std::int32_t j) const
-{
-    if (!recs::Valid(Segments, SegmentCount, SegmentIndex))
-        return false;
-    const Segment& s = Segments.at(SegmentIndex);
-    const std::int32_t n = recs::Bound(s.CrossSections, s.CrossSectionCount);
-    for (std::int32_t k = 1; k <= n; ++k) {
-        const CrossSection& c = s.CrossSections.at(k);
-        if (recs::Valid(c.Points, c.PointCount, j) && !c.Points.at(j).Selected)
-            return false;
+    const std::int32_t meshes = recs::Bound(Meshes, MeshCount);
+    for (std::int32_t m = 1; m <= meshes; ++m) {
+        const Mesh& mesh = Meshes.at(m);
+        const std::int32_t rows = recs::Bound(mesh.Segments, mesh.SegmentCount);
+        for (std::int32_t r = 1; r <= rows; ++r)
+            count += CountSelected(mesh.Segments.at(r).Points, mesh.Segments.at(r).PointCount);
     }
-    return true;
+    const std::int32_t elements = recs::Bound(Elements, ElementCount);
+    for (std::int32_t e = 1; e <= elements; ++e) {
+        ForEachTile(Elements.at(e), [&count](const Tile& t, std::int32_t, std::int32_t) {
+            for (int k = 1; k <= 4; ++k)
+                count += t.Points[k].Selected ? 1 : 0;
+        });
+    }
+    return count;
 }
-
-bool clsMesh::CrossSectionSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const
-{
-    if (!recs::Valid(Segments, SegmentCount, SegmentIndex))
-        return false;
-    const Segment& s = Segments.at(SegmentIndex);
-    if (!recs::Valid(s.CrossSections, s.CrossSectionCount, CrossSectionIndex))
-        return false;
-    const CrossSection& c = s.CrossSections.at(CrossSectionIndex);
-    return CountSelected(c.Points, c.PointCount, c.PointCount) == std::max(c.PointCount, 0);
-}
-
-bool clsMesh::UserPointSelected() const { return false; }
-
-bool clsMesh::CrossSectionPointSelected(std::int32_t SegmentIndex, std::int32_t CrossSectionIndex) const
-{
-    return false;
-}
-
-std::int32_t clsMesh::GetSelectedPointCount() const { return 0; }
