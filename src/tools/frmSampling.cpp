@@ -1,7 +1,6 @@
 #include "frmSampling.h"
 
 #include "shell/ColorBox.h"
-#include "shell/ImageLists.h"
 #include "shell/ToolModes.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
@@ -11,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -90,7 +90,7 @@ frmSampling::frmSampling(QWidget* parent) : QWidget(parent)
     cmdPoints->setCheckable(true);
     cmdDeleteUserPoints = new QToolButton(frame);
     cmdDeleteUserPoints->setObjectName(QStringLiteral("cmdDeleteUserPoints"));
-    cmdDeleteUserPoints->setIcon(ImageLists::Toolbar().Icon(QStringLiteral("RecycleBin")));
+    cmdDeleteUserPoints->setIcon(QIcon(QStringLiteral(":/shell/icons/RecycleBin.svg")));
     cmdDeleteUserPoints->setToolTip(QStringLiteral("Delete Sampler Points"));
     cmdDeleteUserPoints->setAccessibleName(cmdDeleteUserPoints->toolTip());
     pointsRow->addWidget(cmdPoints, 1);
@@ -137,7 +137,7 @@ frmSampling::frmSampling(QWidget* parent) : QWidget(parent)
     cmdGetColor = new QToolButton(frame);
     cmdGetColor->setObjectName(QStringLiteral("cmdGetColor"));
     cmdGetColor->setCheckable(true);
-    cmdGetColor->setIcon(ImageLists::Cursors().Icon(QStringLiteral("ColorPick")));
+    cmdGetColor->setIcon(QIcon(QStringLiteral(":/shell/icons/ColorPick.svg")));
     cmdGetColor->setToolTip(QStringLiteral("Pick Background Color"));
     cmdGetColor->setAccessibleName(cmdGetColor->toolTip());
     colourRow->addWidget(colourLabel);

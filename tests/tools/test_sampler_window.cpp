@@ -206,3 +206,19 @@ TEST_F(SamplerWindow, SettingsThatCannotTraceStillRecordTheStep)
         EXPECT_EQ(Steps().last(), QStringLiteral("Sample Segment/Sampler"));
     }
 }
+
+TEST_F(SamplerWindow, EscOnTheDocumentWindowResetsTheTools)
+{
+    QTest::mouseClick(S->cmdGetColor, Qt::LeftButton);
+    ASSERT_TRUE(modUI::ColorPickToolActive);
+    QTest::keyClick(W, Qt::Key_Escape);
+    EXPECT_FALSE(modUI::ColorPickToolActive);
+    EXPECT_FALSE(S->cmdGetColor->isChecked());
+    EXPECT_TRUE(S->isVisible());
+}
+
+TEST_F(SamplerWindow, ThePictureButtonsShowTheirPictures)
+{
+    EXPECT_FALSE(S->cmdDeleteUserPoints->icon().isNull());
+    EXPECT_FALSE(S->cmdGetColor->icon().isNull());
+}
