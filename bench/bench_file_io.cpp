@@ -30,7 +30,7 @@ class BenchWindow : public IPatternWindow {
 public:
     void HideSymmetryLine() override {}
     clsSampler* GetPatternSampler() override { return &Sampler; }
-    QString getOutputMode() const override { return QStringLiteral("PatternOutput"); }
+    OutputMode getOutputMode() const override { return OutputMode::Pattern; }
     void SaveRuler(modXML::XmlTree& t) override { Ruler.SaveRuler(t); }
     void LoadRuler(const modXML::XmlTree& t) override { Ruler.LoadRuler(this, t); }
     clsSampler Sampler;

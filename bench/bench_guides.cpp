@@ -32,7 +32,7 @@ constexpr int kSpread = kCanvas * 3 / 4;  // guides lie above and left of this
 // Writes a document with n guides through a document window's save.
 bool WriteDocument(const QString& file, int n)
 {
-    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Pattern, false));
     if (!w)
         return false;
     w->GetPatternSampler()->Initialize(w, kCanvas, kCanvas, QString(), true, false, 72);

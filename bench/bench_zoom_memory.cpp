@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     PrintMemory("main frame");
 
-    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    auto* w = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Pattern, false));
     if (!w)
         return 1;
     QCoreApplication::processEvents();

@@ -54,7 +54,7 @@ class PlainWindow : public IPatternWindow {
 public:
     void HideSymmetryLine() override {}
     clsSampler* GetPatternSampler() override { return &Sampler; }
-    QString getOutputMode() const override { return QStringLiteral("PatternOutput"); }
+    OutputMode getOutputMode() const override { return OutputMode::Pattern; }
     void ResizeCanvasPicture(int Width, int Height) override { Size = QSize(Width, Height); }
     clsSampler Sampler;
     QSize Size;

@@ -7,6 +7,7 @@
 double frmMesh::getElementSliceSpacing()
 {
     using namespace modView;
-    return platform::ToDouble(ControlText(ToolWindow::MeshOptions, "txtElementSliceSpacing", QStringLiteral("2")))
+    return platform::ToDouble(
+               ControlText(ToolWindow::MeshOptions, ControlNames::txtElementSliceSpacing, QStringLiteral("2")))
         .value_or(0);
 }

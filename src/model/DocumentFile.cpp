@@ -12,7 +12,7 @@ std::unique_ptr<modXML::XmlTree> NewTreeFor(IPatternWindow& target, const QStrin
 {
     const clsSampler* sampler = target.GetPatternSampler();
     return modXML::NewXmlDocument(path, sampler ? sampler->GetCanvas() : CanvasRecord{},
-                                  target.getOutputMode());
+                                  target.getOutputMode().Text());
 }
 
 }  // namespace

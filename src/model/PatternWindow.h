@@ -2,6 +2,8 @@
 // implements this and hands itself to the model operations that need it.
 #pragma once
 
+#include "OutputMode.h"
+
 #include <QString>
 
 #include <memory>
@@ -26,8 +28,8 @@ public:
     virtual clsSampler* GetPatternSampler() { return nullptr; }
     // The window's document.
     virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
-    virtual QString getOutputMode() const { return {}; }
-    virtual void SetOutputMode(const QString& Value) {}
+    virtual OutputMode getOutputMode() const { return {}; }
+    virtual void SetOutputMode(const OutputMode& Value) {}
     virtual void RefreshWindow(bool RefreshNow) {}
     // The grid view switch.
     virtual bool ViewGrid() const { return false; }

@@ -143,14 +143,14 @@ void clsSampler::LoadCanvas(IPatternWindow* Target, const modXML::XmlTree& Tree)
     QString outputMode;
     modXML::ReadCanvasSection(Tree, read, outputMode);
     if (Target)
-        Target->SetOutputMode(outputMode);
+        Target->SetOutputMode(OutputMode::FromText(outputMode));
     Initialize(Target, ToSingle(read.Width, Canvas.Width), ToSingle(read.Height, Canvas.Height),
                read.PictureFileName,
                read.CenterBackGroundImage, false, read.Resolution * modDrawing::GetScreenDPI());
     // A picture missing when the file is read keeps its name, so saving the
     // document again does not lose the link.
     Canvas.PictureFileName = read.PictureFileName;
-    if (Target && outputMode == QLatin1String("ElementOutput") && Target->ViewGrid())
+    if (Target && OutputMode::FromText(outputMode) == OutputMode::Element && Target->ViewGrid())
         Target->ToggleGrid();
 }
 
@@ -168,7 +168,7 @@ void clsSampler::SizeZoomedPicture(IPatternWindow* Target) const
 {
     double w = Canvas.Width * ZoomFactor;
     double h = Canvas.Height * ZoomFactor;
-    if (Target && Target->getOutputMode() == QLatin1String("RenderOutput")) {
+    if (Target && Target->getOutputMode() == OutputMode::Render) {
         w = 2 * std::floor(w / 2);
         h = 2 * std::floor(h / 2);
     }

@@ -6,6 +6,8 @@
 // between events is the window's ToolState and modUI::ToolClickStep.
 #pragma once
 
+#include "platform/KeyCodes.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -52,7 +54,7 @@ struct ToolEvent {
     int Shift = 0;   // 1 Shift, 2 Ctrl, 4 Alt
     float X = 0;
     float Y = 0;
-    // Press: the window draws ("PatternOutput") and has its document.
+    // Press: the window draws (OutputMode::Pattern) and has its document.
     bool Drawing = false;
     // Move: the object test found an object point (X, Y lie on it).
     bool OverObject = false;
@@ -60,7 +62,7 @@ struct ToolEvent {
     bool EndedMoveDrag = false;
 
     // Every modifier test compares the mask with 2: Ctrl alone.
-    bool Ctrl() const { return Shift == 2; }
+    bool Ctrl() const { return Shift == ShiftMask::Ctrl; }
 };
 
 class CanvasTool {

@@ -3,6 +3,8 @@
 // frame shows it in its MDI area (frmmain::AddDocumentWindow).
 #pragma once
 
+#include "model/OutputMode.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -15,7 +17,7 @@ public:
     // Clears ActiveDocumentWindow when it is this window.
     virtual ~IDocumentWindow();
 
-    virtual QString getOutputMode() const = 0;
+    virtual OutputMode getOutputMode() const = 0;
     // The menus the frame's menu bar shows while this window is active.
     virtual QList<QMenu*> WindowMenus() const = 0;
     // The close check: may ask to save; false stops the close. The frame
@@ -39,7 +41,7 @@ IDocumentWindow* ActiveDocumentWindow();
 void SetActiveDocumentWindow(IDocumentWindow* window);
 
 // A new, shown document window; nullptr while there is no document window.
-IDocumentWindow* CreatePatternWindow(const QString& OutputMode, bool ShowCanvasDialog);
+IDocumentWindow* CreatePatternWindow(const OutputMode& Mode, bool ShowCanvasDialog);
 // Open: a new drawing window that asks for a document file and loads it;
 // gives the window. A file that cannot be read takes the new window away
 // again, and the window active before is active again as it was (nullptr).

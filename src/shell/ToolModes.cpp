@@ -6,6 +6,8 @@
 #include "frmPattern.h"
 #include "modView.h"
 #include "model/clsMesh.h"
+#include "platform/ControlNames.h"
+#include "platform/MenuNames.h"
 #include "platform/PictureBox.h"
 #include "view/clsRuler.h"
 
@@ -89,27 +91,29 @@ constexpr ToolWindow NoWindow = ToolWindow::Sampler;  // unused without a box
 const std::array<Mode, 17>& Modes()
 {
     using namespace CanvasTools;
+    using namespace ControlNames;
+    using namespace MenuNames;
     static const std::array<Mode, 17> modes = {{
-        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, "cmdPoints", false, true},
+        {&UserPointToolActive, UserPoint, "", "", InWindow, ToolWindow::Sampler, cmdPoints, false, true},
         {&SymmetryToolActive, Symmetry, "Symmetry", "", None, NoWindow, "", false, true},
-        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, "cmdGetColor", false, true},
+        {&ColorPickToolActive, ColorPick, "", "", InWindow, ToolWindow::Sampler, cmdGetColor, false, true},
         {&RulerOptionsToolActive, RulerOrigin, "", "", BoxKind::RulerCorner, NoWindow, "", false, true},
-        {&PointMoveToolActive, Move, "PointMove", "mnuTransformMove", None, NoWindow, "", true, true},
-        {&PointRotateToolActive, Rotate, "PointRotate", "mnuTransformRotate", None, NoWindow, "", true, true},
-        {&PointScaleToolActive, Scale, "PointScale", "mnuTransformScale", None, NoWindow, "", true, true},
+        {&PointMoveToolActive, Move, "PointMove", mnuTransformMove, None, NoWindow, "", true, true},
+        {&PointRotateToolActive, Rotate, "PointRotate", mnuTransformRotate, None, NoWindow, "", true, true},
+        {&PointScaleToolActive, Scale, "PointScale", mnuTransformScale, None, NoWindow, "", true, true},
         {&MouseSelectToolActive, Select, "MouseSelect", "", None, NoWindow, "", true, false},
-        {&SegmentPolygonToolActive, Polygon, "SegmentPolygon", "mnuEditPolygon", None, NoWindow, "", false, true},
-        {&SegmentLineToolActive, Line, "SegmentLine", "mnuEditLine", None, NoWindow, "", false, true},
-        {&SegmentPaintToolActive, Paint, "SegmentPaint", "mnuEditPaint", InWindow, ToolWindow::SegmentPrimitives,
-         "cmdSegmentPaint", false, true},
-        {&SegmentCircleToolActive, Circle, "SegmentCircle", "mnuEditCircle", None, NoWindow, "", false, true},
-        {&SegmentWeldToolActive, Weld, "SegmentWeld", "mnuToolsWeld", None, NoWindow, "", false, true},
-        {&SegmentReorderToolActive, SegmentOrder, "SegmentReorder", "mnuToolsSelectSegmentOrder", None, NoWindow,
+        {&SegmentPolygonToolActive, Polygon, "SegmentPolygon", mnuEditPolygon, None, NoWindow, "", false, true},
+        {&SegmentLineToolActive, Line, "SegmentLine", mnuEditLine, None, NoWindow, "", false, true},
+        {&SegmentPaintToolActive, Paint, "SegmentPaint", mnuEditPaint, InWindow, ToolWindow::SegmentPrimitives,
+         cmdSegmentPaint, false, true},
+        {&SegmentCircleToolActive, Circle, "SegmentCircle", mnuEditCircle, None, NoWindow, "", false, true},
+        {&SegmentWeldToolActive, Weld, "SegmentWeld", mnuToolsWeld, None, NoWindow, "", false, true},
+        {&SegmentReorderToolActive, SegmentOrder, "SegmentReorder", mnuToolsSelectSegmentOrder, None, NoWindow,
          "", false, true},
         {&ZoomSelectToolActive, Zoom, "ZoomSelect", "", None, NoWindow, "", true, false},
         {&CrossSectionAssignToolActive, CrossSectionAssign, "", "", InWindow, ToolWindow::MeshOptions,
-         "cmdAssignCrossSection", false, false},
-        {&InfoTextToolActive, CanvasTools::InfoText, "", "mnuEditInfoText", None, NoWindow, "", false, false},
+         cmdAssignCrossSection, false, false},
+        {&InfoTextToolActive, CanvasTools::InfoText, "", mnuEditInfoText, None, NoWindow, "", false, false},
     }};
     return modes;
 }
@@ -303,6 +307,7 @@ void UpdatePatternMenus(IDocumentWindow* window)
 {
     if (!window)
         return;
+    using namespace MenuNames;
     const auto set = [window](const char* name, auto apply) {
         if (QAction* item = modGlobal::FindMenuItem(window, QString::fromLatin1(name)))
             apply(item);
@@ -313,32 +318,31 @@ void UpdatePatternMenus(IDocumentWindow* window)
             a->setChecked(on);
         });
     };
-    tick("mnuViewRenderingOptions", modView::RenderingOptionsWindowVisible);
-    tick("mnuViewSampler", modView::SamplerWindowVisible);
-    tick("mnuViewMeshOptions", modView::MeshOptionsWindowVisible);
+    tick(mnuViewRenderingOptions, modView::RenderingOptionsWindowVisible);
+    tick(mnuViewSampler, modView::SamplerWindowVisible);
+    tick(mnuViewMeshOptions, modView::MeshOptionsWindowVisible);
 
-    const QString mode = window->getOutputMode();
-    const bool element = mode == QLatin1String("ElementOutput");
-    const bool render = mode == QLatin1String("RenderOutput");
-    if (!element && !render && mode != QLatin1String("PatternOutput"))
+    const OutputMode mode = window->getOutputMode();
+    const bool element = mode == OutputMode::Element;
+    const bool render = mode == OutputMode::Render;
+    if (!element && !render && mode != OutputMode::Pattern)
         return;
     const auto disable = [&](const char* name) { set(name, [](QAction* a) { a->setEnabled(false); }); };
     // Off in element and render windows.
-    for (const char* name : {"mnuEditCreateSegment", "mnuEditPaint", "mnuEditPolygon", "mnuEditLine",
-                             "mnuEditCircle", "mnuDelete", "mnuToolsSmooth", "mnuToolsRelax", "mnuToolsDivide",
-                             "mnuToolsWeld", "mnuToolsReorderSegmentPoints", "mnuToolsSelectSegmentOrder",
-                             "mnuToolsFlipMeshNormals"}) {
+    for (const char* name : {mnuEditCreateSegment, mnuEditPaint, mnuEditPolygon, mnuEditLine, mnuEditCircle, mnuDelete,
+                             mnuToolsSmooth, mnuToolsRelax, mnuToolsDivide, mnuToolsWeld,
+                             mnuToolsReorderSegmentPoints, mnuToolsSelectSegmentOrder, mnuToolsFlipMeshNormals}) {
         if (element || render)
             disable(name);
     }
     // Off in render windows only.
-    for (const char* name : {"mnuFileSave", "mnuTransformMove", "mnuTransformRotate", "mnuTransformScale",
-                             "mnuTransformFlipHorizontal", "mnuTransformFlipVertical", "mnuTransformRotate90",
-                             "mnuToolsClone", "mnuToolsCondensePoints"}) {
+    for (const char* name : {mnuFileSave, mnuTransformMove, mnuTransformRotate, mnuTransformScale,
+                             mnuTransformFlipHorizontal, mnuTransformFlipVertical, mnuTransformRotate90, mnuToolsClone,
+                             mnuToolsCondensePoints}) {
         if (render)
             disable(name);
     }
-    set("mnuToolsRenderElementPreview", [element](QAction* a) { a->setEnabled(element); });
+    set(mnuToolsRenderElementPreview, [element](QAction* a) { a->setEnabled(element); });
 }
 
 }  // namespace modUI

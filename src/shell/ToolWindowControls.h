@@ -1,10 +1,12 @@
 // What the document window reads from and writes to the tool windows of
-// other subsystems: a control found by its object name in the tool window,
-// or the control's default while the window or the control is not there.
+// other subsystems: a control found by its object name (ControlNames) in the
+// tool window, or the control's default while the window or the control is
+// not there.
 // Numbers typed in them convert with platform::ToDouble and ToLong.
 #pragma once
 
 #include "modView.h"
+#include "platform/ControlNames.h"
 
 #include <QString>
 #include <cstdint>

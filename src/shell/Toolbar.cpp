@@ -26,19 +26,19 @@ QHash<QString, std::function<void()>>& Actions()
     return actions;
 }
 
-// The buttons disabled for an output mode; "PatternOutput" disables none.
+// The buttons disabled for an output mode; a drawing window disables none.
 QString DisabledKeys(const IDocumentWindow* window)
 {
-    const QString mode = window ? window->getOutputMode() : QString();
-    if (mode == QLatin1String("PatternOutput"))
+    const OutputMode mode = window ? window->getOutputMode() : OutputMode();
+    if (mode == OutputMode::Pattern)
         return QString();
-    if (mode == QLatin1String("RenderOutput"))
+    if (mode == OutputMode::Render)
         return QStringLiteral(
             "Undo;Redo;MouseSelect;SelectWholeObject;CreateSegment;SegmentPaint;SegmentPolygon;"
             "SegmentLine;SegmentCircle;Symmetry;PointMove;PointRotate;PointScale;FlipHorizontal;"
             "FlipVertical;Rotate90CW;Smooth;Relax;Clone;SegmentDivide;SegmentWeld;ReorderPoints;"
             "SegmentReorder;Sampler;Mesh");
-    if (mode == QLatin1String("ElementOutput"))
+    if (mode == OutputMode::Element)
         return QStringLiteral(
             "CreateSegment;SegmentPaint;SegmentPolygon;SegmentLine;SegmentCircle;Symmetry;Smooth;"
             "Relax;SegmentDivide;SegmentWeld;ReorderPoints;SegmentReorder;Sampler");

@@ -48,14 +48,14 @@ QString ZoomText(double zoom)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
-QString OutputWord(const QString& mode)
+QString OutputWord(const OutputMode& mode)
 {
-    if (mode == QLatin1String("PatternOutput"))
-        return QStringLiteral("Mesh & Segments");
-    if (mode == QLatin1String("ElementOutput"))
-        return QStringLiteral("Elements");
-    if (mode == QLatin1String("RenderOutput"))
-        return QStringLiteral("Render Preview");
+    switch (mode.Value()) {
+    case OutputMode::Pattern: return QStringLiteral("Mesh & Segments");
+    case OutputMode::Element: return QStringLiteral("Elements");
+    case OutputMode::Render: return QStringLiteral("Render Preview");
+    case OutputMode::Unknown: break;
+    }
     return QStringLiteral("N/A");
 }
 
@@ -222,7 +222,7 @@ void frmPattern::BuildWindowName()
                    QStringLiteral("%"));
 }
 
-void frmPattern::SetOutputMode(const QString& Value)
+void frmPattern::SetOutputMode(const ::OutputMode& Value)
 {
     OutputMode = Value;
     modUI::UpdatePatternMenus(this);
@@ -323,12 +323,12 @@ void frmPattern::PlaceSymmetryLine(double Top, double Left, double Height, bool 
 // Read each time the user points are drawn, whether the window is shown or not.
 QString frmPattern::SamplerRadiusText() const
 {
-    return modView::ControlText(modView::ToolWindow::Sampler, "txtSampleRadius", QStringLiteral("30"));
+    return modView::ControlText(modView::ToolWindow::Sampler, ControlNames::txtSampleRadius, QStringLiteral("30"));
 }
 
 int frmPattern::SamplerStartAngle() const
 {
-    return modView::ControlValue(modView::ToolWindow::Sampler, "SliderStartAngle", 0);
+    return modView::ControlValue(modView::ToolWindow::Sampler, ControlNames::SliderStartAngle, 0);
 }
 
 bool frmPattern::ViewGrid() const { return View && View->ViewGrid(); }
@@ -437,7 +437,7 @@ void frmPattern::Unload()
 
 // ---- Making a window ------------------------------------------------------------
 
-IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool ShowCanvasDialog)
+IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool ShowCanvasDialog)
 {
     RegisterToolbarActions();
     auto* w = new frmPattern;
@@ -468,7 +468,7 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const QString& OutputMode, bool 
     view->ToggleBackGround(w);
     view->ToggleObjectGizmo(w);
 
-    w->SetOutputMode(OutputMode);
+    w->SetOutputMode(Mode);
     modUI::ResetTools();
 
     if (frmmain* frame = frmmain::Instance()) {
@@ -512,7 +512,7 @@ IDocumentWindow* modGlobal::OpenPatternFile()
     const Qt::WindowStates state = before ? before->windowState() : Qt::WindowNoState;
     const QRect geometry = before ? before->geometry() : QRect();
 
-    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+    auto* window = dynamic_cast<frmPattern*>(CreatePatternWindow(OutputMode::Pattern, false));
     if (!window || window->LoadFile())
         return window;
     // Unchanged, so it closes without a question.

@@ -91,7 +91,7 @@ public:
     // Drops a guide or the symmetry line at (X, Y), zoomed canvas pixels.
     void DragDrop(const DragSource& Source, float X, float Y) override;
     void DrawCircles();
-    QString getOutputMode() const override { return OutputMode; }
+    ::OutputMode getOutputMode() const override { return OutputMode; }
     std::shared_ptr<clsView> GetView() const override { return View; }
     clsSampler* GetPatternSampler() override { return PatternSampler.get(); }
     std::shared_ptr<clsDirectX> GetRenderEngine() const { return RenderEngine; }
@@ -108,7 +108,7 @@ public:
     void KeyWindow(std::int16_t KeyCode, std::int16_t Shift);
     bool LoadFile() override;
     bool Save(bool SaveAs);
-    void SetOutputMode(const QString& Value) override;
+    void SetOutputMode(const ::OutputMode& Value) override;
     void SetPatternSampler(std::shared_ptr<clsSampler> Value) override { PatternSampler = std::move(Value); }
     void SetHistoryEngine(std::shared_ptr<clsHistory> Value) { HistoryEngine = std::move(Value); }
     void SetRuler(std::shared_ptr<clsRuler> Value) { Ruler = std::move(Value); }
@@ -232,7 +232,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    friend IDocumentWindow* modGlobal::CreatePatternWindow(const QString&, bool);
+    friend IDocumentWindow* modGlobal::CreatePatternWindow(const ::OutputMode&, bool);
 
     void BuildControls();
     void BuildMenus();
@@ -254,7 +254,7 @@ private:
 
     // Fields of the window.
     QString FileName;
-    QString OutputMode;
+    ::OutputMode OutputMode;
     bool Changed = false;
     std::shared_ptr<clsMesh> MeshEngine;
     std::shared_ptr<clsSampler> PatternSampler;

@@ -13,6 +13,7 @@
 #include "model/clsSampler.h"
 #include "model/modMath.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
@@ -125,8 +126,9 @@ void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int
         w->RefreshWindow(true);
         return;
     }
-    const std::optional<std::int32_t> subdivisions = WholeNumber(ToolWindow::MeshOptions, "txtSubdivisionX", "3");
-    const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, "chkMeshSelectedOnly", false);
+    const std::optional<std::int32_t> subdivisions =
+        WholeNumber(ToolWindow::MeshOptions, ControlNames::txtSubdivisionX, "3");
+    const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkMeshSelectedOnly, false);
     RunCommand(w, {}, [&](clsMesh& m) {
         if (subdivisions)
             (m.*build)(w, *subdivisions, selection);
@@ -142,7 +144,8 @@ void ConvertCommand(frmPattern* w, void (clsMesh::*convert)(IPatternWindow*, std
         Warn(ConvertSegmentsFirst);
         return;
     }
-    const std::optional<std::int32_t> slices = WholeNumber(ToolWindow::MeshOptions, "txtConvertSliceCount", "8");
+    const std::optional<std::int32_t> slices =
+        WholeNumber(ToolWindow::MeshOptions, ControlNames::txtConvertSliceCount, "8");
     RunCommand(w, {}, [&](clsMesh& m) {
         if (slices)
             (m.*convert)(w, *slices);
@@ -328,9 +331,11 @@ void frmPattern::CreateElements()
     {
         const BusyGuard busy(this);
         modNavigator::SetZoom(this, 100, 0, 0);
-        const std::optional<std::int32_t> slices = WholeNumber(ToolWindow::MeshOptions, "txtElementSliceCount", "8");
+        const std::optional<std::int32_t> slices =
+            WholeNumber(ToolWindow::MeshOptions, ControlNames::txtElementSliceCount, "8");
         const double spacing = frmMesh::getElementSliceSpacing();
-        const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, "chkElementSelectedMeshOnly", false);
+        const bool selection =
+            modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkElementSelectedMeshOnly, false);
         if (slices)
             mesh->CreateElements(this, *slices, spacing, selection, true, false);
     }
@@ -376,14 +381,14 @@ void frmPattern::MoveObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
 {
     if (!modUI::PointMoveToolActive || RefusedWhileBusy())
         return;
-    const double step = Shift == 2 ? 30 : 1;
+    const double step = Shift == ShiftMask::Ctrl ? 30 : 1;
     double dx = 0;
     double dy = 0;
     switch (KeyCode) {
-    case 37: dx = -step; break;
-    case 39: dx = step; break;
-    case 38: dy = -step; break;
-    case 40: dy = step; break;
+    case KeyCode::Left: dx = -step; break;
+    case KeyCode::Right: dx = step; break;
+    case KeyCode::Up: dy = -step; break;
+    case KeyCode::Down: dy = step; break;
     default: return;
     }
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
@@ -396,10 +401,10 @@ void frmPattern::RotateObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
 {
     if (!modUI::PointRotateToolActive || RefusedWhileBusy())
         return;
-    const double angle = Shift == 2 ? 10 : 1;
-    if (KeyCode == 107)
+    const double angle = Shift == ShiftMask::Ctrl ? 10 : 1;
+    if (KeyCode == KeyCode::NumpadPlus)
         RotateObject(angle);
-    else if (KeyCode == 109)
+    else if (KeyCode == KeyCode::NumpadMinus)
         RotateObject(-angle);
     else
         return;
@@ -414,15 +419,15 @@ void frmPattern::ScaleObjectByKey(std::int16_t KeyCode, std::int16_t Shift)
     if (RefusedWhileBusy())
         return;
     double sign = 0;
-    if (KeyCode == 107)
+    if (KeyCode == KeyCode::NumpadPlus)
         sign = 1;
-    else if (KeyCode == 109)
+    else if (KeyCode == KeyCode::NumpadMinus)
         sign = -1;
     else
         return;
     // Ctrl alone gives the large step; every other modifier state the small one.
-    const double step = Shift == 2 ? 10 : 1;
-    const bool absolute = modView::ControlChecked(ToolWindow::Numeric, "chkScaleAbsolute", true);
+    const double step = Shift == ShiftMask::Ctrl ? 10 : 1;
+    const bool absolute = modView::ControlChecked(ToolWindow::Numeric, ControlNames::chkScaleAbsolute, true);
     const double value = absolute ? 100 + sign * step : sign * step;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
         mesh->ScaleObject(SelectionEngine.get(), this, value, value, Tool.ScalePivotX, Tool.ScalePivotY,
@@ -454,12 +459,13 @@ void frmPattern::Sample()
         if (!self || Unloaded)
             return;
         const std::int32_t direction =
-            modView::ControlChecked(ToolWindow::Sampler, "optCCW", true) ? -1 : 1;
-        const std::int32_t colour = modView::ControlColor(ToolWindow::Sampler, "picSampleColor", 0xFFFFFF);
-        const std::int32_t tolerance = modView::ControlValue(ToolWindow::Sampler, "SliderColorTolerance", 0);
-        const std::optional<double> radius = Number(ToolWindow::Sampler, "txtSampleRadius", "30");
-        const std::optional<double> angle = Number(ToolWindow::Sampler, "txtSampleAngle", "1");
-        const int startAngle = modView::ControlValue(ToolWindow::Sampler, "SliderStartAngle", 0);
+            modView::ControlChecked(ToolWindow::Sampler, ControlNames::optCCW, true) ? -1 : 1;
+        const std::int32_t colour = modView::ControlColor(ToolWindow::Sampler, ControlNames::picSampleColor, 0xFFFFFF);
+        const std::int32_t tolerance =
+            modView::ControlValue(ToolWindow::Sampler, ControlNames::SliderColorTolerance, 0);
+        const std::optional<double> radius = Number(ToolWindow::Sampler, ControlNames::txtSampleRadius, "30");
+        const std::optional<double> angle = Number(ToolWindow::Sampler, ControlNames::txtSampleAngle, "1");
+        const int startAngle = modView::ControlValue(ToolWindow::Sampler, ControlNames::SliderStartAngle, 0);
         if (const std::shared_ptr<clsSampler> sampler = PatternSampler; sampler && radius && angle)
             sampler->Sample(this, colour, tolerance, *radius, *angle, direction, modGlobal::SamplerTraceSize,
                             modGlobal::SamplerTraceColor, startAngle);
@@ -532,11 +538,11 @@ void frmPattern::PaintSegment(float X, float Y, bool BeginPaint)
         r = 30;
     const double d = modMath::GetDistance(X, Y, Tool.PaintLastX, Tool.PaintLastY);
     if (!BeginPaint &&
-        (OutputMode != QLatin1String("PatternOutput") || d <= r || !modUI::SegmentPaintToolActive))
+        (OutputMode != OutputMode::Pattern || d <= r || !modUI::SegmentPaintToolActive))
         return;
-    const bool limit = modView::ControlChecked(ToolWindow::SegmentPrimitives, "chkLimitPointCount", false);
+    const bool limit = modView::ControlChecked(ToolWindow::SegmentPrimitives, ControlNames::chkLimitPointCount, false);
     const QString maximum =
-        modView::ControlText(ToolWindow::SegmentPrimitives, "txtLinePointLimit", QStringLiteral("16"));
+        modView::ControlText(ToolWindow::SegmentPrimitives, ControlNames::txtLinePointLimit, QStringLiteral("16"));
     Tool.DrawnSegmentIndex = mesh->PaintSegment(this, Tool.DrawnSegmentIndex, X, Y, limit, maximum);
     RefreshWindow(true);
     Tool.PaintLastX = X;

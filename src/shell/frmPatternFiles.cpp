@@ -63,7 +63,7 @@ bool frmPattern::LoadFile()
 bool frmPattern::Save(bool SaveAs)
 {
     bool saved = false;
-    if (OutputMode == QLatin1String("PatternOutput") || OutputMode == QLatin1String("ElementOutput")) {
+    if (OutputMode == OutputMode::Pattern || OutputMode == OutputMode::Element) {
         QString file = FileName;
         if (file.isEmpty() || SaveAs) {
             file = platform::GetSaveFileName(this, QStringLiteral("Save As"), DocumentFilter, LastDialogFileName);
@@ -83,7 +83,7 @@ bool frmPattern::Save(bool SaveAs)
                 Changed = false;
             }
         }
-    } else if (OutputMode == QLatin1String("RenderOutput")) {
+    } else if (OutputMode == OutputMode::Render) {
         const QString file = platform::GetSaveFileName(this, QStringLiteral("Save As"), PictureFilter, LastDialogFileName);
         if (!file.isEmpty()) {
             LastDialogFileName = file;
@@ -110,7 +110,7 @@ bool frmPattern::QueryClose()
     }
     if (RefusedWhileBusy())
         return false;
-    if (OutputMode == QLatin1String("RenderOutput") || !Changed)
+    if (OutputMode == OutputMode::Render || !Changed)
         return true;
     if (QMdiSubWindow* sub = SubWindow()) {
         if (QMdiArea* mdi = sub->mdiArea())

@@ -10,6 +10,8 @@
 #include "frmPattern.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "platform/ControlNames.h"
+#include "platform/KeyCodes.h"
 #include "platform/PictureBox.h"
 #include "select/clsSelection.h"
 #include "view/clsRuler.h"
@@ -31,36 +33,36 @@ std::int16_t VirtualKey(const QKeyEvent* e)
     const int k = e->key();
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return std::int16_t(k);  // 65..90
+        return std::int16_t(KeyCode::A + (k - Qt::Key_A));
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return std::int16_t(keypad ? 96 + (k - Qt::Key_0) : k);  // 96..105 or 48..57
+        return std::int16_t((keypad ? KeyCode::Numpad0 : KeyCode::Digit0) + (k - Qt::Key_0));
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
-        return std::int16_t(112 + (k - Qt::Key_F1));
+        return std::int16_t(KeyCode::F1 + (k - Qt::Key_F1));
     switch (k) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Left: return KeyCode::Left;
+    case Qt::Key_Up: return KeyCode::Up;
+    case Qt::Key_Right: return KeyCode::Right;
+    case Qt::Key_Down: return KeyCode::Down;
+    case Qt::Key_Delete: return KeyCode::Delete;
+    case Qt::Key_Escape: return KeyCode::Escape;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Plus: return keypad ? 107 : 187;
-    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Enter: return KeyCode::Enter;
+    case Qt::Key_Space: return KeyCode::Space;
+    case Qt::Key_Plus: return keypad ? KeyCode::NumpadPlus : KeyCode::Plus;
+    case Qt::Key_Minus: return keypad ? KeyCode::NumpadMinus : KeyCode::Minus;
     default: return 0;
     }
 }
 
-std::int16_t ShiftMask(Qt::KeyboardModifiers m)
+std::int16_t MaskOf(Qt::KeyboardModifiers m)
 {
     std::int16_t mask = 0;
     if (m & Qt::ShiftModifier)
-        mask |= 1;
+        mask |= ShiftMask::Shift;
     if (m & Qt::ControlModifier)
-        mask |= 2;
+        mask |= ShiftMask::Ctrl;
     if (m & Qt::AltModifier)
-        mask |= 4;
+        mask |= ShiftMask::Alt;
     return mask;
 }
 
@@ -98,7 +100,8 @@ bool frmPattern::SnapMouse(float& X, float& Y, int Kinds, bool CheckNow, bool Te
 void frmPattern::RefreshObjectList()
 {
     QWidget* window = modView::GetToolWindow(ToolWindow::ObjectProperties);
-    QTreeWidget* list = window ? window->findChild<QTreeWidget*>(QStringLiteral("ListObjects")) : nullptr;
+    QTreeWidget* list =
+        window ? window->findChild<QTreeWidget*>(QString::fromLatin1(ControlNames::ListObjects)) : nullptr;
     if (const std::shared_ptr<clsMesh> mesh = MeshEngine; mesh && list)
         mesh->getObjectProperties(list, this);
 }
@@ -110,7 +113,7 @@ void frmPattern::CanvasMouseDown(const QMouseEvent* e)
     if (RefusedWhileBusy())
         return;
     const QPointer<frmPattern> self(this);
-    const ToolEvent event{ButtonCode(e->button()), ShiftMask(e->modifiers()), float(e->position().x()),
+    const ToolEvent event{ButtonCode(e->button()), MaskOf(e->modifiers()), float(e->position().x()),
                           float(e->position().y())};
 
     // Every press on the canvas marks the document changed.
@@ -133,9 +136,9 @@ bool frmPattern::DrawWindow(int Button, int Shift, float X, float Y)
     const QPointer<frmPattern> self(this);
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
     ToolEvent event{Button, Shift, X, Y};
-    event.Drawing = OutputMode == QLatin1String("PatternOutput") && MeshEngine;
+    event.Drawing = OutputMode == OutputMode::Pattern && MeshEngine;
 
-    if (OutputMode != QLatin1String("PatternOutput")) {
+    if (OutputMode != OutputMode::Pattern) {
         QCoreApplication::processEvents();
         if (!self || Unloaded)
             return false;
@@ -155,7 +158,7 @@ void frmPattern::CanvasMouseMove(const QMouseEvent* e)
 {
     if (IsBusy())
         return;
-    ToolEvent event{0, ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y())};
+    ToolEvent event{0, MaskOf(e->modifiers()), float(e->position().x()), float(e->position().y())};
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
 
     modUI::SetToolCursor(CanvasPicture());
@@ -186,7 +189,7 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     RefreshObjectList();
     if (e->button() != Qt::LeftButton)
         return;
-    ToolEvent event{1, ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y())};
+    ToolEvent event{1, MaskOf(e->modifiers()), float(e->position().x()), float(e->position().y())};
     const float X = event.X;
     const float Y = event.Y;
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
@@ -247,7 +250,7 @@ void frmPattern::ResetDrawingModes()
 void frmPattern::keyPressEvent(QKeyEvent* e)
 {
     if (const std::int16_t key = VirtualKey(e))
-        KeyWindow(key, ShiftMask(e->modifiers()));
+        KeyWindow(key, MaskOf(e->modifiers()));
     else if (!IsBusy())
         AfterKey();  // a key with no row still refreshes
     QWidget::keyPressEvent(e);
@@ -266,7 +269,7 @@ void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
         return;
     using namespace modUI;
     const QPointer<frmPattern> self(this);
-    const bool ctrl = Shift == 2;
+    const bool ctrl = Shift == ShiftMask::Ctrl;
     // Runs the action when Ctrl is not held alone.
     const auto unless = [ctrl](auto run) {
         if (!ctrl)
@@ -277,46 +280,46 @@ void frmPattern::KeyWindow(std::int16_t KeyCode, std::int16_t Shift)
     CanvasTool* tool = ArmedTool();
     const std::int16_t row = tool && tool->Key(*this, KeyCode, Shift) ? 0 : KeyCode;
     switch (row) {
-    case 27:
+    case KeyCode::Escape:
         if (!ctrl)
             ResetTools();
-        if (OutputMode == QLatin1String("RenderOutput"))
+        if (OutputMode == OutputMode::Render)
             CloseWindow();
         break;
-    case 40: unless([this] { RotateObject(90); }); break;
-    case 46: unless([this] { DeleteObjects(); }); break;
-    case 77: unless(&TogglePointMove); break;
-    case 82: unless(&TogglePointRotate); break;
-    case 83: unless(&TogglePointScale); break;
-    case 87: unless(&ToggleSegmentWeld); break;
-    case 68: unless([this] { DivideObject(); }); break;
-    case 67: unless(&ToggleSegmentCircle); break;
-    case 90: unless(&ToggleZoomSelect); break;
-    case 96:
-    case 48:
+    case KeyCode::Down: unless([this] { RotateObject(90); }); break;
+    case KeyCode::Delete: unless([this] { DeleteObjects(); }); break;
+    case KeyCode::M: unless(&TogglePointMove); break;
+    case KeyCode::R: unless(&TogglePointRotate); break;
+    case KeyCode::S: unless(&TogglePointScale); break;
+    case KeyCode::W: unless(&ToggleSegmentWeld); break;
+    case KeyCode::D: unless([this] { DivideObject(); }); break;
+    case KeyCode::C: unless(&ToggleSegmentCircle); break;
+    case KeyCode::Z: unless(&ToggleZoomSelect); break;
+    case KeyCode::Numpad0:
+    case KeyCode::Digit0:
         if (ctrl)
             modNavigator::ZoomOriginalSize(this);
         break;
-    case 78: unless(&modView::ToggleNavigatorWindow); break;
-    case 13:
+    case KeyCode::N: unless(&modView::ToggleNavigatorWindow); break;
+    case KeyCode::Enter:
         unless([this] {
             if (const std::shared_ptr<clsSelection> selection = SelectionEngine)
                 selection->SelectWholeObject(this);
         });
         break;
-    case 32:
-    case 69: ToggleMouseSelect(); break;
-    case 70: unless(&ToggleSegmentPaint); break;
-    case 80: unless(&ToggleSegmentPolygon); break;
-    case 76: unless(&ToggleSegmentLine); break;
-    case 65: unless(&ToggleSymmetry); break;
-    case 72: unless([this] { FlipHorizontal(); }); break;
-    case 86: unless([this] { FlipVertical(); }); break;
-    case 79: unless([this] { ReorderObjectPoints(); }); break;
-    case 71: unless(&ToggleSegmentReorder); break;
-    case 120: unless(&modView::MinimizeToolWindows); break;
-    case 84: unless(&ToggleInfoText); break;
-    case 88: unless(&ToggleCrossSectionAssign); break;
+    case KeyCode::Space:
+    case KeyCode::E: ToggleMouseSelect(); break;
+    case KeyCode::F: unless(&ToggleSegmentPaint); break;
+    case KeyCode::P: unless(&ToggleSegmentPolygon); break;
+    case KeyCode::L: unless(&ToggleSegmentLine); break;
+    case KeyCode::A: unless(&ToggleSymmetry); break;
+    case KeyCode::H: unless([this] { FlipHorizontal(); }); break;
+    case KeyCode::V: unless([this] { FlipVertical(); }); break;
+    case KeyCode::O: unless([this] { ReorderObjectPoints(); }); break;
+    case KeyCode::G: unless(&ToggleSegmentReorder); break;
+    case KeyCode::F9: unless(&modView::MinimizeToolWindows); break;
+    case KeyCode::T: unless(&ToggleInfoText); break;
+    case KeyCode::X: unless(&ToggleCrossSectionAssign); break;
     default: break;
     }
 

@@ -6,6 +6,7 @@
 #include "modGlobal.h"
 #include "modSettings.h"
 #include "modView.h"
+#include "platform/MenuNames.h"
 #include "select/clsSelection.h"
 #include "view/CanvasProperties.h"
 #include "view/clsRuler.h"
@@ -105,6 +106,7 @@ void frmPattern::FillWindowList(QMenu* list)
 
 void frmPattern::BuildMenus()
 {
+    using namespace MenuNames;
     using K = QKeySequence;
     const auto ctrl = [](Qt::Key k) { return K(Qt::CTRL | k); };
     const auto view = [this](void (clsView::*toggle)(ICanvasWindow*)) {
@@ -120,124 +122,124 @@ void frmPattern::BuildMenus()
         };
     };
 
-    QMenu* file = Menu(this, "mnuFile", QStringLiteral("File"));
-    Item(file, "mnuFileNew", QStringLiteral("New"),
-         [] { modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), true); }, ctrl(Qt::Key_N));
-    Item(file, "mnuFileOpen", QStringLiteral("Open"), [] { modGlobal::OpenPatternFile(); }, ctrl(Qt::Key_O));
-    Item(file, "mnuFileSave", QStringLiteral("Save"), [this] { Save(false); }, ctrl(Qt::Key_S));
-    Item(file, "mnuFileSaveAs", QStringLiteral("Save As..."), [this] { Save(true); });
-    Item(file, "mnuWindowPrint", QStringLiteral("Print..."), &modView::TogglePrintWindow, {}, true);
-    Item(file, "mnuCanvasProperties", QStringLiteral("Canvas Properties"),
+    QMenu* file = Menu(this, mnuFile, QStringLiteral("File"));
+    Item(file, mnuFileNew, QStringLiteral("New"),
+         [] { modGlobal::CreatePatternWindow(OutputMode::Pattern, true); }, ctrl(Qt::Key_N));
+    Item(file, mnuFileOpen, QStringLiteral("Open"), [] { modGlobal::OpenPatternFile(); }, ctrl(Qt::Key_O));
+    Item(file, mnuFileSave, QStringLiteral("Save"), [this] { Save(false); }, ctrl(Qt::Key_S));
+    Item(file, mnuFileSaveAs, QStringLiteral("Save As..."), [this] { Save(true); });
+    Item(file, mnuWindowPrint, QStringLiteral("Print..."), &modView::TogglePrintWindow, {}, true);
+    Item(file, mnuCanvasProperties, QStringLiteral("Canvas Properties"),
          [this] { modView::ShowCanvasProperties(this); });
-    Item(file, "mnuFileProperties", QStringLiteral("Properties"), &modView::ToggleFilePropertiesWindow, {}, true);
-    Item(file, "mnuFileProgramSettings", QStringLiteral("Program Settings"),
+    Item(file, mnuFileProperties, QStringLiteral("Properties"), &modView::ToggleFilePropertiesWindow, {}, true);
+    Item(file, mnuFileProgramSettings, QStringLiteral("Program Settings"),
          [] { modSettings::ShowSettingsDialog(QStringLiteral("ActionSetColorOptions")); });
-    Item(file, "mnuFileClose", QStringLiteral("Close"), [this] { CloseWindow(); }, ctrl(Qt::Key_Q));
+    Item(file, mnuFileClose, QStringLiteral("Close"), [this] { CloseWindow(); }, ctrl(Qt::Key_Q));
 
-    QMenu* edit = Menu(this, "mnuEdit", QStringLiteral("Edit"));
-    Item(edit, "mnuEditUndo", QStringLiteral("Undo"), [this] { HistoryStateBack(); }, ctrl(Qt::Key_Z));
-    Item(edit, "mnuEditRedo", QStringLiteral("Redo"), [this] { HistoryStateForward(); }, ctrl(Qt::Key_Y));
-    Item(edit, "mnuEditCreateSegment", QStringLiteral("Create Segment"), &modView::ToggleSegmentPrimitivesWindow, {},
+    QMenu* edit = Menu(this, mnuEdit, QStringLiteral("Edit"));
+    Item(edit, mnuEditUndo, QStringLiteral("Undo"), [this] { HistoryStateBack(); }, ctrl(Qt::Key_Z));
+    Item(edit, mnuEditRedo, QStringLiteral("Redo"), [this] { HistoryStateForward(); }, ctrl(Qt::Key_Y));
+    Item(edit, mnuEditCreateSegment, QStringLiteral("Create Segment"), &modView::ToggleSegmentPrimitivesWindow, {},
          true);
-    Item(edit, "mnuEditPaint", QStringLiteral("Freehand Paint [F]"), &modUI::ToggleSegmentPaint, {}, true);
-    Item(edit, "mnuEditPolygon", QStringLiteral("Polygon [P]"), &modUI::ToggleSegmentPolygon, {}, true);
-    Item(edit, "mnuEditLine", QStringLiteral("Line [L]"), &modUI::ToggleSegmentLine, {}, true);
-    Item(edit, "mnuEditCircle", QStringLiteral("Circle [C]"), &modUI::ToggleSegmentCircle, {}, true);
-    Item(edit, "mnuEditInfoText", QStringLiteral("Text [T]"), &modUI::ToggleInfoText, {}, true);
-    Item(edit, "mnuDelete", QStringLiteral("Delete"), [this] { DeleteObjects(); }, K(Qt::Key_Delete));
+    Item(edit, mnuEditPaint, QStringLiteral("Freehand Paint [F]"), &modUI::ToggleSegmentPaint, {}, true);
+    Item(edit, mnuEditPolygon, QStringLiteral("Polygon [P]"), &modUI::ToggleSegmentPolygon, {}, true);
+    Item(edit, mnuEditLine, QStringLiteral("Line [L]"), &modUI::ToggleSegmentLine, {}, true);
+    Item(edit, mnuEditCircle, QStringLiteral("Circle [C]"), &modUI::ToggleSegmentCircle, {}, true);
+    Item(edit, mnuEditInfoText, QStringLiteral("Text [T]"), &modUI::ToggleInfoText, {}, true);
+    Item(edit, mnuDelete, QStringLiteral("Delete"), [this] { DeleteObjects(); }, K(Qt::Key_Delete));
 
-    QMenu* transform = Menu(this, "mnuEditTransform", QStringLiteral("Transform"));
-    Item(transform, "mnuTransformMove", QStringLiteral("Move [M]"), &modUI::TogglePointMove, {}, true);
-    Item(transform, "mnuTransformRotate", QStringLiteral("Rotate [R]"), &modUI::TogglePointRotate, {}, true);
-    Item(transform, "mnuTransformScale", QStringLiteral("Scale [S]"), &modUI::TogglePointScale, {}, true);
-    Item(transform, "mnuTransformFlipHorizontal", QStringLiteral("Flip Horizontal [H]"),
+    QMenu* transform = Menu(this, mnuEditTransform, QStringLiteral("Transform"));
+    Item(transform, mnuTransformMove, QStringLiteral("Move [M]"), &modUI::TogglePointMove, {}, true);
+    Item(transform, mnuTransformRotate, QStringLiteral("Rotate [R]"), &modUI::TogglePointRotate, {}, true);
+    Item(transform, mnuTransformScale, QStringLiteral("Scale [S]"), &modUI::TogglePointScale, {}, true);
+    Item(transform, mnuTransformFlipHorizontal, QStringLiteral("Flip Horizontal [H]"),
          [this] { FlipHorizontal(); });
-    Item(transform, "mnuTransformFlipVertical", QStringLiteral("Flip Vertical [V]"), [this] { FlipVertical(); });
-    Item(transform, "mnuTransformRotate90", QStringLiteral("Rotate 90\u00B0"), [this] { RotateObject(90); });
-    Item(transform, "mnuViewMRS", QStringLiteral("Numeric..."), &modView::ToggleNumericWindow, ctrl(Qt::Key_T), true);
+    Item(transform, mnuTransformFlipVertical, QStringLiteral("Flip Vertical [V]"), [this] { FlipVertical(); });
+    Item(transform, mnuTransformRotate90, QStringLiteral("Rotate 90\u00B0"), [this] { RotateObject(90); });
+    Item(transform, mnuViewMRS, QStringLiteral("Numeric..."), &modView::ToggleNumericWindow, ctrl(Qt::Key_T), true);
 
-    QMenu* tools = Menu(this, "mnuTools", QStringLiteral("Tools"));
-    Item(tools, "mnuToolsSmooth", QStringLiteral("Smooth"), [this] { SmoothObjects(); });
-    Item(tools, "mnuToolsRelax", QStringLiteral("Relax"), [this] { RelaxObjects(); });
-    Item(tools, "mnuToolsClone", QStringLiteral("Clone"), [this] { CloneObject(); }, ctrl(Qt::Key_C));
-    Item(tools, "mnuToolsDivide", QStringLiteral("Divide [D]"), [this] { DivideObject(); });
-    Item(tools, "mnuToolsWeld", QStringLiteral("Weld [W]"), &modUI::ToggleSegmentWeld, {}, true);
-    Item(tools, "mnuToolsReorderSegmentPoints", QStringLiteral("Reorder Vertices [O]"),
+    QMenu* tools = Menu(this, mnuTools, QStringLiteral("Tools"));
+    Item(tools, mnuToolsSmooth, QStringLiteral("Smooth"), [this] { SmoothObjects(); });
+    Item(tools, mnuToolsRelax, QStringLiteral("Relax"), [this] { RelaxObjects(); });
+    Item(tools, mnuToolsClone, QStringLiteral("Clone"), [this] { CloneObject(); }, ctrl(Qt::Key_C));
+    Item(tools, mnuToolsDivide, QStringLiteral("Divide [D]"), [this] { DivideObject(); });
+    Item(tools, mnuToolsWeld, QStringLiteral("Weld [W]"), &modUI::ToggleSegmentWeld, {}, true);
+    Item(tools, mnuToolsReorderSegmentPoints, QStringLiteral("Reorder Vertices [O]"),
          [this] { ReorderObjectPoints(); });
-    Item(tools, "mnuToolsSelectSegmentOrder", QStringLiteral("Select Segment Order [G]"),
+    Item(tools, mnuToolsSelectSegmentOrder, QStringLiteral("Select Segment Order [G]"),
          &modUI::ToggleSegmentReorder, {}, true);
-    Item(tools, "mnuToolsFlipMeshNormals", QStringLiteral("Flip Mesh Normals"), [this] { FlipMeshNormals(); });
-    Item(tools, "mnuToolsCondensePoints", QStringLiteral("Condense Vertices"), [this] { CondensePoints(); });
-    Item(tools, "mnuToolsRenderElementPreview", QStringLiteral("Render Element Preview"),
+    Item(tools, mnuToolsFlipMeshNormals, QStringLiteral("Flip Mesh Normals"), [this] { FlipMeshNormals(); });
+    Item(tools, mnuToolsCondensePoints, QStringLiteral("Condense Vertices"), [this] { CondensePoints(); });
+    Item(tools, mnuToolsRenderElementPreview, QStringLiteral("Render Element Preview"),
          [this] { RenderElementPreview(); }, K(Qt::Key_F12));
 
-    QMenu* sel = Menu(this, "mnuSelect", QStringLiteral("Select"));
-    Item(sel, "mnuSelectAll", QStringLiteral("All"), selection(&clsSelection::SelectAll), ctrl(Qt::Key_A));
-    Item(sel, "mnuSelectWholeObject", QStringLiteral("Whole Object"), selection(&clsSelection::SelectWholeObject),
+    QMenu* sel = Menu(this, mnuSelect, QStringLiteral("Select"));
+    Item(sel, mnuSelectAll, QStringLiteral("All"), selection(&clsSelection::SelectAll), ctrl(Qt::Key_A));
+    Item(sel, mnuSelectWholeObject, QStringLiteral("Whole Object"), selection(&clsSelection::SelectWholeObject),
          ctrl(Qt::Key_W));
-    Item(sel, "mnuSelectNone", QStringLiteral("None"), [this] {
+    Item(sel, mnuSelectNone, QStringLiteral("None"), [this] {
         if (SelectionEngine)
             SelectionEngine->DeselectAll(this);
         RefreshWindow(true);
     }, ctrl(Qt::Key_D));
-    Item(sel, "mnuSelectInvert", QStringLiteral("Invert Selection"), selection(&clsSelection::SelectInvert),
+    Item(sel, mnuSelectInvert, QStringLiteral("Invert Selection"), selection(&clsSelection::SelectInvert),
          ctrl(Qt::Key_I));
 
-    QMenu* zoom = Menu(this, "mnuZoom", QStringLiteral("Zoom"));
-    Item(zoom, "mnuViewZoomIn", QStringLiteral("Zoom In"), [this] { modNavigator::ZoomIn(this, 0, 0); });
-    Item(zoom, "mnuViewZoomOut", QStringLiteral("Zoom Out"), [this] { modNavigator::ZoomOut(this, 0, 0); });
-    Item(zoom, "mnuViewFitOnScreen", QStringLiteral("Fit on Screen"), [this] { modNavigator::ZoomFitOnScreen(this); });
-    Item(zoom, "mnuViewOriginalSize", QStringLiteral("Original Size"),
+    QMenu* zoom = Menu(this, mnuZoom, QStringLiteral("Zoom"));
+    Item(zoom, mnuViewZoomIn, QStringLiteral("Zoom In"), [this] { modNavigator::ZoomIn(this, 0, 0); });
+    Item(zoom, mnuViewZoomOut, QStringLiteral("Zoom Out"), [this] { modNavigator::ZoomOut(this, 0, 0); });
+    Item(zoom, mnuViewFitOnScreen, QStringLiteral("Fit on Screen"), [this] { modNavigator::ZoomFitOnScreen(this); });
+    Item(zoom, mnuViewOriginalSize, QStringLiteral("Original Size"),
          [this] { modNavigator::ZoomOriginalSize(this); });
 
-    QMenu* viewMenu = Menu(this, "mnuView", QStringLiteral("View"));
-    Item(viewMenu, "mnuViewPoints", QStringLiteral("Vertices"), view(&clsView::TogglePoints), ctrl(Qt::Key_V), true);
-    Item(viewMenu, "mnuViewPointNumbers", QStringLiteral("Vertex Numbers"), view(&clsView::TogglePointNumbers), {},
+    QMenu* viewMenu = Menu(this, mnuView, QStringLiteral("View"));
+    Item(viewMenu, mnuViewPoints, QStringLiteral("Vertices"), view(&clsView::TogglePoints), ctrl(Qt::Key_V), true);
+    Item(viewMenu, mnuViewPointNumbers, QStringLiteral("Vertex Numbers"), view(&clsView::TogglePointNumbers), {},
          true);
-    Item(viewMenu, "mnuViewObjectGizmo", QStringLiteral("Object Gizmo"), view(&clsView::ToggleObjectGizmo), {}, true);
-    Item(viewMenu, "mnuViewBackGround", QStringLiteral("Background"), view(&clsView::ToggleBackGround), {}, true);
-    Item(viewMenu, "mnuViewRulers", QStringLiteral("Rulers"), view(&clsView::ToggleRulers), {}, true);
-    Item(viewMenu, "mnuViewGuides", QStringLiteral("Guides"), [this] {
+    Item(viewMenu, mnuViewObjectGizmo, QStringLiteral("Object Gizmo"), view(&clsView::ToggleObjectGizmo), {}, true);
+    Item(viewMenu, mnuViewBackGround, QStringLiteral("Background"), view(&clsView::ToggleBackGround), {}, true);
+    Item(viewMenu, mnuViewRulers, QStringLiteral("Rulers"), view(&clsView::ToggleRulers), {}, true);
+    Item(viewMenu, mnuViewGuides, QStringLiteral("Guides"), [this] {
         if (View)
             View->ToggleGuides(this, Ruler.get());
     }, {}, true);
-    Item(viewMenu, "mnuViewGrid", QStringLiteral("Grid"), view(&clsView::ToggleGrid), {}, true);
-    Item(viewMenu, "mnuSnapToGrid", QStringLiteral("Snap To Grid"), view(&clsView::ToggleSnapToGrid), {}, true);
-    Item(viewMenu, "mnuSnapToGuides", QStringLiteral("Snap To Guides"), view(&clsView::ToggleSnapToGuides), {}, true);
-    Item(viewMenu, "mnuViewRefresh", QStringLiteral("Refresh"), [this] {
+    Item(viewMenu, mnuViewGrid, QStringLiteral("Grid"), view(&clsView::ToggleGrid), {}, true);
+    Item(viewMenu, mnuSnapToGrid, QStringLiteral("Snap To Grid"), view(&clsView::ToggleSnapToGrid), {}, true);
+    Item(viewMenu, mnuSnapToGuides, QStringLiteral("Snap To Guides"), view(&clsView::ToggleSnapToGuides), {}, true);
+    Item(viewMenu, mnuViewRefresh, QStringLiteral("Refresh"), [this] {
         RefreshWindow(true);
         modNavigator::DrawNavigator(this);
     }, K(Qt::Key_F5));
 
-    QMenu* window = Menu(this, "mnuWindow", QStringLiteral("Window"));
-    QMenu* documents = Menu(window, "mnuWindowDocuments", QStringLiteral("Documents"));
+    QMenu* window = Menu(this, mnuWindow, QStringLiteral("Window"));
+    QMenu* documents = Menu(window, mnuWindowDocuments, QStringLiteral("Documents"));
     window->addMenu(documents);
-    Item(documents, "mnuWindowTileHorizontally", QStringLiteral("Tile Horizontally"), [this] { Tile(AreaOf(this), true); });
-    Item(documents, "mnuWindowTileVertically", QStringLiteral("Tile Vertically"), [this] { Tile(AreaOf(this), false); });
-    Item(documents, "mnuWindowCascade", QStringLiteral("Cascade"), [this] {
+    Item(documents, mnuWindowTileHorizontally, QStringLiteral("Tile Horizontally"), [this] { Tile(AreaOf(this), true); });
+    Item(documents, mnuWindowTileVertically, QStringLiteral("Tile Vertically"), [this] { Tile(AreaOf(this), false); });
+    Item(documents, mnuWindowCascade, QStringLiteral("Cascade"), [this] {
         if (QMdiArea* mdi = AreaOf(this))
             mdi->cascadeSubWindows();
     });
-    Item(documents, "mnuWindowArrangeIcons", QStringLiteral("Arrange Icons"), [this] { ArrangeIcons(AreaOf(this)); });
-    QMenu* list = Menu(documents, "mnuWindowList", QStringLiteral("List"));
+    Item(documents, mnuWindowArrangeIcons, QStringLiteral("Arrange Icons"), [this] { ArrangeIcons(AreaOf(this)); });
+    QMenu* list = Menu(documents, mnuWindowList, QStringLiteral("List"));
     documents->addMenu(list);
     connect(list, &QMenu::aboutToShow, this, [this, list] { FillWindowList(list); });
-    Item(window, "mnuViewNavigator", QStringLiteral("Navigator [N]"), &modView::ToggleNavigatorWindow, {}, true);
-    Item(window, "mnuViewGuideDialog", QStringLiteral("Guide Dialog"), &modView::ToggleGuidesWindow, {}, true);
-    Item(window, "mnuViewSampler", QStringLiteral("Segment Sampler"), &modView::ToggleSamplerWindow, ctrl(Qt::Key_P),
+    Item(window, mnuViewNavigator, QStringLiteral("Navigator [N]"), &modView::ToggleNavigatorWindow, {}, true);
+    Item(window, mnuViewGuideDialog, QStringLiteral("Guide Dialog"), &modView::ToggleGuidesWindow, {}, true);
+    Item(window, mnuViewSampler, QStringLiteral("Segment Sampler"), &modView::ToggleSamplerWindow, ctrl(Qt::Key_P),
          true);
-    Item(window, "mnuViewMeshOptions", QStringLiteral("Mesh Options"), &modView::ToggleMeshOptionsWindow,
+    Item(window, mnuViewMeshOptions, QStringLiteral("Mesh Options"), &modView::ToggleMeshOptionsWindow,
          ctrl(Qt::Key_M), true);
-    Item(window, "mnuWindowMaterial", QStringLiteral("Materials"), &modView::ToggleMaterialsWindow, {}, true);
-    Item(window, "mnuViewRenderingOptions", QStringLiteral("Rendering Options"),
+    Item(window, mnuWindowMaterial, QStringLiteral("Materials"), &modView::ToggleMaterialsWindow, {}, true);
+    Item(window, mnuViewRenderingOptions, QStringLiteral("Rendering Options"),
          &modView::ToggleRenderingOptionsWindow, ctrl(Qt::Key_R), true);
-    Item(window, "mnuViewHistory", QStringLiteral("History"), &modView::ToggleHistoryWindow, {}, true);
-    Item(window, "mnuObjectProperties", QStringLiteral("Properties"), &modView::ToggleObjectPropertiesWindow,
+    Item(window, mnuViewHistory, QStringLiteral("History"), &modView::ToggleHistoryWindow, {}, true);
+    Item(window, mnuObjectProperties, QStringLiteral("Properties"), &modView::ToggleObjectPropertiesWindow,
          K(Qt::Key_F4), true);
 
-    QMenu* help = Menu(this, "mnuHelp", QStringLiteral("Help"));
-    Item(help, "mnuHelpUserManual", QStringLiteral("User Manual"), &modGlobal::OpenUserManual, K(Qt::Key_F1));
-    Item(help, "mnuHelpAbout", QStringLiteral("About"), &frmSplash::ShowAbout);
+    QMenu* help = Menu(this, mnuHelp, QStringLiteral("Help"));
+    Item(help, mnuHelpUserManual, QStringLiteral("User Manual"), &modGlobal::OpenUserManual, K(Qt::Key_F1));
+    Item(help, mnuHelpAbout, QStringLiteral("About"), &frmSplash::ShowAbout);
 
     Menus = {file, edit, transform, tools, sel, zoom, viewMenu, window, help};
 }

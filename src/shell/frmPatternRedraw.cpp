@@ -50,14 +50,14 @@ void frmPattern::RefreshWindow(bool RefreshNow)
         steps->DrawSetArea(*this, x1, y1, x1 + GetContainer()->width(), y1 + GetContainer()->height());
 
         const bool rulers = on(&clsView::ViewRulers);
-        if (OutputMode == QLatin1String("RenderOutput")) {
+        if (OutputMode == OutputMode::Render) {
             if (RenderEngine)
                 steps->RenderRefresh(*this);
             if (rulers)
                 steps->DrawRuler(*this);
             if (RenderEngine)
                 steps->DrawElementGizmo(*this, on(&clsView::ViewObjectGizmo));
-        } else if (OutputMode == QLatin1String("PatternOutput")) {
+        } else if (OutputMode == OutputMode::Pattern) {
             const bool points = on(&clsView::ViewPoints);
             const bool numbers = on(&clsView::ViewPointNumbers);
             const bool gizmo = on(&clsView::ViewObjectGizmo);
@@ -79,7 +79,7 @@ void frmPattern::RefreshWindow(bool RefreshNow)
             steps->DrawSymmetryLine(*this);
             steps->DrawUserPoints(*this);
             steps->DrawInfoText(*this);
-        } else if (OutputMode == QLatin1String("ElementOutput")) {
+        } else if (OutputMode == OutputMode::Element) {
             steps->ClearScreen(*this);
             if (RenderEngine && on(&clsView::ViewBackGround))
                 steps->RenderRefresh(*this);

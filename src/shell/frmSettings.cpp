@@ -4,6 +4,7 @@
 #include "modGlobal.h"
 #include "modSettings.h"
 #include "modView.h"
+#include "platform/KeyCodes.h"
 #include "platform/NumberText.h"
 
 #include <QCheckBox>
@@ -290,7 +291,7 @@ void frmSettings::OK()
 
 bool frmSettings::KeyWindow(int keyCode, Qt::KeyboardModifiers)
 {
-    if (keyCode != 13)
+    if (keyCode != KeyCode::Enter)
         return false;
     OK();
     return true;
@@ -308,7 +309,7 @@ bool frmSettings::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            KeyWindow(13, static_cast<QKeyEvent*>(e)->modifiers()))
+            KeyWindow(KeyCode::Enter, static_cast<QKeyEvent*>(e)->modifiers()))
             return true;
     }
     return QDialog::eventFilter(watched, e);

@@ -16,6 +16,7 @@
 #include "modView.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/MenuNames.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -130,19 +131,20 @@ void frmmain::ShowAtStart()
 
 void frmmain::BuildMenus()
 {
+    using namespace MenuNames;
     auto* file = new QMenu(QStringLiteral("File"), this);
-    file->setObjectName(QStringLiteral("mnuFile"));
-    MenuItem(file, "MnuFileNew", QStringLiteral("New"), &frmmain::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N));
-    MenuItem(file, "mnuFileOpen", QStringLiteral("Open"), &frmmain::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
-    MenuItem(file, "mnuToolsProgramSettings", QStringLiteral("Program Settings"),
+    file->setObjectName(QString::fromLatin1(mnuFile));
+    MenuItem(file, MnuFileNew, QStringLiteral("New"), &frmmain::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N));
+    MenuItem(file, mnuFileOpen, QStringLiteral("Open"), &frmmain::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    MenuItem(file, mnuToolsProgramSettings, QStringLiteral("Program Settings"),
              [] { modSettings::ShowSettingsDialog(QStringLiteral("ActionSetColorOptions")); });
-    MenuItem(file, "mnuFileQuit", QStringLiteral("Quit"), &modGlobal::QuitApplication);
+    MenuItem(file, mnuFileQuit, QStringLiteral("Quit"), &modGlobal::QuitApplication);
 
     auto* help = new QMenu(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    MenuItem(help, "mnuHelpUserManual", QStringLiteral("User Manual"), &modGlobal::OpenUserManual,
+    help->setObjectName(QString::fromLatin1(mnuHelp));
+    MenuItem(help, mnuHelpUserManual, QStringLiteral("User Manual"), &modGlobal::OpenUserManual,
              QKeySequence(Qt::Key_F1));
-    MenuItem(help, "mnuHelpAbout", QStringLiteral("About"), &frmSplash::ShowAbout);
+    MenuItem(help, mnuHelpAbout, QStringLiteral("About"), &frmSplash::ShowAbout);
     m_ownMenus = {file, help};
 }
 
@@ -285,7 +287,7 @@ void frmmain::AppendMessage(const QString& message)
     m_messages->ensureCursorVisible();
 }
 
-void frmmain::FileNew() { modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), true); }
+void frmmain::FileNew() { modGlobal::CreatePatternWindow(OutputMode::Pattern, true); }
 
 void frmmain::FileOpen()
 {

@@ -2,6 +2,7 @@
 
 #include "DocumentWindowHost.h"
 #include "frmmain.h"
+#include "platform/MenuNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,18 +52,18 @@ struct Entry {
 std::array<Entry, 12>& Entries()
 {
     static std::array<Entry, 12> e = {{
-        {&RenderingOptionsWindowVisible, "mnuViewRenderingOptions", false},
-        {&SamplerWindowVisible, "mnuViewSampler", false},
-        {&MeshOptionsWindowVisible, "mnuViewMeshOptions", false},
-        {&NavigatorWindowVisible, "mnuViewNavigator", true},
-        {&NumericWindowVisible, "mnuViewMRS", false},
-        {&SegmentPrimitivesWindowVisible, "mnuEditCreateSegment", true},
-        {&PrintWindowVisible, "mnuWindowPrint", false},
-        {&FilePropertiesWindowVisible, "mnuFileProperties", false},
-        {&MaterialsWindowVisible, "mnuWindowMaterial", false},
-        {&HistoryWindowVisible, "mnuViewHistory", false},
-        {&GuidesWindowVisible, "mnuViewGuideDialog", false},
-        {&ObjectPropertiesWindowVisible, "mnuObjectProperties", false},
+        {&RenderingOptionsWindowVisible, MenuNames::mnuViewRenderingOptions, false},
+        {&SamplerWindowVisible, MenuNames::mnuViewSampler, false},
+        {&MeshOptionsWindowVisible, MenuNames::mnuViewMeshOptions, false},
+        {&NavigatorWindowVisible, MenuNames::mnuViewNavigator, true},
+        {&NumericWindowVisible, MenuNames::mnuViewMRS, false},
+        {&SegmentPrimitivesWindowVisible, MenuNames::mnuEditCreateSegment, true},
+        {&PrintWindowVisible, MenuNames::mnuWindowPrint, false},
+        {&FilePropertiesWindowVisible, MenuNames::mnuFileProperties, false},
+        {&MaterialsWindowVisible, MenuNames::mnuWindowMaterial, false},
+        {&HistoryWindowVisible, MenuNames::mnuViewHistory, false},
+        {&GuidesWindowVisible, MenuNames::mnuViewGuideDialog, false},
+        {&ObjectPropertiesWindowVisible, MenuNames::mnuObjectProperties, false},
     }};
     return e;
 }

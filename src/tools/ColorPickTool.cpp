@@ -16,7 +16,7 @@ public:
             return false;
         const std::int32_t colour = Window.CanvasSurface().Point(e.X, e.Y);
         if (colour >= 0)
-            modView::SetControlColor(modView::ToolWindow::Sampler, "picSampleColor", colour);
+            modView::SetControlColor(modView::ToolWindow::Sampler, ControlNames::picSampleColor, colour);
         return true;
     }
 };

@@ -12,7 +12,7 @@ public:
     // The window may be gone when the info-text window closes.
     bool Press(frmPattern& Window, const ToolEvent& e) override
     {
-        if (Window.getOutputMode() != QLatin1String("RenderOutput"))
+        if (Window.getOutputMode() != OutputMode::Render)
             Window.SetInfoText(e.X, e.Y);
         return false;
     }

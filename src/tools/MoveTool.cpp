@@ -4,6 +4,7 @@
 // The release that ends the drag is the window's: it ends the drag whatever
 // tool is armed by then.
 #include "model/clsMesh.h"
+#include "platform/KeyCodes.h"
 #include "select/clsSelection.h"
 #include "shell/CanvasTool.h"
 #include "shell/frmPattern.h"
@@ -55,7 +56,7 @@ public:
 
     bool Key(frmPattern& Window, std::int16_t KeyCode, std::int16_t Shift) override
     {
-        if (KeyCode < 37 || KeyCode > 40)
+        if (KeyCode < KeyCode::Left || KeyCode > KeyCode::Down)
             return false;
         Window.MoveObjectByKey(KeyCode, Shift);
         return true;

@@ -5,6 +5,7 @@
 // positive, up negative, whatever the distance; the release records the
 // step. Numeric-pad + and - do the same by key.
 #include "model/clsMesh.h"
+#include "platform/KeyCodes.h"
 #include "shell/CanvasTool.h"
 #include "shell/frmPattern.h"
 
@@ -66,7 +67,7 @@ public:
 
     bool Key(frmPattern& Window, std::int16_t KeyCode, std::int16_t Shift) override
     {
-        if (KeyCode != 107 && KeyCode != 109)
+        if (KeyCode != KeyCode::NumpadPlus && KeyCode != KeyCode::NumpadMinus)
             return false;
         StepByKey(Window, KeyCode, Shift);
         return true;

@@ -68,8 +68,8 @@ public:
 protected:
     void Draw(frmPattern& Window, double X0, double Y0, double X, double Y) override
     {
-        const std::optional<std::int32_t> subdivision = platform::ToLong(
-            modView::ControlText(ToolWindow::SegmentPrimitives, "txtLineSubdivisions", QStringLiteral("8")));
+        const std::optional<std::int32_t> subdivision = platform::ToLong(modView::ControlText(
+            ToolWindow::SegmentPrimitives, ControlNames::txtLineSubdivisions, QStringLiteral("8")));
         const std::shared_ptr<clsMesh> mesh = Window.GetMeshEngine();
         if (mesh && subdivision)
             mesh->CreateSegmentLine(Window.CanvasSurface(), X0, Y0, X, Y, *subdivision);
@@ -87,10 +87,10 @@ protected:
     void Draw(frmPattern& Window, double X0, double Y0, double X, double Y) override
     {
         const double r = modMath::GetDistance(X0, Y0, X, Y);
-        const std::optional<std::int32_t> subdivisions = platform::ToLong(
-            modView::ControlText(ToolWindow::SegmentPrimitives, "txtNGonSubdivisions", QStringLiteral("32")));
+        const std::optional<std::int32_t> subdivisions = platform::ToLong(modView::ControlText(
+            ToolWindow::SegmentPrimitives, ControlNames::txtNGonSubdivisions, QStringLiteral("32")));
         const std::optional<double> revolution = platform::ToDouble(
-            modView::ControlText(ToolWindow::SegmentPrimitives, "txtRevolution", QStringLiteral("1")));
+            modView::ControlText(ToolWindow::SegmentPrimitives, ControlNames::txtRevolution, QStringLiteral("1")));
         const std::shared_ptr<clsMesh> mesh = Window.GetMeshEngine();
         if (mesh && subdivisions && revolution)
             mesh->CreateNGon(Window.CanvasSurface(), X0, Y0, r, *subdivisions, *revolution);

@@ -2,6 +2,7 @@
 // press zooms out; a right press alone centres the view on the point; a left
 // drag zooms to its rectangle; Ctrl with numeric-pad + and - zooms in and
 // out, Ctrl + Enter fits the picture on the screen.
+#include "platform/KeyCodes.h"
 #include "shell/CanvasTool.h"
 #include "shell/frmPattern.h"
 #include "view/modNavigator.h"
@@ -42,12 +43,12 @@ public:
 
     bool Key(frmPattern& Window, std::int16_t KeyCode, std::int16_t Shift) override
     {
-        if (Shift != 2)
+        if (Shift != ShiftMask::Ctrl)
             return false;
         switch (KeyCode) {
-        case 107: modNavigator::ZoomIn(&Window, 0, 0); return true;
-        case 109: modNavigator::ZoomOut(&Window, 0, 0); return true;
-        case 13: modNavigator::ZoomFitOnScreen(&Window); return true;
+        case KeyCode::NumpadPlus: modNavigator::ZoomIn(&Window, 0, 0); return true;
+        case KeyCode::NumpadMinus: modNavigator::ZoomOut(&Window, 0, 0); return true;
+        case KeyCode::Enter: modNavigator::ZoomFitOnScreen(&Window); return true;
         default: return false;
         }
     }

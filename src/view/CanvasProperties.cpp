@@ -7,6 +7,7 @@
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/WaitCursor.h"
@@ -355,7 +356,7 @@ bool frmCanvasProperties::Apply()
 
 void frmCanvasProperties::KeyWindow(int KeyCode, int Shift)
 {
-    if (KeyCode == 13 && Apply())
+    if (KeyCode == KeyCode::Enter && Apply())
         accept();
 }
 
@@ -364,7 +365,7 @@ bool frmCanvasProperties::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            KeyWindow(13, 0);
+            KeyWindow(KeyCode::Enter, 0);
             return true;
         }
     }

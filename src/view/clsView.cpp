@@ -2,6 +2,7 @@
 
 #include "CanvasArea.h"
 #include "CanvasWindow.h"
+#include "platform/MenuNames.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ void clsView::ToggleRulers(ICanvasWindow* Window)
     if (!Window)
         return;
     Window->Area()->ShowRulers(Rulers);
-    Show(Window, "mnuViewRulers", Rulers);
+    Show(Window, MenuNames::mnuViewRulers, Rulers);
 }
 
-void clsView::ToggleGuides(ICanvasWindow* Window, clsRuler*) { Flip(Guides, Window, "mnuViewGuides"); }
-void clsView::ToggleGrid(ICanvasWindow* Window) { Flip(Grid, Window, "mnuViewGrid"); }
-void clsView::ToggleSnapToGrid(ICanvasWindow* Window) { Flip(GridSnap, Window, "mnuSnapToGrid"); }
-void clsView::ToggleSnapToGuides(ICanvasWindow* Window) { Flip(GuideSnap, Window, "mnuSnapToGuides"); }
-void clsView::TogglePoints(ICanvasWindow* Window) { Flip(Points, Window, "mnuViewPoints"); }
-void clsView::TogglePointNumbers(ICanvasWindow* Window) { Flip(PointNumbers, Window, "mnuViewPointNumbers"); }
-void clsView::ToggleObjectGizmo(ICanvasWindow* Window) { Flip(ObjectGizmo, Window, "mnuViewObjectGizmo"); }
-void clsView::ToggleBackGround(ICanvasWindow* Window) { Flip(BackGround, Window, "mnuViewBackGround"); }
+void clsView::ToggleGuides(ICanvasWindow* Window, clsRuler*) { Flip(Guides, Window, MenuNames::mnuViewGuides); }
+void clsView::ToggleGrid(ICanvasWindow* Window) { Flip(Grid, Window, MenuNames::mnuViewGrid); }
+void clsView::ToggleSnapToGrid(ICanvasWindow* Window) { Flip(GridSnap, Window, MenuNames::mnuSnapToGrid); }
+void clsView::ToggleSnapToGuides(ICanvasWindow* Window) { Flip(GuideSnap, Window, MenuNames::mnuSnapToGuides); }
+void clsView::TogglePoints(ICanvasWindow* Window) { Flip(Points, Window, MenuNames::mnuViewPoints); }
+void clsView::TogglePointNumbers(ICanvasWindow* Window) { Flip(PointNumbers, Window, MenuNames::mnuViewPointNumbers); }
+void clsView::ToggleObjectGizmo(ICanvasWindow* Window) { Flip(ObjectGizmo, Window, MenuNames::mnuViewObjectGizmo); }
+void clsView::ToggleBackGround(ICanvasWindow* Window) { Flip(BackGround, Window, MenuNames::mnuViewBackGround); }

@@ -116,8 +116,8 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
     clsSampler* sampler = window->GetPatternSampler();
     const std::shared_ptr<clsMesh> mesh = window->GetMeshEngine();
     const std::shared_ptr<clsView> view = window->GetView();
-    const QString mode = window->getOutputMode();
-    if (mode == QLatin1String("PatternOutput") && sampler && mesh) {
+    const OutputMode mode = window->getOutputMode();
+    if (mode == OutputMode::Pattern && sampler && mesh) {
         const QImage background = sampler->getBackGroundPicture();
         if (view && view->ViewBackGround() && !background.isNull()) {
             // The whole picture, where the canvas places it.

@@ -70,7 +70,7 @@ TEST_F(CanvasMouse, SymmetryAndSamplerPointToolsSetTheirPointOnlyInADrawingWindo
     EXPECT_EQ(Steps(), (QStringList{"Set Symmetry Axis/Symmetry", "Set Sampler Point/Sampler",
                                     "Set Sampler Point/Sampler"}));
 
-    auto* element = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("ElementOutput"), false));
+    auto* element = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Element, false));
     ASSERT_TRUE(element);
     W = element;
     Watch(W);
@@ -156,7 +156,7 @@ TEST_F(Keys, DelRecordsExactlyOneDeleteStepAlsoWhereTheMenuItemIsOff)
     W->KeyWindow(46, 2);
     EXPECT_EQ(Steps().size(), 1);
 
-    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("ElementOutput"), false));
+    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Element, false));
     ASSERT_TRUE(W);
     ASSERT_FALSE(modGlobal::FindMenuItem(W, QStringLiteral("mnuDelete"))->isEnabled());
     QTest::keyClick(W, Qt::Key_Delete);
@@ -257,7 +257,7 @@ TEST_F(Keys, CommandKeysRecordTheirSteps)
 TEST_F(Keys, EscClosesARenderWindowAndTheKeyLeavesTheClosedWindowAlone)
 {
     W->GetMeshEngine()->AddSegment(MakeSegment(QStringLiteral("S"), {V(1, 1)}));
-    auto* render = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("RenderOutput"), false));
+    auto* render = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Render, false));
     ASSERT_TRUE(render);
     QPointer<frmPattern> closing(render);
     modUI::ToggleSegmentLine();

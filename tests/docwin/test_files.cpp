@@ -123,7 +123,7 @@ TEST_F(FileCommands, AFileSavedFromAnElementWindowOpensAsAnElementWindow)
 {
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w);
-    w->SetOutputMode(QStringLiteral("ElementOutput"));
+    w->SetOutputMode(OutputMode::Element);
     const QString file = Path("set.2/part");
     QDir().mkpath(Path("set.2"));
     {
@@ -139,7 +139,7 @@ TEST_F(FileCommands, AFileSavedFromAnElementWindowOpensAsAnElementWindow)
     Flush();
     frmPattern* opened = Active();
     ASSERT_TRUE(opened && opened != w);
-    EXPECT_EQ(opened->getOutputMode(), QStringLiteral("ElementOutput"));
+    EXPECT_EQ(opened->getOutputMode(), OutputMode::Element);
     EXPECT_TRUE(opened->windowTitle().startsWith(QStringLiteral("part - Elements @ ")));
     EXPECT_TRUE(ItemOf(opened, "mnuToolsRenderElementPreview")->isEnabled());
     EXPECT_FALSE(ItemOf(opened, "mnuEditPaint")->isEnabled());
@@ -344,7 +344,7 @@ TEST_F(FileCommands, CloseAsksForAChangedWindow)
 TEST_F(FileCommands, RenderWindowsNeverAskAndTheFrameCloseAsksEveryChangedWindow)
 {
     frmPattern* render = NewByKey();
-    render->SetOutputMode(QStringLiteral("RenderOutput"));
+    render->SetOutputMode(OutputMode::Render);
     render->SetChanged(true);
     {
         // Its save asks for a picture file every time; without a picture nothing is written.

@@ -118,19 +118,19 @@ TEST_F(Redraw, DrawingWindowDrawsItsLayersInOrder)
 
 TEST_F(Redraw, ElementRenderAndOtherWindowsDrawTheirOwnSteps)
 {
-    W->SetOutputMode(QStringLiteral("ElementOutput"));
+    W->SetOutputMode(OutputMode::Element);
     EXPECT_EQ(Run(true), (QStringList{"NavigatorView", Area(), "Clear", "Ruler", "Elements", "Guides", "Origin"}));
     W->setRenderEngine(std::make_shared<clsDirectX>());
     EXPECT_EQ(Run(true),
               (QStringList{"NavigatorView", Area(), "Clear", "RenderRefresh", "Ruler", "Elements", "Guides", "Origin"}));
 
-    W->SetOutputMode(QStringLiteral("RenderOutput"));
+    W->SetOutputMode(OutputMode::Render);
     EXPECT_EQ(Run(true), (QStringList{"NavigatorView", Area(), "RenderRefresh", "Ruler", "ElementGizmo 1", "Guides",
                                       "Origin"}));
     W->setRenderEngine(nullptr);
     EXPECT_EQ(Run(true), (QStringList{"NavigatorView", Area(), "Ruler", "Guides", "Origin"}));
 
-    W->SetOutputMode(QString());
+    W->SetOutputMode(OutputMode());
     EXPECT_EQ(Run(true), (QStringList{"NavigatorView", Area(), "Guides", "Origin"}));
 }
 

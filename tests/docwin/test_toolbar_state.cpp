@@ -50,9 +50,9 @@ protected:
         }
         return on;
     }
-    frmPattern* Make(const char* mode)
+    frmPattern* Make(OutputMode mode)
     {
-        return dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QString::fromLatin1(mode), false));
+        return dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(mode, false));
     }
     static QStringList ItemsOff(frmPattern* w)
     {
@@ -75,17 +75,17 @@ TEST_F(ToolbarState, EachOutputModeEnablesItsButtonsAndMenuItems)
     modUI::UpdateToolbarButtons(nullptr);
     EXPECT_EQ(Enabled(), (QStringList{"New", "Open"}));
 
-    frmPattern* drawing = Make("PatternOutput");
+    frmPattern* drawing = Make(OutputMode::Pattern);
     ASSERT_TRUE(drawing);
     EXPECT_EQ(Enabled(), AllKeys());
     EXPECT_EQ(ItemsOff(drawing), QStringList{"mnuToolsRenderElementPreview"});
 
-    frmPattern* element = Make("ElementOutput");
+    frmPattern* element = Make(OutputMode::Element);
     ASSERT_TRUE(element);
     EXPECT_EQ(Enabled(), Without(AllKeys(), SegmentTools));
     EXPECT_EQ(ItemsOff(element), ElementItemsOff);
 
-    frmPattern* render = Make("RenderOutput");
+    frmPattern* render = Make(OutputMode::Render);
     ASSERT_TRUE(render);
     EXPECT_EQ(Enabled(), (QStringList{"New", "Open", "Save", "Navigator", "ZoomFitOnScreen", "ZoomSelect", "ZoomIn",
                                       "ZoomOut", "ZoomFitOriginalSize", "Render"}));
@@ -107,7 +107,7 @@ TEST_F(ToolbarState, EachOutputModeEnablesItsButtonsAndMenuItems)
 
     // A mode text of none of the three: the no-window buttons, menus untouched.
     modView::SamplerWindowVisible = true;
-    drawing->SetOutputMode(QString());
+    drawing->SetOutputMode(OutputMode());
     EXPECT_EQ(Enabled(), (QStringList{"New", "Open"}));
     EXPECT_EQ(ItemsOff(drawing), QStringList{"mnuToolsRenderElementPreview"});
     EXPECT_TRUE(modGlobal::FindMenuItem(drawing, "mnuViewSampler")->isChecked());

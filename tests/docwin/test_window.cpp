@@ -41,7 +41,7 @@ TEST_F(DocumentWindow, NewByKeyOrToolbarOpensAnUntitledDrawingWindow)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled - Mesh & Segments @ 100%"));
     EXPECT_EQ(w->SubWindow()->windowTitle(), w->windowTitle());
     EXPECT_TRUE(w->SubWindow()->isMaximized());
-    EXPECT_EQ(w->getOutputMode(), QStringLiteral("PatternOutput"));
+    EXPECT_EQ(w->getOutputMode(), OutputMode::Pattern);
     EXPECT_FALSE(w->getChanged());
     EXPECT_TRUE(w->getFileName().isEmpty());
     EXPECT_EQ(modGlobal::ActiveDocumentWindow(), w);
@@ -310,7 +310,7 @@ TEST_F(DocumentWindow, CaptionShowsTheTitleChangeModeAndZoom)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected.toStdString());
-        w->SetOutputMode(c.Mode);
+        w->SetOutputMode(OutputMode::FromText(c.Mode));
         mesh->ZoomFactor = c.Zoom;
         w->SetChanged(c.Changed);
         w->BuildWindowName();

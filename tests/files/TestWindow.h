@@ -19,7 +19,7 @@ namespace testsupport {
 
 class TestWindow : public QWidget, public IPatternWindow {
 public:
-    explicit TestWindow(const QString& mode = QStringLiteral("PatternOutput"), int w = 800,
+    explicit TestWindow(OutputMode mode = OutputMode::Pattern, int w = 800,
                         int h = 600)
         : Mode(mode)
     {
@@ -36,8 +36,8 @@ public:
         Canvas->resize(Canvas->width(), Height);
     }
     clsSampler* GetPatternSampler() override { return &Sampler; }
-    QString getOutputMode() const override { return Mode; }
-    void SetOutputMode(const QString& v) override { Mode = v; }
+    OutputMode getOutputMode() const override { return Mode; }
+    void SetOutputMode(const OutputMode& v) override { Mode = v; }
     void RefreshWindow(bool) override { ++Refreshes; }
     bool ViewGrid() const override { return Grid; }
     void ToggleGrid() override { Grid = !Grid; }
@@ -54,7 +54,7 @@ public:
     clsSampler Sampler;
     clsRuler Ruler;
     clsMesh Mesh;
-    QString Mode;
+    OutputMode Mode;
     bool Grid = false;
     int Refreshes = 0;
     int SymmetryHidden = 0;

@@ -205,7 +205,7 @@ TEST(BadInput, Table)
             [](const TestWindow& w) {
                 ASSERT_EQ(w.Mesh.SegmentCount, 1);
                 EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("a"));
-                EXPECT_EQ(w.Mode, QString());
+                EXPECT_EQ(w.Mode.Text(), QString());
                 EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);  // the canvas keeps its values
                 EXPECT_EQ(w.Ruler.HGuideCount, 0);
                 EXPECT_EQ(w.Mesh.SymmetryPoint().X, 0);
@@ -213,14 +213,14 @@ TEST(BadInput, Table)
         {"an unknown output mode",
             Doc("<Canvas><OutputMode>Other</OutputMode><Width>nan</Width></Canvas>"), nullptr,
             [](const TestWindow& w) {
-                EXPECT_EQ(w.Mode, QStringLiteral("Other"));
+                EXPECT_EQ(w.Mode.Text(), QStringLiteral("Other"));
                 EXPECT_EQ(w.Sampler.GetCanvasWidth(), 800);
             }},
         {"a render window's mode",
             Doc("<Canvas><OutputMode>RenderOutput</OutputMode><Width>101</Width></Canvas>"),
             nullptr,
             [](const TestWindow& w) {
-                EXPECT_EQ(w.Mode, QStringLiteral("RenderOutput"));
+                EXPECT_EQ(w.Mode.Text(), QStringLiteral("RenderOutput"));
                 EXPECT_EQ(w.Canvas->width(), 101);
             }},
     };
@@ -251,7 +251,7 @@ TEST(BadInput, Table)
             EXPECT_EQ(w.Mesh.SegmentCount, 1);
             EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
             EXPECT_EQ(w.Mesh.UserPointCount, 0);
-            EXPECT_EQ(w.Mode, QStringLiteral("PatternOutput"));
+            EXPECT_EQ(w.Mode.Text(), QStringLiteral("PatternOutput"));
             EXPECT_EQ(w.Ruler.HGuideCount, 1);
             EXPECT_EQ(w.Ruler.OriginX, 3);
             EXPECT_EQ(w.SymmetryHidden, 0);

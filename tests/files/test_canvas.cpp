@@ -18,7 +18,7 @@ TEST(Canvas, ResolutionIsARatioToTheScreen)
 
 TEST(Canvas, InitializeSizesTheCanvasPicture)
 {
-    TestWindow w(QStringLiteral("PatternOutput"), 640, 480);
+    TestWindow w(OutputMode::Pattern, 640, 480);
     w.Sampler.ZoomFactor = 3;
     w.Sampler.Initialize(&w, 300, 150, {}, false, true, 96);
     EXPECT_EQ(w.Canvas->width(), 300);
@@ -32,12 +32,12 @@ TEST(Canvas, InitializeSizesTheCanvasPicture)
 TEST(Canvas, ZoomSizesTheCanvasPicture)
 {
     struct Case {
-        const char* mode;
+        OutputMode::Kind mode;
         int w, h;
     };
-    for (const Case& c : {Case{"RenderOutput", 150, 76}, Case{"PatternOutput", 152, 76}}) {
+    for (const Case& c : {Case{OutputMode::Render, 150, 76}, Case{OutputMode::Pattern, 152, 76}}) {
         SCOPED_TRACE(c.mode);
-        TestWindow w(QString::fromLatin1(c.mode));
+        TestWindow w(c.mode);
         w.Sampler.Initialize(&w, 101, 51, {}, false, false, 72);
         w.Sampler.Zoom(&w, 150);
         EXPECT_EQ(w.Sampler.ZoomFactor, 1.5);
@@ -55,7 +55,7 @@ TEST(Canvas, CentredPictureIsPaintedWhereItBelongs)
     const QString path = dir.filePath("pic.bmp");
     ASSERT_TRUE(pic.save(path));
 
-    TestWindow w(QStringLiteral("PatternOutput"), 600, 300);
+    TestWindow w(OutputMode::Pattern, 600, 300);
     w.Sampler.Initialize(&w, 300, 150, path, true, false, 72);
     w.Sampler.Zoom(&w, 200);
     ASSERT_EQ(w.Canvas->width(), 600);

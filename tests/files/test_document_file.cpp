@@ -109,7 +109,7 @@ TEST(DocumentFile, SaveLoadSaveGivesTheSameFile)
 void ExpectFixtureValues(const TestWindow& w)
 {
     const clsMesh& m = w.Mesh;
-    EXPECT_EQ(w.Mode, QStringLiteral("PatternOutput"));
+    EXPECT_EQ(w.Mode.Text(), QStringLiteral("PatternOutput"));
     const CanvasRecord c = w.Sampler.GetCanvas();
     EXPECT_EQ(c.Width, 800.5);
     EXPECT_EQ(c.Height, 600);
@@ -291,14 +291,47 @@ TEST(DocumentFile, JointsAreRebuiltWithTheSizeOfTheLastJointedElement)
 TEST(DocumentFile, ElementWindowReopensAsElementWindowWithTheGridOff)
 {
     QTemporaryDir dir;
-    TestWindow a(QStringLiteral("ElementOutput"));
+    TestWindow a(OutputMode::Element);
     a.Grid = true;
     ASSERT_TRUE(a.Save(dir.filePath("e.xml")));
     TestWindow b;
     b.Grid = true;
     ASSERT_TRUE(b.Load(dir.filePath("e.xml")));
-    EXPECT_EQ(b.Mode, QStringLiteral("ElementOutput"));
+    EXPECT_EQ(b.Mode.Text(), QStringLiteral("ElementOutput"));
     EXPECT_FALSE(b.Grid);
+}
+
+// A mode word is known only when it matches exactly; any other word is kept
+// as read and saved again unchanged.
+TEST(DocumentFile, OutputModeWordsRoundTrip)
+{
+    struct Case {
+        const char* word;
+        OutputMode::Kind kind;
+    };
+    const Case cases[] = {
+        {"PatternOutput", OutputMode::Pattern}, {"ElementOutput", OutputMode::Element},
+        {"RenderOutput", OutputMode::Render},   {"Other", OutputMode::Unknown},
+        {"renderOutput", OutputMode::Unknown},  {"PatternOutput2", OutputMode::Unknown},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const QString word = QString::fromLatin1(c.word);
+        EXPECT_EQ(OutputMode::FromText(word).Value(), c.kind);
+        EXPECT_EQ(OutputMode::FromText(word).Text(), word);
+
+        WriteAll(dir.filePath("in.xml"),
+                 QByteArray("<File><Canvas><OutputMode>") + c.word + "</OutputMode></Canvas></File>");
+        TestWindow w;
+        ASSERT_TRUE(w.Load(dir.filePath("in.xml")));
+        EXPECT_EQ(w.Mode.Value(), c.kind);
+        ASSERT_TRUE(w.Save(dir.filePath("out.xml")));
+        EXPECT_TRUE(ReadAll(dir.filePath("out.xml")).contains(QByteArray("<OutputMode>") + c.word + "</OutputMode>"));
+    }
+    EXPECT_EQ(OutputMode::FromText(QString()), OutputMode());
+    EXPECT_EQ(OutputMode().Text(), QString());
+    EXPECT_FALSE(OutputMode::FromText(QStringLiteral("Other")) == OutputMode::FromText(QStringLiteral("other")));
 }
 
 TEST(DocumentFile, EmptyDocumentWritesOnlyCounts)

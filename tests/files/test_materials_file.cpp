@@ -85,7 +85,7 @@ TEST(MaterialsFile, AFullDocumentAddsOnlyItsMaterials)
 TEST(MaterialsFile, OpenedAsADocumentGivesItsMaterialsAndCanvas)
 {
     QTemporaryDir dir;
-    TestWindow source(QStringLiteral("ElementOutput"), 320, 200);
+    TestWindow source(OutputMode::Element, 320, 200);
     source.Mesh.MaterialCount = 2;
     source.Mesh.CopyMaterials(TwoMaterials());
     ASSERT_TRUE(source.Mesh.SaveMaterials(source, dir.filePath("m.xml")));
@@ -93,6 +93,6 @@ TEST(MaterialsFile, OpenedAsADocumentGivesItsMaterialsAndCanvas)
     ASSERT_TRUE(w.Load(dir.filePath("m.xml")));
     EXPECT_EQ(w.Mesh.MaterialCount, 2);
     EXPECT_EQ(w.Mesh.SegmentCount, 0);
-    EXPECT_EQ(w.Mode, QStringLiteral("ElementOutput"));
+    EXPECT_EQ(w.Mode.Text(), QStringLiteral("ElementOutput"));
     EXPECT_EQ(w.Sampler.GetCanvasWidth(), 320);
 }

@@ -228,7 +228,7 @@ TEST_F(History, TheLimitDropsTheOldestSteps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("PatternOutput"), false));
+        W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Pattern, false));
         ASSERT_TRUE(W);
         Clear();
         modSettings::HistorySteps = c.Limit;
@@ -304,7 +304,7 @@ TEST_F(History, ClickingARowOrAnArrowKeyRestoresThatStep)
     W->SetChanged(false);
     ClickRow(3);
     EXPECT_FALSE(W->getChanged());
-    EXPECT_EQ(W->getOutputMode(), "PatternOutput");
+    EXPECT_EQ(W->getOutputMode(), OutputMode::Pattern);
 
     // With no active document window the list is empty and a click or a
     // key does nothing.
@@ -469,9 +469,9 @@ TEST_F(History, EachStepAddsItsPicture)
 TEST_F(History, AnElementWindowsFirstStepHoldsItsDocument)
 {
     Record("A");
-    for (const char* mode : {"ElementOutput", "RenderOutput"}) {
+    for (OutputMode::Kind mode : {OutputMode::Element, OutputMode::Render}) {
         SCOPED_TRACE(mode);
-        auto* e = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QString::fromLatin1(mode), false));
+        auto* e = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(mode, false));
         ASSERT_TRUE(e);
         e->SetMeshEngine(W->GetMeshEngine()->Clone());
         e->SetPatternSampler(W->GetPatternSampler()->Clone());

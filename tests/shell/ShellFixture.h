@@ -22,14 +22,14 @@ namespace testsupport {
 // Records what the frame and the shell services ask of a document window.
 class FakeDocument : public QWidget, public IDocumentWindow {
 public:
-    explicit FakeDocument(const QString& mode = QStringLiteral("PatternOutput"), bool allowClose = true)
+    explicit FakeDocument(OutputMode mode = OutputMode::Pattern, bool allowClose = true)
         : Mode(mode), AllowClose(allowClose)
     {
         View = new QMenu(QStringLiteral("View"), this);
         for (const char* name : {"mnuViewSampler", "mnuViewNavigator", "mnuViewHistory"})
             View->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
     }
-    QString getOutputMode() const override { return Mode; }
+    OutputMode getOutputMode() const override { return Mode; }
     QList<QMenu*> WindowMenus() const override { return {View}; }
     bool QueryClose() override
     {
@@ -45,7 +45,7 @@ public:
     void SetCanvasBackColor(std::int32_t c) override { CanvasBackColor = c; }
     void LoadGuideList() override { ++GuideLists; }
 
-    QString Mode;
+    OutputMode Mode;
     bool AllowClose;
     QMenu* View;
     int Asked = 0, Loads = 0, Refreshes = 0, GuideLists = 0;
@@ -85,7 +85,7 @@ protected:
             *f = false;
     }
     // A document window shown in the frame; the frame owns it.
-    FakeDocument* AddDocument(const QString& mode = QStringLiteral("PatternOutput"), bool allowClose = true)
+    FakeDocument* AddDocument(OutputMode mode = OutputMode::Pattern, bool allowClose = true)
     {
         auto* d = new FakeDocument(mode, allowClose);
         Frame->AddDocumentWindow(d)->show();

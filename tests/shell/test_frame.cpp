@@ -181,7 +181,7 @@ TEST_F(MainFrame, ButtonsFollowTheOutputMode)
     };
     for (const auto& [mode, enabled] : cases) {
         SCOPED_TRACE(mode.toStdString());
-        FakeDocument doc(mode);
+        FakeDocument doc(OutputMode::FromText(mode));
         modUI::UpdateToolbarButtons(&doc);
         EXPECT_EQ(EnabledKeys(*Frame), enabled);
     }
@@ -326,7 +326,7 @@ TEST_F(MainFrame, QuitOutsideAnOperationLeavesProgressAlone)
 TEST_F(MainFrame, CloseAsksToQuitThenEveryDocumentBeforeAnyCloses)
 {
     FakeDocument* first = AddDocument();
-    FakeDocument* second = AddDocument(QStringLiteral("PatternOutput"), false);
+    FakeDocument* second = AddDocument(OutputMode::Pattern, false);
     {
         ScriptedMessages m{{"Do you really want to Quit Corvane?", platform::MsgResult::No}};
         EXPECT_FALSE(Frame->close());

@@ -41,7 +41,7 @@ TEST_F(ClickTools, TheInfoTextToolOpensItsWindowButNotInARenderWindow)
     Click(Qt::LeftButton, 30, 30);
     EXPECT_EQ(opened, 1);
 
-    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("RenderOutput"), false));
+    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Render, false));
     ASSERT_TRUE(W);
     Watch(W);
     modUI::ToggleInfoText();

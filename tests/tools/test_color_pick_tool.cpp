@@ -34,7 +34,7 @@ TEST_F(ColorPickTool, APressTakesTheCanvasColourInADrawingWindowOnly)
     EXPECT_TRUE(Steps().isEmpty());
 
     Box->SetColor(Unset);
-    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("ElementOutput"), false));
+    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Element, false));
     ASSERT_TRUE(W);
     Watch(W);
     modUI::ToggleColorPick();  // the new window reset the tools

@@ -32,7 +32,7 @@ TEST_F(PolygonTool, LeftPressesGoOnWithThePolygonUntilARightPress)
 
 TEST_F(PolygonTool, DrawsNothingInAnElementWindow)
 {
-    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(QStringLiteral("ElementOutput"), false));
+    W = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Element, false));
     ASSERT_TRUE(W);
     Watch(W);
     modUI::ToggleSegmentPolygon();
