@@ -142,6 +142,8 @@ TEST_F(OutlineSampler, SampleAddsOneSelectedSegmentPerPair)
     EXPECT_EQ(At(b, b.PointCount), QPointF(90, 50));
     EXPECT_GT(a.PointCount, 2);
     EXPECT_NE(a.Color, b.Color);
+    EXPECT_TRUE(Doc()->SegmentSelectedWhole(1));
+    EXPECT_TRUE(Doc()->SegmentSelectedWhole(2));
 }
 
 TEST_F(OutlineSampler, BadSettingsAreRefusedWithoutRemovingMeshes)
