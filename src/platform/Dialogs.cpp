@@ -77,6 +77,13 @@ QString AskFile(bool save, QWidget* parent, const QString& caption, const QStrin
 }
 }  // namespace
 
+void ModalTitleBar(QWidget* dialog)
+{
+    // The fixed-size hint stays where a dialog has it.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           (dialog->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+}
+
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& caption)
 {
     const QString title = caption.isEmpty() ? QStringLiteral("Corvane") : caption;
@@ -84,6 +91,7 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
         return Handler()(MsgCall{text, buttons, icon, title});
 
     QMessageBox box(QApplication::activeWindow());
+    ModalTitleBar(&box);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {

@@ -23,6 +23,10 @@ struct MsgCall {
     QString Caption;
 };
 
+// Gives a dialog shown modally a title bar with its caption and the close
+// button only. Call it before the dialog is shown.
+void ModalTitleBar(QWidget* dialog);
+
 // Shows a modal message box; the caption is "Corvane" unless given.
 MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK,
                  MsgIcon icon = MsgIcon::None, const QString& caption = QString());

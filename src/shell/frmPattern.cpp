@@ -382,14 +382,22 @@ void frmPattern::DragDrop(const DragSource& Source, float X, float Y)
     switch (Source.What) {
     case DragSource::VGuide: Ruler->SetVGuide(this, Source.Index, X); break;
     case DragSource::HGuide: Ruler->SetHGuide(this, Source.Index, Y); break;
-    case DragSource::SymmetryLine:
+    case DragSource::SymmetryLine: {
         if (!MeshEngine)
             break;
+        const Vertex before = MeshEngine->GetSymmetry();
         MeshEngine->SetSymmetry(CanvasSurface(), this, X, platform::RGB(255, 0, 0), 1, true);
         // At x 0 there is no axis: its strip goes with it.
         if (MeshEngine->GetSymmetry().X == 0)
             MeshEngine->DeleteSymmetry(this);
+        // The axis is saved with the document but is no history step: a
+        // move marks the document changed, and the redraw takes the old
+        // line away and shows the mark in the caption.
+        if (!(MeshEngine->GetSymmetry() == before))
+            SetChanged(true);
+        RefreshWindow(true);
         break;
+    }
     case DragSource::None: break;
     }
 }

@@ -313,8 +313,14 @@ void frmPattern::DeleteSymmetry()
         return;
     if (const std::shared_ptr<clsSelection> selection = SelectionEngine)
         selection->DeselectAll(this);
-    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+    // No step of its own, but the axis is part of the file: a removed axis
+    // marks the document changed so that closing asks.
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine) {
+        const Vertex before = mesh->GetSymmetry();
         mesh->DeleteSymmetry(this);
+        if (!(mesh->GetSymmetry() == before))
+            SetChanged(true);
+    }
     RefreshWindow(true);
 }
 

@@ -4,6 +4,7 @@
 #include "modGlobal.h"
 #include "modSettings.h"
 #include "modView.h"
+#include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "platform/NumberText.h"
 
@@ -191,13 +192,12 @@ struct Shown<Control::CheckBox> {
 };
 }  // namespace
 
-frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
+frmSettings::frmSettings(QWidget* parent) : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint)
 {
     g_current = this;
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Settings"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    platform::ModalTitleBar(this);
 
     TabStrip = new QTabWidget;
     TabStrip->setObjectName(QStringLiteral("TabStrip"));

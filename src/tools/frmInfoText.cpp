@@ -1,5 +1,6 @@
 #include "frmInfoText.h"
 
+#include "platform/Dialogs.h"
 #include "shell/ColorBox.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 
 frmInfoText::frmInfoText(QWidget* parent) : QDialog(parent)
 {
+    platform::ModalTitleBar(this);
     setObjectName(QStringLiteral("frmInfoText"));
     setWindowTitle(QStringLiteral("Info Text"));
     const auto named = [](QWidget* w, const char* name, const QString& accessible) {

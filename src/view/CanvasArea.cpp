@@ -85,6 +85,8 @@ CanvasArea::CanvasArea(ICanvasWindow* Window, QWidget* parent) : QWidget(parent)
     m_symmetryLine = Strip(m_picPattern, "SymmetryLine", QStringLiteral("Symmetry Line"), QColor(255, 0, 0),
                            Qt::SizeHorCursor);
     m_symmetryLine->resize(1, 0);
+    // The mouse on the axis is the axis's, never a press on the canvas.
+    m_symmetryLine->setAttribute(Qt::WA_NoMousePropagation);
 
     m_hRuler = RulerBox(this, "HRuler", QStringLiteral("Horizontal Ruler"));
     m_vRuler = RulerBox(this, "VRuler", QStringLiteral("Vertical Ruler"));

@@ -89,8 +89,9 @@ modView::CanvasPropertiesHandler& Handler()
 }  // namespace
 
 frmCanvasProperties::frmCanvasProperties(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint)
 {
+    platform::ModalTitleBar(this);
     setObjectName(QStringLiteral("frmCanvasProperties"));
     setWindowTitle(QStringLiteral("Canvas Properties"));
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -5,6 +5,7 @@
 #include "model/SettingsValues.h"
 #include "model/clsSampler.h"
 #include "platform/DesignLayout.h"
+#include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "shell/modGlobal.h"
 #include "shell/modView.h"
@@ -20,13 +21,12 @@ namespace {
 frmGuideParameters* g_current = nullptr;
 }
 
-frmGuideParameters::frmGuideParameters(QWidget* parent) : QDialog(parent)
+frmGuideParameters::frmGuideParameters(QWidget* parent) : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint)
 {
     g_current = this;
     setObjectName(QStringLiteral("frmGuideParameters"));
     setWindowTitle(QStringLiteral(" Parameters"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
+    platform::ModalTitleBar(this);
     platform::DesignLayout layout(this, 1800, 3000);
 
     auto* frame = new QGroupBox(QStringLiteral("Guide Parameters"), this);

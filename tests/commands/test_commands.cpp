@@ -186,6 +186,23 @@ TEST_F(Commands, AnsweredYesTheSubsystemOneOperationsRun)
     }
 }
 
+TEST_F(Commands, DeletingTheAxisMarksTheDocumentChangedWithoutAStep)
+{
+    for (const bool hasAxis : {true, false}) {
+        SCOPED_TRACE(hasAxis);
+        W->SetMeshEngine(MakeFullDocument());
+        if (!hasAxis)
+            W->GetMeshEngine()->DeleteSymmetry(W);
+        W->SetChanged(false);
+        W->getHistoryEngine()->Destroy();
+        ScriptedMessages messages{{"Do you really want to delete Symmetry?", MsgResult::Yes}};
+        W->DeleteSymmetry();
+        EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 0);
+        EXPECT_EQ(W->getChanged(), hasAxis);
+        EXPECT_TRUE(Steps().isEmpty());
+    }
+}
+
 TEST_F(Commands, RotateRecordsOnlyForExactlyNinetyDegrees)
 {
     for (const double theta : {-90.0, 90.5, 1.0, 0.0})

@@ -1,12 +1,18 @@
 #include "ShellFixture.h"
 #include "shell/ColorBox.h"
+#include "shell/frmSettings.h"
 #include "shell/modGlobal.h"
+#include "tools/frmInfoText.h"
+#include "view/CanvasProperties.h"
+#include "view/frmGuideParameters.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace testsupport;
@@ -121,3 +127,40 @@ TEST(Helpers, SelectAllTextAndOnFocus)
     EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }, 2000));
 }
 
+
+// A dialog shown modally has its caption and the close button only, the
+// message box too.
+TEST(Helpers, ModalDialogsHaveOnlyTheCloseButton)
+{
+    const auto closeOnly = [](const QWidget* d) {
+        ASSERT_TRUE(d);
+        SCOPED_TRACE(d->metaObject()->className());
+        const Qt::WindowFlags f = d->windowFlags();
+        EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);
+        for (const Qt::WindowType on : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowCloseButtonHint})
+            EXPECT_TRUE(f & on) << on;
+        for (const Qt::WindowType off : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                         Qt::WindowContextHelpButtonHint, Qt::WindowFullscreenButtonHint})
+            EXPECT_FALSE(f & off) << off;
+    };
+    frmCanvasProperties canvas;
+    frmSettings settings;
+    frmGuideParameters guide;
+    frmInfoText info;
+    for (const QWidget* d : std::initializer_list<const QWidget*>{&canvas, &settings, &guide, &info})
+        closeOnly(d);
+
+    // The real message box, while it is up.
+    ScriptedMessages restoresTheScript;
+    platform::SetMsgBoxHandler({});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        closeOnly(box);
+        seen = box != nullptr;
+        if (box)
+            box->close();
+    });
+    platform::MsgBox(QStringLiteral("Saved."));
+    EXPECT_TRUE(seen);
+}

@@ -3,6 +3,7 @@
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
 #include "shell/ToolModes.h"
+#include "shell/clsHistory.h"
 #include "shell/frmSettings.h"
 #include "shell/modView.h"
 #include "view/RulerInput.h"
@@ -144,6 +145,49 @@ TEST_F(Interaction, TheSymmetryLineMovesByDragAndGoesAtZero)
     Drag(axis, QPoint(0, 100), Canvas(), QPoint(0, 150));
     EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 0);
     EXPECT_FALSE(axis->isVisible());
+}
+
+// The axis is saved with the document: moving it marks the window changed
+// (no history step), and the canvas shows it at its new place only.
+TEST_F(Interaction, AMovedSymmetryLineLeavesNoLineBehindAndMarksTheWindowChanged)
+{
+    W->GetMeshEngine()->SetSymmetry(Canvas()->Surface(), W, 200, 255, 1, true);
+    Redraw();
+    ASSERT_FALSE(W->getChanged());
+    const std::int32_t steps = W->getHistoryEngine()->StepCount;
+    const std::int32_t red = platform::RGB(255, 0, 0);
+    const auto colour = [this](int x, int y) { return Canvas()->Surface().Point(x, y); };
+    ASSERT_EQ(colour(200, 40), red);
+    QWidget* axis = W->GetSymmetryLine();
+
+    // A press on the axis is not a press on the canvas, and released over
+    // itself the axis stays: nothing changed.
+    Drag(axis, QPoint(0, 100), axis, QPoint(0, 150));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 200);
+    EXPECT_FALSE(W->getChanged());
+
+    Drag(axis, QPoint(0, 100), Canvas(), QPoint(300, 150));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 300);
+    EXPECT_NE(colour(200, 40), red);
+    EXPECT_NE(colour(200, 300), red);
+    EXPECT_EQ(colour(300, 40), red);
+    EXPECT_EQ(colour(300, 300), red);
+    EXPECT_TRUE(W->getChanged());
+    EXPECT_TRUE(W->windowTitle().startsWith(QStringLiteral("Untitled* - "))) << W->windowTitle().toStdString();
+    EXPECT_EQ(W->getHistoryEngine()->StepCount, steps);
+    {
+        ScriptedMessages m{{"The File has been changed", platform::MsgResult::Cancel}};
+        EXPECT_FALSE(W->QueryClose());
+        EXPECT_EQ(m.Shown().size(), 1);
+    }
+
+    // At 0 the axis goes, and its line with it.
+    Drag(axis, QPoint(0, 100), Canvas(), QPoint(0, 150));
+    EXPECT_EQ(W->GetMeshEngine()->GetSymmetry().X, 0);
+    EXPECT_FALSE(axis->isVisible());
+    EXPECT_NE(colour(300, 40), red);
+    EXPECT_NE(colour(0, 40), red);
+    EXPECT_EQ(W->getHistoryEngine()->StepCount, steps);
 }
 
 TEST_F(Interaction, PressingRestingAndDoubleClickingAGuide)
