@@ -61,8 +61,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    static std::int32_t now = 0;
-    platform::SetTickCountSource([] { return now += 1000; });  // no pause
+    platform::SetPauseSource([](int) {});  // no pause
 
     QImage picture(kSide, kSide, QImage::Format_RGB32);
     picture.fill(Qt::white);

@@ -1,9 +1,9 @@
 #include "modDrawing.h"
 
+#include "platform/Clock.h"
 #include "platform/Colour.h"
 #include "platform/Surface.h"
 
-#include <QThread>
 
 namespace modDrawing {
 namespace {
@@ -56,7 +56,7 @@ void FlashVertex(platform::Surface& target, double x, double y)
     target.RectangleOutline(x - 5, y - 5, x + 5, y + 5);
     target.Circle(x, y, 10);
     target.Flush();
-    QThread::msleep(150);
+    platform::Pause(150);
 }
 
 void DrawFocusCross(platform::Surface& target, float x, float y, float radius, bool showCross)

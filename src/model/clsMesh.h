@@ -280,6 +280,10 @@ public:
     void WeldSegments(IPatternWindow* Target, std::int32_t SourceSegmentIndex, std::int32_t TargetSegmentIndex);
     void CreateSegmentFromOutline(IPatternWindow* Target, std::int32_t SliceCount);
     void CreateOutlineFromSegment(IPatternWindow* Target, std::int32_t SliceCount);
+    // Rewrites the points of Slice (a copy of Outline) as the edge of one of
+    // SliceCount developed slices, left of the symmetry axis; a count below 1
+    // changes nothing.
+    void OutlineToSlice(const Segment& Outline, Segment& Slice, std::int32_t SliceCount) const;
     void MoveObject(clsSelection* SelectionEngine, IPatternWindow* Target, double X0, double Y0, double X, double Y,
                     bool Absolute);
     void RotateObject(clsSelection* SelectionEngine, IPatternWindow* Target, double Theta, double RotationX0,

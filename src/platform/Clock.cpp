@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace platform {
 namespace {
@@ -22,5 +23,26 @@ std::int32_t TickCount()
 }
 
 void SetTickCountSource(std::function<std::int32_t()> source) { Source() = std::move(source); }
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+std::function<void(int)>& PauseSource()
+{
+    static std::function<void(int)> s;
+    return s;
+}
+}  // namespace
+
+void Pause(int ms)
+{
+    if (PauseSource())
+        PauseSource()(ms);
+    else if (ms > 0)
+        QThread::msleep(unsigned(ms));
+}
+
+void SetPauseSource(std::function<void(int)> source) { PauseSource() = std::move(source); }
 
 }  // namespace platform

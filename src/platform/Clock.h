@@ -12,3 +12,12 @@ std::int32_t TickCount();
 void SetTickCountSource(std::function<std::int32_t()> source);
 
 }  // namespace platform
+
+namespace platform {
+
+// Waits `ms` milliseconds; tests replace the pause.
+void Pause(int ms);
+// Replaces the pause; an empty function restores the real one.
+void SetPauseSource(std::function<void(int)> source);
+
+}  // namespace platform

@@ -9,6 +9,7 @@
 #include "frmHistory.h"
 #include "tools/frmSampling.h"
 #include "frmProperties.h"
+#include "tools/frmSegmentPrimitives.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
 #include "modProgress.h"
@@ -106,6 +107,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmProperties::Register();
     frmHistory::Register();
     frmSampling::Register();
+    frmSegmentPrimitives::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 

@@ -1,7 +1,6 @@
 // The "Info Text" dialog: the text, font and colour of the info text to
-// create or change. The document window fills it before showing it modally.
-// Creating and changing the text from its buttons is still to come: for now
-// OK and Cancel only close it.
+// create or change. The document window fills it before showing it modally;
+// Apply and OK store it in the active document.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +10,7 @@ class ColorBox;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 class frmInfoText : public QDialog {
     Q_OBJECT
@@ -32,6 +32,15 @@ public:
     QCheckBox* chkFontBold = nullptr;
     QCheckBox* chkLockSize = nullptr;
     ColorBox* picFontColor = nullptr;
+    QPushButton* cmdBrowseFont = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdApply = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // Stores the fields as the text being edited and records the step.
+    void Apply();
+    // The font dialog, from and back into the font fields.
+    void BrowseFont();
 
 private:
     double X0 = 0;

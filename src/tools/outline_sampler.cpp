@@ -13,10 +13,8 @@
 #include "shell/modProgress.h"
 #include "view/clsView.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,21 +90,6 @@ private:
     double m_height = 0;
     std::int32_t m_backColor = 0xFFFFFF;
 };
-
-// Waits for the given time by the program's clock, without letting events
-// through; a clock that stands still ends the wait after the same real time.
-void Pause(std::int32_t milliseconds)
-{
-    const std::int32_t start = platform::TickCount();
-    QElapsedTimer real;
-    real.start();
-    for (;;) {
-        const std::uint32_t passed = std::uint32_t(platform::TickCount()) - std::uint32_t(start);
-        if (passed >= std::uint32_t(milliseconds) || real.elapsed() >= milliseconds)
-            return;
-        QThread::msleep(std::min<std::uint32_t>(10, std::uint32_t(milliseconds) - passed));
-    }
-}
 
 // Scrolls the window so that (x, y) comes to the middle of the view, never
 // past the canvas's left or top edge.
@@ -221,7 +204,7 @@ void clsSampler::SampleSegment(IPatternWindow* Target, double X1, double Y1, dou
 
     modProgress::StartProgress(SamplingMessage, 1, 360, true);
     mark(px, py, true);
-    Pause(PauseMilliseconds);
+    platform::Pause(PauseMilliseconds);
 
     double totalAngle = 0;
     double progressAngle = 0;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,8 +21,7 @@ protected:
     void SetUp() override
     {
         CommandTest::SetUp();
-        static std::int32_t now = 0;
-        platform::SetTickCountSource([] { return now += 1000; });
+        platform::SetPauseSource([this](int ms) { Pauses.push_back(ms); });
         if (!W->GetView()->ViewBackGround())
             W->GetView()->ToggleBackGround(W);
     }
@@ -67,7 +67,14 @@ protected:
     }
     static QPointF At(const Segment& s, int i) { return {s.Points.at(i).X, s.Points.at(i).Y}; }
 
+    void TearDown() override
+    {
+        platform::SetPauseSource({});
+        CommandTest::TearDown();
+    }
+
     QImage Image;
+    std::vector<int> Pauses;
 };
 
 }  // namespace testsupport

@@ -144,6 +144,7 @@ TEST_F(OutlineSampler, SampleAddsOneSelectedSegmentPerPair)
     EXPECT_NE(a.Color, b.Color);
     EXPECT_TRUE(Doc()->SegmentSelectedWhole(1));
     EXPECT_TRUE(Doc()->SegmentSelectedWhole(2));
+    EXPECT_EQ(Pauses, std::vector<int>({500, 500}));  // one pause per pair
 }
 
 TEST_F(OutlineSampler, BadSettingsAreRefusedWithoutRemovingMeshes)
