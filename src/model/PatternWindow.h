@@ -10,6 +10,7 @@
 
 class clsMesh;
 class clsSampler;
+namespace platform { class Surface; }
 
 namespace modXML { class XmlTree; }
 
@@ -30,6 +31,12 @@ public:
     virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual OutputMode getOutputMode() const { return {}; }
     virtual void SetOutputMode(const OutputMode& Value) {}
+    // The canvas picture's surface, on which info texts are measured.
+    virtual platform::Surface* MeasuringSurface() { return nullptr; }
+    // The texts "Number of Slices" and "Subdivision (if applicable)" of the
+    // mesh tool window.
+    virtual QString MeshSliceCountText() const { return QStringLiteral("8"); }
+    virtual QString MeshSubdivisionText() const { return QStringLiteral("3"); }
     virtual void RefreshWindow(bool RefreshNow) {}
     // The grid view switch.
     virtual bool ViewGrid() const { return false; }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform { class Surface; }
 class IPatternWindow;
@@ -290,6 +291,14 @@ public:
                       double RotationY0, bool UseRotationCenter);
     void ScaleObject(clsSelection* SelectionEngine, IPatternWindow* Target, double XValue, double YValue,
                      double ScaleX0, double ScaleY0, bool UseScaleCenter, bool Absolute);
+    // The mean of the selected points of one kind, unzoomed; none when no
+    // point of the kind is selected. The cross-section centre leaves out a
+    // closing point that rounds to point 1 of its cross section.
+    std::optional<Vertex> GetUserPointsCenter() const;
+    std::optional<Vertex> GetSegmentPointsCenter() const;
+    std::optional<Vertex> GetCrossSectionPointsCenter(std::int32_t SegmentIndex) const;
+    std::optional<Vertex> GetMeshPointsCenter() const;
+    std::optional<Vertex> GetElementPointsCenter() const;
     // Appends a point to segment Index (0 = a new segment); returns the index.
     std::int32_t UserDrawSegment(platform::Surface& Target, double X, double Y, std::int32_t Index);
     // Swaps the segment under the pointer with segment TargetIndex; outside
@@ -310,6 +319,9 @@ public:
     void CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
     void FlipMeshNormals();
     void RemoveCrossSections(bool AllCrossSections);
+    // Gives every selected outline point a circle about the symmetry axis
+    // through it; counts that make no circle change nothing.
+    void BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDivisions);
     std::int32_t CrossSectionGetPointCount(std::int32_t SegmentIndex) const;
     void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
 
@@ -330,6 +342,14 @@ public:
     void Zoom(double F);
 
 private:
+    // Kinds of points a transformation of the selection visits.
+    enum PointKinds : unsigned { KindUser = 1, KindOutline = 2, KindCross = 4, KindMesh = 8, KindTile = 16 };
+    // Applies Op(point, centre) to the selected points of the kinds, each
+    // kind about Pivot or, without one, its own centre (src/tools).
+    template <class Op>
+    void TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
+    void FlipSelected(IPatternWindow* Target, bool Vertical);
+
     VertexList UserPoints;
     CowList<Segment> Segments;
     Vertex Symmetry;

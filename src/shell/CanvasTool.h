@@ -21,6 +21,7 @@ struct ToolState {
     float MoveStartY = 0;
     bool MoveDragging = false;
     bool MoveDragMoved = false;  // the drag has moved the selection
+    bool MoveDragChanged = false;  // the drag has moved a selected point: its release records the step
     bool RotateDragging = false;
     bool RotatePivotFixed = false;  // a right click pins the pivot, the next frees it
     bool ScaleDragging = false;

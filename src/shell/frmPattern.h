@@ -214,6 +214,9 @@ public:
     // The canvas picture (picPattern) and what is drawn on it.
     platform::PictureBox* CanvasPicture() const { return CanvasControls->picPattern(); }
     platform::Surface& CanvasSurface();
+    platform::Surface* MeasuringSurface() override { return &CanvasSurface(); }
+    QString MeshSliceCountText() const override;
+    QString MeshSubdivisionText() const override;
     void ResizeCanvasPicture(int Width, int Height) override;
     bool ViewGrid() const override;
     void ToggleGrid() override;

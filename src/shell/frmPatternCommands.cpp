@@ -371,6 +371,16 @@ void frmPattern::CreateJoints(double RenderZoom, double JointSize, bool LeftRigh
     RefreshWindow(true);
 }
 
+QString frmPattern::MeshSliceCountText() const
+{
+    return modView::ControlText(ToolWindow::MeshOptions, ControlNames::txtConvertSliceCount, QStringLiteral("8"));
+}
+
+QString frmPattern::MeshSubdivisionText() const
+{
+    return modView::ControlText(ToolWindow::MeshOptions, ControlNames::txtSubdivisionX, QStringLiteral("3"));
+}
+
 void frmPattern::RotateObject(double Theta)
 {
     if (RefusedWhileBusy())

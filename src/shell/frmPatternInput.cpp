@@ -195,6 +195,10 @@ void frmPattern::CanvasMouseUp(const QMouseEvent* e)
     const std::shared_ptr<clsSelection> selection = SelectionEngine;
     clsSampler* sampler = PatternSampler.get();
 
+    if (!event.Ctrl() && Tool.MoveDragChanged) {
+        Tool.MoveDragChanged = false;
+        AddHistoryStep(QStringLiteral("Move Objects"), QStringLiteral("PointMove"));
+    }
     if (!event.Ctrl() && Tool.MoveDragging && Tool.MoveDragMoved) {
         // The end of a move drag, whatever tool is armed by now: near its
         // start it counts as a click.
@@ -226,8 +230,7 @@ void frmPattern::DragOver(const DragSource& Source, float X, float Y)
         GetSymmetryLine()->move(GetSymmetryLine()->x(), 0);
 }
 
-// The scale tool's fixed pivot survives a change of tool; its drag, like the
-// rotate tool's, does not.
+// A change of tool frees both pivots and ends their drags.
 void frmPattern::ResetDrawingModes()
 {
     Tool.DrawnSegmentIndex = 0;
@@ -236,6 +239,7 @@ void frmPattern::ResetDrawingModes()
     Tool.RotateDragging = false;
     Tool.RotatePivotFixed = false;
     Tool.ScaleDragging = false;
+    Tool.ScalePivotFixed = false;
     Tool.LineStarted = false;
     Tool.CircleStarted = false;
     modUI::ToolClickStep = 0;

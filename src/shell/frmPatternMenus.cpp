@@ -8,6 +8,7 @@
 #include "modView.h"
 #include "platform/MenuNames.h"
 #include "select/clsSelection.h"
+#include "tools/frmMRS.h"
 #include "view/CanvasProperties.h"
 #include "view/clsRuler.h"
 #include "view/clsView.h"
@@ -149,6 +150,7 @@ void frmPattern::BuildMenus()
     Item(edit, mnuDelete, QStringLiteral("Delete"), [this] { DeleteObjects(); }, K(Qt::Key_Delete));
 
     QMenu* transform = Menu(this, mnuEditTransform, QStringLiteral("Transform"));
+    frmMRS::Register();
     Item(transform, mnuTransformMove, QStringLiteral("Move [M]"), &modUI::TogglePointMove, {}, true);
     Item(transform, mnuTransformRotate, QStringLiteral("Rotate [R]"), &modUI::TogglePointRotate, {}, true);
     Item(transform, mnuTransformScale, QStringLiteral("Scale [S]"), &modUI::TogglePointScale, {}, true);

@@ -181,11 +181,12 @@ TEST_F(Redraw, TheCaptionIsRebuiltOnEveryCallAndThePivotMarkAlsoOnThinnedCalls)
     Now += 1;
     EXPECT_EQ(Run(false), (QStringList{"NavigatorView", "Guides", "Origin", "MC 60 80"}));
     EXPECT_EQ(W->windowTitle(), QStringLiteral("Untitled - Mesh & Segments @ 50%"));
-    // Pinned but not armed: no mark. The scale tool's pivot likewise.
+    // Pinned but not armed: no mark. The scale tool's pivot likewise (a
+    // change of tool frees it, so it is pinned after arming).
+    modUI::TogglePointScale();
     W->Tool.ScalePivotFixed = true;
     W->Tool.ScalePivotX = 10;
     W->Tool.ScalePivotY = 5;
-    modUI::TogglePointScale();
     EXPECT_EQ(Run(false), (QStringList{"NavigatorView", "Guides", "Origin", "MC 20 10"}));
     // A zoom of 0 marks nothing rather than dividing by it.
     W->GetMeshEngine()->ZoomFactor = 0;
