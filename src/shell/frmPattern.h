@@ -193,6 +193,9 @@ public:
     };
     // True, after logging the refusal, while the window is busy.
     bool RefusedWhileBusy() const;
+    // Closing was asked for while the outline trace runs: the trace ends at
+    // its next check and the window then closes; or the window is gone.
+    bool IsClosing() const { return CloseAfterSample || Unloaded; }
 
     // ---- Redraws held back ----------------------------------------------------
     // While a hold lives, the redraws asked of the window wait; when the last
@@ -291,6 +294,8 @@ private:
     std::optional<bool> HeldRedraw;  // asked while held: whether at once
     bool Unloaded = false;
     int BusyDepth = 0;
+    bool Sampling = false;
+    bool CloseAfterSample = false;
 
     // The open and save dialogs' last chosen file.
     QString LastDialogFileName;

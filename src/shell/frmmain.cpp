@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "Toolbar.h"
 #include "frmHistory.h"
+#include "tools/frmSampling.h"
 #include "frmProperties.h"
 #include "tools/frmSegmentPrimitives.h"
 #include "frmSplash.h"
@@ -105,6 +106,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     modUI::LoadToolbarImages();
     frmProperties::Register();
     frmHistory::Register();
+    frmSampling::Register();
     frmSegmentPrimitives::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
