@@ -3,6 +3,8 @@
 // own members elsewhere.
 #pragma once
 
+#include "Records.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -75,6 +77,20 @@ public:
     void Sample(IPatternWindow* Target, std::int32_t SampleColor, std::int32_t DeltaSampleColor,
                 double SamplerRadius, double SampleAngle, std::int32_t SamplerDirection, std::int32_t Size,
                 std::int32_t Color, double StartAngle);
+    // Fills the trace record with the walk from (X1, Y1) to (X2, Y2): the
+    // start, every outline point taken, the target.
+    void SampleSegment(IPatternWindow* Target, double X1, double Y1, double X2, double Y2,
+                       std::int32_t SampleColor, std::int32_t DeltaSampleColor, double SamplerRadius,
+                       double SampleAngle, std::int32_t SamplerDirection, double StartAngle);
+    // The first direction (radians, from +X, clockwise on the screen) of a
+    // sweep after the step from A to B: at right angles to it, up after a
+    // horizontal or vertical step.
+    static double SweepStartAngle(const Vertex& A, const Vertex& B);
+    // The last walk (reused by every trace).
+    const Segment& TraceRecord() const { return Trace; }
+    // The probes and sweeps of the last walk.
+    std::int64_t TraceProbes = 0;
+    std::int64_t TraceSweeps = 0;
 
     // ---- Snapping (src/select) -------------------------------------------------
     // While the document of Target has a symmetry axis, an X within 5 zoomed
@@ -84,4 +100,5 @@ public:
 
 private:
     CanvasRecord Canvas;
+    Segment Trace;
 };

@@ -182,6 +182,15 @@ void Line(const P& px, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::i
 {
     const std::int64_t w = px.w, h = px.h;
     const std::int64_t dx = x2 - x1, dy = y2 - y1;
+    // A row or a column: its pixels clipped at once.
+    if (dy == 0) {
+        px.Span(y1, dx > 0 ? x1 : x2 + 1, dx > 0 ? x2 - 1 : x1);
+        return;
+    }
+    if (dx == 0) {
+        px.Column(x1, dy > 0 ? y1 : y2 + 1, dy > 0 ? y2 - 1 : y1);
+        return;
+    }
     if (x1 >= 0 && x1 < w && x2 >= 0 && x2 < w && y1 >= 0 && y1 < h && y2 >= 0 && y2 < h) {
         LineFrom(px, px.Row(y1) + x1, px.bpl / std::int64_t(sizeof(QRgb)), dx, dy);
         return;

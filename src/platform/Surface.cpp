@@ -121,6 +121,32 @@ void Surface::Run::LineFrom(std::int64_t at, std::int64_t dx, std::int64_t dy, s
     WithMode(colour, [&](const auto& px) { raster::LineFrom(px, start, m_stride, dx, dy); });
 }
 
+void Surface::Run::Columns(const std::vector<std::int64_t>& columns, std::int64_t y1, std::int64_t y2,
+                           std::int32_t colour)
+{
+    if (!m_bits || y1 == y2)
+        return;
+    // The rows of the lines (end row left out) within the store.
+    const std::int64_t top = std::max(y1 < y2 ? y1 : y2 + 1, m_oy) - m_oy;
+    const std::int64_t bottom = std::min(y1 < y2 ? y2 - 1 : y1, m_oy + m_h - 1) - m_oy;
+    std::vector<std::int32_t> inside;
+    for (const std::int64_t x : columns) {
+        if (x >= m_ox && x < m_ox + m_w)
+            inside.push_back(std::int32_t(x - m_ox));
+    }
+    if (top > bottom || inside.empty())
+        return;
+    WithMode(colour, [&](const auto& pixels) {
+        // A copy the stores below cannot reach, so its colour stays in a register.
+        const auto px = pixels;
+        for (std::int64_t y = top; y <= bottom; ++y) {
+            QRgb* row = px.Row(y);
+            for (const std::int32_t x : inside)
+                px.Set(row[x]);
+        }
+    });
+}
+
 void Surface::Run::AnySquare(double x, double y, double k, std::int32_t colour)
 {
     const std::int64_t l = ToPixel(x - k), t = ToPixel(y - k), r = ToPixel(x + k), b = ToPixel(y + k);

@@ -203,6 +203,11 @@ public:
         inline void Line(const PixelPoint& a, const PixelPoint& b, std::int32_t colour);
         // The same for two points that the store Holds, with fewer checks.
         inline void LineInside(const PixelPoint& a, const PixelPoint& b, std::int32_t colour);
+        // For each x of `columns`, the line from (x, y1) towards (x, y2):
+        // the same pixels, written row by row, so that many such lines cost
+        // about one pass over the rows they cross.
+        void Columns(const std::vector<std::int64_t>& columns, std::int64_t y1, std::int64_t y2,
+                     std::int32_t colour);
         // The outline of (x - k, y - k)-(x + k, y + k), right and bottom edge
         // lines left out, as RectangleOutline draws it: the squares of point
         // handles.

@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -449,6 +450,8 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool Sho
 {
     RegisterToolbarActions();
     auto* w = new frmPattern;
+    // Every switch below redraws; the window is drawn once it is in place.
+    std::optional<frmPattern::RedrawHold> hold(std::in_place, w);
     w->SetRuler(std::make_shared<clsRuler>());
     w->SetView(std::make_shared<clsView>());
     w->setSelectionEngine(std::make_shared<clsSelection>());
@@ -497,6 +500,7 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool Sho
 
     w->getHistoryEngine()->Add(w, QStringLiteral("New File"), QStringLiteral("New"));
     w->SetChanged(false);
+    hold.reset();
 
     // The canvas chosen in the dialog is part of making the window: the
     // new document is still unchanged.

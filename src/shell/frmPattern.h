@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class clsDirectX;
 class clsHistory;
@@ -196,6 +197,26 @@ public:
     };
     // True, after logging the refusal, while the window is busy.
     bool RefusedWhileBusy() const;
+    // Closing was asked for while the outline trace runs: the trace ends at
+    // its next check and the window then closes; or the window is gone.
+    bool IsClosing() const { return CloseAfterSample || Unloaded; }
+
+    // ---- Redraws held back ----------------------------------------------------
+    // While a hold lives, the redraws asked of the window wait; when the last
+    // hold ends, the window is drawn once if any was asked for, or if its
+    // visible part changed meanwhile. Steps that would each redraw (making
+    // the window, opening a file) show only their end state.
+    class RedrawHold {
+    public:
+        explicit RedrawHold(frmPattern* Window);
+        ~RedrawHold();
+        RedrawHold(const RedrawHold&) = delete;
+        RedrawHold& operator=(const RedrawHold&) = delete;
+
+    private:
+        QPointer<frmPattern> Window;
+    };
+    bool RedrawHeld() override { return HoldsRedraw(false); }
 
     // ---- IDocumentWindow ---------------------------------------------------
     QList<QMenu*> WindowMenus() const override { return Menus; }
@@ -243,6 +264,9 @@ private:
     void FillWindowList(QMenu* list);
     // The window became the active child of the frame.
     void Activated();
+    // True while a hold lives, noting a redraw asked now for its end
+    // (RefreshNow as for RefreshWindow).
+    bool HoldsRedraw(bool RefreshNow);
     // Refills File Properties when this is the active window.
     void ShowFileProperties();
     // The close went through: the render engine goes, the window lets go.
@@ -270,8 +294,12 @@ private:
     bool RefreshBusy = false;
     std::int32_t LastRefreshTick = 0;
     bool FullRedrawDone = false;  // LastRefreshTick holds a time
+    int RedrawHolds = 0;
+    std::optional<bool> HeldRedraw;  // asked while held: whether at once
     bool Unloaded = false;
     int BusyDepth = 0;
+    bool Sampling = false;
+    bool CloseAfterSample = false;
 
     // The open and save dialogs' last chosen file.
     QString LastDialogFileName;

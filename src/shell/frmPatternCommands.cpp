@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -464,6 +465,11 @@ void frmPattern::Sample()
     };
     {
         const BusyGuard busy(this);
+        Sampling = true;
+        struct Done {
+            frmPattern* Window;
+            ~Done() { Window->Sampling = false; }
+        } done{this};
         modNavigator::ZoomOriginalSize(this);
         toOrigin();
         if (!self || Unloaded)
@@ -484,8 +490,16 @@ void frmPattern::Sample()
     }
     AddHistoryStep(QStringLiteral("Sample Segment"), QStringLiteral("Sampler"));
     toOrigin();
-    if (self && !Unloaded)
-        RefreshWindow(true);
+    if (!self || Unloaded)
+        return;
+    RefreshWindow(true);
+    if (CloseAfterSample) {
+        CloseAfterSample = false;
+        if (QMdiSubWindow* sub = SubWindow())
+            sub->close();
+        else
+            close();
+    }
 }
 
 void frmPattern::SetInfoText(double X0, double Y0)

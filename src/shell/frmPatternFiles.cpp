@@ -4,6 +4,7 @@
 #include "ToolModes.h"
 #include "clsHistory.h"
 #include "frmPattern.h"
+#include "modProgress.h"
 #include "model/clsMesh.h"
 #include "modView.h"
 #include "platform/Dialogs.h"
@@ -32,6 +33,8 @@ bool frmPattern::LoadFile()
 {
     QCoreApplication::processEvents();
     const QString file = platform::GetOpenFileName(this, QStringLiteral("Open"), DocumentFilter, LastDialogFileName);
+    // The window is drawn once, when the document is in place and fitted.
+    const RedrawHold hold(this);
     if (!file.isEmpty()) {
         LastDialogFileName = file;
         bool loaded = false;
@@ -101,7 +104,12 @@ bool frmPattern::Save(bool SaveAs)
 
 bool frmPattern::QueryClose()
 {
-    // A window waits for its running operation to end before it closes.
+    // A window waits for its running operation to end before it closes; a
+    // trace is ended first and closes the window afterwards.
+    if (Sampling && !CloseAfterSample) {
+        CloseAfterSample = true;
+        modProgress::CancelProgress();
+    }
     if (RefusedWhileBusy())
         return false;
     if (OutputMode == OutputMode::Render || !Changed)

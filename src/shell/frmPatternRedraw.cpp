@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 void frmPattern::ClearScreen()
 {
@@ -21,9 +22,36 @@ void frmPattern::ClearScreen()
     canvas.Rect(0, 0, CanvasPicture()->width(), CanvasPicture()->height(), true);
 }
 
+frmPattern::RedrawHold::RedrawHold(frmPattern* w) : Window(w)
+{
+    if (w)
+        ++w->RedrawHolds;
+}
+
+frmPattern::RedrawHold::~RedrawHold()
+{
+    if (!Window || --Window->RedrawHolds > 0)
+        return;
+    const std::optional<bool> asked = std::exchange(Window->HeldRedraw, std::nullopt);
+    if (Window->Unloaded)
+        return;
+    if (asked)
+        Window->RefreshWindow(*asked);
+    else if (Window->StoreStale || Window->CanvasSurface().VisibleRect() != Window->DrawnVisible)
+        Window->RefreshWindow(true);
+}
+
+bool frmPattern::HoldsRedraw(bool RefreshNow)
+{
+    if (RedrawHolds <= 0)
+        return false;
+    HeldRedraw = HeldRedraw.value_or(false) || RefreshNow;
+    return true;
+}
+
 void frmPattern::RefreshWindow(bool RefreshNow)
 {
-    if (RefreshBusy)
+    if (RefreshBusy || HoldsRedraw(RefreshNow))
         return;
     RefreshBusy = true;
     struct Done {

@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "Toolbar.h"
 #include "frmHistory.h"
+#include "tools/frmSampling.h"
 #include "frmProperties.h"
 #include "tools/frmSegmentPrimitives.h"
 #include "frmSplash.h"
@@ -107,6 +108,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmProperties::Register();
     frmHistory::Register();
     frmObjectProperties::Register();
+    frmSampling::Register();
     frmSegmentPrimitives::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
@@ -300,11 +302,8 @@ void frmmain::AppendMessage(const QString& message)
 
 void frmmain::FileNew() { modGlobal::CreatePatternWindow(OutputMode::Pattern, true); }
 
-void frmmain::FileOpen()
-{
-    if (IDocumentWindow* w = modGlobal::OpenPatternFile())
-        w->RefreshWindow(true);
-}
+// The opened window has drawn itself, fitted, once its document was in place.
+void frmmain::FileOpen() { modGlobal::OpenPatternFile(); }
 
 bool frmmain::event(QEvent* e)
 {

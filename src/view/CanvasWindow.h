@@ -37,6 +37,9 @@ public:
     // Lays the area out after the canvas picture changed; the canvas is drawn
     // again after the event.
     virtual void ResizeWindow() = 0;
+    // True while the window holds its redraws back: a drawing asked now is
+    // left to the one redraw that ends the hold.
+    virtual bool RedrawHeld() = 0;
     // Shows the canvas the canvas object now holds, then a full redraw.
     virtual void ApplyCanvas() = 0;
     virtual void SetChanged(bool Value) = 0;

@@ -68,6 +68,8 @@ frmGuides::frmGuides(QWidget* parent) : QWidget(parent)
     ListGuides->setColumnCount(2);
     ListGuides->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Position")});
     ListGuides->setRootIsDecorated(false);
+    // One line of text a row: the list sizes every row as the first.
+    ListGuides->setUniformRowHeights(true);
     ListGuides->setSelectionMode(QAbstractItemView::SingleSelection);
     ListGuides->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListGuides->header()->setStretchLastSection(false);

@@ -17,12 +17,14 @@
 #include "platform/Colour.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
+#include "platform/SurfaceRun.h"
 #include "shell/modView.h"
 #include "view/clsView.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -266,7 +268,7 @@ DragSource clsRuler::GuideAt(ICanvasWindow* Target, QPoint P) const
 
 void clsRuler::DrawGuides(ICanvasWindow* Target)
 {
-    if (!Target)
+    if (!Target || Target->RedrawHeld())
         return;
     const auto view = Target->GetView();
     const bool shown = view && view->ViewGuides();
@@ -297,21 +299,43 @@ void clsRuler::DrawGuides(ICanvasWindow* Target)
                 lines[std::size_t(at)] = *last;
         }
     }
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i] >= 0) {
-            const double x = visible.left() + double(i);
-            canvas->Surface().Line(x, 0, x, canvas->height(), columns[i]);
+    // Each line is a one-pixel run across the picture, end pixel left out,
+    // written straight into the back store; the columns of one colour
+    // together, row by row.
+    std::optional<platform::PixelPoint> end;
+    {
+        platform::Surface::Run run(canvas->Surface());
+        const std::int64_t w = canvas->width(), h = canvas->height();
+        std::vector<std::pair<std::int32_t, std::vector<std::int64_t>>> byColour;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] < 0)
+                continue;
+            auto group = std::find_if(byColour.begin(), byColour.end(),
+                                      [&](const auto& g) { return g.first == columns[i]; });
+            if (group == byColour.end())
+                group = byColour.insert(byColour.end(), {columns[i], {}});
+            const std::int64_t x = visible.left() + std::int64_t(i);
+            group->second.push_back(x);
+            end = platform::PixelPoint{x, h};
+        }
+        for (const auto& [colour, xs] : byColour)
+            run.Columns(xs, 0, h, colour);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i] >= 0) {
+                const std::int64_t y = visible.top() + std::int64_t(i);
+                end = platform::PixelPoint{w, y};
+                run.Line({0, y}, *end, rows[i]);
+            }
         }
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] >= 0) {
-            const double y = visible.top() + double(i);
-            canvas->Surface().Line(0, y, canvas->width(), y, rows[i]);
-        }
-    }
-    // The canvas keeps the colour of the last guide.
+    // The canvas keeps the colour of the last guide and the end of the last
+    // line drawn.
     if (last)
         canvas->Surface().ForeColor = *last;
+    if (end) {
+        canvas->Surface().CurrentX = double(end->x);
+        canvas->Surface().CurrentY = double(end->y);
+    }
 }
 
 // ---- Document file ------------------------------------------------------------------------

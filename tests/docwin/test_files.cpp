@@ -450,3 +450,88 @@ TEST_F(FileCommands, AnOpenedDocumentShowsItsSegmentsOnTheCanvas)
     }
     EXPECT_GT(blue, 10);
 }
+
+namespace {
+
+// Counts the full redraws of a window, noting the canvas size and the
+// guides present at each, and draws as usual.
+class FullRedraws : public RedrawSteps {
+public:
+    QList<QSize> Sizes;
+    QList<std::int32_t> Guides;
+    void DrawSetArea(frmPattern& w, double X1, double Y1, double X2, double Y2) override
+    {
+        Sizes << w.CanvasPicture()->size();
+        Guides << w.getRuler()->HGuideCount + w.getRuler()->VGuideCount;
+        RedrawSteps::DrawSetArea(w, X1, Y1, X2, Y2);
+    }
+};
+
+}  // namespace
+
+// An Open draws the new window in full once, after the document is in place
+// and fitted, whichever way it is asked for; a cancelled Open draws the
+// fitted empty window once. What shows is the whole document.
+TEST_F(FileCommands, AnOpenDrawsTheWindowOnceWithTheDocumentInPlace)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    Segment s;
+    s.Points = {Vertex{}, Vertex{100, 100, 255, 5, false}, Vertex{400, 100, 255, 5, false}};
+    s.PointCount = 2;
+    w->GetMeshEngine()->AddSegment(s);
+    w->GetMeshEngine()->EditSegment(1, QStringLiteral("Edge"), platform::RGB(0, 0, 255));
+    w->getRuler()->AddHGuide(300);
+    w->getRuler()->AddVGuide(500);
+    const QString file = Path("guided.xml");
+    {
+        ScriptedFiles files{file};
+        ASSERT_TRUE(w->Save(false));
+    }
+
+    const struct {
+        const char* Way;
+        QString File;
+        std::function<void()> Open;
+    } cases[] = {
+        {"frame key", file, [this] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); }},
+        {"window menu", file, [w] { ItemOf(w, "mnuFileOpen")->trigger(); }},
+        {"cancelled", QString(), [this] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Way);
+        // The new window is active when the file is chosen.
+        auto redraws = std::make_shared<FullRedraws>();
+        platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
+            if (frmPattern* made = Active(); made && made != w)
+                made->SetRedrawSteps(redraws);
+            return c.File;
+        });
+        c.Open();
+        Flush();
+        platform::SetFileDialogHandler({});
+        frmPattern* opened = Active();
+        ASSERT_TRUE(opened && opened != w);
+        ExpectFitted(opened);
+        platform::PictureBox* pic = opened->CanvasPicture();
+        const platform::Surface& surface = pic->Surface();
+        ASSERT_EQ(redraws->Sizes.size(), 1);
+        EXPECT_EQ(redraws->Sizes[0], pic->size());
+        EXPECT_EQ(redraws->Guides[0], c.File.isEmpty() ? 0 : 2);
+
+        if (!c.File.isEmpty()) {
+            // The segment, the horizontal guide and the vertical one.
+            const double z = opened->GetMeshEngine()->ZoomFactor;
+            const auto at = [z](double v) { return int(std::nearbyint(v * z)); };
+            EXPECT_NE(surface.Point(at(250), at(100)), surface.BackColor);
+            EXPECT_EQ(surface.Point(at(200), at(300)), modSettings::GuideColor);
+            EXPECT_NE(surface.Point(at(500), at(200)), surface.BackColor);
+        }
+        // The same picture as a full redraw now gives.
+        const QImage shown = surface.Store().copy();
+        opened->RefreshWindow(true);
+        EXPECT_EQ(surface.Store(), shown);
+        opened->CloseWindow();
+        Flush();
+    }
+}

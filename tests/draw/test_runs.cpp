@@ -285,6 +285,30 @@ TEST_F(DrawTest, HandleSquaresAtTheEdgesAndBeyond32BitsAreThoseOfTheRectangleCal
     pic->Mode = DrawMode::Copy;
 }
 
+TEST(DrawingRuns, ColumnsAreTheirLinesDrawnOneByOne)
+{
+    // Columns inside, on the edges and outside of a store that begins at
+    // (47, 46), rows running either way, within it, over its edges or past
+    // it, in every mode; a column given twice is drawn twice.
+    const std::vector<std::int64_t> xs{10, 46, 47, 48, 90, 120, 146, 147, 400, 48};
+    const std::pair<std::int64_t, std::int64_t> spans[] = {{0, 300}, {300, 0}, {50, 60}, {60, 50},
+                                                           {46, 47}, {145, 146}, {0, 46}, {200, 300}};
+    for (const DrawMode mode : {DrawMode::Copy, DrawMode::Xor, DrawMode::Invert}) {
+        for (const auto& [y1, y2] : spans) {
+            SCOPED_TRACE(testing::Message() << int(mode) << ": " << y1 << " to " << y2);
+            Canvas lines(400, 300, 47, 46, 100, 100), columns(400, 300, 47, 46, 100, 100);
+            lines.picture->Mode = columns.picture->Mode = mode;
+            for (const std::int64_t x : xs)
+                lines.picture->Line(double(x), double(y1), double(x), double(y2), RGB(0, 0, 255));
+            {
+                platform::Surface::Run run(*columns.picture);
+                run.Columns(xs, y1, y2, RGB(0, 0, 255));
+            }
+            EXPECT_EQ(columns.picture->Store(), lines.picture->Store());
+        }
+    }
+}
+
 TEST_F(DrawTest, ShortAndLongLinesFollowOneRuleInEveryModeAndAtTheEdges)
 {
     // Every direction up to 9 pixels: the copy-mode line (tables for the

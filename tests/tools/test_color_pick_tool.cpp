@@ -11,20 +11,12 @@ protected:
     void SetUp() override
     {
         CommandTest::SetUp();
-        modView::RegisterToolWindow(modView::ToolWindow::Sampler, [this] {
-            auto* w = new QWidget;
-            Box = new ColorBox(w);
-            Box->setObjectName(QStringLiteral("picSampleColor"));
-            Box->SetColor(Unset);
-            return w;
-        });
-        modUI::ToggleColorPick();
+        QWidget* sampler = modView::GetToolWindow(modView::ToolWindow::Sampler);
+        ASSERT_TRUE(sampler);
+        Box = sampler->findChild<ColorBox*>(QStringLiteral("picSampleColor"));
         ASSERT_TRUE(Box);
-    }
-    void TearDown() override
-    {
-        CommandTest::TearDown();
-        modView::RegisterToolWindow(modView::ToolWindow::Sampler, {});
+        Box->SetColor(Unset);
+        modUI::ToggleColorPick();
     }
 
     static constexpr std::int32_t Unset = 0x010203;
