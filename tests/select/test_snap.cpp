@@ -182,3 +182,25 @@ TEST_F(Snap, EachKindStartsWhereTheOneBeforeLeftThePointer)
     EXPECT_TRUE(s.User);
     EXPECT_TRUE(s.Segment);
 }
+
+// A point drawn where the grid snap put the pointer lands on the crossing.
+TEST_F(Snap, APointDrawnNearAGridCrossingLandsOnIt)
+{
+    modGlobal::FindMenuItem(W, QStringLiteral("mnuSnapToGrid"))->trigger();
+    ASSERT_TRUE(W->GetView()->SnapToGrid());
+    modUI::ToggleSegmentPolygon();
+    const std::int32_t before = Doc().SegmentCount;
+    MoveTo(52, 47);
+    ASSERT_EQ(Warps.last(), Global(50, 50));
+    // The window system's click comes where the pointer was put.
+    const QPoint at = W->CanvasPicture()->mapFromGlobal(Warps.last());
+    Now += 100;
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, at.x(), at.y());
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at.x(), at.y());
+    ASSERT_EQ(Doc().SegmentCount, before + 1);
+    const Segment& s = Doc().SegmentList().at(Doc().SegmentCount);
+    ASSERT_GE(s.PointCount, 1);
+    EXPECT_EQ(s.Points.at(1).X, 50);
+    EXPECT_EQ(s.Points.at(1).Y, 50);
+    modUI::ToggleSegmentPolygon();
+}
