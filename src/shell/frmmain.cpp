@@ -9,6 +9,7 @@
 #include "frmHistory.h"
 #include "tools/frmSampling.h"
 #include "frmProperties.h"
+#include "mesh/frmMesh.h"
 #include "tools/frmSegmentPrimitives.h"
 #include "frmSplash.h"
 #include "modGlobal.h"
@@ -110,6 +111,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmObjectProperties::Register();
     frmSampling::Register();
     frmSegmentPrimitives::Register();
+    frmMesh::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 

@@ -312,6 +312,9 @@ TEST_F(Commands, TheTextToolFillsTheDialogFromTheTextUnderThePointer)
 TEST_F(Commands, ToolWindowValuesComeFromTheNamedControlOrTheDefault)
 {
     using modView::ToolWindow;
+    // No window: the real one goes, a stand-in comes below.
+    modView::RegisterToolWindow(ToolWindow::MeshOptions, {});
+    delete modView::GetToolWindow(ToolWindow::MeshOptions);
     EXPECT_EQ(modView::ControlText(ToolWindow::MeshOptions, "txtSubdivisionX", "3"), QStringLiteral("3"));
     QPointer<QLineEdit> box;
     modView::RegisterToolWindow(ToolWindow::MeshOptions, [&] {
