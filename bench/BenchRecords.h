@@ -3,6 +3,15 @@
 
 #include "model/Records.h"
 
+#include <malloc.h>
+
+// Bytes in use on the heap (small blocks plus mmapped large ones).
+inline long long HeapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return static_cast<long long>(mi.uordblks + mi.hblkhd);
+}
+
 // Segment number s with points 1..n, sized exactly (no spare capacity).
 inline Segment BenchSegment(int s, int n)
 {

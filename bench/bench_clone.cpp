@@ -11,12 +11,6 @@
 #include <vector>
 
 namespace {
-// Bytes in use on the heap (small blocks plus mmapped large ones).
-long long HeapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return static_cast<long long>(mi.uordblks + mi.hblkhd);
-}
 }  // namespace
 
 namespace {

@@ -23,13 +23,6 @@ namespace {
 constexpr int kPoints = 100000;
 constexpr int kSteps = 1000;
 
-// Bytes in use on the heap (small blocks plus mmapped large ones).
-long long HeapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return static_cast<long long>(mi.uordblks + mi.hblkhd);
-}
-
 std::shared_ptr<clsMesh> MakeDocument(int segments, int points)
 {
     const int perSegment = points / segments;

@@ -2,6 +2,7 @@
 // traced between two user points on it, against as many bare pixel reads
 // plus one event-loop pass per sweep; the memory the trace adds; and a
 // blank picture of the same size.
+#include "BenchRecords.h"
 #include "model/PatternWindow.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kSide = 4000;
 constexpr double kCircle = 1800;
-
-long long HeapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return static_cast<long long>(mi.uordblks + mi.hblkhd);
-}
 
 // A window without widgets: the document and its sampler only.
 class BareWindow : public IPatternWindow {

@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "Toolbar.h"
 #include "frmHistory.h"
+#include "frmPattern.h"
 #include "tools/frmSampling.h"
 #include "frmProperties.h"
 #include "mesh/frmMesh.h"
@@ -33,10 +34,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 frmmain* g_frame = nullptr;
@@ -327,9 +330,20 @@ void frmmain::changeEvent(QEvent* e)
 // keeps them all.
 void frmmain::closeEvent(QCloseEvent* e)
 {
-    if (platform::MsgBox(QStringLiteral("Do you really want to Quit Corvane?"), platform::MsgButtons::YesNo,
+    const bool confirmed = std::exchange(m_quitConfirmed, false);
+    if (!confirmed &&
+        platform::MsgBox(QStringLiteral("Do you really want to Quit Corvane?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Exclamation) != platform::MsgResult::Yes) {
         e->ignore();
+        return;
+    }
+    // A running operation stops at its next step, as for File > Quit; the
+    // documents are asked once it has ended.
+    if (OperationRunning()) {
+        modProgress::RequestQuit();
+        m_quitConfirmed = true;
+        e->ignore();
+        CloseWhenIdle();
         return;
     }
     // The close check lets events through: a window closed meanwhile is
@@ -340,6 +354,7 @@ void frmmain::closeEvent(QCloseEvent* e)
     for (const QPointer<QMdiSubWindow>& sub : subs) {
         IDocumentWindow* doc = sub ? DocumentOf(sub) : nullptr;
         if (doc && !doc->QueryClose()) {
+            modProgress::ClearQuitRequest();
             e->ignore();
             return;
         }
@@ -354,4 +369,26 @@ void frmmain::closeEvent(QCloseEvent* e)
     }
     e->accept();
     modGlobal::QuitApplication();
+}
+
+bool frmmain::OperationRunning() const
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        const auto* window = dynamic_cast<const frmPattern*>(DocumentOf(sub));
+        if (window && window->IsBusy())
+            return true;
+    }
+    return false;
+}
+
+void frmmain::CloseWhenIdle()
+{
+    QTimer::singleShot(10, this, [this] {
+        if (!m_quitConfirmed)
+            return;
+        if (OperationRunning())
+            CloseWhenIdle();
+        else
+            close();
+    });
 }

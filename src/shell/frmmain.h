@@ -58,8 +58,13 @@ private:
     void BuildToolbar();
     void BuildStatusStrip();
     void ShowMenus();
+    bool OperationRunning() const;
+    void CloseWhenIdle();
 
     QMdiArea* m_mdi = nullptr;
+    // The quit was answered Yes while an operation ran: the close goes on,
+    // without asking again, once it has ended.
+    bool m_quitConfirmed = false;
     QToolBar* m_toolbar = nullptr;
     QMap<QString, QAction*> m_buttons;
     QList<QMenu*> m_ownMenus;

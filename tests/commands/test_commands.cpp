@@ -188,7 +188,7 @@ TEST_F(Commands, AnsweredYesTheSubsystemOneOperationsRun)
     }
 }
 
-TEST_F(Commands, DeletingTheAxisMarksTheDocumentChangedWithoutAStep)
+TEST_F(Commands, DeletingTheAxisMarksTheDocumentChangedWithOnlyTheDeselectStep)
 {
     for (const bool hasAxis : {true, false}) {
         SCOPED_TRACE(hasAxis);

@@ -9,7 +9,19 @@
 
 using namespace testsupport;
 
-class OutlineSampler : public SamplerTest {};
+class OutlineSampler : public SamplerTest {
+protected:
+    // A line across the picture and user points for two pairs along it.
+    void TwoPairsOnALine()
+    {
+        Picture();
+        HLine(0, 99, 50);
+        SetPicture();
+        AddUserPoint(10, 50);
+        AddUserPoint(90, 50);
+        AddUserPoint(10, 50);
+    }
+};
 
 TEST_F(OutlineSampler, TheFirstProbeLooksAtTheStartAngle)
 {
@@ -241,12 +253,7 @@ TEST_F(OutlineSampler, TheWindowIsBusyWhileItTraces)
 
 TEST_F(OutlineSampler, ClosingTheWindowEndsTheTraceThenCloses)
 {
-    Picture();
-    HLine(0, 99, 50);
-    SetPicture();
-    AddUserPoint(10, 50);
-    AddUserPoint(90, 50);
-    AddUserPoint(10, 50);
+    TwoPairsOnALine();
     auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
     QPointer<frmPattern> w(W);
     OnProgress closing(log, 3, [w] { w->SubWindow()->close(); });
@@ -257,4 +264,30 @@ TEST_F(OutlineSampler, ClosingTheWindowEndsTheTraceThenCloses)
     EXPECT_FALSE(w);
     EXPECT_EQ(mesh->SegmentCount, 1);  // the pair under way, ended early
     EXPECT_TRUE(Frame->DocumentWindows().isEmpty());
+}
+
+// Quitting the frame during a trace ends the trace, asks about the changed
+// document once, and quits: one Yes is enough.
+TEST_F(OutlineSampler, QuittingTheFrameEndsTheTraceThenQuits)
+{
+    TwoPairsOnALine();
+    auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
+    bool closed = true;
+    OnProgress quitting(log, 3, [&] { closed = Frame->close(); });
+    ScriptedMessages answers({{QStringLiteral("Do you really want to Quit Corvane?"), platform::MsgResult::Yes},
+                              {QStringLiteral("Do you want to save changes?"), platform::MsgResult::No}});
+    const std::shared_ptr<clsMesh> mesh = Doc();
+    W->Sample();
+    EXPECT_FALSE(closed);                 // waits for the trace
+    EXPECT_EQ(mesh->SegmentCount, 1);     // the second pair never started
+    EXPECT_EQ(Quits, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Quits == 1; }));
+    Flush();
+    EXPECT_TRUE(Frame->DocumentWindows().isEmpty());
+    QStringList shown;
+    for (const auto& m : answers.Shown())
+        shown << m.Text;
+    EXPECT_EQ(shown.count(QStringLiteral("Do you really want to Quit Corvane?")), 1);
+    EXPECT_EQ(shown.count(QStringLiteral("The File has been changed. Do you want to save changes?")), 1);
+    modProgress::ClearQuitRequest();
 }
