@@ -31,7 +31,6 @@ void frmPattern::ShowFileProperties()
 // The tool windows step aside while a file dialog is open (platform::Dialogs).
 bool frmPattern::LoadFile()
 {
-    QCoreApplication::processEvents();
     const QString file = platform::GetOpenFileName(this, QStringLiteral("Open"), DocumentFilter, LastDialogFileName);
     // The window is drawn once, when the document is in place and fitted.
     const RedrawHold hold(this);
