@@ -37,6 +37,46 @@ inline std::vector<std::pair<double, double>> RowPoints(const clsMesh& doc, int 
     return out;
 }
 
+// A document with the axis at Xs and the outlines, none selected.
+inline clsMesh Document(double xs, const std::vector<std::vector<std::pair<double, double>>>& outlines)
+{
+    clsMesh doc;
+    doc.Initialize();
+    Vertex axis;
+    axis.X = xs;
+    doc.CopySymmetry(axis);
+    for (const auto& p : outlines)
+        doc.AddSegment(MakeSegment(p));
+    return doc;
+}
+
+inline void SelectPoint(clsMesh& doc, int segment, int point = 1)
+{
+    Segment s = doc.GetSegment(segment);
+    s.Points[point].Selected = true;
+    doc.ReplaceSegment(segment, s);
+}
+
+// Whether every point of mesh m is selected and no other mesh or segment
+// point is (m = 0: none at all).
+inline bool OnlyMeshSelected(const clsMesh& doc, int m)
+{
+    for (int i = 1; i <= doc.MeshCount; ++i) {
+        const Mesh& mesh = doc.MeshList().at(i);
+        for (int r = 1; r <= mesh.SegmentCount; ++r) {
+            for (int p = 1; p <= mesh.Segments.at(r).PointCount; ++p) {
+                if (mesh.Segments.at(r).Points.at(p).Selected != (i == m))
+                    return false;
+            }
+        }
+    }
+    for (int s = 1; s <= doc.SegmentCount; ++s) {
+        if (doc.SegmentSelected(s))
+            return false;
+    }
+    return true;
+}
+
 class MeshWindowTest : public CommandTest {
 protected:
     void SetUp() override
