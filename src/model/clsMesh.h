@@ -320,10 +320,35 @@ public:
                               const QString& MaxPointCount);
 
     // ---- Meshes and cross sections (src/mesh) ------------------------------------
+    // The most points one mesh build may make.
+    static constexpr std::int64_t MaxMeshPoints = 10'000'000;
+    // One mesh per segment taken (every segment, or those with a selected
+    // point), a row per outline point; the last mesh ends up selected alone.
+    // Rows are arcs about the symmetry axis, from the outline point to its
+    // mirror image.
     void CreateRadialMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    // Rows run straight to the right, in steps of the point's distance to the
+    // axis over SubDivisions - 1.
     void CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    // One mesh spanned between the segments taken, in document order. With a
+    // Target it is a long operation: traces on its canvas, events let
+    // through now and then.
     void CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    // The points each build would make with these arguments (64-bit); a
+    // build past MaxMeshPoints changes nothing.
+    std::int64_t RadialMeshPointCount(std::int32_t SubDivisions, bool Selection) const;
+    std::int64_t LinearMeshPointCount(std::int32_t SubDivisions, bool Selection) const;
+    std::int64_t MeshToolPointCount(std::int32_t SubDivisions, bool Selection) const;
+    // The box of every point of mesh Index. Min and Max keep what is passed
+    // in where the mesh has no first point; an Index outside 0..MeshCount
+    // leaves all six alone.
+    void MeshSize(std::int32_t Index, double& SizeX, double& SizeY, double& MinX, double& MinY, double& MaxX,
+                  double& MaxY) const;
+    // Transposes every mesh with a selected point; the name becomes empty.
     void FlipMeshNormals();
+    // Whether a segment carries assigned cross sections (both lists filled).
+    bool CrossSectionExists() const;
+    void CrossSectionCreateElements(std::int32_t SubDivisions, bool Radial);
     void RemoveCrossSections(bool AllCrossSections);
     // Gives every selected outline point a circle about the symmetry axis
     // through it; counts that make no circle change nothing.
@@ -379,6 +404,9 @@ private:
     template <class Op>
     void TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
     void FlipSelected(IPatternWindow* Target, bool Vertical);
+    // Appends one row per outline point FirstPoint..LastPoint to mesh MeshIndex.
+    void BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, std::int32_t FirstPoint,
+                         std::int32_t LastPoint, std::int32_t Steps);
 
     VertexList UserPoints;
     CowList<Segment> Segments;
