@@ -8,7 +8,6 @@
 #include "platform/Numeric.h"
 #include "platform/SurfaceRun.h"
 
-#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -75,18 +74,18 @@ void DrawGizmo(platform::Surface& t, double x0, double y0, double xa, double ya,
         if (!HasPixel(x0, y0) || !HasPixel(s.tx, s.ty) || !HasPixel(s.h1x, s.h1y) || !HasPixel(s.h2x, s.h2y))
             return;
     }
-    auto line = [](double x1, double y1, double x2, double y2) {
-        return platform::PictureLine{float(x1), float(y1), float(x2), float(y2)};
-    };
-    const std::array<platform::PictureLine, 3> xLines{line(x.tx, x.ty, x.h1x, x.h1y), line(x.tx, x.ty, x.h2x, x.h2y),
-                                                      line(x0, y0, x.tx, x.ty)};
-    t.Lines(xLines);
+    modDrawing::LineBatch lines(t);
+    lines.Line(x.tx, x.ty, x.h1x, x.h1y);
+    lines.Line(x.tx, x.ty, x.h2x, x.h2y);
+    lines.Line(x0, y0, x.tx, x.ty);
+    lines.Flush();
     t.CurrentX = platform::Single(x.tx);
     t.CurrentY = platform::Single(x.ty);
     t.Print(QStringLiteral("x"));
-    const std::array<platform::PictureLine, 3> yLines{line(x0, y0, y.tx, y.ty), line(y.tx, y.ty, y.h1x, y.h1y),
-                                                      line(y.tx, y.ty, y.h2x, y.h2y)};
-    t.Lines(yLines);
+    lines.Line(x0, y0, y.tx, y.ty);
+    lines.Line(y.tx, y.ty, y.h1x, y.h1y);
+    lines.Line(y.tx, y.ty, y.h2x, y.h2y);
+    lines.Flush();
     t.CurrentX = platform::Single(y.tx);
     t.CurrentY = platform::Single(y.ty);
     t.Print(QStringLiteral("y"));
