@@ -2,12 +2,16 @@
 // switches, deleting, and the navigator's thumbnail.
 #include "docwin/DocWinFixture.h"
 #include "MeshDrawFixture.h"
+#include "mesh/frmMesh.h"
 #include "platform/PictureBox.h"
 #include "shell/modView.h"
 #include "view/frmNavigator.h"
 #include "view/modNavigator.h"
+#include "model/modMath.h"
 
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <cmath>
 
 using namespace testsupport;
 using meshdraw::MakeMesh;
@@ -30,7 +34,20 @@ protected:
     {
         if (modView::NavigatorWindowVisible)
             modView::ToggleNavigatorWindow();
+        if (modView::MeshOptionsWindowVisible)
+            modView::ToggleMeshOptionsWindow();
         DocWinTest::TearDown();
+    }
+    static frmMesh* ShowMeshWindow()
+    {
+        if (!modView::MeshOptionsWindowVisible)
+            modView::ToggleMeshOptionsWindow();
+        return qobject_cast<frmMesh*>(modView::GetToolWindow(modView::ToolWindow::MeshOptions));
+    }
+    // Whether a pixel within one pixel of (x, y) has the colour.
+    bool Near(double x, double y, std::int32_t colour) const
+    {
+        return Any(QRect(int(std::nearbyint(x)) - 1, int(std::nearbyint(y)) - 1, 3, 3), colour);
     }
     std::int32_t At(int x, int y) const { return W->CanvasSurface().Point(x, y); }
     // Whether any pixel of the box has the colour.
@@ -101,16 +118,46 @@ TEST_F(MeshWindow, AMeshShowsItsLinesLabelHandlesAndGizmoAndTheViewItemsSwitchTh
     expectShown(true, false, true);
 }
 
-TEST_F(MeshWindow, DeletingTheMeshClearsItFromTheCanvas)
+TEST_F(MeshWindow, ARadialMeshFromTheMeshWindowShowsAndItsDeleteButtonClearsIt)
 {
-    AddSquareMesh();
-    ASSERT_EQ(At(200, 100), kLines);
+    frmMesh* win = ShowMeshWindow();
+    ASSERT_TRUE(win);
+    const auto doc = W->GetMeshEngine();
+    doc->AddSegment(MakeSegment({}, {V(40, 100), V(60, 200), V(80, 300)}));
+    Vertex axis;
+    axis.X = 300;
+    doc->CopySymmetry(axis);
+    QTest::mouseClick(win->cmdCreateMesh, Qt::LeftButton);
+    ASSERT_EQ(doc->MeshCount, 1);
+    const Mesh mesh = doc->GetMesh(1);
+    ASSERT_GE(mesh.SegmentCount, 2);
+    ASSERT_GE(mesh.Segments.at(2).PointCount, 3);
+    const Vertex& o = mesh.Segments.at(1).Points.at(1);
+    const Vertex& a = mesh.Segments.at(1).Points.at(2);
+    const Vertex& p = mesh.Segments.at(2).Points.at(2);
+    const Vertex& q = mesh.Segments.at(2).Points.at(3);
+    const Vertex centre = modMath::GetMeshCenter(mesh.Segments, mesh.SegmentCount);
+    const double ux = (a.X - o.X) / std::hypot(a.X - o.X, a.Y - o.Y), uy = (a.Y - o.Y) / std::hypot(a.X - o.X, a.Y - o.Y);
+    auto shows = [&](bool lines, bool handles, bool gizmo) {
+        EXPECT_EQ(Near((p.X + q.X) / 2, (p.Y + q.Y) / 2, kLines), lines);
+        EXPECT_EQ(At(int(std::nearbyint(p.X)), int(std::nearbyint(p.Y))) == modSettings::ColorMeshPoint, handles);
+        EXPECT_EQ(Near(o.X + 30 * ux, o.Y + 30 * uy, modSettings::ColorMeshGizmo), gizmo);
+    };
+    // The new mesh is selected: filled red handles and a red label.
+    shows(true, true, true);
+    EXPECT_TRUE(Any(QRect(int(centre.X), int(centre.Y), 20, 12), platform::RGB(255, 0, 0)));
+    Item("mnuViewPoints")->trigger();
+    shows(true, false, true);
+    Item("mnuViewObjectGizmo")->trigger();
+    shows(true, false, false);
+    Item("mnuViewPoints")->trigger();
+    Item("mnuViewObjectGizmo")->trigger();
+    shows(true, true, true);
+
     ScriptedMessages answers({{QStringLiteral("delete Mesh"), platform::MsgResult::Yes}});
-    W->DeleteMesh();
-    EXPECT_EQ(W->GetMeshEngine()->MeshCount, 0);
-    EXPECT_NE(At(200, 100), kLines);
-    EXPECT_NE(At(295, 300), modSettings::ColorMeshPoint);
-    EXPECT_NE(At(125, 100), modSettings::ColorMeshGizmo);
+    QTest::mouseClick(win->cmdDeleteMesh, Qt::LeftButton);
+    EXPECT_EQ(doc->MeshCount, 0);
+    shows(false, false, false);
 }
 
 TEST_F(MeshWindow, TheNavigatorThumbnailShowsTheMeshLines)
