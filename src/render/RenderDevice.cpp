@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -206,6 +207,55 @@ inline std::uint32_t ColourAt(const Plane& p, double x, double y)
     return c > 0 ? std::uint32_t(Nearest(std::min(c, 255.0))) : 0;
 }
 
+// A texture coordinate stepping along a span in texel units, wrapped into
+// 0 .. n: 32 bits of fraction, the period n << 32.
+struct Stepper {
+    std::uint64_t at = 0, step = 0, period = 0;
+    Stepper(double start, double perPixel, std::int64_t n) : period(std::uint64_t(n) << 32)
+    {
+        at = Fixed(start, n);
+        step = Fixed(perPixel, n);
+    }
+    // v wrapped into [0, n), in fixed point.
+    static std::uint64_t Fixed(double v, std::int64_t n)
+    {
+        const double dn = double(n);
+        if (!(v >= 0 && v < dn)) {
+            if (!(std::abs(v) < 1e15))
+                v = std::isfinite(v) ? std::fmod(v, dn) : 0;
+            v -= double(Floor(v / dn)) * dn;
+            if (!(v >= 0 && v < dn))
+                v = 0;
+        }
+        std::uint64_t f = std::uint64_t(v * 4294967296.0);
+        return f >= std::uint64_t(n) << 32 ? 0 : f;
+    }
+    std::uint32_t Whole() const { return std::uint32_t(at >> 32); }
+    std::uint32_t Fraction8() const { return std::uint32_t(at >> 24) & 0xFFu; }
+    void Next()
+    {
+        at += step;
+        if (at >= period)
+            at -= period;
+    }
+};
+
+// The bilinear mix of four texels with 8-bit fractions a (across) and b
+// (down), each channel rounded to nearest, halves to even. Red and blue go
+// together in two 32-bit lanes.
+inline QRgb Bilinear(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b)
+{
+    const std::uint32_t ia = 256 - a, ib = 256 - b;
+    const std::uint32_t w00 = ia * ib, w10 = a * ib, w01 = ia * b, w11 = a * b;  // sum 65536
+    const auto rb = [](QRgb t) { return (std::uint64_t(t & 0xFF0000u) << 16) | (t & 0xFFu); };
+    const auto g = [](QRgb t) { return (t >> 8) & 0xFFu; };
+    const std::uint64_t vrb = rb(t00) * w00 + rb(t10) * w10 + rb(t01) * w01 + rb(t11) * w11;
+    const std::uint32_t vg = g(t00) * w00 + g(t10) * w10 + g(t01) * w01 + g(t11) * w11;
+    const std::uint64_t orb = (vrb + 0x00007FFF00007FFFull + ((vrb >> 16) & 0x0000000100000001ull)) >> 16;
+    const std::uint32_t og = (vg + 0x7FFFu + ((vg >> 16) & 1u)) >> 16;
+    return 0xFF000000u | std::uint32_t((orb >> 16) & 0xFF0000u) | (og << 8) | std::uint32_t(orb & 0xFFu);
+}
+
 // Fills pixels x0 .. x1 of `row` (at pixel row y).
 template <Fill F>
 void Span(QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
@@ -219,22 +269,45 @@ void Span(QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& 
         return;
     } else {
         constexpr bool bilinear = F == Fill::Bilinear;
-        const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
-        const bool white = !s.smooth && s.flatR == 255 && s.flatG == 255 && s.flatB == 255;
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
-            if (white) {
-                row[x] = t;
-                continue;
+        if (s.smooth) {
+            const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
+            for (std::int64_t x = x0; x <= x1; ++x) {
+                const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
+                const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
+                                    cb = ColourAt(s.b, double(x), y);
+                row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
             }
-            std::uint32_t cr = s.flatR, cg = s.flatG, cb = s.flatB;
-            if (s.smooth) {
-                cr = ColourAt(s.r, double(x), y);
-                cg = ColourAt(s.g, double(x), y);
-                cb = ColourAt(s.b, double(x), y);
-            }
-            row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
+            return;
         }
+        // One colour: the texel coordinates step along the span.
+        const double half = bilinear ? 0.5 : 0.0;
+        const double tw = double(s.tw), th = double(s.th);
+        Stepper u(s.u.At(double(x0), y) * tw - half, s.u.dx * tw, s.tw);
+        Stepper v(s.v.At(double(x0), y) * th - half, s.v.dx * th, s.th);
+        const std::uint32_t tw1 = std::uint32_t(s.tw - 1), th1 = std::uint32_t(s.th - 1);
+        const auto run = [&](auto white) {
+            for (std::int64_t x = x0; x <= x1; ++x, u.Next(), v.Next()) {
+                const std::uint32_t ix = u.Whole(), iy = v.Whole();
+                QRgb t;
+                if constexpr (bilinear) {
+                    const std::uint32_t ix1 = ix == tw1 ? 0 : ix + 1, iy1 = iy == th1 ? 0 : iy + 1;
+                    const QRgb* r0 = s.texels + qsizetype(iy) * s.texelStride;
+                    const QRgb* r1 = s.texels + qsizetype(iy1) * s.texelStride;
+                    t = Bilinear(r0[ix], r0[ix1], r1[ix], r1[ix1], u.Fraction8(), v.Fraction8());
+                } else {
+                    t = s.texels[qsizetype(iy) * s.texelStride + ix] | 0xFF000000u;
+                }
+                if constexpr (decltype(white)::value)
+                    row[x] = t;
+                else
+                    row[x] = Pack(Modulate(Channel(t, 16), s.flatR), Modulate(Channel(t, 8), s.flatG),
+                                  Modulate(Channel(t, 0), s.flatB));
+            }
+        };
+        if (s.flatR == 255 && s.flatG == 255 && s.flatB == 255)
+            run(std::true_type{});
+        else
+            run(std::false_type{});
     }
 }
 
@@ -317,23 +390,48 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         fill = m_filter >= 2 && m_filter <= 5 ? Fill::Bilinear : Fill::Nearest;
     }
 
+    // Per edge: E(x) = cRow + k x along a row, x in pixels; the bound of
+    // the pixels with E >= bias estimated in floating point, then made exact.
+    double inverse[3];
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = edges[i].dy != 0 ? 1.0 / double(-edges[i].dy * kSub) : 0;
+    uchar* bits = m_buffer.bits();
+    const qsizetype bpl = m_buffer.bytesPerLine();
     for (std::int64_t y = minY; y <= maxY; ++y) {
         const std::int64_t py = y * kSub;
         std::int64_t lo = minX, hi = maxX;
-        for (const Edge& e : edges) {
-            // E(x) = c + k x over the row, with x in pixels.
+        for (int i = 0; i < 3 && lo <= hi; ++i) {
+            const Edge& e = edges[i];
             const std::int64_t cRow = e.dx * (py - e.ay) + e.dy * e.ax;
             const std::int64_t k = -e.dy * kSub;
-            if (k > 0)
-                lo = std::max(lo, CeilDiv(e.bias - cRow, k));
-            else if (k < 0)
-                hi = std::min(hi, FloorDiv(cRow - e.bias, -k));
-            else if (cRow < e.bias)
-                hi = lo - 1;
+            const auto inside = [&](std::int64_t x) { return cRow + k * x >= e.bias; };
+            if (k == 0) {
+                if (cRow < e.bias)
+                    hi = lo - 1;
+                continue;
+            }
+            const double guess = double(e.bias - cRow) * inverse[i];
+            std::int64_t x = guess < double(minX - 1) ? minX - 1 : guess > double(maxX + 1) ? maxX + 1
+                                                                                             : -Floor(-guess);
+            if (k > 0) {
+                // The first x inside.
+                while (x <= maxX && !inside(x))
+                    ++x;
+                while (x > minX && inside(x - 1))
+                    --x;
+                lo = std::max(lo, x);
+            } else {
+                // The last x inside.
+                while (x >= minX && !inside(x))
+                    --x;
+                while (x < maxX && inside(x + 1))
+                    ++x;
+                hi = std::min(hi, x);
+            }
         }
         if (lo > hi)
             continue;
-        QRgb* row = reinterpret_cast<QRgb*>(m_buffer.scanLine(int(y)));
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
         const double fy = double(y);
         switch (fill) {
         case Fill::Flat: Span<Fill::Flat>(row, lo, hi, fy, s); break;

@@ -16,7 +16,9 @@
 //     textured: per channel (t * c + 127) / 255, so white shows the texel.
 //  6. Textures wrap on both axes. Filters 0 and 1: texel
 //     (floor(u W) mod W, floor(v H) mod H); 2 to 5: bilinear at
-//     (u W - 1/2, v H - 1/2), rounded to nearest.
+//     (u W - 1/2, v H - 1/2), its fraction taken to 1/256 texel, rounded
+//     to nearest (halves to even). Along a span of one colour the texel
+//     position steps in fixed point (32 bits of fraction).
 //  7. Lines are 1 pixel wide and aliased; their ends are rounded (halves to
 //     even); with n = max(|dx|, |dy|), pixels k = 0 .. n-1 lie at
 //     (x0 + floor(k dx / n + 1/2), y0 + floor(k dy / n + 1/2)): no last
