@@ -24,9 +24,13 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)  // b > 0
     return q;
 }
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b)  // b > 0
+// v rounded to the nearest whole number, halves to even, for |v| < 2^51:
+// the addition rounds in the current mode.
+inline double Nearest(double v)
 {
-    return -FloorDiv(-a, b);
+    constexpr double magic = 6755399441055744.0;  // 1.5 * 2^52
+    const double t = v + magic;
+    return t - magic;
 }
 
 bool Usable(double x, double y)
@@ -43,8 +47,8 @@ bool Snap(const RenderVertex& v, Fixed& f)
     const double x = v.X, y = v.Y;
     if (!Usable(x, y))
         return false;
-    f.x = std::int64_t(std::nearbyint(x * kSub));
-    f.y = std::int64_t(std::nearbyint(y * kSub));
+    f.x = std::int64_t(Nearest(x * kSub));
+    f.y = std::int64_t(Nearest(y * kSub));
     return true;
 }
 
@@ -57,15 +61,6 @@ inline QRgb Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 
 // t * c + 127 div 255, per channel.
 inline std::uint32_t Modulate(std::uint32_t t, std::uint32_t c) { return (t * c + 127) / 255; }
-
-// v rounded to the nearest whole number, halves to even, for |v| < 2^51:
-// the addition rounds in the current mode.
-inline double Nearest(double v)
-{
-    constexpr double magic = 6755399441055744.0;  // 1.5 * 2^52
-    const double t = v + magic;
-    return t - magic;
-}
 
 // The largest whole number not above v, for |v| < 1e15.
 inline std::int64_t Floor(double v)
@@ -325,10 +320,13 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         return;
 
     const std::int64_t W = m_buffer.width(), H = m_buffer.height();
-    const std::int64_t minX = std::max<std::int64_t>(0, CeilDiv(std::min({p[0].x, p[1].x, p[2].x}), kSub));
-    const std::int64_t maxX = std::min<std::int64_t>(W - 1, FloorDiv(std::max({p[0].x, p[1].x, p[2].x}), kSub));
-    const std::int64_t minY = std::max<std::int64_t>(0, CeilDiv(std::min({p[0].y, p[1].y, p[2].y}), kSub));
-    const std::int64_t maxY = std::min<std::int64_t>(H - 1, FloorDiv(std::max({p[0].y, p[1].y, p[2].y}), kSub));
+    // Whole pixels from subpixels: an arithmetic shift floors.
+    const auto floorPx = [](std::int64_t v) { return v >> 8; };
+    const auto ceilPx = [](std::int64_t v) { return -((-v) >> 8); };
+    const std::int64_t minX = std::max<std::int64_t>(0, ceilPx(std::min({p[0].x, p[1].x, p[2].x})));
+    const std::int64_t maxX = std::min<std::int64_t>(W - 1, floorPx(std::max({p[0].x, p[1].x, p[2].x})));
+    const std::int64_t minY = std::max<std::int64_t>(0, ceilPx(std::min({p[0].y, p[1].y, p[2].y})));
+    const std::int64_t maxY = std::min<std::int64_t>(H - 1, floorPx(std::max({p[0].y, p[1].y, p[2].y})));
     if (minX > maxX || minY > maxY)
         return;
 
@@ -354,11 +352,11 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     const double x0 = double(p[0].x) / kSub, y0 = double(p[0].y) / kSub;
     const double X1 = double(p[1].x - p[0].x) / kSub, Y1 = double(p[1].y - p[0].y) / kSub;
     const double X2 = double(p[2].x - p[0].x) / kSub, Y2 = double(p[2].y - p[0].y) / kSub;
-    const double det = double(area) / double(kSub * kSub);
+    const double inverseDet = double(kSub * kSub) / double(area);
     const auto plane = [&](double f0, double f1, double f2) {
         Plane pl;
-        pl.dx = ((f1 - f0) * Y2 - (f2 - f0) * Y1) / det;
-        pl.dy = ((f2 - f0) * X1 - (f1 - f0) * X2) / det;
+        pl.dx = ((f1 - f0) * Y2 - (f2 - f0) * Y1) * inverseDet;
+        pl.dy = ((f2 - f0) * X1 - (f1 - f0) * X2) * inverseDet;
         pl.base = f0 - pl.dx * x0 - pl.dy * y0;
         return pl;
     };

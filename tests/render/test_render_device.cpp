@@ -102,8 +102,9 @@ TEST(RenderDevice, CoverageFollowsTheTopLeftRule)
             all.insert(part.begin(), part.end());
         }
         EXPECT_EQ(total, all.size()) << "a pixel covered twice";
-        if (split[0].X == 1)
+        if (split[0].X == 1) {
             EXPECT_EQ(all, Box(1, 1, 9, 9));
+        }
     }
 
     // The same rectangle wound counter-clockwise draws nothing.

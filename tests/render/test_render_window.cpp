@@ -114,7 +114,7 @@ TEST_F(EngineWindow, FilePropertiesListTheEngineAndClosingReleasesIt)
         for (const PropertyRow& r : rows)
             if (r.Name == QLatin1String(name))
                 return r;
-        return PropertyRow{QStringLiteral("<missing>")};
+        return PropertyRow{QStringLiteral("<missing>"), QString()};
     };
     EXPECT_EQ(find("Render Engine"), (PropertyRow{QStringLiteral("Render Engine"), QString(), true}));
     EXPECT_EQ(find("RenderZoom").Value, QStringLiteral("2"));
