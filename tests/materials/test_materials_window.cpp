@@ -78,9 +78,14 @@ TEST_F(MaterialsTest, MenuItemShowsTheListOfTheActiveDocument)
     const QRect cell = List()->visualRect(List()->model()->index(0, 0));
     EXPECT_EQ(shot.pixelColor(cell.left() + 6, cell.center().y()), QColor(200, 10, 20));
 
-    MenuItem()->trigger();
+    // Esc in the window, then the menu item again, toggle it.
+    QTest::keyClick(List(), Qt::Key_Escape);
     EXPECT_FALSE(Win->isVisible());
     EXPECT_FALSE(MenuItem()->isChecked());
+    MenuItem()->trigger();
+    EXPECT_TRUE(Win->isVisible());
+    MenuItem()->trigger();
+    EXPECT_FALSE(Win->isVisible());
 }
 
 TEST_F(MaterialsTest, AddMaterialProposesTheNextNameAndMarksTheDocumentChanged)
