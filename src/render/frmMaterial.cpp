@@ -10,7 +10,6 @@
 #include "platform/NumberText.h"
 #include "platform/WaitCursor.h"
 #include "shell/ColorBox.h"
-#include "shell/ImageLists.h"
 #include "shell/MessageLog.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
@@ -30,6 +29,12 @@
 #include <functional>
 
 static void InitRenderResources() { Q_INIT_RESOURCE(render); }
+
+QIcon frmMaterial::MaterialIcon(const char* name)
+{
+    InitRenderResources();
+    return QIcon(QStringLiteral(":/render/icons/") + QString::fromLatin1(name) + QStringLiteral(".svg"));
+}
 
 namespace {
 
@@ -105,7 +110,6 @@ void RunDialog(frmMaterialParameters& dialog)
 
 frmMaterial::frmMaterial(QWidget* parent) : QWidget(parent)
 {
-    InitRenderResources();
     setObjectName(QStringLiteral("frmMaterial"));
     setWindowTitle(QStringLiteral("Materials"));
     setAccessibleName(QStringLiteral("Materials"));
@@ -143,24 +147,20 @@ frmMaterial::frmMaterial(QWidget* parent) : QWidget(parent)
     cmdAssingMaterialToSelection->setObjectName(QStringLiteral("cmdAssingMaterialToSelection"));
     cmdAssingMaterialToSelection->setToolTip(QStringLiteral("Assign Material to selected Element(s)"));
     layout.Place(cmdAssingMaterialToSelection, 60, 5475, 1575, 375);
-    const auto picture = [&](QToolButton*& b, const char* name, const QString& tip, const QIcon& icon, int slot) {
+    const auto picture = [&](QToolButton*& b, const char* name, const QString& tip, const char* icon, int slot) {
         b = new QToolButton(frame);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         b->setAccessibleName(tip);
-        b->setIcon(icon);
+        b->setIcon(MaterialIcon(icon));
         layout.Place(b, 1755 + slot * 435, 5475, 375, 375);
     };
-    const ImageList& icons = ImageLists::Toolbar();
-    picture(cmdPreview, "cmdPreview", QStringLiteral("Preview Texture"), icons.Icon(QStringLiteral("ZoomSelect")), 0);
-    picture(cmdAdd, "cmdAdd", QStringLiteral("Add Material"), icons.Icon(QStringLiteral("New")), 1);
-    picture(cmdLoadMaterials, "cmdLoadMaterials", QStringLiteral("Load Materials"), icons.Icon(QStringLiteral("Open")),
-            2);
-    picture(cmdSaveMaterial, "cmdSaveMaterial", QStringLiteral("Save Materials"), icons.Icon(QStringLiteral("Save")),
-            3);
-    picture(cmdDelete, "cmdDelete", QStringLiteral("Remove Material"),
-            QIcon(QStringLiteral(":/render/icons/MaterialRemove.svg")), 4);
-    picture(cmdReset, "cmdReset", QStringLiteral("Clear Materials"), icons.Icon(QStringLiteral("RecycleBin")), 5);
+    picture(cmdPreview, "cmdPreview", QStringLiteral("Preview Texture"), "MaterialPreview", 0);
+    picture(cmdAdd, "cmdAdd", QStringLiteral("Add Material"), "MaterialAdd", 1);
+    picture(cmdLoadMaterials, "cmdLoadMaterials", QStringLiteral("Load Materials"), "MaterialLoad", 2);
+    picture(cmdSaveMaterial, "cmdSaveMaterial", QStringLiteral("Save Materials"), "MaterialSave", 3);
+    picture(cmdDelete, "cmdDelete", QStringLiteral("Remove Material"), "MaterialRemove", 4);
+    picture(cmdReset, "cmdReset", QStringLiteral("Clear Materials"), "MaterialClear", 5);
     layout.Apply();
     for (QToolButton* b : {cmdPreview, cmdAdd, cmdLoadMaterials, cmdSaveMaterial, cmdDelete, cmdReset})
         b->setIconSize(b->size() - QSize(6, 6));

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <cstdint>
 
@@ -33,6 +34,9 @@ public:
     // Selects row Index (1-based) and scrolls it into view; no row for an
     // index outside the list.
     void SelectRow(std::int32_t Index);
+
+    // A picture of the materials windows' buttons, by name.
+    static QIcon MaterialIcon(const char* name);
 
     QTreeWidget* ListMaterials = nullptr;
     QPushButton* cmdAssingMaterialToSelection = nullptr;

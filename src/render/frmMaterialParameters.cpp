@@ -6,7 +6,6 @@
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "shell/ColorBox.h"
-#include "shell/ImageLists.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 #include "shell/modView.h"
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 frmMaterialParameters* g_current = nullptr;
@@ -60,20 +60,19 @@ frmMaterialParameters::frmMaterialParameters(QWidget* parent) : QDialog(parent, 
         tile->setText(QStringLiteral("1"));
     }
     txtTextureFileName = box("txtTextureFileName", QStringLiteral("Texture Filename"), 240, 1080, 3015);
-    cmdBrowseTextureFileName = new QPushButton(QStringLiteral("..."), frame);
+    cmdBrowseTextureFileName = new QToolButton(frame);
+    cmdBrowseTextureFileName->setText(QStringLiteral("..."));
     cmdBrowseTextureFileName->setObjectName(QStringLiteral("cmdBrowseTextureFileName"));
     cmdBrowseTextureFileName->setAccessibleName(QStringLiteral("Browse Texture Filename"));
     QFont bold = cmdBrowseTextureFileName->font();
     bold.setBold(true);
     cmdBrowseTextureFileName->setFont(bold);
-    cmdBrowseTextureFileName->setAutoDefault(false);
     layout.Place(cmdBrowseTextureFileName, 3330, 1320, 375, 285);
-    cmdTexturePreview = new QPushButton(frame);
+    cmdTexturePreview = new QToolButton(frame);
     cmdTexturePreview->setObjectName(QStringLiteral("cmdTexturePreview"));
     cmdTexturePreview->setToolTip(QStringLiteral("Preview Texture"));
     cmdTexturePreview->setAccessibleName(QStringLiteral("Preview Texture"));
-    cmdTexturePreview->setIcon(ImageLists::Toolbar().Icon(QStringLiteral("ZoomSelect")));
-    cmdTexturePreview->setAutoDefault(false);
+    cmdTexturePreview->setIcon(frmMaterial::MaterialIcon("MaterialPreview"));
     layout.Place(cmdTexturePreview, 3735, 1320, 375, 285);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -93,9 +92,9 @@ frmMaterialParameters::frmMaterialParameters(QWidget* parent) : QDialog(parent, 
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(picColor, &ColorBox::clicked, this, [this] { modGlobal::ShowColorDialog(picColor); });
-    connect(cmdBrowseTextureFileName, &QPushButton::clicked, this,
+    connect(cmdBrowseTextureFileName, &QToolButton::clicked, this,
             [this] { modGlobal::BrowseImageFile(txtTextureFileName); });
-    connect(cmdTexturePreview, &QPushButton::clicked, this,
+    connect(cmdTexturePreview, &QToolButton::clicked, this,
             [this] { modGlobal::ShellOpenFile(txtTextureFileName->text()); });
 }
 

@@ -9,6 +9,7 @@
 class ColorBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class frmMaterialParameters : public QDialog {
     Q_OBJECT
@@ -32,8 +33,8 @@ public:
     QLineEdit* txtTileU = nullptr;
     QLineEdit* txtTileV = nullptr;
     QLineEdit* txtTextureFileName = nullptr;
-    QPushButton* cmdBrowseTextureFileName = nullptr;
-    QPushButton* cmdTexturePreview = nullptr;
+    QToolButton* cmdBrowseTextureFileName = nullptr;
+    QToolButton* cmdTexturePreview = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
