@@ -68,6 +68,8 @@ void clsMesh::PrintData(const PrintOptions& Options) const
                     return;
                 }
                 begun = true;
+                // Lines and text on the page stay sharp.
+                painter.setRenderHint(QPainter::LosslessImageRendering);
             } else if (pageBreak) {
                 device->NewPage(painter);
             }

@@ -306,3 +306,21 @@ TEST_F(PrintTest, ACoordinateWithNoPagePlaceSkipsOnlyItsDrawingAndCountsBeyondTh
     EXPECT_EQ(page.pixel(95, 95), qRgb(0, 0, 0));    // point 3's square
     EXPECT_EQ(page.pixel(40, 220), Rgb(0xFF0000));   // the element's left edge
 }
+
+TEST_F(PrintTest, AWideLineHasRoundCaps)
+{
+    clsMesh d;
+    SetSegments(d, {ColourSegment(0, {V(50, 50), V(100, 50)})});
+    PrintOptions o = AllOn(&Source);
+    o.PrintSegmentPoints = false;
+    o.LineSize = 5;
+    const QImage page = Copy(d, o, 1);
+    // Half the width beyond each end, rounded off at the corners.
+    EXPECT_EQ(page.pixel(102, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(48, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(75, 48), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(75, 52), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(102, 48), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(48, 52), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(103, 50), qRgb(255, 255, 255));
+}
