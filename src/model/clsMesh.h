@@ -17,6 +17,7 @@ class IPatternWindow;
 class clsSelection;
 class QTreeWidget;
 class QWidget;
+struct PrintOptions;
 
 struct DrawRect {
     double X1 = 0;
@@ -417,6 +418,11 @@ public:
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.
     void getMaterials(QWidget* MaterialWindow) const;
+
+    // ---- Printing (src/print) ------------------------------------------------------
+    // Prints the chosen kinds of objects on the printer the options name, a
+    // page per copy. Changes nothing in the document.
+    void PrintData(const PrintOptions& Options) const;
 
     // ---- Zoom ------------------------------------------------------------------
     // ZoomFactor := F / 100 (F in percent); a value that is not finite is
