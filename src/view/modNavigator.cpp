@@ -138,8 +138,17 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawMeshTiles(pic);
         pic.AutoRedraw = false;
     }
-    // The element layout is drawn here once its drawer exists; a render
-    // window's picture likewise.
+    if (mode == OutputMode::Element && mesh) {
+        // Grids and tiles, the tile edges with the picture's own pen.
+        const std::shared_ptr<clsMesh> thumb = mesh->Clone();
+        thumb->ZoomFactor = s;
+        thumb->DrawSetArea(0, 0, pic.ScaleWidth(), pic.ScaleHeight());
+        pic.AutoRedraw = true;
+        thumb->DrawElementGrid(pic);
+        thumb->DrawElementTiles(pic);
+        pic.AutoRedraw = false;
+    }
+    // A render window's picture is drawn here once its engine draws one.
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())
