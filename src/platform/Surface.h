@@ -286,6 +286,9 @@ protected:
     virtual void Changed() {}
     // Shows what was drawn at once.
     virtual void Show() {}
+    // Pens wider than one pixel get round caps and joins (a printer page);
+    // else flat caps and mitred joins.
+    virtual bool RoundPens() const { return false; }
 
     // The store as it is, for a subclass that shows or copies it; not handed
     // out, so drawing goes on in place.
