@@ -200,6 +200,12 @@ public:
     bool LoadMaterials(const QString& FileName);
 
     // ---- Elements ------------------------------------------------------------
+    // The box around the first and last tile of every tile row of element
+    // Index (and its built joints when IncludeJoints), in single precision,
+    // and its tile counts. Without a corner to gather the box outputs keep
+    // their values; an index that names no element changes nothing.
+    void ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
+                     std::int32_t& TilesX, std::int32_t& TilesY, bool IncludeJoints) const;
     // Recomputes the grid box of element Index from its tiles and joints.
     void ElementGridInitialize(std::int32_t Index);
 
@@ -351,11 +357,35 @@ public:
     void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
 
     // ---- Element building (src/elements) -----------------------------------------
-    void CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,
+    // Replaces the elements with one base element per mesh taken (all, or
+    // those with a selected point; by mean Y with OrderY) and, unless
+    // UseMeshes, ElementSliceCount - 1 copies of each shifted right by the
+    // layout width plus the spacing; then opens the element window for
+    // Target. False, after a warning and with nothing changed, when the
+    // build would pass the tile limit.
+    bool CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,
                         bool Selection, bool OrderY, bool UseMeshes);
+    // Whether that build stays within MaxElementTiles tiles (an element
+    // without tiles counts as one) and matrix cells; warns when it does not.
+    bool ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes) const;
+    static constexpr std::int64_t MaxElementTiles = 10'000'000;
     // The box of every element grid and joint tile, unzoomed canvas pixels;
     // without elements the outputs keep their values.
     void ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const;
+    // The box of the grids of the elements of one slice; with none the
+    // outputs keep their values.
+    void ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, float& Width, float& Height) const;
+    // The texture placement of element ElementIndex from its material,
+    // spread over its piece group; an index that names no element changes
+    // nothing.
+    void ElementCalculateUV(std::int32_t ElementIndex, double& Width, double& Height, double& DU, double& DV,
+                            double& U0, double& V0) const;
+    // Fills every element's own texture map from its material.
+    void ElementBuildTextureMaps();
+    // With CreateNewWindow opens an element window holding copies of
+    // Target's canvas and of this document, its canvas sized to the layout
+    // with border; nothing without elements. Selection is not read.
+    void RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool Selection);
 
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.

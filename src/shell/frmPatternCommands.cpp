@@ -361,14 +361,17 @@ void frmPattern::CreateElements()
         RefreshWindow(true);
         return;
     }
+    const std::optional<std::int32_t> slices =
+        WholeNumber(ToolWindow::MeshOptions, ControlNames::txtElementSliceCount, "8");
+    const double spacing = frmMesh::getElementSliceSpacing();
+    const bool selection =
+        modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkElementSelectedMeshOnly, false);
+    // A build past the tile limit is refused before anything changes.
+    if (slices && !mesh->ElementBuildWithinLimit(*slices, selection, false))
+        return;
     {
         const BusyGuard busy(this);
         modNavigator::SetZoom(this, 100, 0, 0);
-        const std::optional<std::int32_t> slices =
-            WholeNumber(ToolWindow::MeshOptions, ControlNames::txtElementSliceCount, "8");
-        const double spacing = frmMesh::getElementSliceSpacing();
-        const bool selection =
-            modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkElementSelectedMeshOnly, false);
         if (slices)
             mesh->CreateElements(this, *slices, spacing, selection, true, false);
     }
