@@ -5,6 +5,7 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace meshbuild {
@@ -51,6 +52,16 @@ private:
     Vertex m_last;
     bool m_written = false;
 };
+
+// Point counts, held at Cap once past it so that no sum or product overflows.
+constexpr std::int64_t Cap = std::int64_t(1) << 40;
+inline std::int64_t Times(std::int64_t a, std::int64_t b)
+{
+    if (a <= 0 || b <= 0)
+        return 0;
+    return a > Cap / b ? Cap : std::min(a * b, Cap);
+}
+inline std::int64_t Plus(std::int64_t a, std::int64_t b) { return std::min(a + b, Cap); }
 
 // The points of one row of 2 * Steps + 1 points; none for Steps < 0.
 inline std::int64_t RowLength(std::int64_t Steps) { return Steps < 0 ? 0 : 2 * Steps + 1; }

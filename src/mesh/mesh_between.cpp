@@ -76,7 +76,7 @@ std::int64_t clsMesh::MeshToolPointCount(std::int32_t SubDivisions, bool Selecti
     }
     if (n < 2 || SubDivisions < 0 || rows <= 0)
         return 0;
-    return rows * ((n - 1) * SubDivisions + 1);
+    return meshbuild::Times(rows, meshbuild::Plus(meshbuild::Times(n - 1, SubDivisions), 1));
 }
 
 void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection)

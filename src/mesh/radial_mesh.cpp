@@ -15,7 +15,7 @@ std::int64_t clsMesh::RadialMeshPointCount(std::int32_t SubDivisions, bool Selec
         if (Selection && !SegmentSelected(i))
             continue;
         const Segment& s = Segments.at(i);
-        total += perRow * recs::Bound(s.Points, s.PointCount);
+        total = meshbuild::Plus(total, meshbuild::Times(perRow, recs::Bound(s.Points, s.PointCount)));
     }
     return total;
 }
