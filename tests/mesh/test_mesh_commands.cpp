@@ -145,6 +145,13 @@ TEST_F(MeshCommands, SubdivisionTexts)
     Win->txtSubdivisionX->setText("2");
     QTest::mouseClick(Win->chkMeshSelectedOnly, Qt::LeftButton);
     ASSERT_TRUE(Win->chkMeshSelectedOnly->isChecked());
+    // Nothing selected: the step all the same, no mesh.
+    for (QPushButton* b : {Win->cmdCreateMesh, Win->cmdLinearMesh, Win->cmdCreateMeshFromSegments}) {
+        const int steps = int(Steps().size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(int(Steps().size()), steps + 1);
+        EXPECT_EQ(Doc()->MeshCount, 0);
+    }
     SelectPoint(*Doc(), 2);
     QTest::mouseClick(Win->cmdLinearMesh, Qt::LeftButton);
     ASSERT_EQ(Doc()->MeshCount, 1);
