@@ -195,8 +195,13 @@ bool BandWriter::WriteBand(const char* data, std::int64_t size)
     if (size <= 0 || size % m_layout.Row != 0 || size > m_layout.FileBytes() - m_written)
         return Fail(QStringLiteral("the band of %1 bytes does not fit the picture").arg(size));
     QIODevice* out = m_file ? m_file.get() : m_device;
-    if (out->write(data, size) != size)
-        return Fail(out->errorString());
+    // A short write is followed by one for the rest, which gives the reason.
+    for (std::int64_t done = 0; done < size;) {
+        const qint64 n = out->write(data + done, size - done);
+        if (n <= 0)
+            return Fail(out->errorString());
+        done += n;
+    }
     m_written += size;
     if (m_written < m_layout.FileBytes())
         return true;

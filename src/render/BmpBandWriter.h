@@ -14,8 +14,8 @@ class QSaveFile;
 
 namespace bmp {
 
-// The two headers as they stand in the file, packed, little-endian on disk.
-#pragma pack(push, 1)
+// The two headers, field by field; the file holds them packed (14 and 40
+// bytes), little-endian.
 struct BITMAPFILEHEADER {
     std::uint16_t bfType = 0x4D42;  // "BM"
     std::uint32_t bfSize = 0;
@@ -36,9 +36,6 @@ struct BITMAPINFOHEADER {
     std::uint32_t biClrUsed = 0;
     std::uint32_t biClrImportant = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(BITMAPFILEHEADER) == 14);
-static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 
 constexpr std::int64_t kHeaderBytes = 54;

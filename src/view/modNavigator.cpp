@@ -134,8 +134,10 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawUserPoints(pic, window);
         thumb->DrawSegments(pic, false);
     }
+    if (mode == OutputMode::Render)
+        window->DrawOutputPicture(pic);
     // The mesh tiles and the element layout are drawn here once their
-    // drawers exist; a render window's picture likewise.
+    // drawers exist.
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())
