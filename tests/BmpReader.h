@@ -3,6 +3,7 @@
 // asked for, so that large files are never held in memory.
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QtEndian>
@@ -91,5 +92,23 @@ public:
 private:
     QFile m_file;
 };
+
+// A whole file's bytes (empty when it cannot be read).
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// Writes `bytes` as the whole file; false when it cannot.
+inline bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+// The names of the files in a folder, hidden ones included.
+inline QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
 
 }  // namespace testsupport

@@ -52,12 +52,6 @@ private:
     qint64 m_room;
 };
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST(BandWriter, SizeRuleAtTheLimitsOfTheFormat)
@@ -109,7 +103,7 @@ TEST(BandWriter, RefusesAPictureOverTheLimitWritingNothing)
     EXPECT_FALSE(w.Begin(bmp::Layout::OfPicture(16384, 87382)));
     EXPECT_TRUE(w.Error().contains(QStringLiteral("16384 × 87382 pixels")));
     EXPECT_TRUE(w.Error().contains(QStringLiteral("4295000118 bytes")));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(testsupport::FilesIn(dir.path()).isEmpty());
 }
 
 // A picture over 2 GiB streamed to a device that keeps nothing: every band
@@ -158,24 +152,19 @@ TEST(BandWriter, ReplacesAnExistingFileOnlyWhenComplete)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slice.bmp"));
     const QByteArray old(100000, '\x77');
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    ASSERT_TRUE(testsupport::WriteFile(path, old));
     const bmp::Layout layout = bmp::Layout::OfPicture(8, 4);
     const QByteArray band(qsizetype(layout.Row * 2), '\x22');
     const auto onlyTheFile = [&] {
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList{QStringLiteral("slice.bmp")});
+        EXPECT_EQ(testsupport::FilesIn(dir.path()), QStringList{QStringLiteral("slice.bmp")});
     };
     {
         bmp::BandWriter dropped(path);
         ASSERT_TRUE(dropped.Begin(layout));
         ASSERT_TRUE(dropped.WriteBand(band.constData(), band.size()));
-        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_EQ(testsupport::ReadFile(path), old);
     }
-    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(testsupport::ReadFile(path), old);
     onlyTheFile();
     {
         bmp::BandWriter misfit(path);
@@ -183,7 +172,7 @@ TEST(BandWriter, ReplacesAnExistingFileOnlyWhenComplete)
         EXPECT_FALSE(misfit.WriteBand(band.constData(), band.size() - 1));
         EXPECT_FALSE(misfit.Error().isEmpty());
     }
-    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(testsupport::ReadFile(path), old);
     onlyTheFile();
     bmp::BandWriter whole(path);
     ASSERT_TRUE(whole.Begin(layout));
@@ -191,7 +180,7 @@ TEST(BandWriter, ReplacesAnExistingFileOnlyWhenComplete)
     ASSERT_TRUE(whole.WriteBand(band.constData(), band.size()));
     EXPECT_TRUE(whole.Complete());
     onlyTheFile();
-    const QByteArray now = FileBytes(path);
+    const QByteArray now = testsupport::ReadFile(path);
     ASSERT_EQ(now.size(), 54 + 4 * 24);
     EXPECT_EQ(now.left(54), bmp::HeaderBytes(bmp::FileHeader(layout), bmp::InfoHeader(layout)));
     EXPECT_EQ(now.mid(54), band + band);

@@ -42,17 +42,6 @@ bool RenderSlice(clsDirectX& engine, const QString& path, int nx, int ny, double
     return ok;
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList FilesIn(const QTemporaryDir& dir)
-{
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
-
 }  // namespace
 
 TEST(PictureOutput, BandFilesHaveTheLayoutOfTheTiles)
@@ -129,7 +118,7 @@ TEST(PictureOutput, BandFilesHaveTheLayoutOfTheTiles)
         // The headers are those of the picture, and nothing else is there.
         EXPECT_EQ(bmp.Header, bmp::HeaderBytes(bmp::FileHeader(bmp::Layout::OfPicture(c.width, c.height)),
                                                bmp::InfoHeader(bmp::Layout::OfPicture(c.width, c.height))));
-        EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("slice.bmp")});
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("slice.bmp")});
     }
 }
 
@@ -173,7 +162,7 @@ TEST(PictureOutput, AnotherFileTypeWritesNothingAndEmptiesTheList)
     EXPECT_TRUE(engine.RenderToFile(true, dir.filePath(QStringLiteral("x.jpg")), QStringLiteral("JPEG | *.jpg"), 2, 1,
                                     8, 8));
     EXPECT_EQ(engine.GetTileBufferCount(), 0);
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
+    EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
 }
 
 // An existing, longer file of the slice's name is replaced, not extended;
@@ -184,18 +173,14 @@ TEST(PictureOutput, AnExistingFileIsReplacedOnlyByAWholeSlice)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slice_0001.bmp"));
     const QByteArray old(2000000, '\x5c');
-    const auto putOld = [&] {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(old), old.size());
-    };
+    const auto putOld = [&] { ASSERT_TRUE(WriteFile(path, old)); };
     putOld();
     {
         clsDirectX engine;
         ASSERT_TRUE(RenderSlice(engine, path, 2, 2, 16, 8));
     }
     EXPECT_EQ(QFileInfo(path).size(), 54 + 32 * 3 * 16);
-    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("slice_0001.bmp")});
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("slice_0001.bmp")});
 
     // Cancelled after the first band: the engine goes with the render.
     putOld();
@@ -204,10 +189,10 @@ TEST(PictureOutput, AnExistingFileIsReplacedOnlyByAWholeSlice)
         platform::ImageSurface target(QSize(16, 8));
         engine.BuildByteBuffer(target, 0, 0, 0, 0, 16, 8);
         ASSERT_TRUE(engine.RenderToFile(true, path, Bitmap, 1, 2, 16, 8));
-        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_EQ(ReadFile(path), old);
     }
-    EXPECT_EQ(FileBytes(path), old);
-    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("slice_0001.bmp")});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("slice_0001.bmp")});
 
     // A new slice over an unfinished one drops the unfinished one.
     {
@@ -217,7 +202,7 @@ TEST(PictureOutput, AnExistingFileIsReplacedOnlyByAWholeSlice)
         ASSERT_TRUE(engine.RenderToFile(true, dir.filePath(QStringLiteral("a.bmp")), Bitmap, 1, 2, 16, 8));
         ASSERT_TRUE(RenderSlice(engine, dir.filePath(QStringLiteral("b.bmp")), 1, 1, 16, 8));
     }
-    EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("b.bmp"), QStringLiteral("slice_0001.bmp")}));
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("b.bmp"), QStringLiteral("slice_0001.bmp")}));
 }
 
 // The disk refuses the second band (a file size limit stands in for a full
@@ -228,11 +213,7 @@ TEST(PictureOutput, ABandThatCannotBeWrittenStopsTheSlice)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.bmp"));
     const QByteArray old(100, '\x01');
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    ASSERT_TRUE(WriteFile(path, old));
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -254,8 +235,8 @@ TEST(PictureOutput, ABandThatCannotBeWrittenStopsTheSlice)
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(FileBytes(path), old);
-    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("full.bmp")});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("full.bmp")});
 }
 
 TEST(PictureOutput, APictureTooLargeForABmpIsRefusedWritingNothing)
@@ -267,7 +248,7 @@ TEST(PictureOutput, APictureTooLargeForABmpIsRefusedWritingNothing)
                                        "13212057654 bytes")
                             .arg(path)}};
     EXPECT_FALSE(engine.RenderToFile(true, path, Bitmap, 40, 140, 1024, 768));
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
+    EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
 }
 
 // Saving the output picture: a 24-bit bottom-up BMP with the picture's
@@ -279,11 +260,7 @@ TEST(PictureOutput, SavePreviewWritesTheOutputPicture)
     clsDirectX engine;
     EXPECT_FALSE(engine.SavePreview(path));  // no picture yet
     EXPECT_FALSE(QFileInfo::exists(path));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(300000, 'x'));
-    }
+    ASSERT_TRUE(WriteFile(path, QByteArray(300000, 'x')));
     QImage picture(37, 23, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
