@@ -5,6 +5,9 @@
 #include <QStorageInfo>
 #include <QtEndian>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace bmp {
 
@@ -64,48 +67,66 @@ QByteArray HeaderBytes(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& inf
 
 QByteArray BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height)
 {
-    const std::int64_t stride = RowBytes(width);
-    QByteArray out(qsizetype(stride * height), Qt::Uninitialized);
-    char* row = out.data();
-    for (std::int64_t y = height - 1; y >= 0; --y, row += stride) {
-        const uchar* s = top + y * pitch;
-        uchar* d = reinterpret_cast<uchar*>(row);
-        std::int64_t x = 0;
-        // Four pixels at a time: 16 bytes in, 12 out.
-        for (; x + 4 <= width; x += 4, s += 16, d += 12) {
-            std::uint32_t p[4];
-            std::memcpy(p, s, 16);
-            const std::uint32_t a = qFromLittleEndian(p[0]) & 0xFFFFFFu;
-            const std::uint32_t b = qFromLittleEndian(p[1]) & 0xFFFFFFu;
-            const std::uint32_t c = qFromLittleEndian(p[2]) & 0xFFFFFFu;
-            const std::uint32_t e = qFromLittleEndian(p[3]) & 0xFFFFFFu;
-            const std::uint32_t o[3] = {qToLittleEndian(a | b << 24), qToLittleEndian(b >> 8 | c << 16),
-                                        qToLittleEndian(c >> 16 | e << 8)};
-            std::memcpy(d, o, 12);
-        }
-        for (; x < width; ++x, s += 4, d += 3) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-        }
-        std::memset(d, 0, std::size_t(row + stride - reinterpret_cast<char*>(d)));
-    }
+    QByteArray out;
+    BottomUpRows(top, pitch, width, height, out);
     return out;
 }
 
-QByteArray FilledRows(std::int64_t width, std::int64_t height, std::uint32_t rgb)
+namespace {
+
+// One row of `width` 32-bit pixels as 3-byte pixels; returns the end.
+uchar* PackRow(const uchar* s, uchar* d, std::int64_t width)
+{
+    std::int64_t x = 0;
+    // Four pixels at a time: 16 bytes in, 12 out.
+    for (; x + 4 <= width; x += 4, s += 16, d += 12) {
+        std::uint32_t p[4];
+        std::memcpy(p, s, 16);
+        const std::uint32_t a = qFromLittleEndian(p[0]) & 0xFFFFFFu;
+        const std::uint32_t b = qFromLittleEndian(p[1]) & 0xFFFFFFu;
+        const std::uint32_t c = qFromLittleEndian(p[2]) & 0xFFFFFFu;
+        const std::uint32_t e = qFromLittleEndian(p[3]) & 0xFFFFFFu;
+        const std::uint32_t o[3] = {qToLittleEndian(a | b << 24), qToLittleEndian(b >> 8 | c << 16),
+                                    qToLittleEndian(c >> 16 | e << 8)};
+        std::memcpy(d, o, 12);
+    }
+    for (; x < width; ++x, s += 4, d += 3) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+    }
+    return d;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with one byte shuffle per four pixels. Each store writes 16
+// bytes of which 12 count, so it stops 6 pixels before the row's end.
+__attribute__((target("ssse3"))) uchar* PackRowSsse3(const uchar* s, uchar* d, std::int64_t width)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    std::int64_t x = 0;
+    for (; x + 6 <= width; x += 4, s += 16, d += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), order));
+    return PackRow(s, d, width - x);
+}
+using PackFn = uchar* (*)(const uchar*, uchar*, std::int64_t);
+const PackFn Pack = __builtin_cpu_supports("ssse3") ? PackRowSsse3 : PackRow;
+#else
+const auto Pack = PackRow;
+#endif
+
+}  // namespace
+
+void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height, QByteArray& out)
 {
     const std::int64_t stride = RowBytes(width);
-    QByteArray out(qsizetype(stride * height), '\0');
-    for (std::int64_t y = 0; y < height; ++y) {
-        uchar* d = reinterpret_cast<uchar*>(out.data() + y * stride);
-        for (std::int64_t x = 0; x < width; ++x, d += 3) {
-            d[0] = uchar(rgb);
-            d[1] = uchar(rgb >> 8);
-            d[2] = uchar(rgb >> 16);
-        }
+    out.resize(qsizetype(stride * height));
+    char* row = out.data();
+    for (std::int64_t y = height - 1; y >= 0; --y, row += stride) {
+        const uchar* end = Pack(top + y * pitch, reinterpret_cast<uchar*>(row), width);
+        std::memset(row + (end - reinterpret_cast<uchar*>(row)), 0, std::size_t(stride - 3 * width));
     }
-    return out;
 }
 
 bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes, QByteArray& band)

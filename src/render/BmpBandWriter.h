@@ -71,8 +71,8 @@ QByteArray HeaderBytes(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& inf
 // `pitch` bytes apart: bottom row first, blue, green, red, each row padded
 // with zeros to RowBytes(width).
 QByteArray BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height);
-// The same rows for a block all of one colour (0x00RRGGBB).
-QByteArray FilledRows(std::int64_t width, std::int64_t height, std::uint32_t rgb);
+// The same into `out`, whose memory is reused when it has the size.
+void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height, QByteArray& out);
 
 // The 24-bit rows of one tile: `Width` pixels a row, rows `Stride` bytes apart.
 struct TileRows {

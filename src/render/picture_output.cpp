@@ -80,7 +80,8 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
         tile.Bytes = bmp::BottomUpRows(first, back->bytesPerLine(), width, height);
         // Shown as read.
         const QImage shown(first, rect.width(), rect.height(), back->bytesPerLine(), QImage::Format_RGB32);
-        Target.Cls();
+        if (Target.ScaleWidth() > rect.width() || Target.ScaleHeight() > rect.height())
+            Target.Cls();
         Target.PaintPicture(shown, QRectF(0, 0, rect.width(), rect.height()), QRectF(shown.rect()));
     } else {
         // No device, or a rectangle it does not hold: the cleared target's
