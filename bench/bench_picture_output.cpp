@@ -59,28 +59,17 @@ struct Renderer {
     clsDirectX Engine;
 };
 
-// The picture through the engine: every tile read back from the target's
-// frame, each band of tiles appended to the file.
-Result WriteThroughEngine(Renderer& renderer, const QString& path, int bands)
+// Runs `write`, which writes the file `path`: its time until the data is
+// on disk, its CPU time and its peak resident memory.
+template <class F>
+Result Measure(const QString& path, F&& write)
 {
     ResetPeak();
     Result r;
     QElapsedTimer timer;
     timer.start();
     const double cpu = CpuSeconds();
-    {
-        platform::ImageSurface& target = renderer.Target;
-        clsDirectX& engine = renderer.Engine;
-        for (int band = 0; band < bands; ++band) {
-            for (int i = 0; i < Across; ++i) {
-                target.BackColor = (band * 37 + i * 11) & 0xFFFFFF;
-                engine.BuildByteBuffer(target, 0, 0, 0, 0, TileWidth, TileHeight);
-            }
-            if (!engine.RenderToFile(band == 0, path, QStringLiteral("Bitmap | *.bmp"), Across, bands, TileWidth,
-                                     TileHeight))
-                std::printf("band %d failed\n", band);
-        }
-    }
+    write();
     r.Seconds = timer.nsecsElapsed() / 1e9;
     r.Cpu = CpuSeconds() - cpu;
     r.Peak = PeakMB();
@@ -88,22 +77,34 @@ Result WriteThroughEngine(Renderer& renderer, const QString& path, int bands)
     return r;
 }
 
+// The picture through the engine: every tile read back from the target's
+// frame, each band of tiles appended to the file.
+Result WriteThroughEngine(Renderer& renderer, const QString& path, int bands)
+{
+    return Measure(path, [&] {
+        for (int band = 0; band < bands; ++band) {
+            for (int i = 0; i < Across; ++i) {
+                renderer.Target.BackColor = (band * 37 + i * 11) & 0xFFFFFF;
+                renderer.Engine.BuildByteBuffer(renderer.Target, 0, 0, 0, 0, TileWidth, TileHeight);
+            }
+            if (!renderer.Engine.RenderToFile(band == 0, path, QStringLiteral("Bitmap | *.bmp"), Across, bands,
+                                              TileWidth, TileHeight))
+                std::printf("band %d failed\n", band);
+        }
+    });
+}
+
 // The same number of bytes written plainly: headers, then one band buffer
 // per band, then flushed to disk.
 Result WritePlainly(const QString& path, int bands)
 {
-    ResetPeak();
-    Result r;
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = CpuSeconds();
-    {
+    return Measure(path, [&] {
         const bmp::Layout layout = bmp::Layout::OfPicture(std::int64_t(TileWidth) * Across,
                                                           std::int64_t(TileHeight) * bands);
         QByteArray band(qsizetype(layout.Row * TileHeight), '\x40');
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return r;
+            return;
         file.write(bmp::HeaderBytes(bmp::FileHeader(layout), bmp::InfoHeader(layout)));
         for (int b = 0; b < bands; ++b) {
             band[0] = char(b);
@@ -111,12 +112,7 @@ Result WritePlainly(const QString& path, int bands)
         }
         file.flush();
         ::fdatasync(file.handle());
-    }
-    r.Seconds = timer.nsecsElapsed() / 1e9;
-    r.Cpu = CpuSeconds() - cpu;
-    r.Peak = PeakMB();
-    r.Bytes = QFile(path).size();
-    return r;
+    });
 }
 
 // Each write twice, alternating; the faster of each pair counts.
