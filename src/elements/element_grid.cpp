@@ -1,4 +1,7 @@
-// The grid box of an element.
+// The grid box of an element, and the boxes of the element layout and of one
+// slice. Boxes are taken over corners rounded to single precision, in one
+// pass of minimum and maximum; corners that do not exist or are not finite
+// are not gathered.
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 
@@ -8,7 +11,6 @@
 
 namespace {
 
-// The box around the gathered corners, in single precision.
 struct Extent {
     float MinX = std::numeric_limits<float>::max();
     float MinY = std::numeric_limits<float>::max();
@@ -16,65 +18,142 @@ struct Extent {
     float MaxY = std::numeric_limits<float>::lowest();
     bool Any = false;
 
+    void Add(double x, double y)
+    {
+        const float fx = float(x);
+        const float fy = float(y);
+        if (!std::isfinite(fx) || !std::isfinite(fy))
+            return;
+        MinX = std::min(MinX, fx);
+        MinY = std::min(MinY, fy);
+        MaxX = std::max(MaxX, fx);
+        MaxY = std::max(MaxY, fy);
+        Any = true;
+    }
     void Add(const Quad& q)
     {
-        for (std::size_t k = 1; k <= 4; ++k) {
-            const float x = float(q[k].X);
-            const float y = float(q[k].Y);
-            if (!std::isfinite(x) || !std::isfinite(y))
-                continue;
-            MinX = std::min(MinX, x);
-            MinY = std::min(MinY, y);
-            MaxX = std::max(MaxX, x);
-            MaxY = std::max(MaxY, y);
-            Any = true;
-        }
+        for (std::size_t k = 1; k <= 4; ++k)
+            Add(q[k].X, q[k].Y);
     }
-    void Add(const QList<JointTile>& joints)
+    // Entry i of a joint list, when it exists.
+    void Add(const QList<JointTile>& joints, std::int32_t i)
     {
-        for (qsizetype k = 1; k < joints.size(); ++k)
-            Add(joints.at(k).Points);
+        if (i >= 1 && i < joints.size())
+            Add(joints.at(i).Points);
     }
 };
 
+// The highest entry of a joint list, 0 for none.
+std::int32_t Last(const QList<JointTile>& joints)
+{
+    return std::int32_t(std::max<qsizetype>(joints.size() - 1, 0));
+}
+
+// The joint corners of an element: left and right per tile row, top and
+// bottom per tile column, each only where its flag says the joints exist.
+void AddJoints(Extent& box, const Element& e)
+{
+    if (e.JointsLeftRightCreated) {
+        const std::int32_t rows = std::min(e.TileYCount, std::max(Last(e.JointsLeft), Last(e.JointsRight)));
+        for (std::int32_t r = 1; r <= rows; ++r) {
+            box.Add(e.JointsLeft, r);
+            box.Add(e.JointsRight, r);
+        }
+    }
+    if (e.JointsTopBottomCreated) {
+        const std::int32_t cols = std::min(e.TileXCount, std::max(Last(e.JointsTop), Last(e.JointsBottom)));
+        for (std::int32_t j = 1; j <= cols; ++j) {
+            box.Add(e.JointsTop, j);
+            box.Add(e.JointsBottom, j);
+        }
+    }
+}
+
 }  // namespace
+
+void clsMesh::ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
+                          std::int32_t& TilesX, std::int32_t& TilesY, bool IncludeJoints) const
+{
+    if (!recs::Valid(Elements, ElementCount, Index))
+        return;
+    const Element& e = Elements.at(Index);
+    TilesY = e.TileYCount;
+    TilesX = e.TileXCount;
+    Extent box;
+    // The first and the last tile of every tile row.
+    const std::int32_t rows = std::min(e.TileYCount, e.Tiles.UpperY());
+    const std::int32_t last = e.TileXCount;
+    if (last >= 1 && last <= e.Tiles.UpperX()) {
+        for (std::int32_t r = 1; r <= rows; ++r) {
+            box.Add(e.Tiles.Ref(1, r).Points);
+            box.Add(e.Tiles.Ref(last, r).Points);
+        }
+    }
+    if (IncludeJoints)
+        AddJoints(box, e);
+    if (!box.Any)
+        return;
+    X0 = box.MinX;
+    Y0 = box.MinY;
+    Height = std::abs(double(box.MinY) - double(box.MaxY));
+    Width = std::abs(double(box.MinX) - double(box.MaxX));
+}
 
 void clsMesh::ElementGridInitialize(std::int32_t Index)
 {
     if (!recs::Valid(Elements, ElementCount, Index))
         return;
-    Element& e = Elements[Index];
-    const std::int32_t nx = std::clamp(e.TileXCount, 0, std::max(e.Tiles.UpperX(), 0));
-    const std::int32_t ny = std::clamp(e.TileYCount, 0, std::max(e.Tiles.UpperY(), 0));
-    // The first and the last tile of every tile row, and the joints built.
-    Extent box;
-    for (std::int32_t y = 1; y <= ny && nx >= 1; ++y) {
-        box.Add(e.Tiles.Ref(1, y).Points);
-        box.Add(e.Tiles.Ref(nx, y).Points);
-    }
-    if (e.JointsLeftRightCreated) {
-        box.Add(e.JointsLeft);
-        box.Add(e.JointsRight);
-    }
-    if (e.JointsTopBottomCreated) {
-        box.Add(e.JointsTop);
-        box.Add(e.JointsBottom);
-    }
-    ElementGrid& g = e.Grid;
-    if (box.Any) {
-        g.MinX = box.MinX;
-        g.MinY = box.MinY;
-        g.Width = double(box.MaxX) - double(box.MinX);
-        g.Height = double(box.MaxY) - double(box.MinY);
-    }
-    g.TilesX = e.TileXCount;
-    g.TilesY = e.TileYCount;
+    ElementGrid g = Elements.at(Index).Grid;
+    ElementSize(Index, g.Width, g.Height, g.MinX, g.MinY, g.TilesX, g.TilesY, true);
     g.MaxX = g.MinX + g.Width;
     g.MaxY = g.MinY + g.Height;
-    if (g.TilesX != 0)
-        g.TileWidth = g.Width / g.TilesX;
-    if (g.TilesY != 0)
-        g.TileHeight = g.Height / g.TilesY;
+    // A count of 0 has no tile size.
+    g.TileWidth = g.TilesX != 0 ? g.Width / g.TilesX : 0;
+    g.TileHeight = g.TilesY != 0 ? g.Height / g.TilesY : 0;
     g.Color = modSettings::ColorGrid;
     g.DrawWidth = 1;
+    if (!(Elements.at(Index).Grid == g))
+        Elements[Index].Grid = g;
+}
+
+void clsMesh::ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const
+{
+    Extent box;
+    const std::int32_t n = recs::Bound(Elements, ElementCount);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const Element& e = Elements.at(i);
+        box.Add(e.Grid.MinX, e.Grid.MinY);
+        box.Add(e.Grid.MaxX, e.Grid.MaxY);
+        AddJoints(box, e);
+    }
+    if (!box.Any)
+        return;
+    // The border repeats the margin from the origin beyond the far side.
+    Width = box.MaxX - box.MinX;
+    Height = box.MaxY - box.MinY;
+    if (AddBorder) {
+        Width = Width + 2 * box.MinX;
+        Height = Height + 2 * box.MinY;
+    }
+    X0 = box.MinX;
+    Y0 = box.MinY;
+}
+
+void clsMesh::ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, float& Width, float& Height) const
+{
+    Extent box;
+    const std::int32_t n = recs::Bound(Elements, ElementCount);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const Element& e = Elements.at(i);
+        if (e.SliceIndex != SliceIndex)
+            continue;
+        box.Add(e.Grid.MinX, e.Grid.MinY);
+        box.Add(e.Grid.MaxX, e.Grid.MaxY);
+    }
+    if (!box.Any)
+        return;
+    Width = box.MaxX - box.MinX;
+    Height = box.MaxY - box.MinY;
+    X0 = box.MinX;
+    Y0 = box.MinY;
 }

@@ -200,6 +200,12 @@ public:
     bool LoadMaterials(const QString& FileName);
 
     // ---- Elements ------------------------------------------------------------
+    // The box around the first and last tile of every tile row of element
+    // Index (and its built joints when IncludeJoints), in single precision,
+    // and its tile counts. Without a corner to gather the box outputs keep
+    // their values; an index that names no element changes nothing.
+    void ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
+                     std::int32_t& TilesX, std::int32_t& TilesY, bool IncludeJoints) const;
     // Recomputes the grid box of element Index from its tiles and joints.
     void ElementGridInitialize(std::int32_t Index);
 
@@ -314,10 +320,35 @@ public:
                               const QString& MaxPointCount);
 
     // ---- Meshes and cross sections (src/mesh) ------------------------------------
+    // The most points one mesh build may make.
+    static constexpr std::int64_t MaxMeshPoints = 10'000'000;
+    // One mesh per segment taken (every segment, or those with a selected
+    // point), a row per outline point; the last mesh ends up selected alone.
+    // Rows are arcs about the symmetry axis, from the outline point to its
+    // mirror image.
     void CreateRadialMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    // Rows run straight to the right, in steps of the point's distance to the
+    // axis over SubDivisions - 1.
     void CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    // One mesh spanned between the segments taken, in document order. With a
+    // Target it is a long operation: traces on its canvas, events let
+    // through now and then.
     void CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
+    // The points each build would make with these arguments (64-bit); a
+    // build past MaxMeshPoints changes nothing.
+    std::int64_t RadialMeshPointCount(std::int32_t SubDivisions, bool Selection) const;
+    std::int64_t LinearMeshPointCount(std::int32_t SubDivisions, bool Selection) const;
+    std::int64_t MeshToolPointCount(std::int32_t SubDivisions, bool Selection) const;
+    // The box of every point of mesh Index. Min and Max keep what is passed
+    // in where the mesh has no first point; an Index outside 0..MeshCount
+    // leaves all six alone.
+    void MeshSize(std::int32_t Index, double& SizeX, double& SizeY, double& MinX, double& MinY, double& MaxX,
+                  double& MaxY) const;
+    // Transposes every mesh with a selected point; the name becomes empty.
     void FlipMeshNormals();
+    // Whether a segment carries assigned cross sections (both lists filled).
+    bool CrossSectionExists() const;
+    void CrossSectionCreateElements(std::int32_t SubDivisions, bool Radial);
     void RemoveCrossSections(bool AllCrossSections);
     // Gives every selected outline point a circle about the symmetry axis
     // through it; counts that make no circle change nothing.
@@ -326,11 +357,35 @@ public:
     void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
 
     // ---- Element building (src/elements) -----------------------------------------
-    void CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,
+    // Replaces the elements with one base element per mesh taken (all, or
+    // those with a selected point; by mean Y with OrderY) and, unless
+    // UseMeshes, ElementSliceCount - 1 copies of each shifted right by the
+    // layout width plus the spacing; then opens the element window for
+    // Target. False, after a warning and with nothing changed, when the
+    // build would pass the tile limit.
+    bool CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,
                         bool Selection, bool OrderY, bool UseMeshes);
+    // Whether that build stays within MaxElementTiles tiles (an element
+    // without tiles counts as one) and matrix cells; warns when it does not.
+    bool ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes) const;
+    static constexpr std::int64_t MaxElementTiles = 10'000'000;
     // The box of every element grid and joint tile, unzoomed canvas pixels;
     // without elements the outputs keep their values.
     void ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const;
+    // The box of the grids of the elements of one slice; with none the
+    // outputs keep their values.
+    void ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, float& Width, float& Height) const;
+    // The texture placement of element ElementIndex from its material,
+    // spread over its piece group; an index that names no element changes
+    // nothing.
+    void ElementCalculateUV(std::int32_t ElementIndex, double& Width, double& Height, double& DU, double& DV,
+                            double& U0, double& V0) const;
+    // Fills every element's own texture map from its material.
+    void ElementBuildTextureMaps();
+    // With CreateNewWindow opens an element window holding copies of
+    // Target's canvas and of this document, its canvas sized to the layout
+    // with border; nothing without elements. Selection is not read.
+    void RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool Selection);
 
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.
@@ -349,6 +404,9 @@ private:
     template <class Op>
     void TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
     void FlipSelected(IPatternWindow* Target, bool Vertical);
+    // Appends one row per outline point FirstPoint..LastPoint to mesh MeshIndex.
+    void BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, std::int32_t FirstPoint,
+                         std::int32_t LastPoint, std::int32_t Steps);
 
     VertexList UserPoints;
     CowList<Segment> Segments;

@@ -293,27 +293,24 @@ void SortMeshesByMeanY(QList<Mesh>& meshes, std::int32_t n)
         }
         means[i] = points > 0 ? float(double(sum) / double(points)) : 0.0f;
     }
-    const QList<float> unsorted = means;
-    CombSort(means, count, false);
-
-    // Each sorted mean takes the first mesh not yet placed that has it, so
-    // meshes with equal means keep their order and none is lost.
-    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    QList<bool> placed(count + 1, false);
+    // A stable sort: meshes with equal means keep their order (a mean that
+    // is not a number goes last).
+    QList<std::int32_t> order(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        order[i] = i + 1;
+    const auto before = [&means](std::int32_t a, std::int32_t b) {
+        const float x = means[a];
+        const float y = means[b];
+        if (std::isnan(x))
+            return false;
+        return std::isnan(y) || x < y;
+    };
+    std::stable_sort(order.begin(), order.end(), before);
     QList<Mesh> sorted;
     sorted.reserve(count + 1);
     sorted.append(meshes.at(0));
-    for (std::int32_t k = 1; k <= count; ++k) {
-        std::int32_t found = 0;
-        for (std::int32_t i = 1; i <= count && found == 0; ++i) {
-            if (!placed[i] && same(unsorted[i], means[k]))
-                found = i;
-        }
-        if (found == 0)
-            return;  // cannot happen: the sort only permutes the means
-        placed[found] = true;
-        sorted.append(meshes.at(found));
-    }
+    for (const std::int32_t i : order)
+        sorted.append(std::move(meshes[i]));
     for (std::int32_t i = 1; i <= count; ++i)
         meshes[i] = std::move(sorted[i]);
 }

@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 
 using modView::ToolWindow;
@@ -116,8 +117,11 @@ bool HasSegments(const frmPattern* w)
 }
 
 // The three mesh builders of the mesh window; without segments the message,
-// then the redraw.
-void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int32_t, bool), const QString& action)
+// then the redraw. A build past the point limit shows a message and changes
+// nothing. A long operation keeps the window busy while it runs.
+void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int32_t, bool),
+                 std::int64_t (clsMesh::*size)(std::int32_t, bool) const, const QString& action,
+                 bool longOperation)
 {
     if (w->RefusedWhileBusy())
         return;
@@ -129,10 +133,30 @@ void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int
     const std::optional<std::int32_t> subdivisions =
         WholeNumber(ToolWindow::MeshOptions, ControlNames::txtSubdivisionX, "3");
     const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkMeshSelectedOnly, false);
-    RunCommand(w, {}, [&](clsMesh& m) {
+    const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine();
+    if (mesh && subdivisions && ((*mesh).*size)(*subdivisions, selection) > clsMesh::MaxMeshPoints) {
+        static_assert(clsMesh::MaxMeshPoints == 10'000'000, "the message names the limit");
+        Warn(QStringLiteral("Unable to create Mesh: it would hold more than 10,000,000 points."));
+        return;
+    }
+    const auto run = [&](clsMesh& m) {
         if (subdivisions)
             (m.*build)(w, *subdivisions, selection);
-    }, action, QStringLiteral("Mesh"));
+    };
+    if (!longOperation) {
+        RunCommand(w, {}, run, action, QStringLiteral("Mesh"));
+        return;
+    }
+    const QPointer<frmPattern> self(w);
+    {
+        const frmPattern::BusyGuard busy(w);
+        if (mesh)
+            run(*mesh);
+    }
+    if (!self)
+        return;
+    w->AddHistoryStep(action, QStringLiteral("Mesh"));
+    w->RefreshWindow(true);
 }
 
 // Outline and slice conversions; without segments the message and nothing else.
@@ -168,17 +192,20 @@ void frmPattern::CloneObject()
 
 void frmPattern::CreateMeshTool()
 {
-    MeshCommand(this, &clsMesh::CreateMeshTool, QStringLiteral("Create Mesh From Segments"));
+    MeshCommand(this, &clsMesh::CreateMeshTool, &clsMesh::MeshToolPointCount, QStringLiteral("Create Mesh From Segments"),
+                true);
 }
 
 void frmPattern::CreateRadialMesh()
 {
-    MeshCommand(this, &clsMesh::CreateRadialMesh, QStringLiteral("Create Radial Mesh"));
+    MeshCommand(this, &clsMesh::CreateRadialMesh, &clsMesh::RadialMeshPointCount, QStringLiteral("Create Radial Mesh"),
+                false);
 }
 
 void frmPattern::CreateLinearMesh()
 {
-    MeshCommand(this, &clsMesh::CreateLinearMesh, QStringLiteral("Create Linear Mesh"));
+    MeshCommand(this, &clsMesh::CreateLinearMesh, &clsMesh::LinearMeshPointCount, QStringLiteral("Create Linear Mesh"),
+                false);
 }
 
 void frmPattern::CreateSegmentFromOutline()
@@ -334,14 +361,17 @@ void frmPattern::CreateElements()
         RefreshWindow(true);
         return;
     }
+    const std::optional<std::int32_t> slices =
+        WholeNumber(ToolWindow::MeshOptions, ControlNames::txtElementSliceCount, "8");
+    const double spacing = frmMesh::getElementSliceSpacing();
+    const bool selection =
+        modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkElementSelectedMeshOnly, false);
+    // A build past the tile limit is refused before anything changes.
+    if (slices && !mesh->ElementBuildWithinLimit(*slices, selection, false))
+        return;
     {
         const BusyGuard busy(this);
         modNavigator::SetZoom(this, 100, 0, 0);
-        const std::optional<std::int32_t> slices =
-            WholeNumber(ToolWindow::MeshOptions, ControlNames::txtElementSliceCount, "8");
-        const double spacing = frmMesh::getElementSliceSpacing();
-        const bool selection =
-            modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkElementSelectedMeshOnly, false);
         if (slices)
             mesh->CreateElements(this, *slices, spacing, selection, true, false);
     }

@@ -1,0 +1,185 @@
+// "Create Elements" on the real drawing window: the element window it opens,
+// its history step, undo, refusals while the build runs, and files.
+#include "ElementRecords.h"
+#include "commands/CommandsFixture.h"
+#include "model/PropertyRows.h"
+#include "shell/MessageLog.h"
+#include "shell/ToolWindowControls.h"
+#include "shell/modView.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace elementtest;
+using namespace testsupport;
+using platform::MsgResult;
+
+namespace {
+
+class ElementWindow : public CommandTest {
+protected:
+    // A box of the mesh window, found by name (made when the window lacks it).
+    static QLineEdit* MeshBox(const char* name)
+    {
+        QWidget* tool = modView::GetToolWindow(modView::ToolWindow::MeshOptions);
+        if (!tool)
+            return nullptr;
+        auto* box = tool->findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (!box) {
+            box = new QLineEdit(tool);
+            box->setObjectName(QString::fromLatin1(name));
+        }
+        return box;
+    }
+    void SetSlices(const QString& text)
+    {
+        QLineEdit* box = MeshBox("txtElementSliceCount");
+        ASSERT_TRUE(box);
+        box->setText(text);
+    }
+    // A drawing whose one mesh spans x 40..1000 and y 25..600.
+    void GiveMesh()
+    {
+        auto doc = std::make_shared<clsMesh>();
+        doc->Initialize();
+        doc->AddMesh(GridMesh(3, 5, 40, 25, 240, 287.5));
+        W->SetMeshEngine(doc);
+    }
+    frmPattern* ElementWindowOpened() const
+    {
+        for (frmPattern* w : Windows())
+            if (w != W && w->getOutputMode() == OutputMode::Element)
+                return w;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(ElementWindow, CreateElementsBuildsRecordsAndOpensTheSizedElementWindow)
+{
+    GiveMesh();
+    SetSlices(QStringLiteral("1"));
+    SetZoom(W, 2);
+    W->GetPatternSampler()->SetCanvasResolution(150);
+    W->CreateElements();
+
+    const auto doc = W->GetMeshEngine();
+    EXPECT_EQ(doc->ZoomFactor, 1);  // built at 100 %
+    EXPECT_EQ(doc->ElementCount, 1);
+    EXPECT_EQ(Steps(), QStringList{"Create Elements/Mesh"});
+    ASSERT_EQ(Windows().size(), 2);
+    frmPattern* e = ElementWindowOpened();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(Active(), e);
+    EXPECT_TRUE(e->getChanged());
+    EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("Untitled*")));
+    // The canvas: largest plus smallest x and y of the layout, at the
+    // drawing's resolution.
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 1040);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 625);
+    EXPECT_EQ(e->CanvasPicture()->size(), QSize(1040, 625));
+    EXPECT_DOUBLE_EQ(e->GetPatternSampler()->getCanvasResolution(), W->GetPatternSampler()->getCanvasResolution());
+    EXPECT_EQ(doc->DrawAreaRect(), (DrawRect{0, 0, 1040, 625}));
+    // The window holds a copy at zoom 1.
+    const auto copy = e->GetMeshEngine();
+    EXPECT_NE(copy, doc);
+    EXPECT_EQ(copy->ZoomFactor, 1);
+    EXPECT_EQ(copy->ElementList(), doc->ElementList());
+    // The properties report's layout size.
+    QList<PropertyRow> rows;
+    doc->LoadProperties(rows);
+    EXPECT_TRUE(rows.contains(PropertyRow{QStringLiteral("Flat Size [Pixel]"), QStringLiteral("960x575")}));
+
+    // Undo in the drawing window brings the document without elements back.
+    QApplication::setActiveWindow(W->window());
+    W->HistoryStateBack();
+    EXPECT_EQ(W->GetMeshEngine()->ElementCount, 0);
+    EXPECT_EQ(copy->ElementCount, 1);
+
+    // Closing the element window asks to save.
+    ScriptedMessages messages{{"The File has been changed. Do you want to save changes?", MsgResult::No}};
+    e->CloseWindow();
+    Flush();
+    EXPECT_EQ(Windows().size(), 1);
+}
+
+TEST_F(ElementWindow, RefusedAndEmptyBuilds)
+{
+    // No mesh: the message, no step.
+    {
+        ScriptedMessages messages{{"Unable to create Elements: You must create Mesh First"}};
+        W->CreateElements();
+    }
+    EXPECT_TRUE(Steps().isEmpty());
+    GiveMesh();
+    SetSlices(QStringLiteral("2"));
+    W->CreateElements();
+    ASSERT_EQ(W->GetMeshEngine()->ElementCount, 2);
+    const CowList<Element> built = W->GetMeshEngine()->ElementList();
+    const int windows = Windows().size();
+    QApplication::setActiveWindow(W->window());
+
+    // A count that does not convert: the step, no build.
+    SetSlices(QStringLiteral("abc"));
+    W->CreateElements();
+    EXPECT_EQ(Steps(), (QStringList{"Create Elements/Mesh", "Create Elements/Mesh"}));
+    EXPECT_EQ(W->GetMeshEngine()->ElementList(), built);
+    EXPECT_EQ(Windows().size(), windows);
+
+    // Past the tile limit: the warning first, then nothing changes.
+    SetZoom(W, 2);
+    SetSlices(QStringLiteral("2000000000"));
+    {
+        ScriptedMessages messages{{"10,000,000 tiles"}};
+        W->CreateElements();
+    }
+    EXPECT_EQ(Steps().size(), 2);
+    EXPECT_EQ(W->GetMeshEngine()->ElementList(), built);
+    EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, 2);
+    EXPECT_EQ(Windows().size(), windows);
+}
+
+TEST_F(ElementWindow, CommandsAndUndoDuringTheBuildAreRefused)
+{
+    GiveMesh();
+    W->GetMeshEngine()->AddSegment(Segment{});
+    SetSlices(QStringLiteral("3"));
+    bool ran = false;
+    // Runs at the first events the build lets through.
+    QTimer::singleShot(0, W, [this, &ran] {
+        ran = true;
+        W->CreateRadialMesh();
+        W->HistoryStateBack();
+        W->CreateElements();
+    });
+    const qsizetype log = Frame->MessagesText().size();
+    W->CreateElements();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Frame->MessagesText().mid(log).count(QStringLiteral("Busy: command ignored")), 3);
+    EXPECT_EQ(Steps(), QStringList{"Create Elements/Mesh"});
+    EXPECT_EQ(W->GetMeshEngine()->MeshCount, 1);
+    EXPECT_EQ(W->GetMeshEngine()->ElementCount, 3);
+}
+
+TEST_F(ElementWindow, SavedAndReopenedElementsKeepTheirGrids)
+{
+    GiveMesh();
+    SetSlices(QStringLiteral("3"));
+    W->CreateElements();
+    const auto doc = W->GetMeshEngine();
+    const QString path = Path(QStringLiteral("elements.xml"));
+    ASSERT_TRUE(doc->Save(*W, path));
+    frmPattern* other = NewByKey();
+    ASSERT_TRUE(other);
+    auto read = std::make_shared<clsMesh>();
+    read->Initialize();
+    other->SetMeshEngine(read);
+    ASSERT_TRUE(read->Load(*other, path));
+    ASSERT_EQ(read->ElementCount, 3);
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read->GetElement(i).Grid, doc->GetElement(i).Grid);
+        EXPECT_GT(read->GetElement(i).Grid.Width, 0);
+    }
+}

@@ -1,0 +1,290 @@
+// The "Mesh" window: its controls and defaults, its lengths, showing and
+// hiding it, and the buttons of its "Convert " frame.
+#include "MeshFixture.h"
+#include "platform/Screen.h"
+#include "shell/ToolModes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+using namespace testsupport;
+using platform::MsgResult;
+
+using MeshWindow = MeshWindowTest;
+
+TEST_F(MeshWindow, ConvertButtonsRunTheirCommandsOnTheActiveDocument)
+{
+    EXPECT_TRUE(Win->isVisible());
+    EXPECT_EQ(Win->windowTitle(), "Mesh");
+    const auto* frame = qobject_cast<QGroupBox*>(Win->cmdConvertOutlineToSegment->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->title(), "Convert ");
+    EXPECT_EQ(frame, Win->cmdConvertSegmentToOutline->parentWidget());
+    const QString refusal = QStringLiteral("Unable to Convert: You must create Segments First");
+    const struct {
+        QPushButton* button;
+        const char* name;
+        const char* caption;
+        const char* step;
+    } table[] = {
+        {Win->cmdConvertOutlineToSegment, "cmdConvertOutlineToSegment", "Outline To Segment",
+         "Convert Outline To Segment/Redo"},
+        {Win->cmdConvertSegmentToOutline, "cmdConvertSegmentToOutline", "Segment To Outline",
+         "Convert Segment To Outline/Redo"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.button->objectName(), row.name);
+        EXPECT_EQ(row.button->text(), row.caption);
+        ScriptedMessages messages{{refusal, MsgResult::OK}};
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        ASSERT_EQ(messages.Shown().size(), 1);
+        EXPECT_EQ(messages.Shown()[0].Text, refusal);
+        EXPECT_TRUE(Steps().isEmpty());
+    }
+    W->GetMeshEngine()->CreateSegmentLine(W->CanvasSurface(), 10, 10, 10, 50, 4);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const int before = RedrawCount();
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(Steps().last(), row.step);
+        EXPECT_GT(RedrawCount(), before);
+    }
+    EXPECT_EQ(Steps().size(), 2);
+}
+
+namespace {
+
+QString FrameOf(const QWidget* control)
+{
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* box = qobject_cast<const QGroupBox*>(w))
+            return box->title();
+    }
+    return {};
+}
+
+bool HasLabel(const QWidget* frame, const QString& text)
+{
+    for (const QLabel* l : frame->findChildren<QLabel*>()) {
+        if (l->text() == text)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MeshWindow, ControlsCaptionsAndDefaults)
+{
+    EXPECT_EQ(Win->windowTitle(), "Mesh");
+    EXPECT_TRUE(Win->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_FALSE(Win->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const struct {
+        QLineEdit* box;
+        const char* name;
+        const char* label;
+        const char* text;
+        const char* frame;
+    } boxes[] = {
+        {Win->txtConvertSliceCount, "txtConvertSliceCount", "Number of Slices", "8", "Convert "},
+        {Win->txtSubdivisionX, "txtSubdivisionX", "Subdivision (if applicable)", "3", "Mesh"},
+        {Win->txtElementSliceCount, "txtElementSliceCount", "No. of Slices", "8", "Elements from Mesh"},
+        {Win->txtElementSliceSpacing, "txtElementSliceSpacing", "Spacing", "2", "Elements from Mesh"},
+        {Win->txtElemensFromCrossSectionSubdivision, "txtElemensFromCrossSectionSubdivision", "Subdivisions", "3",
+         "Cross Section"},
+        {Win->txtJointSize, "txtJointSize", "Joint Size", "1", "Joints"},
+    };
+    for (const auto& row : boxes) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.box->objectName(), row.name);
+        EXPECT_EQ(row.box->text(), row.text);
+        EXPECT_EQ(FrameOf(row.box), row.frame);
+        EXPECT_TRUE(HasLabel(row.box->parentWidget(), row.label));
+        EXPECT_EQ(row.box->accessibleName(), row.label);
+        EXPECT_TRUE(row.box->alignment() & Qt::AlignRight);
+    }
+    const struct {
+        QAbstractButton* button;
+        const char* name;
+        const char* caption;
+        const char* frame;
+        bool checked;
+    } buttons[] = {
+        {Win->cmdConvertOutlineToSegment, "cmdConvertOutlineToSegment", "Outline To Segment", "Convert ", false},
+        {Win->cmdConvertSegmentToOutline, "cmdConvertSegmentToOutline", "Segment To Outline", "Convert ", false},
+        {Win->chkMeshSelectedOnly, "chkMeshSelectedOnly", "Selected Segment Only", "Mesh", false},
+        {Win->cmdCreateMesh, "cmdCreateMesh", "Radial Mesh", "Mesh", false},
+        {Win->cmdLinearMesh, "cmdLinearMesh", "Linear Mesh", "Mesh", false},
+        {Win->cmdDeleteMesh, "cmdDeleteMesh", "", "Mesh", false},
+        {Win->cmdCreateMeshFromSegments, "cmdCreateMeshFromSegments", "Mesh From Segments", "Mesh", false},
+        {Win->chkElementSelectedMeshOnly, "chkElementSelectedMeshOnly", "Selected Mesh", "Elements from Mesh", false},
+        {Win->cmdCreateElements, "cmdCreateElements", "Create Elements", "Elements from Mesh", false},
+        {Win->cmdAssignCrossSection, "cmdAssignCrossSection", "Assign Cross Section", "Cross Section", false},
+        {Win->cmdDeleteCrossSections, "cmdDeleteCrossSections", "", "Cross Section", false},
+        {Win->optCrossSectionRadial, "optCrossSectionRadial", "Radial", "Cross Section", true},
+        {Win->optCrossSectionLinear, "optCrossSectionLinear", "Linear", "Cross Section", false},
+        {Win->cmdCrossSectionCreateElements, "cmdCrossSectionCreateElements", "Create Elements", "Cross Section",
+         false},
+        {Win->chkJointLeftRight, "chkJointLeftRight", "Left and  Right", "Joints", true},
+        {Win->chkJointTopBottom, "chkJointTopBottom", "Top and Bottom", "Joints", true},
+        {Win->cmdCreateJoints, "cmdCreateJoints", "Create Joints", "Joints", false},
+        {Win->cmdDeleteJoints, "cmdDeleteJoints", "", "Joints", false},
+    };
+    for (const auto& row : buttons) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.button->objectName(), row.name);
+        EXPECT_EQ(row.button->text(), row.caption);
+        EXPECT_EQ(FrameOf(row.button), row.frame);
+        EXPECT_EQ(row.button->isChecked(), row.checked);
+        if (!*row.caption) {
+            EXPECT_FALSE(row.button->icon().isNull());
+            EXPECT_FALSE(row.button->accessibleName().isEmpty());
+        }
+    }
+    EXPECT_TRUE(Win->cmdAssignCrossSection->isCheckable());
+    EXPECT_EQ(Win->cmdAssignCrossSection->toolTip(), "Show Detailed Cross Section");
+    for (QComboBox* unit : {Win->cboJointDimension, Win->cboElementSliceSpacingDimension}) {
+        SCOPED_TRACE(unit->objectName().toStdString());
+        QStringList items;
+        for (int i = 0; i < unit->count(); ++i)
+            items << unit->itemText(i);
+        EXPECT_EQ(items, QStringList({"Pixels", "cm", "mm", "Inch"}));
+        EXPECT_EQ(unit->currentText(), "cm");
+        EXPECT_TRUE(unit->isEditable());
+    }
+    EXPECT_EQ(FrameOf(Win->cboJointDimension), "Joints");
+    EXPECT_EQ(FrameOf(Win->cboElementSliceSpacingDimension), "Elements from Mesh");
+
+    // The tab strip shows one of its two frames in the same place.
+    ASSERT_EQ(Win->TabStripElements->count(), 2);
+    EXPECT_EQ(Win->TabStripElements->tabText(0), "Elements");
+    EXPECT_EQ(Win->TabStripElements->tabText(1), "Cross Section");
+    EXPECT_EQ(Win->TabStripElements->currentIndex(), 0);
+    EXPECT_TRUE(Win->fraElements->isVisible());
+    EXPECT_FALSE(Win->fraCrossSection->isVisible());
+    QTest::mouseClick(Win->cmdAssignCrossSection, Qt::LeftButton);
+    ASSERT_TRUE(modUI::CrossSectionAssignToolActive);
+    QTest::mouseClick(Win->TabStripElements, Qt::LeftButton, {}, Win->TabStripElements->tabRect(1).center());
+    EXPECT_EQ(Win->TabStripElements->currentIndex(), 1);
+    EXPECT_FALSE(Win->fraElements->isVisible());
+    EXPECT_TRUE(Win->fraCrossSection->isVisible());
+    EXPECT_TRUE(modUI::CrossSectionAssignToolActive);  // the tab leaves the mode alone
+    EXPECT_TRUE(Win->cmdAssignCrossSection->isChecked());
+    QTest::mouseClick(Win->cmdAssignCrossSection, Qt::LeftButton);
+    EXPECT_FALSE(modUI::CrossSectionAssignToolActive);
+    EXPECT_FALSE(Win->cmdAssignCrossSection->isChecked());
+    QTest::mouseClick(Win->TabStripElements, Qt::LeftButton, {}, Win->TabStripElements->tabRect(0).center());
+    EXPECT_TRUE(Win->fraElements->isVisible());
+    EXPECT_FALSE(Win->fraCrossSection->isVisible());
+}
+
+TEST_F(MeshWindow, FocusSelectsTheWholeTextInFourBoxes)
+{
+    QApplication::setActiveWindow(Win);
+    const struct {
+        QLineEdit* box;
+        bool selects;
+    } table[] = {
+        {Win->txtConvertSliceCount, true},   {Win->txtSubdivisionX, true},
+        {Win->txtElementSliceCount, true},   {Win->txtJointSize, true},
+        {Win->txtElementSliceSpacing, false}, {Win->txtElemensFromCrossSectionSubdivision, false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.box->objectName().toStdString());
+        row.box->deselect();
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(row.box, &in);
+        QTest::qWait(5);
+        EXPECT_EQ(row.box->selectedText(), row.selects ? row.box->text() : QString());
+    }
+}
+
+// Lengths are taken at the display's 96 dpi (pinned by the tests), the unit
+// word matched exactly.
+TEST_F(MeshWindow, LengthsInPixelsAtTheDisplayResolution)
+{
+    const struct {
+        const char* unit;
+        const char* text;
+        double pixels;
+    } table[] = {
+        {"Pixels", "1", 1},      {"Inch", "1", 96},         {"cm", "1", 96 / 2.54}, {"mm", "1", 96 / 25.4},
+        {"CM", "1", 1},          {"px", "1", 1},            {"cm", "abc", 0},       {"cm", "", 0},
+        {"Pixels", "2.5", 2.5},  {"Pixels", "1e39", 0},     {"Inch", "-2", -192},   {"Pixels", "inf", 0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.unit) + " " + row.text);
+        Win->cboJointDimension->setCurrentText(QString::fromLatin1(row.unit));
+        Win->txtJointSize->setText(QString::fromLatin1(row.text));
+        EXPECT_NEAR(frmMesh::getJointSize(), row.pixels, 1e-9);
+        Win->cboElementSliceSpacingDimension->setCurrentText(QString::fromLatin1(row.unit));
+        Win->txtElementSliceSpacing->setText(QString::fromLatin1(row.text));
+        EXPECT_NEAR(frmMesh::getElementSliceSpacing(), row.pixels, 1e-9);
+    }
+    // The display's density, not the canvas resolution.
+    platform::SetScreenDpiOverride(120);
+    Win->cboJointDimension->setCurrentText("Inch");
+    Win->txtJointSize->setText("1");
+    EXPECT_DOUBLE_EQ(frmMesh::getJointSize(), 120);
+    platform::SetScreenDpiOverride(96);
+
+    // PrepareWindow shows "cm" in both unit boxes again.
+    Win->cboElementSliceSpacingDimension->setCurrentText("mm");
+    frmMesh::PrepareWindow();
+    EXPECT_EQ(Win->cboJointDimension->currentText(), "cm");
+    EXPECT_EQ(Win->cboElementSliceSpacingDimension->currentText(), "cm");
+    EXPECT_EQ(Win->cboJointDimension->count(), 4);
+    EXPECT_NEAR(frmMesh::getJointSize(), 96 / 2.54, 1e-9);
+
+    // Without a document window both are 0.
+    W->close();
+    Flush();
+    ASSERT_FALSE(frmPattern::ActiveDocumentWindow());
+    EXPECT_EQ(frmMesh::getJointSize(), 0);
+    EXPECT_EQ(frmMesh::getElementSliceSpacing(), 0);
+}
+
+// Esc in any control, or the close box, hides the window and clears the tick
+// of "Mesh Options"; Ctrl+M brings it back at the pointer with its values.
+TEST_F(MeshWindow, EscAndCloseBoxHideCtrlMShowsAgainAtThePointer)
+{
+    QAction* tick = modGlobal::FindMenuItem(W, "mnuViewMeshOptions");
+    ASSERT_TRUE(tick);
+    Win->txtSubdivisionX->setText("7");
+    const QList<QWidget*> controls = {Win->txtConvertSliceCount, Win->txtSubdivisionX, Win->txtJointSize,
+                                      Win->cboJointDimension->lineEdit(), Win->chkJointLeftRight,
+                                      Win->cmdCreateMesh, Win->txtElementSliceSpacing};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        if (!modView::MeshOptionsWindowVisible)
+            modView::ToggleMeshOptionsWindow();
+        ASSERT_TRUE(Win->isVisible());
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(Win->isVisible());
+        EXPECT_FALSE(modView::MeshOptionsWindowVisible);
+        EXPECT_FALSE(tick->isChecked());
+    }
+    modView::ToggleMeshOptionsWindow();
+    EXPECT_FALSE(Win->close());
+    EXPECT_FALSE(Win->isVisible());
+    EXPECT_FALSE(modView::MeshOptionsWindowVisible);
+    EXPECT_FALSE(tick->isChecked());
+
+    QCursor::setPos(140, 110);
+    QApplication::setActiveWindow(Frame.get());
+    QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Win->isVisible());
+    EXPECT_TRUE(tick->isChecked());
+    EXPECT_EQ(Win->pos(), QPoint(140, 110));
+    EXPECT_EQ(Win->txtSubdivisionX->text(), "7");
+    EXPECT_EQ(qobject_cast<frmMesh*>(modView::GetToolWindow(modView::ToolWindow::MeshOptions)), Win);
+}
