@@ -118,6 +118,24 @@ TEST_F(RenderWindow, ASaveThatFailsShowsOneMessageAndKeepsTheWindowChanged)
     EXPECT_FALSE(QFileInfo::exists(Path("none.bmp")));
 }
 
+// The output picture is the whole canvas picture of the window it was
+// rendered into, whatever part of it the window shows.
+TEST_F(RenderWindow, TheOutputPictureHasTheCanvasSize)
+{
+    frmPattern* w = NewRenderWindow(QImage());
+    ASSERT_TRUE(w);
+    w->GetPatternSampler()->Initialize(w, 3000, 1700, QString(), true, false, 72);
+    Flush();
+    ASSERT_EQ(w->CanvasPicture()->size(), QSize(3000, 1700));
+    ASSERT_LT(w->GetContainer()->width(), 3000);
+    w->CanvasSurface().BackColor = 0x0000FF;
+    const std::shared_ptr<clsDirectX> engine = w->GetRenderEngine();
+    engine->BuildCurrentOutputPicture(w->CanvasSurface());
+    EXPECT_EQ(engine->CurrentOutputPicture.size(), QSize(3000, 1700));
+    EXPECT_EQ(engine->CurrentOutputPicture.pixel(2999, 1699), 0xFFFF0000);  // no device: the background
+    EXPECT_EQ(engine->GetTileBufferCount(), 0);
+}
+
 TEST_F(RenderWindow, TheNavigatorShowsThePictureStretchedOverItsThumbnail)
 {
     frmPattern* w = NewRenderWindow(Quarters(200, 100));
