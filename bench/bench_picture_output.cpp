@@ -1,7 +1,7 @@
 // Writing a production render's picture file: a picture of about 1 GiB (and
-// one of a quarter of it) from 1024 x 768 tiles of a 32-bit back buffer,
-// through the read-back and the band writer, beside the same bytes written
-// plainly in band-sized writes to the same folder. Both are timed until the
+// one of a quarter of it) from 1024 x 768 tiles read back from the render
+// device's 32-bit back buffer through the band writer, beside the same
+// bytes written plainly in band-sized writes to the same folder. Both are timed until the
 // data is on disk; the peak resident memory of each is measured from its
 // start. Prints both times, their ratio and both peaks.
 #include "BenchApp.h"
@@ -52,9 +52,17 @@ double CpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The render's target and engine, made before either write is measured:
-// both writes run beside them.
+// The render's target and engine with a frame in its back buffer, made
+// before either write is measured: both writes run beside them.
 struct Renderer {
+    Renderer()
+    {
+        Engine.Initialise(QStringLiteral("Hardware"), &Target);
+        std::int32_t element = 0, joint = -1;
+        Engine.BuildRenderElement(element, joint, 100, 50, 900, 50, 900, 700, 100, 700, 0, 0, 1, 1, 0, false,
+                                  0x3080C0, 0, QString(), QStringLiteral("Point"), 0);
+        Engine.Render(false, false, 0x204060, true, false, false, false);
+    }
     platform::ImageSurface Target{QSize(TileWidth, TileHeight)};
     clsDirectX Engine;
 };
@@ -83,10 +91,8 @@ Result WriteThroughEngine(Renderer& renderer, const QString& path, int bands)
 {
     return Measure(path, [&] {
         for (int band = 0; band < bands; ++band) {
-            for (int i = 0; i < Across; ++i) {
-                renderer.Target.BackColor = (band * 37 + i * 11) & 0xFFFFFF;
+            for (int i = 0; i < Across; ++i)
                 renderer.Engine.BuildByteBuffer(renderer.Target, 0, 0, 0, 0, TileWidth, TileHeight);
-            }
             if (!renderer.Engine.RenderToFile(band == 0, path, QStringLiteral("Bitmap | *.bmp"), Across, bands,
                                               TileWidth, TileHeight))
                 std::printf("band %d failed\n", band);

@@ -17,6 +17,7 @@ class IPatternWindow;
 class clsSelection;
 class QTreeWidget;
 class QWidget;
+struct PrintOptions;
 
 struct DrawRect {
     double X1 = 0;
@@ -212,8 +213,24 @@ public:
     // ---- Joints --------------------------------------------------------------
     // Builds the left and right (top and bottom) joints of every element
     // with the size JointSize / RenderZoom.
+    // Target (the window, when there is one) is busy meanwhile. A zoom that
+    // is not above 0 or a size that is not finite changes nothing.
     void CreateJointsLeftRight(IPatternWindow* Target, double JointSize, double RenderZoom);
     void CreateJointsTopBottom(IPatternWindow* Target, double JointSize, double RenderZoom);
+    // The former joint build; does nothing.
+    void CreateJointsOLD(IPatternWindow* Target, double JointSize, bool RenderGrid, bool RenderElements,
+                         double RenderZoom, bool Draw);
+    // Fills the four joint texture maps of every element in the element
+    // matrix from its neighbours' own maps (wrapping at the matrix's ends).
+    void JointsBuildTextureMaps();
+    // The texture height of the top (bottom) joint quad of tile column
+    // TileIndex of element ElementIndex, from the neighbour tile above
+    // (below); the map's DV when there is none.
+    double JointTopDV(std::int32_t ElementIndex, std::int32_t TileIndex) const;
+    double JointBottomDV(std::int32_t ElementIndex, std::int32_t TileIndex) const;
+    // A message with the slopes of the left edges at each selected corner 4
+    // of a first-column tile.
+    void DebugJoints() const;
 
     // ---- Drawing (canvas drawers) ---------------------------------------------
     void DrawSetArea(double X1, double Y1, double X2, double Y2);
@@ -237,6 +254,17 @@ public:
     void DrawMassCenter(platform::Surface& Target, double X, double Y) const;
     // The preview circles of a radial mesh about the symmetry axis.
     void DrawCircles(platform::Surface& Target) const;
+    // Every mesh's open grid and its label (its name, or "M" and its index)
+    // at the mean of its points; a selected mesh has a red label.
+    void DrawMeshTiles(platform::Surface& Target) const;
+    // A handle on every mesh point in the draw area, numbered by its row.
+    void DrawMeshPoints(platform::Surface& Target, bool ShowPoints, bool ShowPointNumbers) const;
+    // Arrowed x and y axes, 50 pixels long, at the start of every mesh grid.
+    void DrawMeshGizmo(platform::Surface& Target, bool ShowGizmo) const;
+    // The same at the first tile of every element, placed at
+    // (X + OffsetX) x zoom x RenderZoom (the element and render windows).
+    void DrawElementGizmo(platform::Surface& Target, bool ShowGizmo, double RenderZoom, double OffsetX,
+                          double OffsetY) const;
 
     // ---- File properties (shell) ----------------------------------------------
     // Appends the document's rows to a file properties list.
@@ -391,6 +419,11 @@ public:
     // Refills the material list of the materials window.
     void getMaterials(QWidget* MaterialWindow) const;
 
+    // ---- Printing (src/print) ------------------------------------------------------
+    // Prints the chosen kinds of objects on the printer the options name, a
+    // page per copy. Changes nothing in the document.
+    void PrintData(const PrintOptions& Options) const;
+
     // ---- Zoom ------------------------------------------------------------------
     // ZoomFactor := F / 100 (F in percent); a value that is not finite is
     // refused.
@@ -414,6 +447,11 @@ private:
     QList<Mesh> Meshes;
     CowList<Element> Elements;
     Grid2D<std::int32_t> ElementMatrix;
+    // The first matrix cell of each element, made when first asked for
+    // after the matrix changed (src/joints).
+    struct ElementCells;
+    mutable std::shared_ptr<const ElementCells> CellIndex;
+    const ElementCells& ElementCellIndex() const;
     QList<Material> Materials;
     QList<InfoText> InfoTexts;
     DrawRect DrawArea;

@@ -5,6 +5,7 @@
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Surface.h"
+#include "render/RenderDevice.h"
 
 #include <QDir>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 
 const QString BitmapFileType = QStringLiteral("Bitmap | *.bmp");
 // The largest tile side read back: that of the largest back buffer.
-constexpr std::int64_t MaxTileSide = 16384;
+constexpr std::int64_t MaxTileSide = RenderDevice::MaxBackBufferSide;
 // Rows written at a time when saving the output picture.
 constexpr std::int64_t SaveBandBytes = 4 << 20;
 
@@ -43,16 +44,7 @@ QImage ImageOfRows(const QByteArray& rows, std::int64_t width, std::int64_t heig
 
 }  // namespace
 
-const QImage* clsDirectX::BackBuffer() const { return nullptr; }
-
-void clsDirectX::ClearTileBuffers()
-{
-    TileBuffers.clear();
-    TileBuffers.shrink_to_fit();
-    TileBufferCount = 0;
-}
-
-const clsDirectX::TileBuffer* clsDirectX::GetTileBuffer(std::int32_t Index) const
+const TileBuffer* clsDirectX::GetTileBuffer(std::int32_t Index) const
 {
     return Index >= 1 && Index <= TileBufferCount && std::size_t(Index) < TileBuffers.size() ? &TileBuffers[Index]
                                                                                             : nullptr;
@@ -73,7 +65,7 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
         width = height = 0;  // no pixels
     const std::int64_t stride = bmp::RowBytes(width);
 
-    const QImage* back = BackBuffer();
+    const QImage* back = Device ? &Device->BackBuffer() : nullptr;
     const QRect rect = width ? QRect(int(*left), int(*top), int(width), int(height)) : QRect();
     if (back && !rect.isEmpty() && back->rect().contains(rect)) {
         const uchar* first = back->constBits() + rect.top() * back->bytesPerLine() + 4 * qsizetype(rect.left());

@@ -133,11 +133,14 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawSetArea(0, 0, pic.ScaleWidth(), pic.ScaleHeight());
         thumb->DrawUserPoints(pic, window);
         thumb->DrawSegments(pic, false);
+        // The thumbnail is kept: its mesh edges take the picture's own pen.
+        pic.AutoRedraw = true;
+        thumb->DrawMeshTiles(pic);
+        pic.AutoRedraw = false;
     }
     if (mode == OutputMode::Render)
         window->DrawOutputPicture(pic);
-    // The mesh tiles and the element layout are drawn here once their
-    // drawers exist.
+    // The element layout is drawn here once its drawer exists.
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())

@@ -168,7 +168,9 @@ void ExpectFixtureValues(const TestWindow& w)
     EXPECT_FALSE(e.JointsTopBottomCreated);
     EXPECT_EQ(e.JointSize, 5.5);
     EXPECT_EQ(e.JointsLeft.size(), 2);
-    EXPECT_EQ(e.Grid.Width, 10);
+    // The rebuilt joints, 5.5 wide on each side, widen the grid.
+    EXPECT_EQ(e.Grid.Width, 21);
+    EXPECT_EQ(e.Grid.MinX, -5.5);
     EXPECT_EQ(e.Grid.Height, 20.5);
     EXPECT_EQ(e.Grid.TileHeight, 20.5);
     EXPECT_EQ(m.ElementMatrixNX, 2);

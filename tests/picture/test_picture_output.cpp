@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -23,23 +24,50 @@ const QString Bitmap = QStringLiteral("Bitmap | *.bmp");
 // the reader gives it (0x00RRGGBB).
 std::int32_t TileColour(int column, int row) { return (column * 40 + 10) | (row * 50 + 20) << 8 | 0x80 << 16; }
 std::int64_t FilePixel(int column, int row) { return 0x80 | (row * 50 + 20) << 8 | std::int64_t(column * 40 + 10) << 16; }
+// Each tile's frame also holds a yellow square over its top-left quarter.
+constexpr std::int32_t SquareColour = 0x00FFFF;
+constexpr std::int64_t SquarePixel = 0xFFFF00;
 
-// A production render of one slice without a device: each tile is read back
-// in its target's background colour, bands from the bottom row of tiles up.
-// `extra` tiles more than NX go into every band. False when a band failed.
-bool RenderSlice(clsDirectX& engine, const QString& path, int nx, int ny, double abx, double aby, int extra = 0)
+// An engine with our device on a target of one tile's size.
+struct Renderer {
+    Renderer(double w, double h) : Target{QSize(int(w), int(h))}
+    {
+        EXPECT_TRUE(Engine.Initialise(QStringLiteral("Hardware"), &Target));
+    }
+    // Draws the frame of tile (column, row) and reads it back.
+    void Tile(int column, int row, double w, double h, std::int32_t colour)
+    {
+        Engine.ResetUVMap();
+        std::int32_t element = 0, joint = -1;
+        const double x1 = std::floor(w / 2), y1 = std::floor(h / 2);
+        if (x1 > 0 && y1 > 0)
+            Engine.BuildRenderElement(element, joint, 0, 0, x1, 0, x1, y1, 0, y1, 0, 0, 1, 1, 0, false, SquareColour,
+                                      0, QString(), QStringLiteral("Point"), 0);
+        Engine.Render(false, false, colour, true, false, false, false);
+        Engine.BuildByteBuffer(Target, 0, 0, 0, 0, w, h);
+    }
+    platform::ImageSurface Target;
+    clsDirectX Engine;
+};
+
+// A production render of one slice: each tile is drawn and read back, bands
+// from the bottom row of tiles up. `extra` tiles more than NX go into every
+// band. False when a band failed.
+bool RenderSlice(Renderer& r, const QString& path, int nx, int ny, double abx, double aby, int extra = 0)
 {
-    platform::ImageSurface target{QSize(int(abx), int(aby))};
     bool ok = true;
     for (int row = ny - 1; row >= 0 && ok; --row) {
-        for (int column = 0; column < nx + extra; ++column) {
-            target.BackColor = column < nx ? TileColour(column, row) : 0xFF00FF;
-            engine.BuildByteBuffer(target, 0, 0, 0, 0, abx, aby);
-        }
-        ok = engine.RenderToFile(row == ny - 1, path, Bitmap, nx, ny, abx, aby);
-        EXPECT_EQ(engine.GetTileBufferCount(), 0);
+        for (int column = 0; column < nx + extra; ++column)
+            r.Tile(column, row, abx, aby, column < nx ? TileColour(column, row) : 0xFF00FF);
+        ok = r.Engine.RenderToFile(row == ny - 1, path, Bitmap, nx, ny, abx, aby);
+        EXPECT_EQ(r.Engine.GetTileBufferCount(), 0);
     }
     return ok;
+}
+bool RenderSlice(const QString& path, int nx, int ny, double abx, double aby, int extra = 0)
+{
+    Renderer r(abx, aby);
+    return RenderSlice(r, path, nx, ny, abx, aby, extra);
 }
 
 }  // namespace
@@ -68,8 +96,7 @@ TEST(PictureOutput, BandFilesHaveTheLayoutOfTheTiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("slice.bmp"));
-        clsDirectX engine;
-        ASSERT_TRUE(RenderSlice(engine, path, c.nx, c.ny, c.abx, c.aby, c.extra));
+        ASSERT_TRUE(RenderSlice(path, c.nx, c.ny, c.abx, c.aby, c.extra));
         BmpReader bmp(path);
         ASSERT_TRUE(bmp.Valid());
         EXPECT_EQ(bmp.bfType, 0x4D42);
@@ -86,13 +113,21 @@ TEST(PictureOutput, BandFilesHaveTheLayoutOfTheTiles)
                   0u);
         EXPECT_EQ(bmp.biSizeImage, c.image);
         EXPECT_EQ(bmp.Stride(), c.row);
-        // Each tile where it belongs: its corners, top-down.
+        // Each tile where it belongs, its rows in their order: its corners
+        // and its first column, top-down.
         const int w = int(c.abx), h = int(c.aby);
+        const auto expected = [&](int x, int y) {
+            return x % w < w / 2 && y % h < h / 2 ? SquarePixel : FilePixel(x / w, y / h);
+        };
         for (int row = 0; row < c.ny; ++row)
-            for (int column = 0; column < c.nx; ++column)
+            for (int column = 0; column < c.nx; ++column) {
                 for (const QPoint p : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
-                    EXPECT_EQ(bmp.Pixel(column * w + p.x(), row * h + p.y()), FilePixel(column, row))
+                    EXPECT_EQ(bmp.Pixel(column * w + p.x(), row * h + p.y()),
+                              expected(column * w + p.x(), row * h + p.y()))
                         << column << "," << row << " at " << p.x() << "," << p.y();
+                for (int y = 0; y < h; ++y)
+                    EXPECT_EQ(bmp.Pixel(column * w, row * h + y), expected(column * w, row * h + y)) << y;
+            }
         // The file's first row is the bottom row of the bottom tiles, its last
         // the top row of the top ones; each row ends with the rightmost tile's
         // last pixel, then zeros.
@@ -106,12 +141,12 @@ TEST(PictureOutput, BandFilesHaveTheLayoutOfTheTiles)
             const auto* b = reinterpret_cast<const uchar*>(row.constData() + 3 * x);
             return std::int64_t(b[2]) << 16 | b[1] << 8 | b[0];
         };
-        EXPECT_EQ(colourAt(first, 0), FilePixel(0, c.ny - 1));
-        EXPECT_EQ(colourAt(last, 0), FilePixel(0, 0));
+        EXPECT_EQ(colourAt(first, 0), expected(0, c.height - 1));
+        EXPECT_EQ(colourAt(last, 0), expected(0, 0));
         for (int y = 0; y < c.height; ++y) {
             const QByteArray row = bmp.Row(y);
             ASSERT_EQ(row.size(), c.row);
-            EXPECT_EQ(colourAt(row, c.width - 1), FilePixel(c.nx - 1, y / h));
+            EXPECT_EQ(colourAt(row, c.width - 1), expected(c.width - 1, y));
             for (std::int64_t k = 3 * c.width; k < c.row; ++k)
                 EXPECT_EQ(row[qsizetype(k)], '\0');
         }
@@ -175,20 +210,16 @@ TEST(PictureOutput, AnExistingFileIsReplacedOnlyByAWholeSlice)
     const QByteArray old(2000000, '\x5c');
     const auto putOld = [&] { ASSERT_TRUE(WriteFile(path, old)); };
     putOld();
-    {
-        clsDirectX engine;
-        ASSERT_TRUE(RenderSlice(engine, path, 2, 2, 16, 8));
-    }
+    ASSERT_TRUE(RenderSlice(path, 2, 2, 16, 8));
     EXPECT_EQ(QFileInfo(path).size(), 54 + 32 * 3 * 16);
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("slice_0001.bmp")});
 
     // Cancelled after the first band: the engine goes with the render.
     putOld();
     {
-        clsDirectX engine;
-        platform::ImageSurface target(QSize(16, 8));
-        engine.BuildByteBuffer(target, 0, 0, 0, 0, 16, 8);
-        ASSERT_TRUE(engine.RenderToFile(true, path, Bitmap, 1, 2, 16, 8));
+        Renderer r(16, 8);
+        r.Tile(0, 1, 16, 8, 0);
+        ASSERT_TRUE(r.Engine.RenderToFile(true, path, Bitmap, 1, 2, 16, 8));
         EXPECT_EQ(ReadFile(path), old);
     }
     EXPECT_EQ(ReadFile(path), old);
@@ -196,11 +227,10 @@ TEST(PictureOutput, AnExistingFileIsReplacedOnlyByAWholeSlice)
 
     // A new slice over an unfinished one drops the unfinished one.
     {
-        clsDirectX engine;
-        platform::ImageSurface target(QSize(16, 8));
-        engine.BuildByteBuffer(target, 0, 0, 0, 0, 16, 8);
-        ASSERT_TRUE(engine.RenderToFile(true, dir.filePath(QStringLiteral("a.bmp")), Bitmap, 1, 2, 16, 8));
-        ASSERT_TRUE(RenderSlice(engine, dir.filePath(QStringLiteral("b.bmp")), 1, 1, 16, 8));
+        Renderer r(16, 8);
+        r.Tile(0, 1, 16, 8, 0);
+        ASSERT_TRUE(r.Engine.RenderToFile(true, dir.filePath(QStringLiteral("a.bmp")), Bitmap, 1, 2, 16, 8));
+        ASSERT_TRUE(RenderSlice(r, dir.filePath(QStringLiteral("b.bmp")), 1, 1, 16, 8));
     }
     EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("b.bmp"), QStringLiteral("slice_0001.bmp")}));
 }
@@ -222,15 +252,14 @@ TEST(PictureOutput, ABandThatCannotBeWrittenStopsTheSlice)
     bool ok = true;
     {
         ScriptedMessages m{{QStringLiteral("Could not write \"%1\": ").arg(path)}};
-        clsDirectX engine;
-        ok = RenderSlice(engine, path, 1, 3, 640, 480);
+        Renderer r(640, 480);
+        ok = RenderSlice(r, path, 1, 3, 640, 480);
         ASSERT_EQ(m.Shown().size(), 1);
         EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Critical);
         EXPECT_TRUE(m.Shown()[0].Text.contains(QStringLiteral("File too large"))) << m.Shown()[0].Text.toStdString();
         // Later bands of the stopped slice write nothing and say nothing.
-        platform::ImageSurface target(QSize(640, 480));
-        engine.BuildByteBuffer(target, 0, 0, 0, 0, 640, 480);
-        EXPECT_FALSE(engine.RenderToFile(false, path, Bitmap, 1, 3, 640, 480));
+        r.Tile(0, 0, 640, 480, 0);
+        EXPECT_FALSE(r.Engine.RenderToFile(false, path, Bitmap, 1, 3, 640, 480));
     }
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);

@@ -128,11 +128,20 @@ TEST_F(RenderWindow, TheOutputPictureHasTheCanvasSize)
     Flush();
     ASSERT_EQ(w->CanvasPicture()->size(), QSize(3000, 1700));
     ASSERT_LT(w->GetContainer()->width(), 3000);
-    w->CanvasSurface().BackColor = 0x0000FF;
     const std::shared_ptr<clsDirectX> engine = w->GetRenderEngine();
+    ASSERT_TRUE(engine->Initialise(QStringLiteral("Hardware"), &w->CanvasSurface()));
+    // A frame of one red square on blue.
+    std::int32_t element = 0, joint = -1;
+    engine->BuildRenderElement(element, joint, 100, 50, 300, 50, 300, 250, 100, 250, 0, 0, 1, 1, 0, false, 0x0000FF,
+                               0, QString(), QStringLiteral("Point"), 0);
+    engine->Render(false, false, 0xFF0000, true, false, false, false);
     engine->BuildCurrentOutputPicture(w->CanvasSurface());
-    EXPECT_EQ(engine->CurrentOutputPicture.size(), QSize(3000, 1700));
-    EXPECT_EQ(engine->CurrentOutputPicture.pixel(2999, 1699), 0xFFFF0000);  // no device: the background
+    const QImage& picture = engine->CurrentOutputPicture;
+    EXPECT_EQ(picture.size(), QSize(3000, 1700));
+    EXPECT_EQ(picture.pixel(100, 50), 0xFFFF0000u);
+    EXPECT_EQ(picture.pixel(299, 249), 0xFFFF0000u);
+    EXPECT_EQ(picture.pixel(300, 250), 0xFF0000FFu);
+    EXPECT_EQ(picture.pixel(2999, 1699), 0xFF0000FFu);
     EXPECT_EQ(engine->GetTileBufferCount(), 0);
 }
 
