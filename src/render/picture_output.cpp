@@ -54,6 +54,11 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
                                  double ABX, double ABY)
 {
     TileBuffer tile;
+    // The memory of a tile written before, when there is one.
+    if (!SpareTileBytes.empty()) {
+        tile.Bytes = std::move(SpareTileBytes.back());
+        SpareTileBytes.pop_back();
+    }
     tile.OffsetX = OffsetX;
     tile.OffsetY = OffsetY;
     tile.ABX = ABX;
@@ -69,12 +74,15 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
     const QRect rect = width ? QRect(int(*left), int(*top), int(width), int(height)) : QRect();
     if (back && !rect.isEmpty() && back->rect().contains(rect)) {
         const uchar* first = back->constBits() + rect.top() * back->bytesPerLine() + 4 * qsizetype(rect.left());
-        tile.Bytes = bmp::BottomUpRows(first, back->bytesPerLine(), width, height);
-        // Shown as read.
-        const QImage shown(first, rect.width(), rect.height(), back->bytesPerLine(), QImage::Format_RGB32);
-        if (Target.ScaleWidth() > rect.width() || Target.ScaleHeight() > rect.height())
-            Target.Cls();
-        Target.PaintPicture(shown, QRectF(0, 0, rect.width(), rect.height()), QRectF(shown.rect()));
+        bmp::BottomUpRows(first, back->bytesPerLine(), width, height, tile.Bytes);
+        // Shown as read. The device's own window shows the whole frame
+        // already, since the device presented it there.
+        if (&Target != PresentParameters.DeviceWindow || rect != back->rect()) {
+            const QImage shown(first, rect.width(), rect.height(), back->bytesPerLine(), QImage::Format_RGB32);
+            if (Target.ScaleWidth() > rect.width() || Target.ScaleHeight() > rect.height())
+                Target.Cls();
+            Target.PaintPicture(shown, QRectF(0, 0, rect.width(), rect.height()), QRectF(shown.rect()));
+        }
     } else {
         // No device, or a rectangle it does not hold: the cleared target's
         // colour, where the device holds no pixels.
@@ -90,7 +98,7 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
                     std::memcpy(part.scanLine(y - rect.top()) + 4 * (inside.left() - rect.left()),
                                 back->constScanLine(y) + 4 * inside.left(), 4 * std::size_t(inside.width()));
             }
-            tile.Bytes = bmp::BottomUpRows(part.constBits(), part.bytesPerLine(), width, height);
+            bmp::BottomUpRows(part.constBits(), part.bytesPerLine(), width, height, tile.Bytes);
             Target.PaintPicture(part, QRectF(0, 0, width, height), QRectF(part.rect()));
         }
     }
@@ -112,6 +120,7 @@ bool clsDirectX::FailRenderFile(QString Reason)
     const QString name = RenderOutputFile ? RenderOutputFile->Name() : QString();
     RenderOutputFile.reset();
     BandBuffer = QByteArray();
+    SpareTileBytes.clear();
     platform::MsgBox(QStringLiteral("Could not write \"%1\": %2").arg(QDir::toNativeSeparators(name), Reason),
                      platform::MsgButtons::OK, platform::MsgIcon::Critical);
     return false;
@@ -150,12 +159,15 @@ bool clsDirectX::RenderToFile(bool Initialize, const QString& FileName, const QS
     if (tiles.size() != std::size_t(NX) || !rows ||
         !bmp::GatherBand(parts.data(), int(parts.size()), *rows, RenderOutputFile->Picture().Row, BandBuffer))
         return FailRenderFile(QStringLiteral("the band's tiles do not fit the picture"));
+    for (TileBuffer& t : tiles)
+        SpareTileBytes.push_back(std::move(t.Bytes));
     tiles.clear();
     if (!RenderOutputFile->WriteBand(BandBuffer.constData(), BandBuffer.size()))
         return FailRenderFile(RenderOutputFile->Error());
     if (RenderOutputFile->Complete()) {
         RenderOutputFile.reset();
         BandBuffer = QByteArray();
+        SpareTileBytes.clear();
     }
     return true;
 }
