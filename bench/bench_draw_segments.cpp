@@ -10,6 +10,7 @@
 // shape left where the shape was drawn: the 500 top copies of a body are
 // concentric and all differ. Drawn into a 1920 x 1080 viewport at zoom 1 and
 // at zoom 4.
+#include "BenchTime.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
@@ -119,20 +120,6 @@ std::vector<ColouredLine> LinesOf(const clsMesh& d, double z)
         }
     }
     return out;
-}
-
-// The median of several runs, in milliseconds.
-double Time(const std::function<void()>& f, int runs = 7)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
 }
 
 }  // namespace

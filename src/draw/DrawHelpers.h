@@ -2,10 +2,14 @@
 #pragma once
 
 #include "model/Records.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
 #include "platform/Colour.h"
+#include "platform/Surface.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace drawhelpers {
@@ -58,6 +62,42 @@ private:
     const char* m_at = nullptr;
     const char* m_end = nullptr;
 };
+
+// The box around the tested points of one drawn item (a grid cell's edges,
+// a tile, a joint edge), in zoomed picture pixels. The item is drawn when
+// the box meets the draw area, borders included, so an item crossing the
+// area with all its points outside is drawn too; a box of one point is the
+// point test. Points that are not numbers are left out of the box; an
+// empty box, or an area whose corners are not in order, meets nothing.
+// Reused by every culled drawer of items with several points.
+struct ItemBox {
+    double x1 = std::numeric_limits<double>::infinity(), y1 = x1;
+    double x2 = -std::numeric_limits<double>::infinity(), y2 = x2;
+    void Add(double x, double y)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        x1 = std::min(x1, x);
+        x2 = std::max(x2, x);
+        y1 = std::min(y1, y);
+        y2 = std::max(y2, y);
+    }
+    bool Meets(const DrawRect& a) const
+    {
+        return a.X1 <= a.X2 && a.Y1 <= a.Y2 && x1 <= a.X2 && x2 >= a.X1 && y1 <= a.Y2 && y2 >= a.Y1;
+    }
+};
+
+// The pen and font of the object gizmos.
+inline void GizmoPen(platform::Surface& t)
+{
+    t.ForeColor = modSettings::ColorMeshGizmo;
+    t.DrawWidth = 1;
+    t.DrawStyle = platform::LineStyle::Solid;
+    t.FontName = QStringLiteral("Arial");
+    t.FontSize = 8;
+    t.FontBold = false;
+}
 
 // The straight distance between two points; 0 when it does not compute.
 inline double Distance(double x1, double y1, double x2, double y2)

@@ -4,6 +4,7 @@
 #include "platform/Colour.h"
 #include "platform/Surface.h"
 
+#include <utility>
 
 namespace modDrawing {
 namespace {
@@ -65,6 +66,59 @@ void DrawFocusCross(platform::Surface& target, float x, float y, float radius, b
     if (showCross) {
         target.FocusRect(x - radius, y, x + radius, y);
         target.FocusRect(x, y - radius, x, y + radius);
+    }
+}
+
+LineBatch::LineBatch(platform::Surface& target, std::int32_t penColour)
+    : m_target(target), m_pen(true), m_colour(penColour)
+{
+}
+
+LineBatch::LineBatch(platform::Surface& target) : m_target(target) {}
+
+LineBatch::~LineBatch() { Flush(); }
+
+void LineBatch::PictureLine(double x1, double y1, double x2, double y2)
+{
+    const platform::PictureLine l{float(x1), float(y1), float(x2), float(y2)};
+    if (platform::ToPixel(l.x1) == platform::kNoPixel || platform::ToPixel(l.y1) == platform::kNoPixel
+        || platform::ToPixel(l.x2) == platform::kNoPixel || platform::ToPixel(l.y2) == platform::kNoPixel)
+        return;
+    const platform::Surface& t = m_target;
+    if (!m_penLines.empty()
+        || (!m_pictureLines.empty()
+            && (t.ForeColor != m_foreColor || t.DrawWidth != m_drawWidth || t.DrawStyle != m_drawStyle
+                || t.Mode != m_mode)))
+        Flush();
+    if (m_pictureLines.empty()) {
+        m_foreColor = t.ForeColor;
+        m_drawWidth = t.DrawWidth;
+        m_drawStyle = t.DrawStyle;
+        m_mode = t.Mode;
+    }
+    m_pictureLines.push_back(l);
+    if (m_pictureLines.size() >= kBatch)
+        Flush();
+}
+
+void LineBatch::Flush()
+{
+    if (!m_penLines.empty()) {
+        m_target.PenLines(m_penLines, m_colour, 1);
+        m_penLines.clear();
+    }
+    if (!m_pictureLines.empty()) {
+        // Drawn in the pen they were given in.
+        const std::int32_t colour = std::exchange(m_target.ForeColor, m_foreColor);
+        const int width = std::exchange(m_target.DrawWidth, m_drawWidth);
+        const platform::LineStyle style = std::exchange(m_target.DrawStyle, m_drawStyle);
+        const platform::DrawMode mode = std::exchange(m_target.Mode, m_mode);
+        m_target.Lines(m_pictureLines);
+        m_pictureLines.clear();
+        m_target.ForeColor = colour;
+        m_target.DrawWidth = width;
+        m_target.DrawStyle = style;
+        m_target.Mode = mode;
     }
 }
 

@@ -112,16 +112,6 @@ struct Lines {
     }
 };
 
-// modDrawing::DrawVertex with its squares drawn through `run`, open on
-// `target`, for the many points of a segment; the target's pen must be one
-// pixel solid.
-inline void DrawVertex(const QString& label, platform::Surface& target, platform::Surface::Run& run,
-                       double x, double y, bool selected, bool showHandle, bool showLabel)
-{
-    modDrawing::detail::Mark(label, target, x, y, selected, showHandle, showLabel,
-                             [&](double cx, double cy, double k) { run.Square(cx, cy, k, target.ForeColor); });
-}
-
 // The end of the last line handed to the picture, which becomes its current
 // position once the drawing is through.
 struct LastEnd {
@@ -318,7 +308,7 @@ void clsMesh::DrawSegmentPoints(platform::Surface& Target, bool ShowPoints, bool
     platform::Surface::Run run(Target);
     auto vertex = [&](const QString& label, const Vertex& p, bool showHandle, bool showLabel) {
         if (direct)
-            DrawVertex(label, Target, run, p.X * z, p.Y * z, p.Selected, showHandle, showLabel);
+            modDrawing::DrawVertex(label, Target, run, p.X * z, p.Y * z, p.Selected, showHandle, showLabel);
         else
             modDrawing::DrawVertex(label, Target, p.X * z, p.Y * z, p.Selected, showHandle,
                                    showLabel);
@@ -380,12 +370,7 @@ void clsMesh::DrawSegmentGizmo(platform::Surface& Target, bool ShowGizmo) const
 {
     if (!ShowGizmo)
         return;
-    Target.ForeColor = modSettings::ColorMeshGizmo;
-    Target.DrawWidth = 1;
-    Target.DrawStyle = platform::LineStyle::Solid;
-    Target.FontName = QStringLiteral("Arial");
-    Target.FontSize = 8;
-    Target.FontBold = false;
+    drawhelpers::GizmoPen(Target);
     constexpr double pi = platform::Pi;
     const double z = ZoomFactor;
     const std::int32_t count = recs::Bound(Segments, SegmentCount);

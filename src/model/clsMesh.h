@@ -17,6 +17,7 @@ class IPatternWindow;
 class clsSelection;
 class QTreeWidget;
 class QWidget;
+struct PrintOptions;
 
 struct DrawRect {
     double X1 = 0;
@@ -253,6 +254,17 @@ public:
     void DrawMassCenter(platform::Surface& Target, double X, double Y) const;
     // The preview circles of a radial mesh about the symmetry axis.
     void DrawCircles(platform::Surface& Target) const;
+    // Every mesh's open grid and its label (its name, or "M" and its index)
+    // at the mean of its points; a selected mesh has a red label.
+    void DrawMeshTiles(platform::Surface& Target) const;
+    // A handle on every mesh point in the draw area, numbered by its row.
+    void DrawMeshPoints(platform::Surface& Target, bool ShowPoints, bool ShowPointNumbers) const;
+    // Arrowed x and y axes, 50 pixels long, at the start of every mesh grid.
+    void DrawMeshGizmo(platform::Surface& Target, bool ShowGizmo) const;
+    // The same at the first tile of every element, placed at
+    // (X + OffsetX) x zoom x RenderZoom (the element and render windows).
+    void DrawElementGizmo(platform::Surface& Target, bool ShowGizmo, double RenderZoom, double OffsetX,
+                          double OffsetY) const;
 
     // ---- File properties (shell) ----------------------------------------------
     // Appends the document's rows to a file properties list.
@@ -406,6 +418,11 @@ public:
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.
     void getMaterials(QWidget* MaterialWindow) const;
+
+    // ---- Printing (src/print) ------------------------------------------------------
+    // Prints the chosen kinds of objects on the printer the options name, a
+    // page per copy. Changes nothing in the document.
+    void PrintData(const PrintOptions& Options) const;
 
     // ---- Zoom ------------------------------------------------------------------
     // ZoomFactor := F / 100 (F in percent); a value that is not finite is

@@ -168,8 +168,9 @@ void Surface::Begin(QPainter& p, const Pen& pen) const
     QPen qpen(ToQColor(pen.colour));
     qpen.setCosmetic(true);
     qpen.setWidth(pen.width < 1 ? 1 : pen.width);
-    qpen.setCapStyle(Qt::FlatCap);
-    qpen.setJoinStyle(Qt::MiterJoin);
+    const bool round = pen.width > 1 && RoundPens();
+    qpen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
+    qpen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
     switch (pen.style) {
     case LineStyle::Solid: qpen.setStyle(Qt::SolidLine); break;
     case LineStyle::Dash: qpen.setStyle(Qt::DashLine); break;
@@ -234,6 +235,56 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::int32_t colo
 void Surface::PenLine(double x1, double y1, double x2, double y2, std::int32_t colour, int width)
 {
     StrokeLine(x1, y1, x2, y2, Pen{colour, width, LineStyle::Solid, DrawMode::Copy});
+}
+
+void Surface::StrokeLines(std::span<const PixelLine> lines, const Pen& pen)
+{
+    if (lines.empty())
+        return;
+    if (Simple(pen.width, pen.style)) {
+        Run run(*this, pen.mode);
+        for (const PixelLine& l : lines)
+            run.Line({l.x1, l.y1}, {l.x2, l.y2}, pen.colour);
+        return;
+    }
+    if (!Ready())
+        return;
+    const std::int64_t ox = m_visible.left(), oy = m_visible.top();
+    const std::int64_t w = m_visible.width(), h = m_visible.height(), m = pen.width;
+    std::vector<QLineF> near;
+    near.reserve(lines.size());
+    for (const PixelLine& l : lines) {
+        if (std::int64_t(std::max(l.x1, l.x2)) + m < ox || std::int64_t(std::min(l.x1, l.x2)) - m > ox + w
+            || std::int64_t(std::max(l.y1, l.y2)) + m < oy || std::int64_t(std::min(l.y1, l.y2)) - m > oy + h)
+            continue;
+        near.emplace_back(double(l.x1), double(l.y1), double(l.x2), double(l.y2));
+    }
+    if (near.empty())
+        return;
+    QPainter p(&m_store);
+    Begin(p, pen);
+    p.drawLines(near.data(), int(near.size()));
+    Touched();
+}
+
+void Surface::PenLines(std::span<const PixelLine> lines, std::int32_t colour, int width)
+{
+    StrokeLines(lines, Pen{colour, width, LineStyle::Solid, DrawMode::Copy});
+}
+
+void Surface::Lines(std::span<const PictureLine> lines)
+{
+    if (lines.empty())
+        return;
+    m_pixelLines.clear();
+    for (const PictureLine& l : lines) {
+        const std::int64_t x1 = ToPixel(l.x1), y1 = ToPixel(l.y1), x2 = ToPixel(l.x2), y2 = ToPixel(l.y2);
+        if (x1 != kNoPixel && y1 != kNoPixel && x2 != kNoPixel && y2 != kNoPixel)
+            m_pixelLines.push_back({std::int32_t(x1), std::int32_t(y1), std::int32_t(x2), std::int32_t(y2)});
+    }
+    StrokeLines(m_pixelLines, CurrentPen());
+    CurrentX = lines.back().x2;
+    CurrentY = lines.back().y2;
 }
 
 void Surface::Outline(double l, double t, double r, double b, const Pen& pen)

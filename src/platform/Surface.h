@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -96,6 +97,16 @@ private:
 #endif
 };
 
+// A line between whole picture pixels, as a line pen draws it.
+struct PixelLine {
+    std::int32_t x1, y1, x2, y2;
+};
+// A line between picture points handed over in single precision, as Line
+// draws it.
+struct PictureLine {
+    float x1, y1, x2, y2;
+};
+
 namespace raster {
 template <DrawMode M>
 struct Pixels;
@@ -119,6 +130,10 @@ public:
     bool FontBold = false;
     double CurrentX = 0;
     double CurrentY = 0;
+    // Whether the picture keeps what is drawn on it to show it again (the
+    // navigator's thumbnail): the canvas drawers then draw edges with the
+    // picture's own pen (Lines) rather than with a line pen (PenLines).
+    bool AutoRedraw = false;
 
     // The picture's size in pixels.
     double ScaleWidth() const { return Where().size.width(); }
@@ -142,6 +157,13 @@ public:
     // A solid line of its own colour and width, drawn in copy mode; the
     // drawing state, CurrentX and CurrentY are left alone.
     void PenLine(double x1, double y1, double x2, double y2, std::int32_t colour, int width);
+    // Batches of lines, in order, for drawers with many of them: the same
+    // pixels as one call per line, without the per-call set-up. PenLines
+    // draws as PenLine does; Lines as Line does, in the current pen, and
+    // leaves CurrentX/Y at the last line's end. A line with an end that has
+    // no pixel is left out.
+    virtual void PenLines(std::span<const PixelLine> lines, std::int32_t colour, int width);
+    virtual void Lines(std::span<const PictureLine> lines);
     // The outline of the rectangle (l, t)-(r, b) in the current pen, inside
     // not filled; right and bottom edge lines left out (columns l..r-1, rows
     // t..b-1 for a 1-pixel pen).
@@ -156,7 +178,7 @@ public:
     std::int32_t Point(double x, double y) const;  // -1 outside the store
     // Prints at CurrentX/CurrentY (top-left of the text cell), then moves to
     // the start of the next line: CurrentX := 0, CurrentY += line height.
-    void Print(const QString& text);
+    virtual void Print(const QString& text);
     // Paints the `source` part of `picture` stretched over `dest` (picture
     // pixels); only what falls into the back store is drawn.
     void PaintPicture(const QImage& picture, const QRectF& dest, const QRectF& source);
@@ -264,6 +286,9 @@ protected:
     virtual void Changed() {}
     // Shows what was drawn at once.
     virtual void Show() {}
+    // Pens wider than one pixel get round caps and joins (a printer page);
+    // else flat caps and mitred joins.
+    virtual bool RoundPens() const { return false; }
 
     // The store as it is, for a subclass that shows or copies it; not handed
     // out, so drawing goes on in place.
@@ -284,6 +309,7 @@ private:
     void Touched() { Changed(); }
     void Begin(QPainter& p, const Pen& pen) const;
     void StrokeLine(double x1, double y1, double x2, double y2, const Pen& pen);
+    void StrokeLines(std::span<const PixelLine> lines, const Pen& pen);
     void Outline(double l, double t, double r, double b, const Pen& pen);
     const QFontMetricsF& Metrics() const;
     // The metrics to measure text with, and the factor to scale them by.
@@ -298,6 +324,8 @@ private:
     qsizetype m_bpl = 0;
     // Pixel offsets of short lines in the store (raster::ShortLineSteps).
     std::vector<std::int32_t> m_shortSteps;
+    // The pixels of the last batch of Lines.
+    std::vector<PixelLine> m_pixelLines;
     std::optional<Placement> m_placement;
     mutable bool m_handedOut = false;
     // The font of the last FontName/FontSize/FontBold, and its metrics.

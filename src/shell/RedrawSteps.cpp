@@ -33,12 +33,35 @@ void RedrawSteps::DrawRuler(frmPattern& w)
         ruler->DrawRuler(&w, w.GetHRuler(), w.GetVRuler());
 }
 
-// The drawers of meshes and of the element layout come with the mesh and
-// element drawing; until then these steps draw nothing.
-void RedrawSteps::DrawMeshTiles(frmPattern&) {}
-void RedrawSteps::DrawMeshPoints(frmPattern&, bool, bool) {}
-void RedrawSteps::DrawMeshGizmo(frmPattern&, bool) {}
-void RedrawSteps::DrawElementGizmo(frmPattern&, bool) {}
+void RedrawSteps::DrawMeshTiles(frmPattern& w)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawMeshTiles(w.CanvasSurface());
+}
+
+void RedrawSteps::DrawMeshPoints(frmPattern& w, bool ShowPoints, bool ShowPointNumbers)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawMeshPoints(w.CanvasSurface(), ShowPoints, ShowPointNumbers);
+}
+
+void RedrawSteps::DrawMeshGizmo(frmPattern& w, bool ShowGizmo)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->DrawMeshGizmo(w.CanvasSurface(), ShowGizmo);
+}
+
+// Over the render engine's picture, at the zoom and shift it rendered with.
+void RedrawSteps::DrawElementGizmo(frmPattern& w, bool ShowGizmo)
+{
+    const auto mesh = w.GetMeshEngine();
+    const auto engine = w.GetRenderEngine();
+    if (mesh && engine)
+        mesh->DrawElementGizmo(w.CanvasSurface(), ShowGizmo, engine->RenderZoom, engine->OffsetX, engine->OffsetY);
+}
+
+// The element layout comes with the element drawing; until then this step
+// draws nothing.
 void RedrawSteps::RefreshElements(frmPattern&) {}
 
 void RedrawSteps::DrawSegments(frmPattern& w, bool CrossSectionDetail)

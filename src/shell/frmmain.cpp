@@ -20,6 +20,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuNames.h"
+#include "print/frmPrint.h"
 #include "select/frmObjectProperties.h"
 
 #include <QCloseEvent>
@@ -115,6 +116,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmSampling::Register();
     frmSegmentPrimitives::Register();
     frmMesh::Register();
+    frmPrint::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 

@@ -133,9 +133,13 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawSetArea(0, 0, pic.ScaleWidth(), pic.ScaleHeight());
         thumb->DrawUserPoints(pic, window);
         thumb->DrawSegments(pic, false);
+        // The thumbnail is kept: its mesh edges take the picture's own pen.
+        pic.AutoRedraw = true;
+        thumb->DrawMeshTiles(pic);
+        pic.AutoRedraw = false;
     }
-    // The mesh tiles and the element layout are drawn here once their
-    // drawers exist; a render window's picture likewise.
+    // The element layout is drawn here once its drawer exists; a render
+    // window's picture likewise.
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())

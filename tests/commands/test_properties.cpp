@@ -190,10 +190,13 @@ TEST_F(FileProperties, ARenderWindowAddsTheEngineRowsAndASeparator)
 {
     W->setRenderEngine(std::make_shared<clsDirectX>());
     const QList<PropertyRow> rows = Load(W);
-    ASSERT_GE(rows.size(), 6);
+    QList<PropertyRow> engineRows;
+    clsDirectX().LoadProperties(engineRows);
+    ASSERT_GE(rows.size(), 6 + engineRows.size());
     EXPECT_EQ(rows[3], PropertyRow{});
-    EXPECT_EQ(rows[4], PropertyRow{});  // the engine's rows, then a separator
-    EXPECT_EQ(rows[5], Head("Segment Properties"));
+    EXPECT_EQ(rows.mid(4, engineRows.size()), engineRows);
+    EXPECT_EQ(rows[4 + engineRows.size()], PropertyRow{});  // the engine's rows, then a separator
+    EXPECT_EQ(rows[5 + engineRows.size()], Head("Segment Properties"));
 }
 
 TEST_F(FileProperties, WithoutADocumentOnlyTheFileRows)

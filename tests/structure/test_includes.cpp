@@ -34,7 +34,8 @@ bool IsShellService(const QString& header)
         QStringLiteral("frmPattern.h"),   QStringLiteral("clsHistory.h"),   QStringLiteral("HistoryHost.h"),
         QStringLiteral("modProgress.h"),  QStringLiteral("MessageLog.h"),   QStringLiteral("modSettings.h"),
         QStringLiteral("ToolModes.h"),    QStringLiteral("CanvasTool.h"),   QStringLiteral("ToolWindowControls.h"),
-        QStringLiteral("modGlobal.h"),    QStringLiteral("modView.h"),      QStringLiteral("ColorBox.h")};
+        QStringLiteral("modGlobal.h"),    QStringLiteral("modView.h"),      QStringLiteral("ColorBox.h"),
+        QStringLiteral("ImageLists.h")};
     return services.contains(header);
 }
 

@@ -1,0 +1,248 @@
+// A print of a large document to "PDF", beside QPainter alone drawing the
+// same lines, boxes and texts into the same kind of PDF (A4, 600 dpi).
+//
+// Document: 100 segments of 1000 points (100,000 points, each with its
+// square and number, the segments' lines and labels) and 16 elements of
+// 32 x 64 tiles with joints on all four sides, on a canvas of 72 dpi
+// (s = 600 / 96 x 0.75); every kind of object printed, line size 2.
+#include "BenchApp.h"
+#include "model/PatternWindow.h"
+#include "BenchTime.h"
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "model/clsSampler.h"
+#include "platform/Colour.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "print/PrintOptions.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kSegments = 100, kPoints = 1000;
+constexpr int kElements = 16, kTilesX = 32, kTilesY = 64;
+constexpr double kResolution = 0.75;
+
+struct Source : IPatternWindow {
+    Source()
+    {
+        CanvasRecord c = Sampler.GetCanvas();
+        c.Resolution = kResolution;
+        Sampler.SetCanvas(c);
+    }
+    void HideSymmetryLine() override {}
+    clsSampler* GetPatternSampler() override { return &Sampler; }
+    clsSampler Sampler;
+};
+
+Vertex P(double x, double y) { return Vertex{x, y, 0, 0, false}; }
+
+JointTile Joint(Vertex a, Vertex b, Vertex c, Vertex d)
+{
+    JointTile j;
+    j.Points = {Vertex{}, a, b, c, d};
+    return j;
+}
+
+clsMesh MakeDocument()
+{
+    clsMesh d;
+    d.Initialize();
+    QList<Segment> segments{Segment{}};
+    for (int s = 1; s <= kSegments; ++s) {
+        Segment seg;
+        seg.Color = platform::RGB(40 + s, 80, 160);
+        seg.Points.resize(kPoints + 1);
+        for (int p = 1; p <= kPoints; ++p)
+            seg.Points[p] = P(20 + p * 1.0, 20 + s * 7 + 3 * std::sin(p * 0.1));
+        seg.PointCount = kPoints;
+        segments.append(seg);
+    }
+    d.CopySegments(segments);
+    d.SegmentCount = kSegments;
+
+    QList<Element> elements{Element{}};
+    const double tw = 6, th = 4, k = 3;
+    for (int e = 0; e < kElements; ++e) {
+        Element el;
+        el.TileXCount = kTilesX;
+        el.TileYCount = kTilesY;
+        el.Tiles.Resize(kTilesX, kTilesY);
+        const double x0 = 20 + (e % 4) * (kTilesX * tw + 20), y0 = 760 + (e / 4) * (kTilesY * th + 20);
+        for (int x = 1; x <= kTilesX; ++x) {
+            for (int y = 1; y <= kTilesY; ++y) {
+                Tile t;
+                const double l = x0 + (x - 1) * tw, top = y0 + (y - 1) * th;
+                t.Points = {Vertex{}, P(l, top), P(l + tw, top), P(l + tw, top + th), P(l, top + th)};
+                el.Tiles.Set(x, y, t);
+            }
+        }
+        el.JointsLeft = el.JointsRight = el.JointsTop = el.JointsBottom = {JointTile{}};
+        for (int r = 1; r <= kTilesY; ++r) {
+            const Quad& l = el.Tiles.Ref(1, r).Points;
+            const Quad& rt = el.Tiles.Ref(kTilesX, r).Points;
+            el.JointsLeft.append(Joint(P(l[1].X - k, l[1].Y), l[1], l[4], P(l[4].X - k, l[4].Y)));
+            el.JointsRight.append(Joint(rt[2], P(rt[2].X + k, rt[2].Y), P(rt[3].X + k, rt[3].Y), rt[3]));
+        }
+        for (int c = 1; c <= kTilesX; ++c) {
+            const Quad& t = el.Tiles.Ref(c, 1).Points;
+            const Quad& b = el.Tiles.Ref(c, kTilesY).Points;
+            el.JointsTop.append(Joint(P(t[1].X, t[1].Y - k), P(t[2].X, t[2].Y - k), t[2], t[1]));
+            el.JointsBottom.append(Joint(b[4], b[3], P(b[3].X, b[3].Y + k), P(b[4].X, b[4].Y + k)));
+        }
+        el.JointsLeftRightCreated = el.JointsTopBottomCreated = true;
+        elements.append(el);
+    }
+    d.CopyElements(elements);
+    d.ElementCount = kElements;
+    return d;
+}
+
+struct Drawing {
+    std::vector<std::pair<QLineF, std::int32_t>> Lines;
+    std::vector<std::pair<QRectF, std::int32_t>> Boxes;
+    struct Text {
+        QPointF At;
+        QString Text;
+        QFont Font;
+        std::int32_t Colour;
+    };
+    std::vector<Text> Texts;
+};
+
+// What the print draws, in page pixels.
+Drawing DrawingOf(const clsMesh& d, double s)
+{
+    Drawing out;
+    QFont small(QStringLiteral("Arial"));
+    small.setPointSizeF(7);
+    QFont label(QStringLiteral("Arial"));
+    label.setPointSizeF(12);
+    label.setBold(true);
+    const auto at = [s](const Vertex& v) { return QPointF(float(v.X * s), float(v.Y * s)); };
+    const auto box = [&](const Vertex& v, std::int32_t c) {
+        out.Boxes.push_back({QRectF(at(v) - QPointF(5, 5), QSizeF(10, 10)), c});
+    };
+    for (int i = 1; i <= d.SegmentCount; ++i) {
+        const Segment& seg = d.SegmentList().at(i);
+        for (int j = 1; j <= seg.PointCount; ++j) {
+            box(seg.Points.at(j), seg.Color);
+            out.Texts.push_back({at(seg.Points.at(j)), QStringLiteral(" %1").arg(j), small, seg.Color});
+        }
+        for (int j = 1; j < seg.PointCount; ++j) {
+            if (j == seg.PointCount / 2)
+                out.Texts.push_back({at(P(seg.Points.at(j).X + 25, seg.Points.at(j).Y + 25)),
+                                     QStringLiteral("S%1").arg(i), label, seg.Color});
+            out.Lines.push_back({QLineF(at(seg.Points.at(j)), at(seg.Points.at(j + 1))), seg.Color});
+        }
+    }
+    const std::int32_t ce = modSettings::ColorElement, cp = modSettings::ColorElementPoint;
+    const std::int32_t cj = modSettings::ColorJoint, cjp = modSettings::ColorJointPoint;
+    for (int e = 1; e <= d.ElementCount; ++e) {
+        const Element& el = d.ElementList().at(e);
+        for (int x = 1; x <= el.TileXCount; ++x) {
+            for (int y = 1; y <= el.TileYCount; ++y) {
+                const Quad& q = el.Tiles.Ref(x, y).Points;
+                out.Lines.push_back({QLineF(at(q[1]), at(q[4])), ce});
+                out.Lines.push_back({QLineF(at(q[1]), at(q[2])), ce});
+                if (x == el.TileXCount)
+                    out.Lines.push_back({QLineF(at(q[2]), at(q[3])), ce});
+                if (y == el.TileYCount)
+                    out.Lines.push_back({QLineF(at(q[3]), at(q[4])), ce});
+                box(q[1], cp);
+                if (y == el.TileYCount) {
+                    box(q[4], cp);
+                    box(q[3], cp);
+                }
+                if (x == el.TileXCount)
+                    box(q[2], cp);
+            }
+        }
+        for (const auto* side : {&el.JointsLeft, &el.JointsRight, &el.JointsTop, &el.JointsBottom}) {
+            for (int r = 1; r < side->size(); ++r) {
+                const Quad& q = side->at(r).Points;
+                out.Lines.push_back({QLineF(at(q[4]), at(q[1])), cj});
+                for (int k = 1; k <= 3; ++k)
+                    out.Lines.push_back({QLineF(at(q[k]), at(q[k + 1])), cj});
+                for (int k = 1; k <= 4; ++k)
+                    box(q[k], cjp);
+            }
+        }
+    }
+    return out;
+}
+
+void PdfLayout(QPdfWriter& w)
+{
+    w.setResolution(600);
+    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp app(argc, argv);
+    platform::SetScreenDpiOverride(96);
+    const clsMesh doc = MakeDocument();
+    Source source;
+    const QString printed = app.Folder() + QStringLiteral("/print.pdf");
+    const QString bare = app.Folder() + QStringLiteral("/bare.pdf");
+    platform::SetFileDialogHandler([&](const platform::FileDialogCall&) { return printed; });
+
+    PrintOptions o;
+    o.TargetPrinter = QStringLiteral("PDF");
+    o.NumberOfCopies = 1;
+    o.Source = &source;
+    o.LineSize = 2;
+    o.PrintSegments = o.PrintSegmentPoints = o.PrintMesh = o.PrintMeshPoints = o.PrintElements =
+        o.PrintElementPoints = o.PrintJoints = o.PrintJointPoints = o.PrintPointNumbers = true;
+    const double print = Time([&] { doc.PrintData(o); }, 3);
+
+    const Drawing drawing = DrawingOf(doc, 6.25 * kResolution);
+    const double painter = Time([&] {
+        QPdfWriter writer(bare);
+        PdfLayout(writer);
+        QPainter p(&writer);
+        QPen pen;
+        pen.setWidth(2);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        const auto use = [&](std::int32_t c) {
+            pen.setColor(platform::ToQColor(c));
+            p.setPen(pen);
+        };
+        for (const auto& [line, c] : drawing.Lines) {
+            use(c);
+            p.drawLine(line);
+        }
+        for (const auto& [rect, c] : drawing.Boxes) {
+            use(c);
+            p.drawRect(rect);
+        }
+        for (const Drawing::Text& t : drawing.Texts) {
+            use(t.Colour);
+            p.setFont(t.Font);
+            p.drawText(t.At + QPointF(0, QFontMetricsF(t.Font, &writer).ascent()), t.Text);
+        }
+    }, 3);
+
+    std::printf("Document: %d segment points, %d elements of %d x %d tiles with joints on four sides\n",
+                kSegments * kPoints, kElements, kTilesX, kTilesY);
+    std::printf("Drawn: %zu lines, %zu boxes, %zu texts on one A4 page at 600 dpi\n", drawing.Lines.size(),
+                drawing.Boxes.size(), drawing.Texts.size());
+    std::printf("Print to PDF:         %8.1f ms  (%lld bytes)\n", print, QFileInfo(printed).size());
+    std::printf("QPainter alone, PDF:  %8.1f ms  (%lld bytes)\n", painter, QFileInfo(bare).size());
+    std::printf("Ratio: %.2f (target: within 2)\n", print / painter);
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The render device drawing one 1024 x 768 frame of textured tiles that
+// cover the back buffer (32 x 32-pixel tiles, four triangles each, fanned
+// about the centre, the white fill), with nearest and with bilinear
+// sampling, beside clearing the buffer. Each figure is the best of several
+// runs. Prints the times and each frame's time over the clear's.
+//
+//   bench_render_device         32-pixel tiles
+//   bench_render_device N       N-pixel tiles
+#include "render/RenderDevice.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+RenderVertex Vertex(float x, float y, float u, float v)
+{
+    RenderVertex r;
+    r.X = x;
+    r.Y = y;
+    r.RHW = 1;
+    r.Diffuse = 0x00FFFFFF;
+    r.TU = u;
+    r.TV = v;
+    return r;
+}
+
+// The tiles' triangles, twelve vertices a tile; the texture repeats twice
+// across and down each tile.
+std::vector<RenderVertex> Tiles(int side)
+{
+    std::vector<RenderVertex> out;
+    for (int y = 0; y < kHeight; y += side)
+        for (int x = 0; x < kWidth; x += side) {
+            const float x0 = float(x), y0 = float(y), x1 = float(x + side), y1 = float(y + side);
+            const RenderVertex c[4] = {Vertex(x0, y0, 0, 0), Vertex(x1, y0, 2, 0), Vertex(x1, y1, 2, 2),
+                                       Vertex(x0, y1, 0, 2)};
+            const RenderVertex m = Vertex((x0 + x1) / 2, (y0 + y1) / 2, 1, 1);
+            for (int t = 0; t < 4; ++t) {
+                out.push_back(c[t]);
+                out.push_back(c[(t + 1) % 4]);
+                out.push_back(m);
+            }
+        }
+    return out;
+}
+
+double Best(int runs, const std::function<void()>& f)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int side = argc > 1 ? std::max(2, std::atoi(argv[1])) : 32;
+    QImage texture(256, 256, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x)
+            texture.setPixel(x, y, 0xFF000000u | random.bounded(0x1000000u));
+
+    RenderDevice device(QSize(kWidth, kHeight), nullptr);
+    device.SetTexture(std::make_shared<const QImage>(texture));
+    const std::vector<RenderVertex> tiles = Tiles(side);
+    const int triangles = int(tiles.size() / 3);
+
+    const int runs = 30;
+    const double clear = Best(runs, [&] { device.Clear(0xFF204060); });
+    device.SetTextureFilter(1);
+    const double nearest = Best(runs, [&] { device.DrawTriangleList(tiles, triangles); });
+    device.SetTextureFilter(2);
+    const double bilinear = Best(runs, [&] { device.DrawTriangleList(tiles, triangles); });
+
+    // Every pixel drawn once: the frame covers the buffer.
+    std::printf("render device, %d x %d back buffer, %d-pixel tiles (%d triangles), best of %d\n", kWidth, kHeight,
+                side, triangles, runs);
+    std::printf("  clear            %8.3f ms\n", clear);
+    std::printf("  nearest frame    %8.3f ms  %6.1f x clear  (target 10 x)\n", nearest, nearest / clear);
+    std::printf("  bilinear frame   %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear, bilinear / clear);
+    std::printf("  per pixel        %8.2f ns nearest, %.2f ns bilinear\n", nearest * 1e6 / (kWidth * kHeight),
+                bilinear * 1e6 / (kWidth * kHeight));
+    return 0;
+}

@@ -1,0 +1,396 @@
+#include "PrintOptions.h"
+#include "PrintPasses.h"
+
+#include "model/SettingsValues.h"
+#include "model/clsMesh.h"
+#include "platform/Surface.h"
+#include "platform/SurfaceRun.h"
+
+#include <QStringList>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace print {
+
+namespace {
+
+struct PagePoint {
+    double X;
+    double Y;
+};
+
+class Passes {
+public:
+    Passes(const clsMesh& d, platform::Surface& page, const PrintOptions& o, double s) : D(d), Page(page), O(o), S(s) {}
+
+    void Run()
+    {
+        Width();
+        Page.FontName = QStringLiteral("Arial");
+        Page.FontBold = false;
+        Page.FontSize = 7;
+        if (O.PrintSegmentPoints)
+            SegmentPoints();
+
+        Width();
+        Page.DrawStyle = platform::LineStyle::Solid;
+        Page.FontName = QStringLiteral("Arial");
+        Page.FontBold = true;
+        Page.FontSize = 12;
+        if (O.PrintSegments)
+            Segments();
+
+        Pen(modSettings::ColorMesh);
+        if (O.PrintMesh)
+            MeshLines();
+
+        Pen(modSettings::ColorMeshPoint);
+        Page.FontBold = false;
+        Page.FontSize = 7;
+        Page.FontName = QStringLiteral("Arial");
+        if (O.PrintMeshPoints)
+            MeshPoints();
+
+        Pen(modSettings::ColorElement);
+        if (O.PrintElements)
+            Elements();
+
+        Pen(modSettings::ColorElementPoint);
+        if (O.PrintElementPoints)
+            ElementPoints();
+
+        Pen(modSettings::ColorJoint);
+        if (O.PrintJoints)
+            Joints();
+
+        Pen(modSettings::ColorJointPoint);
+        if (O.PrintJointPoints)
+            JointPoints();
+
+        InfoTexts();
+    }
+
+private:
+    // The page position of a model point: each coordinate times s, handed
+    // over in single precision; nothing when one is not finite or beyond a
+    // single's range.
+    std::optional<PagePoint> At(const Vertex& v) const
+    {
+        const double x = v.X * S, y = v.Y * S;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > FLT_MAX || std::fabs(y) > FLT_MAX)
+            return std::nullopt;
+        return PagePoint{platform::Single(x), platform::Single(y)};
+    }
+
+    // The line width: LineSize at the nearest whole number, halves to even;
+    // one that is no 16-bit width of at least 1 leaves the width in force.
+    void Width()
+    {
+        const double w = std::nearbyint(O.LineSize);
+        if (std::isfinite(w) && w >= 1 && w <= 32767)
+            Page.DrawWidth = int(w);
+    }
+    void Pen(Colour c)
+    {
+        Width();
+        Page.DrawStyle = platform::LineStyle::Solid;
+        Page.ForeColor = c;
+    }
+
+    void Line(const Vertex& a, const Vertex& b) { Line(a, b, Page.ForeColor); }
+    void Line(const Vertex& a, const Vertex& b, Colour c)
+    {
+        const auto p = At(a), q = At(b);
+        if (!p || !q)
+            return;
+        if (Stamped()) {
+            const platform::PixelPoint from = platform::PixelPoint::OfSingle(p->X, p->Y);
+            const platform::PixelPoint to = platform::PixelPoint::OfSingle(q->X, q->Y);
+            if (from.Valid() && to.Valid())
+                Stamp(from, to, c);
+            Page.CurrentX = q->X;
+            Page.CurrentY = q->Y;
+        } else {
+            Page.Line(p->X, p->Y, q->X, q->Y, c);
+        }
+    }
+    // The handle square: 5 page pixels about the point, whatever s is.
+    void Handle(const Vertex& v)
+    {
+        const auto p = At(v);
+        if (!p)
+            return;
+        const double l = platform::Single(p->X - 5), t = platform::Single(p->Y - 5);
+        const double r = platform::Single(p->X + 5), b = platform::Single(p->Y + 5);
+        if (!Stamped()) {
+            Page.RectangleOutline(l, t, r, b);
+            return;
+        }
+        // The outline through the pixel rows and columns that a one-pixel pen
+        // would draw: the right and bottom edge lines left out.
+        const platform::PixelPoint a = platform::PixelPoint::OfSingle(l, t);
+        const platform::PixelPoint z = platform::PixelPoint::OfSingle(r, b);
+        if (!a.Valid() || !z.Valid() || a.x == z.x || a.y == z.y)
+            return;
+        const std::int64_t x1 = std::min(a.x, z.x), x2 = std::max(a.x, z.x) - 1;
+        const std::int64_t y1 = std::min(a.y, z.y), y2 = std::max(a.y, z.y) - 1;
+        const Colour c = Page.ForeColor;
+        Stamp({x1, y1}, {x2, y1}, c);
+        Stamp({x2, y1}, {x2, y2}, c);
+        Stamp({x2, y2}, {x1, y2}, c);
+        Stamp({x1, y2}, {x1, y1}, c);
+    }
+
+    // Pens of 2 to kStampWidth pixels are drawn straight into the page as the
+    // one-pixel line moved over every pixel of a disc of the pen's width:
+    // round caps and joins, without a stroker per line. Other pens go
+    // through the page's own drawing calls.
+    static constexpr int kStampWidth = 16;
+    bool Stamped() const
+    {
+        return Page.DrawWidth >= 2 && Page.DrawWidth <= kStampWidth && Page.DrawStyle == platform::LineStyle::Solid
+            && Page.Mode == platform::DrawMode::Copy;
+    }
+    void Stamp(const platform::PixelPoint& a, const platform::PixelPoint& b, Colour c)
+    {
+        if (m_discWidth != Page.DrawWidth) {
+            m_discWidth = Page.DrawWidth;
+            m_disc.clear();
+            const int w = m_discWidth, h = (w - 1) / 2;
+            const double centre = (w - 1) / 2.0, r2 = w * w / 4.0;
+            for (int j = 0; j < w; ++j)
+                for (int i = 0; i < w; ++i)
+                    if ((i - centre) * (i - centre) + (j - centre) * (j - centre) <= r2)
+                        m_disc.emplace_back(i - h, j - h);
+        }
+        if (!m_run)
+            m_run.emplace(Page, platform::DrawMode::Copy);
+        for (const auto& [dx, dy] : m_disc) {
+            const platform::PixelPoint from{a.x + dx, a.y + dy}, to{b.x + dx, b.y + dy};
+            m_run->Line(from, to, c);
+            m_run->Line(to, {to.x + 1, to.y}, c);  // the end pixel
+        }
+    }
+    // A positive whole number as printed: a blank in its sign's place, then
+    // its digits.
+    void Number(const Vertex& v, std::int32_t n)
+    {
+        const auto p = At(v);
+        if (!p)
+            return;
+        Page.CurrentX = p->X;
+        Page.CurrentY = p->Y;
+        Page.Print(QStringLiteral(" ") + QString::number(n));
+    }
+
+    void SegmentPoints()
+    {
+        const auto& list = D.SegmentList();
+        for (std::int32_t i = 1, n = recs::Bound(list, D.SegmentCount); i <= n; ++i) {
+            const Segment& seg = list.at(i);
+            Page.ForeColor = seg.Color;
+            for (std::int32_t j = 1, m = recs::Bound(seg.Points, seg.PointCount); j <= m; ++j) {
+                const Vertex& p = seg.Points.at(j);
+                Handle(p);
+                if (O.PrintPointNumbers)
+                    Number(p, j);
+            }
+        }
+    }
+
+    void Segments()
+    {
+        const auto& list = D.SegmentList();
+        for (std::int32_t i = 1, n = recs::Bound(list, D.SegmentCount); i <= n; ++i) {
+            const Segment& seg = list.at(i);
+            Page.ForeColor = seg.Color;
+            const std::int32_t m = recs::Bound(seg.Points, seg.PointCount);
+            for (std::int32_t j = 1; j <= m - 1; ++j) {
+                const Vertex& a = seg.Points.at(j);
+                if (j == m / 2) {
+                    const Vertex label{a.X + 25, a.Y + 25};
+                    if (const auto p = At(label)) {
+                        Page.CurrentX = p->X;
+                        Page.CurrentY = p->Y;
+                        Page.Print(QStringLiteral("S") + QString::number(i));
+                    }
+                }
+                Line(a, seg.Points.at(j + 1), seg.Color);
+            }
+        }
+    }
+
+    void MeshLines()
+    {
+        const auto& meshes = D.MeshList();
+        const std::int32_t count = recs::Bound(meshes, D.MeshCount);
+        for (std::int32_t i = 1; i <= count; ++i) {
+            const Mesh& mesh = meshes.at(i);
+            for (std::int32_t r = 1, rows = recs::Bound(mesh.Segments, mesh.SegmentCount); r <= rows; ++r) {
+                const Segment& row = mesh.Segments.at(r);
+                for (std::int32_t p = 1, m = recs::Bound(row.Points, row.PointCount); p <= m - 1; ++p)
+                    Line(row.Points.at(p), row.Points.at(p + 1));
+            }
+        }
+        for (std::int32_t i = 1; i <= count; ++i) {
+            const Mesh& mesh = meshes.at(i);
+            const std::int32_t rows = recs::Bound(mesh.Segments, mesh.SegmentCount);
+            if (rows < 1)
+                continue;
+            const Segment& first = mesh.Segments.at(1);
+            for (std::int32_t p = 1, m = recs::Bound(first.Points, first.PointCount); p <= m; ++p) {
+                for (std::int32_t r = 1; r <= rows - 1; ++r) {
+                    const Segment& a = mesh.Segments.at(r);
+                    const Segment& b = mesh.Segments.at(r + 1);
+                    if (recs::Valid(a.Points, a.PointCount, p) && recs::Valid(b.Points, b.PointCount, p))
+                        Line(a.Points.at(p), b.Points.at(p), a.Color);
+                }
+            }
+        }
+    }
+
+    void MeshPoints()
+    {
+        const auto& meshes = D.MeshList();
+        for (std::int32_t i = 1, count = recs::Bound(meshes, D.MeshCount); i <= count; ++i) {
+            const Mesh& mesh = meshes.at(i);
+            for (std::int32_t k = 1, rows = recs::Bound(mesh.Segments, mesh.SegmentCount); k <= rows; ++k) {
+                const Segment& row = mesh.Segments.at(k);
+                for (std::int32_t p = 1, m = recs::Bound(row.Points, row.PointCount); p <= m; ++p) {
+                    Handle(row.Points.at(p));
+                    if (O.PrintPointNumbers)
+                        Number(row.Points.at(p), k);
+                }
+            }
+        }
+    }
+
+    // Each tile (x, y) of every element, columns outer, rows inner; `visit`
+    // is told whether the tile is in the last column and the last row.
+    template <class F>
+    void Tiles(const F& visit) const
+    {
+        const auto& list = D.ElementList();
+        for (std::int32_t e = 1, n = recs::Bound(list, D.ElementCount); e <= n; ++e) {
+            const Element& el = list.at(e);
+            const std::int32_t nx = std::min(el.TileXCount, el.Tiles.UpperX());
+            const std::int32_t ny = std::min(el.TileYCount, el.Tiles.UpperY());
+            for (std::int32_t x = 1; x <= nx; ++x) {
+                for (std::int32_t y = 1; y <= ny; ++y)
+                    visit(el.Tiles.Ref(x, y).Points, x == el.TileXCount, y == el.TileYCount);
+            }
+        }
+    }
+
+    void Elements()
+    {
+        Tiles([this](const Quad& p, bool lastColumn, bool lastRow) {
+            Line(p[1], p[4]);
+            Line(p[1], p[2]);
+            if (lastColumn)
+                Line(p[2], p[3]);
+            if (lastRow)
+                Line(p[3], p[4]);
+        });
+    }
+
+    void ElementPoints()
+    {
+        Tiles([this](const Quad& p, bool lastColumn, bool lastRow) {
+            Handle(p[1]);
+            if (lastRow) {
+                Handle(p[4]);
+                Handle(p[3]);
+            }
+            if (lastColumn)
+                Handle(p[2]);
+        });
+    }
+
+    // Each pair of joint quads of every element: left and right per tile
+    // row, then top and bottom per tile column, each side under its flag.
+    template <class F>
+    void JointPairs(const F& visit) const
+    {
+        const auto& list = D.ElementList();
+        for (std::int32_t e = 1, n = recs::Bound(list, D.ElementCount); e <= n; ++e) {
+            const Element& el = list.at(e);
+            if (el.JointsLeftRightCreated) {
+                for (std::int32_t r = 1; r <= el.TileYCount; ++r) {
+                    if (recs::Valid(el.JointsLeft, el.TileYCount, r) && recs::Valid(el.JointsRight, el.TileYCount, r))
+                        visit(el.JointsLeft.at(r).Points, el.JointsRight.at(r).Points);
+                }
+            }
+            if (el.JointsTopBottomCreated) {
+                for (std::int32_t c = 1; c <= el.TileXCount; ++c) {
+                    if (recs::Valid(el.JointsTop, el.TileXCount, c) && recs::Valid(el.JointsBottom, el.TileXCount, c))
+                        visit(el.JointsTop.at(c).Points, el.JointsBottom.at(c).Points);
+                }
+            }
+        }
+    }
+
+    void Joints()
+    {
+        JointPairs([this](const Quad& a, const Quad& b) {
+            Line(a[4], a[1]);
+            Line(b[4], b[1]);
+            for (int k = 1; k <= 3; ++k) {
+                Line(a[k], a[k + 1]);
+                Line(b[k], b[k + 1]);
+            }
+        });
+    }
+
+    void JointPoints()
+    {
+        JointPairs([this](const Quad& a, const Quad& b) {
+            for (int k = 1; k <= 4; ++k) {
+                Handle(a[k]);
+                Handle(b[k]);
+            }
+        });
+    }
+
+    void InfoTexts()
+    {
+        const auto& list = D.InfoTextList();
+        for (std::int32_t t = 1, n = recs::Bound(list, D.InfoTextCount); t <= n; ++t) {
+            const InfoText& text = list.at(t);
+            Page.FontBold = text.FontBold;
+            Page.FontName = text.FontName;
+            Page.ForeColor = text.Color;
+            const float size = float(text.FontSize);
+            if (std::isfinite(size) && size > 0)
+                Page.FontSize = size;
+            const auto corner = At(text.Points[1]);
+            if (!corner)
+                continue;
+            Page.CurrentY = corner->Y;
+            for (const QString& line : text.Text.split(QStringLiteral("$vbcrlf$"), Qt::KeepEmptyParts)) {
+                Page.CurrentX = corner->X;
+                Page.Print(line);
+            }
+        }
+    }
+
+    const clsMesh& D;
+    platform::Surface& Page;
+    std::optional<platform::Surface::Run> m_run;
+    int m_discWidth = 0;
+    std::vector<std::pair<int, int>> m_disc;
+    const PrintOptions& O;
+    const double S;
+};
+
+}  // namespace
+
+void PrintCopy(const clsMesh& document, platform::Surface& page, const PrintOptions& options, double s)
+{
+    Passes(document, page, options, s).Run();
+}
+
+}  // namespace print

@@ -1,0 +1,2 @@
+// Gives the fixture header its meta-object code.
+#include "MaterialsFixture.h"

@@ -1,0 +1,433 @@
+// The materials window and the material parameters dialog on a real
+// document window.
+#include "MaterialsFixture.h"
+
+#include "model/SettingsValues.h"
+#include "platform/Colour.h"
+
+#include <QHeaderView>
+
+using namespace testsupport;
+using platform::MsgResult;
+
+namespace {
+const QString ClearQuestion = QStringLiteral("Do you really want to clear Materials?");
+const QString TileMessage = QStringLiteral("Enter a Numeric Value between 0.0039 and 1024");
+}  // namespace
+
+TEST_F(MaterialsTest, MenuItemShowsTheListOfTheActiveDocument)
+{
+    EXPECT_TRUE(Win->isVisible());
+    EXPECT_TRUE(MenuItem()->isChecked());
+    EXPECT_EQ(MenuItem()->text(), "Materials");
+    QStringList headers;
+    for (int c = 0; c < List()->columnCount(); ++c)
+        headers << List()->headerItem()->text(c);
+    EXPECT_EQ(headers, (QStringList{"Color", "Name", "U", "V", "Texture"}));
+    const struct {
+        QAbstractButton* button;
+        const char* name;
+        const char* tip;
+    } buttons[] = {
+        {Win->cmdAssingMaterialToSelection, "cmdAssingMaterialToSelection", "Assign Material to selected Element(s)"},
+        {Win->cmdPreview, "cmdPreview", "Preview Texture"},
+        {Win->cmdAdd, "cmdAdd", "Add Material"},
+        {Win->cmdLoadMaterials, "cmdLoadMaterials", "Load Materials"},
+        {Win->cmdSaveMaterial, "cmdSaveMaterial", "Save Materials"},
+        {Win->cmdDelete, "cmdDelete", "Remove Material"},
+        {Win->cmdReset, "cmdReset", "Clear Materials"},
+    };
+    int lastLeft = -1;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.button->objectName(), b.name);
+        EXPECT_EQ(b.button->toolTip(), b.tip);
+        EXPECT_FALSE(b.button->accessibleName().isEmpty() && b.button->text().isEmpty());
+        EXPECT_GT(b.button->x(), lastLeft);  // left to right along the bottom
+        lastLeft = b.button->x();
+    }
+    EXPECT_EQ(Win->cmdAssingMaterialToSelection->text(), "Assign Material");
+
+    Doc()->NewMaterial("Wood", platform::RGB(200, 10, 20), "/tmp/wood.bmp", 2.5, 0.5);
+    Doc()->getMaterials(Win);
+    ASSERT_EQ(List()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = List()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), modGlobal::GetColorSwatchText());
+    EXPECT_TRUE(row->font(0).bold());
+    EXPECT_EQ(row->foreground(0).color(), QColor(200, 10, 20));
+    EXPECT_EQ(row->text(1), "Wood");
+    EXPECT_EQ(row->text(2), "2.5");
+    EXPECT_EQ(row->text(3), "0.5");
+    EXPECT_EQ(row->text(4), "/tmp/wood.bmp");
+
+    // Each activation lays the list out and names the document.
+    Win->setWindowTitle("Materials");
+    QApplication::setActiveWindow(Win);
+    Flush();
+    EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");
+    EXPECT_EQ(List()->palette().color(QPalette::Base), platform::ToQColor(modSettings::ColorViewportBG));
+    EXPECT_EQ(List()->palette().color(QPalette::Text), platform::ToQColor(modSettings::GuideColor));
+    EXPECT_EQ(List()->columnWidth(1), List()->width() * 2 / 6);
+    EXPECT_EQ(List()->columnWidth(2), 25);
+
+    // The swatch is painted in the material's colour (on a row that is not
+    // the current one, which the style tints).
+    List()->clearSelection();
+    List()->setCurrentIndex(QModelIndex());
+    const QImage shot = List()->viewport()->grab().toImage();
+    const QRect cell = List()->visualRect(List()->model()->index(0, 0));
+    EXPECT_EQ(shot.pixelColor(cell.left() + 6, cell.center().y()), QColor(200, 10, 20));
+
+    // Esc in the window, then the menu item again, toggle it.
+    QTest::keyClick(List(), Qt::Key_Escape);
+    EXPECT_FALSE(Win->isVisible());
+    EXPECT_FALSE(MenuItem()->isChecked());
+    MenuItem()->trigger();
+    EXPECT_TRUE(Win->isVisible());
+    MenuItem()->trigger();
+    EXPECT_FALSE(Win->isVisible());
+}
+
+TEST_F(MaterialsTest, AddMaterialProposesTheNextNameAndMarksTheDocumentChanged)
+{
+    AddMaterials(2);
+    W->SetChanged(false);
+    // Cancel: nothing added, the document changed all the same.
+    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+        EXPECT_EQ(d->windowTitle(), "Material Parameters");
+        EXPECT_EQ(d->getMaterialIndex(), 0);
+        EXPECT_EQ(d->txtName->text(), "Material 3");
+        EXPECT_EQ(d->txtTileU->text(), "1");
+        EXPECT_EQ(d->txtTileV->text(), "1");
+        EXPECT_EQ(d->txtTextureFileName->text(), "");
+        EXPECT_EQ(d->cmdOK->text(), "&OK");
+        EXPECT_EQ(d->cmdCancel->text(), "&Cancel");
+        d->txtTileU->setText("7");
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Doc()->MaterialCount, 2);
+    EXPECT_TRUE(W->getChanged());
+    EXPECT_TRUE(Steps().isEmpty());
+
+    // An emptied name stores the proposed one; the new row is selected. The
+    // next opening starts from the designed texts again.
+    W->SetChanged(false);
+    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+        EXPECT_EQ(d->txtTileU->text(), "1");
+        d->txtName->clear();
+        d->txtTextureFileName->setText("/tmp/t.bmp");
+        d->txtTileV->setText("2.5");
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Names(), (QStringList{"M1", "M2", "Material 3"}));
+    const Material m = Doc()->GetMaterial(3);
+    EXPECT_EQ(m.TextureFileName, "/tmp/t.bmp");
+    EXPECT_EQ(m.TileU, 1);
+    EXPECT_EQ(m.TileV, 2.5);
+    EXPECT_EQ(Rows(), (QStringList{"M1", "M2", "*Material 3"}));
+    EXPECT_TRUE(W->getChanged());
+    EXPECT_TRUE(Steps().isEmpty());  // adding records no step
+}
+
+TEST_F(MaterialsTest, ANewMaterialIsTheLastRowSelectedAndInView)
+{
+    AddMaterials(40);
+    ClickRow(0);
+    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+        d->picColor->SetColor(platform::RGB(1, 2, 3));
+        QTest::keyClick(d->txtName, Qt::Key_Return);  // Enter is OK
+    }));
+    ASSERT_EQ(List()->topLevelItemCount(), 41);
+    EXPECT_EQ(Win->SelectedIndex(), 41);
+    EXPECT_EQ(Doc()->GetMaterial(41).Color, platform::RGB(1, 2, 3));
+    const QRect last = List()->visualItemRect(List()->topLevelItem(40));
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LE(last.bottom(), List()->viewport()->height());
+}
+
+TEST_F(MaterialsTest, EditMaterialByDoubleClickStoresTheChanges)
+{
+    AddMaterials(2);
+    ClickRow(1);
+    W->SetChanged(false);
+    const auto dclick = [this] {
+        const QPoint at = List()->visualItemRect(List()->topLevelItem(1)).center();
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
+    };
+    ScriptedColors colours{platform::RGB(9, 8, 7)};
+    ASSERT_TRUE(WithDialog(dclick, [](frmMaterialParameters* d) {
+        EXPECT_EQ(d->getMaterialIndex(), 2);
+        EXPECT_EQ(d->txtName->text(), "M2");
+        EXPECT_EQ(d->txtTileU->text(), "2");
+        EXPECT_EQ(d->txtTileV->text(), "4");
+        EXPECT_EQ(d->txtTextureFileName->text(), "t2.bmp");
+        EXPECT_EQ(d->picColor->Color(), 0x20);
+        QTest::mouseClick(d->picColor, Qt::LeftButton);
+        d->txtName->clear();
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Names(), (QStringList{"M1", "Material 2"}));
+    EXPECT_EQ(Doc()->GetMaterial(2).Color, platform::RGB(9, 8, 7));
+    EXPECT_EQ(Rows(), (QStringList{"M1", "*Material 2"}));
+    EXPECT_TRUE(W->getChanged());
+}
+
+TEST_F(MaterialsTest, TileBoxesRefuseWhatIsOutOfRange)
+{
+    AddMaterials(1);
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {{"0.004", true}, {"1024", true}, {"0.0039", false}, {"1025", false}, {"abc", false}};
+    for (const auto& c : cases) {
+        for (const bool tileV : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (tileV ? " V" : " U"));
+            ScriptedMessages messages;
+            if (!c.accepted)
+                messages.Add(TileMessage, MsgResult::OK);
+            ASSERT_TRUE(Add([&](frmMaterialParameters* d) {
+                QLineEdit* box = tileV ? d->txtTileV : d->txtTileU;
+                box->setFocus();
+                box->setText(c.text);
+                // Leaving the box checks it.
+                d->txtName->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(box->text(), c.accepted ? QString(c.text) : QStringLiteral("1"));
+                if (!c.accepted) {
+                    EXPECT_EQ(QApplication::focusWidget(), box);
+                    EXPECT_EQ(box->selectedText(), "1");
+                }
+                QTest::keyClick(d, Qt::Key_Escape);
+            }));
+            if (!c.accepted)
+                EXPECT_EQ(messages.Shown().value(0).Icon, platform::MsgIcon::Exclamation);
+        }
+    }
+    EXPECT_EQ(Doc()->MaterialCount, 1);
+
+    // Enter with a refused value: the message, "1", the dialog stays open
+    // and nothing is stored.
+    for (const char* text : {"5000", "abc"}) {
+        SCOPED_TRACE(text);
+        ScriptedMessages messages{{TileMessage, MsgResult::OK}};
+        ASSERT_TRUE(Add([&](frmMaterialParameters* d) {
+            d->txtTileV->setFocus();
+            d->txtTileV->setText(text);
+            QTest::keyClick(d->txtTileV, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->txtTileV->text(), "1");
+            EXPECT_EQ(QApplication::focusWidget(), d->txtTileV);
+            QTest::keyClick(d, Qt::Key_Escape);
+        }));
+        EXPECT_EQ(Doc()->MaterialCount, 1);
+    }
+}
+
+TEST_F(MaterialsTest, WithoutASelectedRowTheRowCommandsDoNothing)
+{
+    AddMaterials(2);
+    SetElements({1}, {1});
+    List()->clearSelection();
+    List()->setCurrentIndex(QModelIndex());
+    OpenedUrls urls;
+    ScriptedMessages none;
+    EXPECT_FALSE(WithDialog(
+        [this] {
+            const QPoint below(5, List()->viewport()->height() - 5);
+            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, below);
+        },
+        [](frmMaterialParameters*) {}));
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(Win->cmdAssingMaterialToSelection),
+                               static_cast<QAbstractButton*>(Win->cmdDelete),
+                               static_cast<QAbstractButton*>(Win->cmdPreview)})
+        QTest::mouseClick(b, Qt::LeftButton);
+    Flush();
+    EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(Doc()->MaterialCount, 2);
+    EXPECT_EQ(ElementMaterials(), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(urls.Urls.isEmpty());
+}
+
+TEST_F(MaterialsTest, RemoveAndClearAskAndKeepElementsOnTheirMaterials)
+{
+    AddMaterials(3);
+    SetElements({1, 2, 3, 0, 2});
+    W->AddHistoryStep("Setup", "New");
+    const std::vector<std::int32_t> before{1, 2, 3, 0, 2};
+
+    // No: nothing changes, nothing is recorded.
+    ClickRow(1);
+    for (QToolButton* b : {Win->cmdDelete, Win->cmdReset}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        ScriptedMessages messages{{ClearQuestion, MsgResult::No}};
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(messages.Shown().value(0).Buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(Names(), (QStringList{"M1", "M2", "M3"}));
+        EXPECT_EQ(Steps().size(), 1);
+    }
+
+    // Removing material 2: its users lose it, users of the third follow it.
+    {
+        ScriptedMessages messages{{ClearQuestion, MsgResult::Yes}};
+        const int redraws = RedrawCount();
+        QTest::mouseClick(Win->cmdDelete, Qt::LeftButton);
+        EXPECT_EQ(RedrawCount(), redraws);  // no redraw
+    }
+    EXPECT_EQ(Names(), (QStringList{"M1", "M3"}));
+    EXPECT_EQ(ElementMaterials(), (std::vector<std::int32_t>{1, 0, 2, 0, 0}));
+    EXPECT_EQ(Steps().last(), "Delete Materials/RecycleBin");
+    EXPECT_EQ(Rows(), (QStringList{"M1", "*M3"}));
+    W->HistoryStateBack();
+    EXPECT_EQ(Names(), (QStringList{"M1", "M2", "M3"}));
+    EXPECT_EQ(ElementMaterials(), before);
+
+    // Clearing: every material goes, every element loses its own.
+    {
+        ScriptedMessages messages{{ClearQuestion, MsgResult::Yes}};
+        QTest::mouseClick(Win->cmdReset, Qt::LeftButton);
+    }
+    EXPECT_EQ(Doc()->MaterialCount, 0);
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    EXPECT_EQ(ElementMaterials(), (std::vector<std::int32_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Steps().last(), "Delete Materials/RecycleBin");
+}
+
+TEST_F(MaterialsTest, RemovingTheSelectedLastMaterialLeavesNoRowSelected)
+{
+    AddMaterials(2);
+    ClickRow(1);
+    ScriptedMessages messages{{ClearQuestion, MsgResult::Yes}};
+    QTest::mouseClick(Win->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(Rows(), (QStringList{"M1"}));
+    EXPECT_EQ(Win->SelectedIndex(), 0);
+}
+
+TEST_F(MaterialsTest, AssignMaterialRecordsOneStepAndRedraws)
+{
+    AddMaterials(2);
+    SetElements({0, 1, 0}, {1, 3});
+    W->AddHistoryStep("Setup", "New");
+    ClickRow(1);
+    const int redraws = RedrawCount();
+    QTest::mouseClick(Win->cmdAssingMaterialToSelection, Qt::LeftButton);
+    EXPECT_EQ(ElementMaterials(), (std::vector<std::int32_t>{2, 1, 2}));
+    EXPECT_EQ(Steps(), (QStringList{"Setup/New", "Apply Material To Element/MaterialToElement"}));
+    EXPECT_GT(RedrawCount(), redraws);
+    W->HistoryStateBack();
+    EXPECT_EQ(ElementMaterials(), (std::vector<std::int32_t>{0, 1, 0}));
+}
+
+TEST_F(MaterialsTest, SavedMaterialsLoadTwiceIntoAnotherDocument)
+{
+    AddMaterials(2);
+    const QString file = Path("materials.xml");
+    {
+        ScriptedFiles files{file};
+        QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_TRUE(files.Calls()[0].Save);
+        EXPECT_EQ(files.Calls()[0].Filter, "Corvane | *.xml");
+    }
+    EXPECT_TRUE(Log().contains("Saving Materials"));
+    EXPECT_TRUE(Steps().isEmpty());
+
+    frmPattern* other = NewByKey();
+    ASSERT_TRUE(other && other != W);
+    EXPECT_EQ(List()->topLevelItemCount(), 0);  // refilled for the new window
+    {
+        ScriptedFiles files{file, file, QString()};
+        for (int i = 0; i < 3; ++i) {
+            other->SetChanged(false);
+            QTest::mouseClick(Win->cmdLoadMaterials, Qt::LeftButton);
+            EXPECT_TRUE(other->getChanged());  // also after a cancelled dialog
+        }
+        EXPECT_FALSE(files.Calls().value(0).Save);
+        EXPECT_EQ(files.Calls().value(0).Filter, "Corvane | *.xml");
+    }
+    EXPECT_TRUE(Log().contains("Loading Materials"));
+    EXPECT_EQ(Names(other), (QStringList{"M1", "M2", "M1", "M2"}));
+    EXPECT_EQ(Rows(), (QStringList{"M1", "M2", "M1", "M2"}));
+    EXPECT_EQ(Names(), (QStringList{"M1", "M2"}));
+}
+
+TEST_F(MaterialsTest, ActivationRefillsTheListAndTheWindowTakesTheCaption)
+{
+    AddMaterials(2);
+    frmPattern* other = NewByKey();
+    ASSERT_TRUE(other);
+    AddMaterials(1, other);
+    Win->setWindowTitle("Materials");
+    Frame->findChild<QMdiArea*>()->setActiveSubWindow(W->SubWindow());
+    Flush();
+    EXPECT_EQ(Rows(), (QStringList{"M1", "M2"}));
+    EXPECT_EQ(Win->windowTitle(), "Materials");  // a document's activation leaves it
+    Frame->findChild<QMdiArea*>()->setActiveSubWindow(other->SubWindow());
+    Flush();
+    EXPECT_EQ(Rows(), (QStringList{"M1"}));
+    QApplication::setActiveWindow(Win);
+    Flush();
+    EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");
+}
+
+TEST_F(MaterialsTest, PreviewOpensTheNamedFileAsALocalFile)
+{
+    Doc()->NewMaterial("Web", 0, "http://example.com/x.bmp", 1, 1);
+    Doc()->NewMaterial("Local", 0, "/tmp/a b.bmp", 1, 1);
+    Doc()->getMaterials(Win);
+    OpenedUrls urls;
+    for (int row : {0, 1}) {
+        ClickRow(row);
+        QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+    }
+    ASSERT_EQ(urls.Urls.size(), 2);
+    EXPECT_EQ(urls.Urls[0], QUrl::fromLocalFile("http://example.com/x.bmp"));
+    EXPECT_EQ(urls.Urls[1].toLocalFile(), "/tmp/a b.bmp");
+
+    // The dialog's preview does the same; an empty name does nothing.
+    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+        QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+        d->txtTextureFileName->setText("/tmp/c.bmp");
+        QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+    }));
+    ASSERT_EQ(urls.Urls.size(), 3);
+    EXPECT_EQ(urls.Urls[2].toLocalFile(), "/tmp/c.bmp");
+}
+
+TEST_F(MaterialsTest, BrowseFillsTheTextureNameAndCancelKeepsIt)
+{
+    ScriptedFiles files{"/tmp/chosen.jpg", QString()};
+    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+        QTest::mouseClick(d->cmdBrowseTextureFileName, Qt::LeftButton);
+        EXPECT_EQ(d->txtTextureFileName->text(), "/tmp/chosen.jpg");
+        QTest::mouseClick(d->cmdBrowseTextureFileName, Qt::LeftButton);
+        EXPECT_EQ(d->txtTextureFileName->text(), "/tmp/chosen.jpg");
+        EXPECT_TRUE(d->cmdBrowseTextureFileName->font().bold());
+        QTest::keyClick(d, Qt::Key_Enter);
+    }));
+    EXPECT_EQ(files.Calls().value(0).Filter, "Image Files | *.bmp; *.jpg; *.gif");
+    EXPECT_EQ(Doc()->GetMaterial(1).TextureFileName, "/tmp/chosen.jpg");
+}
+
+TEST_F(MaterialsTest, WhileTheWindowIsBusyItsMaterialsDoNotChange)
+{
+    AddMaterials(2);
+    SetElements({0}, {1});
+    ClickRow(0);
+    const frmPattern::BusyGuard busy(W);
+    ScriptedFiles noDialog;
+    EXPECT_FALSE(Add([](frmMaterialParameters*) {}));
+    EXPECT_FALSE(WithDialog(
+        [this] {
+            const QPoint at = List()->visualItemRect(List()->topLevelItem(0)).center();
+            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
+        },
+        [](frmMaterialParameters*) {}));
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(Win->cmdAssingMaterialToSelection),
+                               static_cast<QAbstractButton*>(Win->cmdDelete),
+                               static_cast<QAbstractButton*>(Win->cmdReset),
+                               static_cast<QAbstractButton*>(Win->cmdLoadMaterials)})
+        QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(Names(), (QStringList{"M1", "M2"}));
+    EXPECT_EQ(ElementMaterials(), std::vector<std::int32_t>{0});
+    EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(Log().count("Busy: command ignored"), 6);
+}
