@@ -148,7 +148,8 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawElementTiles(pic);
         pic.AutoRedraw = false;
     }
-    // A render window's picture is drawn here once its engine draws one.
+    if (mode == OutputMode::Render)
+        window->DrawOutputPicture(pic);
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())
