@@ -115,27 +115,29 @@ TEST_F(ElementDrawTest, HandlesKeepThePointTestWhileEdgesUseTheirBox)
     EXPECT_EQ(pic->ForeColor, handle);
 }
 
-TEST_F(ElementDrawTest, CollapsedAndSelectedCorners)
+TEST_F(ElementDrawTest, CollapsedSharedAndSelectedCorners)
 {
     Element e = RegularElement(1, 2, 100, 100, 40, 30);
-    // Row 1's left joint collapsed onto (100, 100); row 2's corner 1 at
-    // (100, 130) selected. Row 2 has no right joint.
-    JointTile shared = Joint({{100, 130}, {90, 130}, {90, 160}, {100, 160}});
-    shared.Points[1].Selected = true;
-    e.JointsLeft = JointList({Joint({{100, 100}, {100, 100}, {100, 100}, {100, 100}}), shared});
-    e.JointsRight = JointList({Joint({{200, 100}, {210, 100}, {210, 130}, {200, 130}})});
+    // The left joints of rows 1 and 2 share (100, 130), selected in row 1
+    // only; row 1's right joint collapsed onto (200, 100); row 2 has none.
+    JointTile first = Joint({{100, 100}, {90, 100}, {90, 130}, {100, 130}});
+    first.Points[4].Selected = true;
+    e.JointsLeft = JointList({first, Joint({{100, 130}, {90, 130}, {90, 160}, {100, 160}})});
+    e.JointsRight = JointList({Joint({{200, 100}, {200, 100}, {200, 100}, {200, 100}})});
     e.JointsLeftRightCreated = true;
     Use({e});
     doc.DrawJointTiles(*pic);
     // The collapsed joint's four edges have no length: no pixel.
-    EXPECT_EQ(At(100, 100), kWhite);
+    EXPECT_EQ(At(200, 100), kWhite);
     EXPECT_EQ(At(90, 145), modSettings::ColorJoint);
     doc.DrawJointPoints(*pic, true);
     const std::int32_t handle = modSettings::ColorJointPoint;
-    EXPECT_EQ(At(95, 100), handle);
-    EXPECT_EQ(At(100, 100), kWhite);
+    EXPECT_EQ(At(195, 100), handle);
+    EXPECT_EQ(At(200, 100), kWhite);
+    // The red handle of row 1's copy, then the plain outline of row 2's.
     EXPECT_EQ(At(100, 130), kRed);
-    EXPECT_EQ(At(95, 130), kRed);
+    EXPECT_EQ(At(97, 130), kRed);
+    EXPECT_EQ(At(95, 130), handle);
     // Handles off: the colour is set all the same.
     pic->Cls();
     pic->ForeColor = kBlue;

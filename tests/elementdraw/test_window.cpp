@@ -316,6 +316,8 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
         SCOPED_TRACE("joints");
         jointsShown(e, true);
         layoutShown(e);
+        // A joint's inner edge lies over the tile edge.
+        EXPECT_TRUE(Near(e, (middle[1].X + middle[2].X) / 2, (middle[1].Y + middle[2].Y) / 2, joint));
     }
     Item(e, "mnuEditUndo")->trigger();
     {
