@@ -1,7 +1,8 @@
 // Elements from an outline with assigned cross sections: one profile per
 // direction of the cross sections, each developed into a slice and meshed,
 // the meshes laid side by side and built into the elements of one object.
-// The profiles and their meshes are removed again.
+// The profiles never enter the document; their meshes leave it again once
+// the elements are built.
 #include "MeshBuild.h"
 #include "model/modMath.h"
 #include "platform/Dialogs.h"
@@ -95,35 +96,39 @@ bool clsMesh::CrossSectionCreateElements(IPatternWindow* Target, std::int32_t Su
     }
     // What a refused element build puts back.
     const clsMesh before = *this;
+    DeselectAllObjects();
 
-    const std::int32_t base = recs::Bound(Segments, SegmentCount);
-    recs::ResizeTo(Segments, base);
-    SegmentCount = base;
-    for (const Segment& p : profiles)
-        recs::Append(Segments, SegmentCount, p);
+    // One mesh per developed profile that has points, each built by the
+    // chosen builder on its own; the builder leaves the last one selected.
+    clsMesh work;
+    work.Initialize();
+    work.CopySymmetry(Symmetry);
+    for (const Segment& p : profiles) {
+        if (p.PointCount < 1)
+            continue;
+        Segment slice = p;
+        OutlineToSlice(p, slice, n);
+        recs::Append(work.Segments, work.SegmentCount, slice);
+    }
+    if (work.SegmentCount > 0) {
+        if (Radial)
+            work.CreateRadialMesh(Target, SubDivisions, false);
+        else
+            work.CreateLinearMesh(Target, SubDivisions, false);
+    }
     const std::int32_t meshes0 = recs::Bound(Meshes, MeshCount);
     recs::ResizeTo(Meshes, meshes0);
     MeshCount = meshes0;
-    DeselectAllObjects();
+    const std::int32_t made = recs::Bound(work.Meshes, work.MeshCount);
+    for (std::int32_t m = 1; m <= made; ++m)
+        recs::Append(Meshes, MeshCount, work.Meshes.at(m));
 
+    // Each moves right by three times the widths of the meshes before it.
     double sizeX = 0, sizeY = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
     double offset = 0;
-    for (std::int32_t t = base + 1; t <= SegmentCount; ++t) {
-        Segment slice = Segments.at(t);
-        OutlineToSlice(Segments.at(t), slice, n);
-        if (slice.PointCount >= 1)
-            slice.Points[1].Selected = true;
-        Segments[t] = std::move(slice);
-        const std::int32_t made = MeshCount;
-        if (Radial)
-            CreateRadialMesh(Target, SubDivisions, true);
-        else
-            CreateLinearMesh(Target, SubDivisions, true);
-        // Without a mesh of its own there is nothing to measure or move.
-        if (MeshCount == made)
-            continue;
-        MeshSize(MeshCount - 1, sizeX, sizeY, minX, minY, maxX, maxY);
-        Mesh& mesh = Meshes[MeshCount];
+    for (std::int32_t t = meshes0 + 1; t <= MeshCount; ++t) {
+        MeshSize(t - 1, sizeX, sizeY, minX, minY, maxX, maxY);
+        Mesh& mesh = Meshes[t];
         const std::int32_t rows = recs::Bound(mesh.Segments, mesh.SegmentCount);
         for (std::int32_t r = 1; r <= rows; ++r) {
             Segment& line = mesh.Segments[r];
@@ -135,8 +140,6 @@ bool clsMesh::CrossSectionCreateElements(IPatternWindow* Target, std::int32_t Su
         }
         offset = 3 * sizeX + offset;
     }
-    recs::ResizeTo(Segments, base);
-    SegmentCount = base;
 
     if (MeshCount > meshes0) {
         const double spacing = sizeY / double(MeshCount - meshes0);
