@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -27,18 +28,15 @@ struct Placement {
 
 // Steps 2 to 4 of the placement from the group's sums.
 Placement Place(double sumWidth, double sumHeight, std::int64_t members, std::int64_t columns,
-                const Element& e, const Material& m)
+                std::int32_t tilesY, const Material& m)
 {
     Placement p;
     p.Width = sumWidth / double(members);
     p.Height = sumHeight / double(members);
     p.DU = columns != 0 ? Finite((1.0 / double(columns)) * m.TileU) : 0;
-    p.DV = e.Grid.TilesY != 0 ? Finite((1.0 / double(e.Grid.TilesY)) * m.TileV) : 0;
+    p.DV = tilesY != 0 ? Finite((1.0 / double(tilesY)) * m.TileV) : 0;
     return p;
 }
-
-// A (parent, material) pair: the elements a group is made of.
-using GroupKey = QPair<std::int32_t, std::int32_t>;
 
 struct GroupSums {
     double Width = 0;
@@ -70,7 +68,8 @@ void clsMesh::ElementCalculateUV(std::int32_t ElementIndex, double& Width, doubl
         ++sums.Members;
     }
     const Placement p =
-        Place(sums.Width, sums.Height, sums.Members, sums.Columns, e, MaterialOf(Materials, MaterialCount, e.MaterialIndex));
+        Place(sums.Width, sums.Height, sums.Members, sums.Columns, e.Grid.TilesY,
+              MaterialOf(Materials, MaterialCount, e.MaterialIndex));
     Width = p.Width;
     Height = p.Height;
     DU = p.DU;
@@ -84,70 +83,128 @@ void clsMesh::ElementCalculateUV(std::int32_t ElementIndex, double& Width, doubl
     }
 }
 
-void clsMesh::ElementBuildTextureMaps()
-{
-    const std::int32_t n = recs::Bound(Elements, ElementCount);
-    // The sums of every (parent, material) pair, in index order.
-    QHash<GroupKey, GroupSums> sums;
-    sums.reserve(n);
-    for (std::int32_t j = 1; j <= n; ++j) {
-        const Element& o = Elements.at(j);
-        GroupSums& g = sums[GroupKey(o.ParentIndex, o.MaterialIndex)];
-        g.Width += o.Grid.Width;
-        g.Height += o.Grid.Height;
-        g.Columns += o.Grid.TilesX;
-        ++g.Members;
-    }
-    // Along each pair: the columns counted so far and the u they reach, the
-    // way the group's own sum runs while every member used one DU.
-    struct Running {
+namespace {
+
+// The (parent, material) pairs of the elements, each with its sums and its
+// running u. Parents are found by index (a parent outside the elements by
+// hash), the materials of one parent along a short chain.
+class Groups {
+public:
+    struct Group {
+        std::int32_t Material = 0;
+        std::int32_t Next = -1;
+        GroupSums Sums;
+        // Along the pair: the columns counted so far and the u they reach,
+        // the way the group's own sum runs while every member used one DU.
         std::int64_t Columns = 0;
         double U = 0;
         double DU = 0;
         bool OneDU = true;
     };
-    QHash<GroupKey, Running> running;
-    running.reserve(n);
+
+    explicit Groups(std::int32_t n) : m_first(std::size_t(n) + 1, -1) { m_groups.reserve(std::size_t(n)); }
+
+    // The pair's group, made when `make`; nullptr when there is none.
+    Group* Find(std::int32_t parent, std::int32_t material, bool make)
+    {
+        std::int32_t* first = nullptr;
+        if (parent >= 0 && std::size_t(parent) < m_first.size()) {
+            first = &m_first[std::size_t(parent)];
+        } else {
+            const auto it = m_other.find(parent);
+            if (it == m_other.end() && !make)
+                return nullptr;
+            first = &m_other[parent];
+            if (it == m_other.end())
+                *first = -1;
+        }
+        for (std::int32_t k = *first; k >= 0; k = m_groups[std::size_t(k)].Next) {
+            if (m_groups[std::size_t(k)].Material == material)
+                return &m_groups[std::size_t(k)];
+        }
+        if (!make)
+            return nullptr;
+        Group g;
+        g.Material = material;
+        g.Next = *first;
+        *first = std::int32_t(m_groups.size());
+        m_groups.push_back(g);
+        return &m_groups.back();
+    }
+
+private:
+    std::vector<std::int32_t> m_first;
+    QHash<std::int32_t, std::int32_t> m_other;
+    std::vector<Group> m_groups;
+};
+
+}  // namespace
+
+void clsMesh::ElementBuildTextureMaps()
+{
+    const std::int32_t n = recs::Bound(Elements, ElementCount);
+    // What the placement reads of each element, gathered once.
+    struct Item {
+        std::int32_t Parent;
+        std::int32_t Material;
+        std::int32_t TilesX;
+        std::int32_t TilesY;
+    };
+    std::vector<Item> items(std::size_t(n) + 1);
+    Groups groups(n);
+    for (std::int32_t j = 1; j <= n; ++j) {
+        const Element& o = Elements.at(j);
+        items[std::size_t(j)] = {o.ParentIndex, o.MaterialIndex, o.Grid.TilesX, o.Grid.TilesY};
+        GroupSums& g = groups.Find(o.ParentIndex, o.MaterialIndex, true)->Sums;
+        g.Width += o.Grid.Width;
+        g.Height += o.Grid.Height;
+        g.Columns += o.Grid.TilesX;
+        ++g.Members;
+    }
+    const Material none;
     for (std::int32_t i = 1; i <= n; ++i) {
-        const Element& e = Elements.at(i);
-        const Material m = MaterialOf(Materials, MaterialCount, e.MaterialIndex);
-        const GroupKey parentKey(e.ParentIndex, e.MaterialIndex);
-        const GroupKey ownKey(i, e.MaterialIndex);
+        const Item& it = items[std::size_t(i)];
+        const Material& m =
+            recs::Valid(Materials, MaterialCount, it.Material) ? Materials.at(it.Material) : none;
+        Groups::Group& along = *groups.Find(it.Parent, it.Material, false);
         // Usually the group is the elements of one parent; an element that
         // is itself the parent of others adds those.
-        const bool twoParents = e.ParentIndex != i && sums.contains(ownKey);
-        GroupSums g = sums.value(parentKey);
-        if (twoParents) {
-            const GroupSums own = sums.value(ownKey);
-            g.Width += own.Width;
-            g.Height += own.Height;
-            g.Members += own.Members;
-            g.Columns += own.Columns;
+        const Groups::Group* own = it.Parent != i ? groups.Find(i, it.Material, false) : nullptr;
+        GroupSums g = along.Sums;
+        if (own) {
+            g.Width += own->Sums.Width;
+            g.Height += own->Sums.Height;
+            g.Members += own->Sums.Members;
+            g.Columns += own->Sums.Columns;
         }
-        const Placement p = Place(g.Width, g.Height, g.Members, g.Columns, e, m);
-        Running& along = running[parentKey];
+        const Placement p = Place(g.Width, g.Height, g.Members, g.Columns, it.TilesY, m);
         double u0 = 0;
-        if (twoParents)
-            u0 = p.DU * double(along.Columns + running.value(ownKey).Columns);
+        if (own)
+            u0 = p.DU * double(along.Columns + own->Columns);
         else if (along.OneDU && (along.Columns == 0 || along.DU == p.DU))
             u0 = along.U;
         else
             u0 = p.DU * double(along.Columns);
-        ::TextureMap t = e.TextureMap;
-        t.Width = p.Width;
-        t.Height = p.Height;
-        t.DU = p.DU;
-        t.DV = p.DV;
-        t.U0 = Finite(u0);
-        t.V0 = 0;
-        t.TextureFileName = m.TextureFileName;
-        t.Color = m.Color;
         if (along.Columns != 0 && along.DU != p.DU)
             along.OneDU = false;
         along.DU = p.DU;
-        along.U = e.Grid.TilesX * p.DU + along.U;
-        along.Columns += e.Grid.TilesX;
-        if (!(e.TextureMap == t))
-            Elements[i].TextureMap = t;
+        along.U = it.TilesX * p.DU + along.U;
+        along.Columns += it.TilesX;
+
+        const ::TextureMap& t = Elements.at(i).TextureMap;
+        u0 = Finite(u0);
+        // Written only where it changes, so copies keep sharing the element.
+        if (t.Width != p.Width || t.Height != p.Height || t.DU != p.DU || t.DV != p.DV || t.U0 != u0 || t.V0 != 0
+            || t.TextureFileName != m.TextureFileName || t.Color != m.Color) {
+            ::TextureMap& w = Elements[i].TextureMap;
+            w.Width = p.Width;
+            w.Height = p.Height;
+            w.DU = p.DU;
+            w.DV = p.DV;
+            w.U0 = u0;
+            w.V0 = 0;
+            w.TextureFileName = m.TextureFileName;
+            w.Color = m.Color;
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include "ElementRecords.h"
 #include "docwin/DocWinFixture.h"
 #include "model/modMath.h"
+#include "platform/PictureBox.h"
 
 using namespace elementtest;
 using namespace testsupport;
@@ -225,4 +226,17 @@ TEST_F(ElementBuild, ABuildPastTheTileLimitWarnsAndChangesNothing)
     EXPECT_TRUE(big->ElementBuildWithinLimit(10, false, false));
     ScriptedMessages messages{{"10,000,000"}};
     EXPECT_FALSE(big->ElementBuildWithinLimit(11, false, false));
+}
+
+TEST_F(ElementBuild, TheElementWindowCanvasIsAtLeastOnePixelASide)
+{
+    // x -10..-5 and y -30..-25: the border terms make both sides negative.
+    auto doc = WithMeshes({GridMesh(2, 2, -10, -30, 5, 5)});
+    doc->CreateElements(nullptr, 1, 0, false, false, false);
+    frmPattern* e = Active();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->getOutputMode(), OutputMode::Element);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 1);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 1);
+    EXPECT_EQ(e->CanvasPicture()->size(), QSize(1, 1));
 }

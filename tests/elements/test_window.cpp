@@ -2,12 +2,16 @@
 // its history step, undo, refusals while the build runs, and files.
 #include "ElementRecords.h"
 #include "commands/CommandsFixture.h"
+#include "mesh/MeshFixture.h"
 #include "model/PropertyRows.h"
 #include "shell/MessageLog.h"
 #include "shell/ToolWindowControls.h"
 #include "shell/modView.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace elementtest;
@@ -86,6 +90,9 @@ TEST_F(ElementWindow, CreateElementsBuildsRecordsAndOpensTheSizedElementWindow)
     EXPECT_NE(copy, doc);
     EXPECT_EQ(copy->ZoomFactor, 1);
     EXPECT_EQ(copy->ElementList(), doc->ElementList());
+    // The element window's first step holds the layout.
+    e->getHistoryEngine()->SetPosition(e, 1);
+    EXPECT_EQ(e->GetMeshEngine()->ElementList(), doc->ElementList());
     // The properties report's layout size.
     QList<PropertyRow> rows;
     doc->LoadProperties(rows);
@@ -140,28 +147,6 @@ TEST_F(ElementWindow, RefusedAndEmptyBuilds)
     EXPECT_EQ(Windows().size(), windows);
 }
 
-TEST_F(ElementWindow, CommandsAndUndoDuringTheBuildAreRefused)
-{
-    GiveMesh();
-    W->GetMeshEngine()->AddSegment(Segment{});
-    SetSlices(QStringLiteral("3"));
-    bool ran = false;
-    // Runs at the first events the build lets through.
-    QTimer::singleShot(0, W, [this, &ran] {
-        ran = true;
-        W->CreateRadialMesh();
-        W->HistoryStateBack();
-        W->CreateElements();
-    });
-    const qsizetype log = Frame->MessagesText().size();
-    W->CreateElements();
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(Frame->MessagesText().mid(log).count(QStringLiteral("Busy: command ignored")), 3);
-    EXPECT_EQ(Steps(), QStringList{"Create Elements/Mesh"});
-    EXPECT_EQ(W->GetMeshEngine()->MeshCount, 1);
-    EXPECT_EQ(W->GetMeshEngine()->ElementCount, 3);
-}
-
 TEST_F(ElementWindow, SavedAndReopenedElementsKeepTheirGrids)
 {
     GiveMesh();
@@ -182,4 +167,68 @@ TEST_F(ElementWindow, SavedAndReopenedElementsKeepTheirGrids)
         EXPECT_EQ(read->GetElement(i).Grid, doc->GetElement(i).Grid);
         EXPECT_GT(read->GetElement(i).Grid.Width, 0);
     }
+}
+
+namespace {
+
+class ElementButton : public MeshWindowTest {};
+
+}  // namespace
+
+TEST_F(ElementButton, CreateElementsButtonBuildsWithTheWindowsValuesAndFitsTheElementWindow)
+{
+    auto doc = std::make_shared<clsMesh>();
+    doc->Initialize();
+    doc->AddMesh(GridMesh(3, 5, 40, 25, 240, 287.5));
+    W->SetMeshEngine(doc);
+    Win->txtElementSliceCount->setText(QStringLiteral("3"));
+    Win->cboElementSliceSpacingDimension->setCurrentText(QStringLiteral("Pixels"));
+    Win->txtElementSliceSpacing->setText(QStringLiteral("10"));
+
+    // "Selected Mesh" with nothing selected: every element goes, no window.
+    Win->chkElementSelectedMeshOnly->setChecked(true);
+    QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
+    EXPECT_EQ(doc->ElementCount, 0);
+    EXPECT_EQ(Windows().size(), 1);
+    Win->chkElementSelectedMeshOnly->setChecked(false);
+
+    QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
+    EXPECT_EQ(Steps(), (QStringList{"Create Elements/Mesh", "Create Elements/Mesh"}));
+    EXPECT_EQ(doc->ElementCount, 3);
+    // Slices 970 apart: the layout reaches x = 1000 + 2 * 970.
+    EXPECT_EQ(doc->GetElement(3).Grid.MaxX, 2940);
+    frmPattern* e = Active();
+    ASSERT_TRUE(e && e != W);
+    EXPECT_EQ(e->getOutputMode(), OutputMode::Element);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 2980);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 625);
+    // Fitted: the wide canvas fills the visible width.
+    EXPECT_NE(e->GetMeshEngine()->ZoomFactor, 1);
+    EXPECT_NEAR(e->CanvasPicture()->width(), e->GetContainer()->width(), 2);
+    e->SetChanged(false);
+}
+
+TEST_F(ElementButton, RadialMeshUndoAndASecondBuildDuringTheBuildAreRefused)
+{
+    auto doc = std::make_shared<clsMesh>();
+    doc->Initialize();
+    doc->AddMesh(GridMesh(3, 5, 40, 25, 240, 287.5));
+    doc->AddSegment(MakeSegment({{20, 30}, {40, 60}}));
+    W->SetMeshEngine(doc);
+    Win->txtElementSliceCount->setText(QStringLiteral("3"));
+    bool ran = false;
+    // Runs at the first events the build lets through.
+    QTimer::singleShot(0, W, [this, &ran] {
+        ran = true;
+        QTest::mouseClick(Win->cmdCreateMesh, Qt::LeftButton);
+        W->HistoryStateBack();
+        W->CreateElements();
+    });
+    const qsizetype log = Frame->MessagesText().size();
+    QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Frame->MessagesText().mid(log).count(QStringLiteral("Busy: command ignored")), 3);
+    EXPECT_EQ(Steps(), QStringList{"Create Elements/Mesh"});
+    EXPECT_EQ(W->GetMeshEngine()->MeshCount, 1);
+    EXPECT_EQ(W->GetMeshEngine()->ElementCount, 3);
 }
