@@ -48,7 +48,9 @@ std::int32_t Directions(const Segment& o)
 // cross section give no point.
 std::vector<Segment> Profiles(const Segment& o, std::int32_t n, double xs)
 {
-    std::vector<Segment> profiles(std::size_t(n), meshbuild::Row(0, 0));
+    Segment empty;
+    empty.Points.append(Vertex{});
+    std::vector<Segment> profiles(std::size_t(n), empty);
     const std::int32_t points = recs::Bound(o.Points, o.PointCount);
     const std::int32_t tops = recs::Bound(o.CrossSectionsTop, o.CrossSectionTopCount);
     for (std::int32_t j = 1; j <= std::min(points, tops); ++j) {
@@ -64,7 +66,9 @@ std::vector<Segment> Profiles(const Segment& o, std::int32_t n, double xs)
             Vertex v;
             v.X = xs - d;
             v.Y = y;
-            meshbuild::Add(profiles[std::size_t(k - 1)], v);
+            Segment& profile = profiles[std::size_t(k - 1)];
+            profile.Points.append(v);
+            ++profile.PointCount;
         }
     }
     return profiles;
@@ -86,7 +90,7 @@ bool clsMesh::CrossSectionCreateElements(IPatternWindow* Target, std::int32_t Su
     const std::int64_t row = meshbuild::RowLength(std::int64_t(SubDivisions) - 1);
     std::int64_t total = 0;
     for (const Segment& p : profiles)
-        total += row * p.PointCount;
+        total = meshbuild::Plus(total, meshbuild::Times(row, p.PointCount));
     if (total > MaxMeshPoints) {
         static_assert(MaxMeshPoints == 10'000'000, "the message names the limit");
         platform::MsgBox(QStringLiteral("Unable to create Elements: the meshes would hold more than 10,000,000 "
