@@ -104,28 +104,32 @@ bool clsMesh::CrossSectionCreateElements(IPatternWindow* Target, std::int32_t Su
 
     // One mesh per developed profile that has points, each built by the
     // chosen builder on its own; the builder leaves the last one selected.
-    clsMesh work;
-    work.Initialize();
-    work.CopySymmetry(Symmetry);
-    for (const Segment& p : profiles) {
-        if (p.PointCount < 1)
-            continue;
-        Segment slice = p;
-        OutlineToSlice(p, slice, n);
-        recs::Append(work.Segments, work.SegmentCount, slice);
-    }
-    if (work.SegmentCount > 0) {
-        if (Radial)
-            work.CreateRadialMesh(Target, SubDivisions, false);
-        else
-            work.CreateLinearMesh(Target, SubDivisions, false);
-    }
+    // The work document goes before the meshes are moved, so that they are
+    // not shared then.
     const std::int32_t meshes0 = recs::Bound(Meshes, MeshCount);
     recs::ResizeTo(Meshes, meshes0);
     MeshCount = meshes0;
-    const std::int32_t made = recs::Bound(work.Meshes, work.MeshCount);
-    for (std::int32_t m = 1; m <= made; ++m)
-        recs::Append(Meshes, MeshCount, work.Meshes.at(m));
+    {
+        clsMesh work;
+        work.Initialize();
+        work.CopySymmetry(Symmetry);
+        for (const Segment& p : profiles) {
+            if (p.PointCount < 1)
+                continue;
+            Segment slice = p;
+            OutlineToSlice(p, slice, n);
+            recs::Append(work.Segments, work.SegmentCount, slice);
+        }
+        if (work.SegmentCount > 0) {
+            if (Radial)
+                work.CreateRadialMesh(Target, SubDivisions, false);
+            else
+                work.CreateLinearMesh(Target, SubDivisions, false);
+        }
+        const std::int32_t made = recs::Bound(work.Meshes, work.MeshCount);
+        for (std::int32_t m = 1; m <= made; ++m)
+            recs::Append(Meshes, MeshCount, work.Meshes.at(m));
+    }
 
     // Each moves right by three times the widths of the meshes before it.
     double sizeX = 0, sizeY = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
