@@ -225,3 +225,17 @@ TEST_F(CrossSectionElements, PastThePointLimit)
     EXPECT_FALSE(doc->CrossSectionCreateElements(nullptr, 2000000, true));
     EXPECT_TRUE(doc->SameData(*before));
 }
+
+// A point added to the outline after the assignment has no top cross
+// section and gives the profiles nothing.
+TEST_F(CrossSectionElements, OutlinePointsPastTheTopList)
+{
+    auto doc = Body(Diamond);
+    Segment o = doc->GetSegment(1);
+    o.Points.append(Vertex{160, 150, 0, 5, false});
+    o.PointCount = 3;
+    doc->ReplaceSegment(1, o);
+    ASSERT_TRUE(doc->CrossSectionCreateElements(nullptr, 3, true));
+    ASSERT_EQ(doc->ElementCount, 4);
+    EXPECT_EQ(doc->GetElement(1).TileYCount, 1);  // two rows
+}
