@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -160,10 +163,12 @@ struct Shading {
     QRgb flat = 0;
     std::uint32_t flatR = 255, flatG = 255, flatB = 255;
     bool smooth = false;  // the vertex colours differ
-    const QImage* texture = nullptr;
+    bool white = true;    // one colour, and that white
     const QRgb* texels = nullptr;
     qsizetype texelStride = 0;  // QRgb a row
     std::int64_t tw = 0, th = 0;
+    bool powerOfTwo = false;             // both sides
+    std::uint64_t stepU = 0, stepV = 0;  // texel steps a pixel along a row, 32.32 fixed point
 };
 
 // The bilinear mix of four texels with 8-bit fractions a (across) and b
@@ -181,6 +186,52 @@ inline QRgb Bilinear(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, st
     const std::uint32_t og = (vg + 0x7FFFu + ((vg >> 16) & 1u)) >> 16;
     return 0xFF000000u | std::uint32_t((orb >> 16) & 0xFF0000u) | (og << 8) | std::uint32_t(orb & 0xFFu);
 }
+
+#if defined(__SSE2__)
+// The same mix with SSE2, one pixel's four channels at a time: across with
+// 16-bit multiply-adds (each sum below 65536), then down in single precision,
+// where every product and sum is a whole number below 2^24 and so exact; the
+// conversion back rounds halves to even (the default rounding mode).
+struct BilinearWeights {
+    alignas(16) std::int16_t across[256][8];  // 256 - a, a
+    alignas(16) float down[256][2][4];        // (256 - b) / 65536, b / 65536
+    BilinearWeights()
+    {
+        for (int f = 0; f < 256; ++f) {
+            for (int k = 0; k < 4; ++k) {
+                across[f][2 * k] = std::int16_t(256 - f);
+                across[f][2 * k + 1] = std::int16_t(f);
+                down[f][0][k] = float(256 - f) / 65536.0f;
+                down[f][1][k] = float(f) / 65536.0f;
+            }
+        }
+    }
+};
+
+const BilinearWeights& Weights()
+{
+    static const BilinearWeights weights;
+    return weights;
+}
+
+inline QRgb BilinearSse(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b,
+                        const BilinearWeights& w)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t00)), _mm_cvtsi32_si128(int(t10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t01)), _mm_cvtsi32_si128(int(t11))), zero);
+    const __m128i across = _mm_load_si128(reinterpret_cast<const __m128i*>(w.across[a]));
+    const __m128 h0 = _mm_cvtepi32_ps(_mm_madd_epi16(top, across));
+    const __m128 h1 = _mm_cvtepi32_ps(_mm_madd_epi16(bottom, across));
+    const __m128 s = _mm_add_ps(_mm_mul_ps(h0, _mm_load_ps(w.down[b][0])), _mm_mul_ps(h1, _mm_load_ps(w.down[b][1])));
+    __m128i c = _mm_cvtps_epi32(s);
+    c = _mm_packs_epi32(c, c);
+    c = _mm_packus_epi16(c, c);
+    return QRgb(_mm_cvtsi128_si32(c)) | 0xFF000000u;
+}
+#endif
 
 inline QRgb Texel(const Shading& s, std::int64_t x, std::int64_t y)
 {
@@ -210,93 +261,164 @@ inline std::uint32_t ColourAt(const Plane& p, double x, double y)
     return c > 0 ? std::uint32_t(Nearest(std::min(c, 255.0))) : 0;
 }
 
-// A texture coordinate stepping along a span in texel units, wrapped into
-// 0 .. n: 32 bits of fraction, the period n << 32.
-struct Stepper {
-    std::uint64_t at = 0, step = 0, period = 0;
-    Stepper(double start, double perPixel, std::int64_t n) : period(std::uint64_t(n) << 32)
-    {
-        at = Fixed(start, n);
-        step = Fixed(perPixel, n);
-    }
-    // v wrapped into [0, n), in fixed point.
-    static std::uint64_t Fixed(double v, std::int64_t n)
-    {
-        const double dn = double(n);
-        if (!(v >= 0 && v < dn)) {
+// A texel coordinate v wrapped into [0, n), in 32.32 fixed point.
+std::uint64_t TexelFixed(double v, std::int64_t n)
+{
+    const double dn = double(n);
+    if (!(v >= 0 && v < dn)) {
+        // One period either side needs no division (the quotient's floor
+        // is 1 or -1 there).
+        if (v >= dn && v < 2 * dn) {
+            v -= dn;
+        } else if (v < 0 && v >= -dn) {
+            v += dn;
+        } else {
             if (!(std::abs(v) < 1e15))
                 v = std::isfinite(v) ? std::fmod(v, dn) : 0;
             v -= double(Floor(v / dn)) * dn;
-            if (!(v >= 0 && v < dn))
-                v = 0;
         }
-        std::uint64_t f = std::uint64_t(v * 4294967296.0);
-        return f >= std::uint64_t(n) << 32 ? 0 : f;
+        if (!(v >= 0 && v < dn))
+            v = 0;
     }
-    std::uint32_t Whole() const { return std::uint32_t(at >> 32); }
-    std::uint32_t Fraction8() const { return std::uint32_t(at >> 24) & 0xFFu; }
-    void Next()
-    {
-        at += step;
-        if (at >= period)
-            at -= period;
+    const auto f = std::uint64_t(std::int64_t(v * 4294967296.0));  // below 2^45
+    return f >= std::uint64_t(n) << 32 ? 0 : f;
+}
+
+inline QRgb Modulated(QRgb t, const Shading& s)
+{
+    return Pack(Modulate(Channel(t, 16), s.flatR), Modulate(Channel(t, 8), s.flatG), Modulate(Channel(t, 0), s.flatB));
+}
+
+// Pixels out[0 .. n-1] of a span of one colour, the texel position at
+// (au, av) and stepping by (stepU, stepV) a pixel, in 32.32 fixed point.
+// With both sides powers of two the positions run on unwrapped (a span's
+// steps stay below 2^60) and wrap by masks; else each step wraps.
+template <bool PowerOfTwo, bool White, bool IsBilinear>
+void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, const Shading& s)
+{
+    const QRgb* texels = s.texels;
+    const qsizetype stride = s.texelStride;
+    const std::uint64_t su = s.stepU, sv = s.stepV;
+    const std::uint64_t pu = std::uint64_t(s.tw) << 32, pv = std::uint64_t(s.th) << 32;
+    const std::uint32_t tw = std::uint32_t(s.tw), th = std::uint32_t(s.th);
+    const std::uint32_t mu = tw - 1, mv = th - 1;
+    const auto whole = [](std::uint64_t at, std::uint32_t mask) {
+        return PowerOfTwo ? std::uint32_t(at >> 32) & mask : std::uint32_t(at >> 32);
+    };
+    const auto step = [](std::uint64_t& at, std::uint64_t by, std::uint64_t period) {
+        at += by;
+        if constexpr (!PowerOfTwo)
+            at -= at >= period ? period : 0;
+    };
+#if defined(__SSE2__)
+    const BilinearWeights& weights = Weights();
+#endif
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::uint32_t ix = whole(au, mu), iy = whole(av, mv);
+        QRgb t;
+        if constexpr (IsBilinear) {
+            const std::uint32_t ix1 = ix == mu ? 0 : ix + 1;
+            const QRgb* r0 = texels + qsizetype(iy) * stride;
+            const QRgb* r1 = iy == mv ? texels : r0 + stride;
+            const std::uint32_t a = std::uint32_t(au >> 24) & 0xFFu, b = std::uint32_t(av >> 24) & 0xFFu;
+#if defined(__SSE2__)
+            t = BilinearSse(r0[ix], r0[ix1], r1[ix], r1[ix1], a, b, weights);
+#else
+            t = Bilinear(r0[ix], r0[ix1], r1[ix], r1[ix1], a, b);
+#endif
+        } else {
+            t = texels[qsizetype(iy) * stride + ix] | 0xFF000000u;
+        }
+        out[i] = White ? t : Modulated(t, s);
+        step(au, su, pu);
+        step(av, sv, pv);
     }
-};
+}
+
+using RunFunction = void (*)(QRgb*, std::int64_t, std::uint64_t, std::uint64_t, const Shading&);
+
+template <bool IsBilinear>
+RunFunction PickRun(const Shading& s)
+{
+    if (s.powerOfTwo)
+        return s.white ? TexturedRun<true, true, IsBilinear> : TexturedRun<true, false, IsBilinear>;
+    return s.white ? TexturedRun<false, true, IsBilinear> : TexturedRun<false, false, IsBilinear>;
+}
 
 // Fills pixels x0 .. x1 of `row` (at pixel row y).
-template <Fill F>
-void Span(QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
+void Span(Fill fill, RunFunction run, QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
 {
-    if constexpr (F == Fill::Flat) {
+    switch (fill) {
+    case Fill::Flat:
         std::fill(row + x0, row + x1 + 1, s.flat);
         return;
-    } else if constexpr (F == Fill::Smooth) {
+    case Fill::Smooth:
         for (std::int64_t x = x0; x <= x1; ++x)
             row[x] = Pack(ColourAt(s.r, double(x), y), ColourAt(s.g, double(x), y), ColourAt(s.b, double(x), y));
         return;
-    } else {
-        constexpr bool bilinear = F == Fill::Bilinear;
-        if (s.smooth) {
-            const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
-            for (std::int64_t x = x0; x <= x1; ++x) {
-                const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
-                const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
-                                    cb = ColourAt(s.b, double(x), y);
-                row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
-            }
-            return;
+    case Fill::Nearest:
+    case Fill::Bilinear:
+        break;
+    }
+    const bool bilinear = fill == Fill::Bilinear;
+    if (s.smooth) {
+        const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
+        for (std::int64_t x = x0; x <= x1; ++x) {
+            const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
+            const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
+                                cb = ColourAt(s.b, double(x), y);
+            row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
         }
-        // One colour: the texel coordinates step along the span.
-        const double half = bilinear ? 0.5 : 0.0;
-        const double tw = double(s.tw), th = double(s.th);
-        Stepper u(s.u.At(double(x0), y) * tw - half, s.u.dx * tw, s.tw);
-        Stepper v(s.v.At(double(x0), y) * th - half, s.v.dx * th, s.th);
-        const std::uint32_t tw1 = std::uint32_t(s.tw - 1), th1 = std::uint32_t(s.th - 1);
-        const auto run = [&](auto white) {
-            for (std::int64_t x = x0; x <= x1; ++x, u.Next(), v.Next()) {
-                const std::uint32_t ix = u.Whole(), iy = v.Whole();
-                QRgb t;
-                if constexpr (bilinear) {
-                    const std::uint32_t ix1 = ix == tw1 ? 0 : ix + 1, iy1 = iy == th1 ? 0 : iy + 1;
-                    const QRgb* r0 = s.texels + qsizetype(iy) * s.texelStride;
-                    const QRgb* r1 = s.texels + qsizetype(iy1) * s.texelStride;
-                    t = Bilinear(r0[ix], r0[ix1], r1[ix], r1[ix1], u.Fraction8(), v.Fraction8());
-                } else {
-                    t = s.texels[qsizetype(iy) * s.texelStride + ix] | 0xFF000000u;
-                }
-                if constexpr (decltype(white)::value)
-                    row[x] = t;
-                else
-                    row[x] = Pack(Modulate(Channel(t, 16), s.flatR), Modulate(Channel(t, 8), s.flatG),
-                                  Modulate(Channel(t, 0), s.flatB));
-            }
-        };
-        if (s.flatR == 255 && s.flatG == 255 && s.flatB == 255)
-            run(std::true_type{});
-        else
-            run(std::false_type{});
+        return;
+    }
+    // One colour: the texel position steps along the span from its first pixel.
+    const double half = bilinear ? 0.5 : 0.0;
+    const std::uint64_t au = TexelFixed(s.u.At(double(x0), y) * double(s.tw) - half, s.tw);
+    const std::uint64_t av = TexelFixed(s.v.At(double(x0), y) * double(s.th) - half, s.th);
+    run(row + x0, x1 - x0 + 1, au, av, s);
+}
+
+// floor(p / d) for d > 0, as a quotient and a remainder in [0, d); the
+// estimate in floating point is off by at most a few units, then made exact.
+inline void DivideFloor(std::int64_t p, std::int64_t d, double inverse, std::int64_t& q, std::int64_t& r)
+{
+    q = Floor(double(p) * inverse);
+    r = p - q * d;
+    for (int i = 0; i < 8 && r < 0; ++i) {
+        --q;
+        r += d;
+    }
+    for (int i = 0; i < 8 && r >= d; ++i) {
+        ++q;
+        r -= d;
+    }
+    if (r < 0 || r >= d) {  // never for coordinates within the limit; exact anyway
+        q = FloorDiv(p, d);
+        r = p - q * d;
     }
 }
+
+// An edge's bound on the covered pixels of each row, stepped from row to
+// row without division: floor(P / d) with P = E(0, y) - bias, d = |k|.
+struct EdgeWalk {
+    int side = 0;  // 1: the first pixel in is -q; -1: the last pixel in is q; 0: level, rows in while P >= 0
+    std::int64_t q = 0, r = 0, d = 1;
+    std::int64_t dq = 0, dr = 0;  // the step of P a row, as dq d + dr
+    std::int64_t p = 0, dp = 0;   // level edges: P and its step
+    void Next()
+    {
+        if (side == 0) {
+            p += dp;
+            return;
+        }
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+};
 
 }  // namespace
 
@@ -322,21 +444,27 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     if (minX > maxX || minY > maxY)
         return;
 
-    // Edge i runs from vertex i to vertex i + 1; inside is E > 0, and a top
-    // or left edge also holds its points (E >= 0).
-    struct Edge {
-        std::int64_t ax, ay, dx, dy, bias;
-    } edges[3];
+    // Edge i runs from vertex i to vertex i + 1: E(x, y) = dx (256 y - ay)
+    // - dy (256 x - ax) in subpixels. Inside is E > 0; a top or left edge
+    // also holds its points (E >= 0).
+    EdgeWalk edges[3];
     for (int i = 0; i < 3; ++i) {
         const Fixed& s = p[i];
         const Fixed& e = p[(i + 1) % 3];
-        Edge& ed = edges[i];
-        ed.ax = s.x;
-        ed.ay = s.y;
-        ed.dx = e.x - s.x;
-        ed.dy = e.y - s.y;
-        const bool topLeft = (ed.dy == 0 && ed.dx > 0) || ed.dy < 0;
-        ed.bias = topLeft ? 0 : 1;
+        const std::int64_t dx = e.x - s.x, dy = e.y - s.y;
+        const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+        const std::int64_t P = dx * (minY * kSub - s.y) + dy * s.x - (topLeft ? 0 : 1);
+        EdgeWalk& w = edges[i];
+        if (dy == 0) {
+            w.p = P;
+            w.dp = dx * kSub;
+            continue;
+        }
+        w.side = dy < 0 ? 1 : -1;
+        w.d = std::abs(dy) * kSub;
+        const double inverse = 1.0 / double(w.d);
+        DivideFloor(P, w.d, inverse, w.q, w.r);
+        DivideFloor(dx * kSub, w.d, inverse, w.dq, w.dr);
     }
 
     // Attribute planes from the snapped positions, in pixels.
@@ -360,6 +488,7 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     s.flatG = Channel(d0, 8);
     s.flatB = Channel(d0, 0);
     s.flat = Pack(s.flatR, s.flatG, s.flatB);
+    s.white = !s.smooth && (d0 & 0x00FFFFFFu) == 0x00FFFFFFu;
     if (s.smooth) {
         const auto chan = [&](int shift) {
             return plane(Channel(d0, shift), Channel(d1, shift), Channel(d2, shift));
@@ -369,66 +498,37 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         s.b = chan(0);
     }
     Fill fill = s.smooth ? Fill::Smooth : Fill::Flat;
+    RunFunction run = nullptr;
     if (m_texture) {
-        s.texture = m_texture.get();
         s.texels = reinterpret_cast<const QRgb*>(m_texture->constBits());
         s.texelStride = m_texture->bytesPerLine() / qsizetype(sizeof(QRgb));
         s.tw = m_texture->width();
         s.th = m_texture->height();
+        s.powerOfTwo = (s.tw & (s.tw - 1)) == 0 && (s.th & (s.th - 1)) == 0;
         s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
         s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
-        fill = m_filter >= 2 && m_filter <= 5 ? Fill::Bilinear : Fill::Nearest;
+        s.stepU = TexelFixed(s.u.dx * double(s.tw), s.tw);
+        s.stepV = TexelFixed(s.v.dx * double(s.th), s.th);
+        const bool bilinear = m_filter >= 2 && m_filter <= 5;
+        fill = bilinear ? Fill::Bilinear : Fill::Nearest;
+        run = bilinear ? PickRun<true>(s) : PickRun<false>(s);
     }
 
-    // Per edge: E(x) = cRow + k x along a row, x in pixels; the bound of
-    // the pixels with E >= bias estimated in floating point, then made exact.
-    double inverse[3];
-    for (int i = 0; i < 3; ++i)
-        inverse[i] = edges[i].dy != 0 ? 1.0 / double(-edges[i].dy * kSub) : 0;
     uchar* bits = m_buffer.bits();
     const qsizetype bpl = m_buffer.bytesPerLine();
     for (std::int64_t y = minY; y <= maxY; ++y) {
-        const std::int64_t py = y * kSub;
         std::int64_t lo = minX, hi = maxX;
-        for (int i = 0; i < 3 && lo <= hi; ++i) {
-            const Edge& e = edges[i];
-            const std::int64_t cRow = e.dx * (py - e.ay) + e.dy * e.ax;
-            const std::int64_t k = -e.dy * kSub;
-            const auto inside = [&](std::int64_t x) { return cRow + k * x >= e.bias; };
-            if (k == 0) {
-                if (cRow < e.bias)
-                    hi = lo - 1;
-                continue;
-            }
-            const double guess = double(e.bias - cRow) * inverse[i];
-            std::int64_t x = guess < double(minX - 1) ? minX - 1 : guess > double(maxX + 1) ? maxX + 1
-                                                                                             : -Floor(-guess);
-            if (k > 0) {
-                // The first x inside.
-                while (x <= maxX && !inside(x))
-                    ++x;
-                while (x > minX && inside(x - 1))
-                    --x;
-                lo = std::max(lo, x);
-            } else {
-                // The last x inside.
-                while (x >= minX && !inside(x))
-                    --x;
-                while (x < maxX && inside(x + 1))
-                    ++x;
-                hi = std::min(hi, x);
-            }
+        for (EdgeWalk& e : edges) {
+            if (e.side > 0)
+                lo = std::max(lo, -e.q);
+            else if (e.side < 0)
+                hi = std::min(hi, e.q);
+            else if (e.p < 0)
+                hi = lo - 1;
+            e.Next();
         }
-        if (lo > hi)
-            continue;
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
-        const double fy = double(y);
-        switch (fill) {
-        case Fill::Flat: Span<Fill::Flat>(row, lo, hi, fy, s); break;
-        case Fill::Smooth: Span<Fill::Smooth>(row, lo, hi, fy, s); break;
-        case Fill::Nearest: Span<Fill::Nearest>(row, lo, hi, fy, s); break;
-        case Fill::Bilinear: Span<Fill::Bilinear>(row, lo, hi, fy, s); break;
-        }
+        if (lo <= hi)
+            Span(fill, run, reinterpret_cast<QRgb*>(bits + y * bpl), lo, hi, double(y), s);
     }
 }
 
