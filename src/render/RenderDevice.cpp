@@ -214,8 +214,9 @@ const BilinearWeights& Weights()
     return weights;
 }
 
-inline QRgb BilinearSse(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b,
-                        const BilinearWeights& w)
+// One pixel's mix, its channels as 32-bit lanes.
+inline __m128i BilinearSse(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b,
+                           const BilinearWeights& w)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(
@@ -226,10 +227,14 @@ inline QRgb BilinearSse(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a,
     const __m128 h0 = _mm_cvtepi32_ps(_mm_madd_epi16(top, across));
     const __m128 h1 = _mm_cvtepi32_ps(_mm_madd_epi16(bottom, across));
     const __m128 s = _mm_add_ps(_mm_mul_ps(h0, _mm_load_ps(w.down[b][0])), _mm_mul_ps(h1, _mm_load_ps(w.down[b][1])));
-    __m128i c = _mm_cvtps_epi32(s);
-    c = _mm_packs_epi32(c, c);
-    c = _mm_packus_epi16(c, c);
-    return QRgb(_mm_cvtsi128_si32(c)) | 0xFF000000u;
+    return _mm_cvtps_epi32(s);
+}
+
+// Two mixes packed into two opaque pixels.
+inline __m128i PackTwo(__m128i first, __m128i second)
+{
+    const __m128i words = _mm_packs_epi32(first, second);
+    return _mm_or_si128(_mm_packus_epi16(words, words), _mm_set1_epi32(int(0xFF000000u)));
 }
 #endif
 
@@ -262,24 +267,28 @@ inline std::uint32_t ColourAt(const Plane& p, double x, double y)
 }
 
 // A texel coordinate v wrapped into [0, n), in 32.32 fixed point.
-std::uint64_t TexelFixed(double v, std::int64_t n)
+std::uint64_t TexelFixedFar(double v, std::int64_t n)
 {
     const double dn = double(n);
-    if (!(v >= 0 && v < dn)) {
-        // One period either side needs no division (the quotient's floor
-        // is 1 or -1 there).
-        if (v >= dn && v < 2 * dn) {
-            v -= dn;
-        } else if (v < 0 && v >= -dn) {
-            v += dn;
-        } else {
-            if (!(std::abs(v) < 1e15))
-                v = std::isfinite(v) ? std::fmod(v, dn) : 0;
-            v -= double(Floor(v / dn)) * dn;
-        }
-        if (!(v >= 0 && v < dn))
-            v = 0;
-    }
+    if (!(std::abs(v) < 1e15))
+        v = std::isfinite(v) ? std::fmod(v, dn) : 0;
+    v -= double(Floor(v / dn)) * dn;
+    if (!(v >= 0 && v < dn))
+        v = 0;
+    const auto f = std::uint64_t(std::int64_t(v * 4294967296.0));  // below 2^45
+    return f >= std::uint64_t(n) << 32 ? 0 : f;
+}
+
+inline std::uint64_t TexelFixed(double v, std::int64_t n)
+{
+    const double dn = double(n);
+    if (!(v >= -dn && v < 2 * dn)) [[unlikely]]
+        return TexelFixedFar(v, n);
+    // Within one period either side the quotient's floor is -1, 0 or 1:
+    // v - floor(v / n) n without the division, and without a branch.
+    v -= dn * (double(v >= dn) - double(v < 0));
+    if (!(v >= 0 && v < dn)) [[unlikely]]
+        v = 0;
     const auto f = std::uint64_t(std::int64_t(v * 4294967296.0));  // below 2^45
     return f >= std::uint64_t(n) << 32 ? 0 : f;
 }
@@ -294,7 +303,7 @@ inline QRgb Modulated(QRgb t, const Shading& s)
 // With both sides powers of two the positions run on unwrapped (a span's
 // steps stay below 2^60) and wrap by masks; else each step wraps.
 template <bool PowerOfTwo, bool White, bool IsBilinear>
-void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, const Shading& s)
+inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, const Shading& s)
 {
     const QRgb* texels = s.texels;
     const qsizetype stride = s.texelStride;
@@ -310,43 +319,61 @@ void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, 
         if constexpr (!PowerOfTwo)
             at -= at >= period ? period : 0;
     };
-#if defined(__SSE2__)
-    const BilinearWeights& weights = Weights();
-#endif
-    for (std::int64_t i = 0; i < n; ++i) {
-        const std::uint32_t ix = whole(au, mu), iy = whole(av, mv);
-        QRgb t;
-        if constexpr (IsBilinear) {
-            const std::uint32_t ix1 = ix == mu ? 0 : ix + 1;
+    if constexpr (IsBilinear) {
+        // The four texels about the position and its fractions.
+        const auto corners = [&](QRgb (&q)[4], std::uint32_t& a, std::uint32_t& b) {
+            const std::uint32_t ix = whole(au, mu), iy = whole(av, mv);
+            const std::uint32_t ix1 = PowerOfTwo ? (ix + 1) & mu : ix == mu ? 0 : ix + 1;
             const QRgb* r0 = texels + qsizetype(iy) * stride;
-            const QRgb* r1 = iy == mv ? texels : r0 + stride;
-            const std::uint32_t a = std::uint32_t(au >> 24) & 0xFFu, b = std::uint32_t(av >> 24) & 0xFFu;
+            const QRgb* r1 = PowerOfTwo ? texels + qsizetype((iy + 1) & mv) * stride : iy == mv ? texels : r0 + stride;
+            q[0] = r0[ix];
+            q[1] = r0[ix1];
+            q[2] = r1[ix];
+            q[3] = r1[ix1];
+            a = std::uint32_t(au >> 24) & 0xFFu;
+            b = std::uint32_t(av >> 24) & 0xFFu;
+            step(au, su, pu);
+            step(av, sv, pv);
+        };
+        QRgb q[4];
+        std::uint32_t a, b;
 #if defined(__SSE2__)
-            t = BilinearSse(r0[ix], r0[ix1], r1[ix], r1[ix1], a, b, weights);
-#else
-            t = Bilinear(r0[ix], r0[ix1], r1[ix], r1[ix1], a, b);
-#endif
-        } else {
-            t = texels[qsizetype(iy) * stride + ix] | 0xFF000000u;
+        if constexpr (White) {
+            const BilinearWeights& w = Weights();
+            std::int64_t i = 0;
+            for (; i + 1 < n; i += 2) {
+                corners(q, a, b);
+                const __m128i first = BilinearSse(q[0], q[1], q[2], q[3], a, b, w);
+                corners(q, a, b);
+                const __m128i second = BilinearSse(q[0], q[1], q[2], q[3], a, b, w);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), PackTwo(first, second));
+            }
+            if (i < n) {
+                corners(q, a, b);
+                const __m128i last = BilinearSse(q[0], q[1], q[2], q[3], a, b, w);
+                out[i] = QRgb(_mm_cvtsi128_si32(PackTwo(last, last)));
+            }
+            return;
         }
-        out[i] = White ? t : Modulated(t, s);
-        step(au, su, pu);
-        step(av, sv, pv);
+#endif
+        for (std::int64_t i = 0; i < n; ++i) {
+            corners(q, a, b);
+            const QRgb t = Bilinear(q[0], q[1], q[2], q[3], a, b);
+            out[i] = White ? t : Modulated(t, s);
+        }
+    } else {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const QRgb t = texels[qsizetype(whole(av, mv)) * stride + whole(au, mu)] | 0xFF000000u;
+            out[i] = White ? t : Modulated(t, s);
+            step(au, su, pu);
+            step(av, sv, pv);
+        }
     }
 }
 
-using RunFunction = void (*)(QRgb*, std::int64_t, std::uint64_t, std::uint64_t, const Shading&);
-
-template <bool IsBilinear>
-RunFunction PickRun(const Shading& s)
-{
-    if (s.powerOfTwo)
-        return s.white ? TexturedRun<true, true, IsBilinear> : TexturedRun<true, false, IsBilinear>;
-    return s.white ? TexturedRun<false, true, IsBilinear> : TexturedRun<false, false, IsBilinear>;
-}
-
-// Fills pixels x0 .. x1 of `row` (at pixel row y).
-void Span(Fill fill, RunFunction run, QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
+// Fills pixels x0 .. x1 of `row` (at pixel row y) untextured, or textured
+// with colours that differ.
+void PlainSpan(Fill fill, QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
 {
     switch (fill) {
     case Fill::Flat:
@@ -361,21 +388,13 @@ void Span(Fill fill, RunFunction run, QRgb* row, std::int64_t x0, std::int64_t x
         break;
     }
     const bool bilinear = fill == Fill::Bilinear;
-    if (s.smooth) {
-        const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
-            const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
-                                cb = ColourAt(s.b, double(x), y);
-            row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
-        }
-        return;
+    const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
+        const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
+                            cb = ColourAt(s.b, double(x), y);
+        row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
     }
-    // One colour: the texel position steps along the span from its first pixel.
-    const double half = bilinear ? 0.5 : 0.0;
-    const std::uint64_t au = TexelFixed(s.u.At(double(x0), y) * double(s.tw) - half, s.tw);
-    const std::uint64_t av = TexelFixed(s.v.At(double(x0), y) * double(s.th) - half, s.th);
-    run(row + x0, x1 - x0 + 1, au, av, s);
 }
 
 // floor(p / d) for d > 0, as a quotient and a remainder in [0, d); the
@@ -420,6 +439,82 @@ struct EdgeWalk {
     }
 };
 
+// A triangle's rows in the buffer, with the walks of its edges.
+struct Rows {
+    EdgeWalk edges[3];
+    std::int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
+    uchar* bits = nullptr;
+    qsizetype bpl = 0;
+};
+
+// The covered pixels lo .. hi of the next row (empty: lo > hi).
+inline void NextRow(Rows& rows, std::int64_t& lo, std::int64_t& hi)
+{
+    lo = rows.minX;
+    hi = rows.maxX;
+    for (EdgeWalk& e : rows.edges) {
+        if (e.side > 0)
+            lo = std::max(lo, -e.q);
+        else if (e.side < 0)
+            hi = std::min(hi, e.q);
+        else if (e.p < 0)
+            hi = lo - 1;
+        e.Next();
+    }
+}
+
+// span(row, lo, hi, y) for each row's covered pixels lo .. hi.
+template <class SpanFunction>
+void EachSpan(Rows& rows, SpanFunction&& span)
+{
+    for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
+        std::int64_t lo, hi;
+        NextRow(rows, lo, hi);
+        if (lo <= hi)
+            span(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl), lo, hi, double(y));
+    }
+}
+
+// A textured triangle of one colour: along each span the texel position
+// steps from the span's first pixel. Each row's start is worked out before
+// the row above is filled, so that it overlaps that fill.
+template <bool PowerOfTwo, bool White, bool IsBilinear>
+[[gnu::noinline]] void TexturedRows(Rows& rows, const Shading& s)
+{
+    const double half = IsBilinear ? 0.5 : 0.0;
+    const double tw = double(s.tw), th = double(s.th);
+    struct Start {
+        std::int64_t lo = 0, hi = -1;
+        std::uint64_t au = 0, av = 0;
+    };
+    const auto start = [&](std::int64_t y) {
+        Start r;
+        NextRow(rows, r.lo, r.hi);
+        if (r.lo <= r.hi) {
+            r.au = TexelFixed(s.u.At(double(r.lo), double(y)) * tw - half, s.tw);
+            r.av = TexelFixed(s.v.At(double(r.lo), double(y)) * th - half, s.th);
+        }
+        return r;
+    };
+    Start current = start(rows.minY);
+    for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
+        const Start next = y < rows.maxY ? start(y + 1) : Start{};
+        if (current.lo <= current.hi)
+            TexturedRun<PowerOfTwo, White, IsBilinear>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
+                                                      current.hi - current.lo + 1, current.au, current.av, s);
+        current = next;
+    }
+}
+
+template <bool IsBilinear>
+void TexturedRows(Rows& rows, const Shading& s)
+{
+    if (s.powerOfTwo)
+        s.white ? TexturedRows<true, true, IsBilinear>(rows, s) : TexturedRows<true, false, IsBilinear>(rows, s);
+    else
+        s.white ? TexturedRows<false, true, IsBilinear>(rows, s) : TexturedRows<false, false, IsBilinear>(rows, s);
+}
+
 }  // namespace
 
 void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c)
@@ -447,14 +542,20 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     // Edge i runs from vertex i to vertex i + 1: E(x, y) = dx (256 y - ay)
     // - dy (256 x - ax) in subpixels. Inside is E > 0; a top or left edge
     // also holds its points (E >= 0).
-    EdgeWalk edges[3];
+    Rows rows;
+    rows.minX = minX;
+    rows.maxX = maxX;
+    rows.minY = minY;
+    rows.maxY = maxY;
+    rows.bits = m_buffer.bits();
+    rows.bpl = m_buffer.bytesPerLine();
     for (int i = 0; i < 3; ++i) {
         const Fixed& s = p[i];
         const Fixed& e = p[(i + 1) % 3];
         const std::int64_t dx = e.x - s.x, dy = e.y - s.y;
         const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
         const std::int64_t P = dx * (minY * kSub - s.y) + dy * s.x - (topLeft ? 0 : 1);
-        EdgeWalk& w = edges[i];
+        EdgeWalk& w = rows.edges[i];
         if (dy == 0) {
             w.p = P;
             w.dp = dx * kSub;
@@ -498,38 +599,27 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         s.b = chan(0);
     }
     Fill fill = s.smooth ? Fill::Smooth : Fill::Flat;
-    RunFunction run = nullptr;
-    if (m_texture) {
-        s.texels = reinterpret_cast<const QRgb*>(m_texture->constBits());
-        s.texelStride = m_texture->bytesPerLine() / qsizetype(sizeof(QRgb));
-        s.tw = m_texture->width();
-        s.th = m_texture->height();
-        s.powerOfTwo = (s.tw & (s.tw - 1)) == 0 && (s.th & (s.th - 1)) == 0;
-        s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
-        s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
-        s.stepU = TexelFixed(s.u.dx * double(s.tw), s.tw);
-        s.stepV = TexelFixed(s.v.dx * double(s.th), s.th);
-        const bool bilinear = m_filter >= 2 && m_filter <= 5;
-        fill = bilinear ? Fill::Bilinear : Fill::Nearest;
-        run = bilinear ? PickRun<true>(s) : PickRun<false>(s);
+    if (!m_texture) {
+        EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });
+        return;
     }
-
-    uchar* bits = m_buffer.bits();
-    const qsizetype bpl = m_buffer.bytesPerLine();
-    for (std::int64_t y = minY; y <= maxY; ++y) {
-        std::int64_t lo = minX, hi = maxX;
-        for (EdgeWalk& e : edges) {
-            if (e.side > 0)
-                lo = std::max(lo, -e.q);
-            else if (e.side < 0)
-                hi = std::min(hi, e.q);
-            else if (e.p < 0)
-                hi = lo - 1;
-            e.Next();
-        }
-        if (lo <= hi)
-            Span(fill, run, reinterpret_cast<QRgb*>(bits + y * bpl), lo, hi, double(y), s);
-    }
+    s.texels = reinterpret_cast<const QRgb*>(m_texture->constBits());
+    s.texelStride = m_texture->bytesPerLine() / qsizetype(sizeof(QRgb));
+    s.tw = m_texture->width();
+    s.th = m_texture->height();
+    s.powerOfTwo = (s.tw & (s.tw - 1)) == 0 && (s.th & (s.th - 1)) == 0;
+    s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
+    s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
+    s.stepU = TexelFixed(s.u.dx * double(s.tw), s.tw);
+    s.stepV = TexelFixed(s.v.dx * double(s.th), s.th);
+    const bool bilinear = m_filter >= 2 && m_filter <= 5;
+    fill = bilinear ? Fill::Bilinear : Fill::Nearest;
+    if (s.smooth)
+        EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });
+    else if (bilinear)
+        TexturedRows<true>(rows, s);
+    else
+        TexturedRows<false>(rows, s);
 }
 
 // ---- Lines ----------------------------------------------------------------------
