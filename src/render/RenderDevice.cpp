@@ -266,7 +266,8 @@ inline std::uint32_t ColourAt(const Plane& p, double x, double y)
     return c > 0 ? std::uint32_t(Nearest(std::min(c, 255.0))) : 0;
 }
 
-// A texel coordinate v wrapped into [0, n), in 32.32 fixed point.
+// A texel coordinate v wrapped into [0, n), in 32.32 fixed point (below
+// n << 32, as v n-th parts below 1 scale exactly).
 std::uint64_t TexelFixedFar(double v, std::int64_t n)
 {
     const double dn = double(n);
@@ -275,22 +276,19 @@ std::uint64_t TexelFixedFar(double v, std::int64_t n)
     v -= double(Floor(v / dn)) * dn;
     if (!(v >= 0 && v < dn))
         v = 0;
-    const auto f = std::uint64_t(std::int64_t(v * 4294967296.0));  // below 2^45
-    return f >= std::uint64_t(n) << 32 ? 0 : f;
+    return std::uint64_t(std::int64_t(v * 4294967296.0));
 }
 
 inline std::uint64_t TexelFixed(double v, std::int64_t n)
 {
-    const double dn = double(n);
-    if (!(v >= -dn && v < 2 * dn)) [[unlikely]]
-        return TexelFixedFar(v, n);
     // Within one period either side the quotient's floor is -1, 0 or 1:
     // v - floor(v / n) n without the division, and without a branch.
-    v -= dn * (double(v >= dn) - double(v < 0));
-    if (!(v >= 0 && v < dn)) [[unlikely]]
-        v = 0;
-    const auto f = std::uint64_t(std::int64_t(v * 4294967296.0));  // below 2^45
-    return f >= std::uint64_t(n) << 32 ? 0 : f;
+    // Anything else (or a sum that rounds onto n) takes the long way.
+    const double dn = double(n);
+    const double w = v - dn * (double(v >= dn) - double(v < 0));
+    if (!(w >= 0 && w < dn)) [[unlikely]]
+        return TexelFixedFar(v, n);
+    return std::uint64_t(std::int64_t(w * 4294967296.0));
 }
 
 inline QRgb Modulated(QRgb t, const Shading& s)
