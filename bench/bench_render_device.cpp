@@ -2,8 +2,10 @@
 // cover the back buffer (32 x 32-pixel tiles, four triangles each, fanned
 // about the centre, the white fill), with nearest and with bilinear
 // sampling, beside clearing the buffer (alternating between two colours, so
-// every clear writes every pixel anew). Prints the best and the median of
-// several runs and each frame's best over the clear's best.
+// every clear writes every pixel anew). The texture lies square to the
+// tiles, and again sheared so that v changes along each row (the general
+// fill). Prints the best and the median of several runs and each frame's
+// best over the clear's best.
 //
 //   bench_render_device         32-pixel tiles
 //   bench_render_device N       N-pixel tiles
@@ -35,16 +37,16 @@ RenderVertex Vertex(float x, float y, float u, float v)
 }
 
 // The tiles' triangles, twelve vertices a tile; the texture repeats twice
-// across and down each tile.
-std::vector<RenderVertex> Tiles(int side)
+// across and down each tile, v growing by `shear` times u.
+std::vector<RenderVertex> Tiles(int side, float shear)
 {
     std::vector<RenderVertex> out;
     for (int y = 0; y < kHeight; y += side)
         for (int x = 0; x < kWidth; x += side) {
             const float x0 = float(x), y0 = float(y), x1 = float(x + side), y1 = float(y + side);
-            const RenderVertex c[4] = {Vertex(x0, y0, 0, 0), Vertex(x1, y0, 2, 0), Vertex(x1, y1, 2, 2),
-                                       Vertex(x0, y1, 0, 2)};
-            const RenderVertex m = Vertex((x0 + x1) / 2, (y0 + y1) / 2, 1, 1);
+            const RenderVertex c[4] = {Vertex(x0, y0, 0, 0), Vertex(x1, y0, 2, 2 * shear),
+                                       Vertex(x1, y1, 2, 2 + 2 * shear), Vertex(x0, y1, 0, 2)};
+            const RenderVertex m = Vertex((x0 + x1) / 2, (y0 + y1) / 2, 1, 1 + shear);
             for (int t = 0; t < 4; ++t) {
                 out.push_back(c[t]);
                 out.push_back(c[(t + 1) % 4]);
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
 
     RenderDevice device(QSize(kWidth, kHeight), nullptr);
     device.SetTexture(std::make_shared<const QImage>(texture));
-    const std::vector<RenderVertex> tiles = Tiles(side);
+    const std::vector<RenderVertex> tiles = Tiles(side, 0), sheared = Tiles(side, 0.25f);
     const int triangles = int(tiles.size() / 3);
 
     // The frame covers every pixel once: drawn in one colour, no texture.
@@ -119,6 +121,10 @@ int main(int argc, char** argv)
     const Times nearest = Measure(runs, [&](int) { device.DrawTriangleList(tiles, triangles); });
     device.SetTextureFilter(2);
     const Times bilinear = Measure(runs, [&](int) { device.DrawTriangleList(tiles, triangles); });
+    device.SetTextureFilter(1);
+    const Times nearestSheared = Measure(runs, [&](int) { device.DrawTriangleList(sheared, triangles); });
+    device.SetTextureFilter(2);
+    const Times bilinearSheared = Measure(runs, [&](int) { device.DrawTriangleList(sheared, triangles); });
 
     std::printf("render device, %d x %d back buffer, %d-pixel tiles (%d triangles), %d runs\n", kWidth, kHeight,
                 side, triangles, runs);
@@ -128,6 +134,10 @@ int main(int argc, char** argv)
                 nearest.best / clear.best);
     std::printf("  bilinear frame   %8.3f ms %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear.best,
                 bilinear.median, bilinear.best / clear.best);
+    std::printf("  nearest sheared  %8.3f ms %8.3f ms  %6.1f x clear\n", nearestSheared.best, nearestSheared.median,
+                nearestSheared.best / clear.best);
+    std::printf("  bilinear sheared %8.3f ms %8.3f ms  %6.1f x clear\n", bilinearSheared.best, bilinearSheared.median,
+                bilinearSheared.best / clear.best);
     std::printf("  per pixel        %8.2f ns nearest, %.2f ns bilinear\n", nearest.best * 1e6 / (kWidth * kHeight),
                 bilinear.best * 1e6 / (kWidth * kHeight));
     return 0;

@@ -299,13 +299,14 @@ inline QRgb Modulated(QRgb t, const Shading& s)
 // Pixels out[0 .. n-1] of a span of one colour, the texel position at
 // (au, av) and stepping by (stepU, stepV) a pixel, in 32.32 fixed point.
 // With both sides powers of two the positions run on unwrapped (a span's
-// steps stay below 2^60) and wrap by masks; else each step wraps.
-template <bool PowerOfTwo, bool White, bool IsBilinear>
+// steps stay below 2^60) and wrap by masks; else each step wraps. Level:
+// v does not change along a row, so neither do the texel rows.
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
 inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, const Shading& s)
 {
     const QRgb* texels = s.texels;
     const qsizetype stride = s.texelStride;
-    const std::uint64_t su = s.stepU, sv = s.stepV;
+    const std::uint64_t su = s.stepU, sv = Level ? 0 : s.stepV;
     const std::uint64_t pu = std::uint64_t(s.tw) << 32, pv = std::uint64_t(s.th) << 32;
     const std::uint32_t tw = std::uint32_t(s.tw), th = std::uint32_t(s.th);
     const std::uint32_t mu = tw - 1, mv = th - 1;
@@ -316,6 +317,10 @@ inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64
         at += by;
         if constexpr (!PowerOfTwo)
             at -= at >= period ? period : 0;
+    };
+    const auto stepV = [&] {
+        if constexpr (!Level)
+            step(av, sv, pv);
     };
     if constexpr (IsBilinear) {
         // The four texels about the position and its fractions.
@@ -331,7 +336,7 @@ inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64
             a = std::uint32_t(au >> 24) & 0xFFu;
             b = std::uint32_t(av >> 24) & 0xFFu;
             step(au, su, pu);
-            step(av, sv, pv);
+            stepV();
         };
         QRgb q[4];
         std::uint32_t a, b;
@@ -364,7 +369,7 @@ inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64
             const QRgb t = texels[qsizetype(whole(av, mv)) * stride + whole(au, mu)] | 0xFF000000u;
             out[i] = White ? t : Modulated(t, s);
             step(au, su, pu);
-            step(av, sv, pv);
+            stepV();
         }
     }
 }
@@ -476,7 +481,7 @@ void EachSpan(Rows& rows, SpanFunction&& span)
 // A textured triangle of one colour: along each span the texel position
 // steps from the span's first pixel. Each row's start is worked out before
 // the row above is filled, so that it overlaps that fill.
-template <bool PowerOfTwo, bool White, bool IsBilinear>
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
 [[gnu::noinline]] void TexturedRows(Rows& rows, const Shading& s)
 {
     const double half = IsBilinear ? 0.5 : 0.0;
@@ -498,7 +503,7 @@ template <bool PowerOfTwo, bool White, bool IsBilinear>
     for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
         const Start next = y < rows.maxY ? start(y + 1) : Start{};
         if (current.lo <= current.hi)
-            TexturedRun<PowerOfTwo, White, IsBilinear>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
+            TexturedRun<PowerOfTwo, White, IsBilinear, Level>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
                                                       current.hi - current.lo + 1, current.au, current.av, s);
         current = next;
     }
@@ -507,10 +512,16 @@ template <bool PowerOfTwo, bool White, bool IsBilinear>
 template <bool IsBilinear>
 void TexturedRows(Rows& rows, const Shading& s)
 {
-    if (s.powerOfTwo)
-        s.white ? TexturedRows<true, true, IsBilinear>(rows, s) : TexturedRows<true, false, IsBilinear>(rows, s);
+    // Textures laid square to the buffer keep v along a row.
+    const bool level = s.stepV == 0;
+    if (s.powerOfTwo && s.white)
+        level ? TexturedRows<true, true, IsBilinear, true>(rows, s) : TexturedRows<true, true, IsBilinear, false>(rows, s);
+    else if (s.powerOfTwo)
+        TexturedRows<true, false, IsBilinear, false>(rows, s);
+    else if (s.white)
+        level ? TexturedRows<false, true, IsBilinear, true>(rows, s) : TexturedRows<false, true, IsBilinear, false>(rows, s);
     else
-        s.white ? TexturedRows<false, true, IsBilinear>(rows, s) : TexturedRows<false, false, IsBilinear>(rows, s);
+        TexturedRows<false, false, IsBilinear, false>(rows, s);
 }
 
 }  // namespace

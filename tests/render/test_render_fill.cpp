@@ -233,6 +233,21 @@ TEST(RenderFill, MatchesTheRulesPixelForPixel)
         std::vector<RenderVertex> list;
         for (int t = 0; t < 4; ++t) {
             const std::uint32_t colour = colours[random.bounded(int(std::size(colours)))];
+            if (round % 4 == 1) {
+                // A rectangle, u across and v down: v keeps along each row.
+                const float x0 = 30 + coordinate(reach), y0 = 23 + coordinate(reach);
+                const float x1 = x0 + 1 + float(random.bounded(int(reach))), y1 = y0 + 1 + float(random.bounded(int(reach)));
+                const float u0 = coordinate(uvRange), u1 = coordinate(uvRange);
+                const float v0 = coordinate(uvRange), v1 = coordinate(uvRange);
+                const RenderVertex c[4] = {V(x0, y0, colour, u0, v0), V(x1, y0, colour, u1, v0),
+                                           V(x1, y1, colour, u1, v1), V(x0, y1, colour, u0, v1)};
+                const RenderVertex halves[2][3] = {{c[0], c[1], c[2]}, {c[0], c[2], c[3]}};
+                for (const auto& tri : halves) {
+                    list.insert(list.end(), tri, tri + 3);
+                    reference::Triangle(expected, textured ? texture.get() : nullptr, filter, tri);
+                }
+                continue;
+            }
             RenderVertex tri[3];
             for (RenderVertex& v : tri) {
                 // Some corners on whole or half pixels, where the rules' ties lie.
