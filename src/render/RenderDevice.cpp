@@ -400,26 +400,6 @@ void PlainSpan(Fill fill, QRgb* row, std::int64_t x0, std::int64_t x1, double y,
     }
 }
 
-// floor(p / d) for d > 0, as a quotient and a remainder in [0, d); the
-// estimate in floating point is off by at most a few units, then made exact.
-inline void DivideFloor(std::int64_t p, std::int64_t d, double inverse, std::int64_t& q, std::int64_t& r)
-{
-    q = Floor(double(p) * inverse);
-    r = p - q * d;
-    for (int i = 0; i < 8 && r < 0; ++i) {
-        --q;
-        r += d;
-    }
-    for (int i = 0; i < 8 && r >= d; ++i) {
-        ++q;
-        r -= d;
-    }
-    if (r < 0 || r >= d) {  // never for coordinates within the limit; exact anyway
-        q = FloorDiv(p, d);
-        r = p - q * d;
-    }
-}
-
 // An edge's bound on the covered pixels of each row, stepped from row to
 // row without division: floor(P / d) with P = E(0, y) - bias, d = |k|.
 struct EdgeWalk {
@@ -572,9 +552,10 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         }
         w.side = dy < 0 ? 1 : -1;
         w.d = std::abs(dy) * kSub;
-        const double inverse = 1.0 / double(w.d);
-        DivideFloor(P, w.d, inverse, w.q, w.r);
-        DivideFloor(dx * kSub, w.d, inverse, w.dq, w.dr);
+        w.q = FloorDiv(P, w.d);
+        w.r = P - w.q * w.d;
+        w.dq = FloorDiv(dx, std::abs(dy));  // dx kSub over |dy| kSub
+        w.dr = (dx - w.dq * std::abs(dy)) * kSub;
     }
 
     // Attribute planes from the snapped positions, in pixels.
