@@ -1,8 +1,11 @@
 // The render device drawing one 1024 x 768 frame of textured tiles that
 // cover the back buffer (32 x 32-pixel tiles, four triangles each, fanned
 // about the centre, the white fill), with nearest and with bilinear
-// sampling, beside clearing the buffer. Each figure is the best of several
-// runs. Prints the times and each frame's time over the clear's.
+// sampling, beside clearing the buffer (alternating between two colours, so
+// every clear writes every pixel anew). The texture lies square to the
+// tiles, and again sheared so that v changes along each row (the general
+// fill). Prints the best and the median of several runs and each frame's
+// best over the clear's best.
 //
 //   bench_render_device         32-pixel tiles
 //   bench_render_device N       N-pixel tiles
@@ -34,16 +37,16 @@ RenderVertex Vertex(float x, float y, float u, float v)
 }
 
 // The tiles' triangles, twelve vertices a tile; the texture repeats twice
-// across and down each tile.
-std::vector<RenderVertex> Tiles(int side)
+// across and down each tile, v growing by `shear` times u.
+std::vector<RenderVertex> Tiles(int side, float shear)
 {
     std::vector<RenderVertex> out;
     for (int y = 0; y < kHeight; y += side)
         for (int x = 0; x < kWidth; x += side) {
             const float x0 = float(x), y0 = float(y), x1 = float(x + side), y1 = float(y + side);
-            const RenderVertex c[4] = {Vertex(x0, y0, 0, 0), Vertex(x1, y0, 2, 0), Vertex(x1, y1, 2, 2),
-                                       Vertex(x0, y1, 0, 2)};
-            const RenderVertex m = Vertex((x0 + x1) / 2, (y0 + y1) / 2, 1, 1);
+            const RenderVertex c[4] = {Vertex(x0, y0, 0, 0), Vertex(x1, y0, 2, 2 * shear),
+                                       Vertex(x1, y1, 2, 2 + 2 * shear), Vertex(x0, y1, 0, 2)};
+            const RenderVertex m = Vertex((x0 + x1) / 2, (y0 + y1) / 2, 1, 1 + shear);
             for (int t = 0; t < 4; ++t) {
                 out.push_back(c[t]);
                 out.push_back(c[(t + 1) % 4]);
@@ -53,16 +56,33 @@ std::vector<RenderVertex> Tiles(int side)
     return out;
 }
 
-double Best(int runs, const std::function<void()>& f)
+struct Times {
+    double best = 0, median = 0;
+};
+
+Times Measure(int runs, const std::function<void(int)>& f)
 {
-    double best = 1e300;
+    std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+        f(i);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    return best;
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+// The pixels of `device` not of colour `rgb`.
+long long Others(const RenderDevice& device, QRgb rgb)
+{
+    long long n = 0;
+    for (int y = 0; y < device.Height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(device.Row(y));
+        for (int x = 0; x < device.Width(); ++x)
+            n += (row[x] & 0xFFFFFFu) != rgb;
+    }
+    return n;
 }
 
 }  // namespace
@@ -78,23 +98,47 @@ int main(int argc, char** argv)
 
     RenderDevice device(QSize(kWidth, kHeight), nullptr);
     device.SetTexture(std::make_shared<const QImage>(texture));
-    const std::vector<RenderVertex> tiles = Tiles(side);
+    const std::vector<RenderVertex> tiles = Tiles(side, 0), sheared = Tiles(side, 0.25f);
     const int triangles = int(tiles.size() / 3);
 
-    const int runs = 30;
-    const double clear = Best(runs, [&] { device.Clear(0xFF204060); });
-    device.SetTextureFilter(1);
-    const double nearest = Best(runs, [&] { device.DrawTriangleList(tiles, triangles); });
-    device.SetTextureFilter(2);
-    const double bilinear = Best(runs, [&] { device.DrawTriangleList(tiles, triangles); });
+    // The frame covers every pixel once: drawn in one colour, no texture.
+    {
+        RenderDevice plain(QSize(kWidth, kHeight), nullptr);
+        std::vector<RenderVertex> flat = tiles;
+        for (RenderVertex& v : flat)
+            v.Diffuse = 0x00123456;
+        plain.DrawTriangleList(flat, triangles);
+        if (const long long missed = Others(plain, 0x123456))
+            std::printf("warning: the tiles leave %lld pixels uncovered\n", missed);
+    }
 
-    // Every pixel drawn once: the frame covers the buffer.
-    std::printf("render device, %d x %d back buffer, %d-pixel tiles (%d triangles), best of %d\n", kWidth, kHeight,
+    const int runs = 30;
+    const QRgb colours[2] = {0x204060, 0x604020};
+    const Times clear = Measure(runs, [&](int i) { device.Clear(0xFF000000u | colours[i % 2]); });
+    if (const long long stale = Others(device, colours[(runs - 1) % 2]))
+        std::printf("warning: the clear left %lld pixels\n", stale);
+    device.SetTextureFilter(1);
+    const Times nearest = Measure(runs, [&](int) { device.DrawTriangleList(tiles, triangles); });
+    device.SetTextureFilter(2);
+    const Times bilinear = Measure(runs, [&](int) { device.DrawTriangleList(tiles, triangles); });
+    device.SetTextureFilter(1);
+    const Times nearestSheared = Measure(runs, [&](int) { device.DrawTriangleList(sheared, triangles); });
+    device.SetTextureFilter(2);
+    const Times bilinearSheared = Measure(runs, [&](int) { device.DrawTriangleList(sheared, triangles); });
+
+    std::printf("render device, %d x %d back buffer, %d-pixel tiles (%d triangles), %d runs\n", kWidth, kHeight,
                 side, triangles, runs);
-    std::printf("  clear            %8.3f ms\n", clear);
-    std::printf("  nearest frame    %8.3f ms  %6.1f x clear  (target 10 x)\n", nearest, nearest / clear);
-    std::printf("  bilinear frame   %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear, bilinear / clear);
-    std::printf("  per pixel        %8.2f ns nearest, %.2f ns bilinear\n", nearest * 1e6 / (kWidth * kHeight),
-                bilinear * 1e6 / (kWidth * kHeight));
+    std::printf("                     best     median\n");
+    std::printf("  clear            %8.3f ms %8.3f ms\n", clear.best, clear.median);
+    std::printf("  nearest frame    %8.3f ms %8.3f ms  %6.1f x clear  (target 10 x)\n", nearest.best, nearest.median,
+                nearest.best / clear.best);
+    std::printf("  bilinear frame   %8.3f ms %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear.best,
+                bilinear.median, bilinear.best / clear.best);
+    std::printf("  nearest sheared  %8.3f ms %8.3f ms  %6.1f x clear\n", nearestSheared.best, nearestSheared.median,
+                nearestSheared.best / clear.best);
+    std::printf("  bilinear sheared %8.3f ms %8.3f ms  %6.1f x clear\n", bilinearSheared.best, bilinearSheared.median,
+                bilinearSheared.best / clear.best);
+    std::printf("  per pixel        %8.2f ns nearest, %.2f ns bilinear\n", nearest.best * 1e6 / (kWidth * kHeight),
+                bilinear.best * 1e6 / (kWidth * kHeight));
     return 0;
 }

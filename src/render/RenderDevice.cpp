@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -160,10 +163,12 @@ struct Shading {
     QRgb flat = 0;
     std::uint32_t flatR = 255, flatG = 255, flatB = 255;
     bool smooth = false;  // the vertex colours differ
-    const QImage* texture = nullptr;
+    bool white = true;    // one colour, and that white
     const QRgb* texels = nullptr;
     qsizetype texelStride = 0;  // QRgb a row
     std::int64_t tw = 0, th = 0;
+    bool powerOfTwo = false;             // both sides
+    std::uint64_t stepU = 0, stepV = 0;  // texel steps a pixel along a row, 32.32 fixed point
 };
 
 // The bilinear mix of four texels with 8-bit fractions a (across) and b
@@ -181,6 +186,57 @@ inline QRgb Bilinear(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, st
     const std::uint32_t og = (vg + 0x7FFFu + ((vg >> 16) & 1u)) >> 16;
     return 0xFF000000u | std::uint32_t((orb >> 16) & 0xFF0000u) | (og << 8) | std::uint32_t(orb & 0xFFu);
 }
+
+#if defined(__SSE2__)
+// The same mix with SSE2, one pixel's four channels at a time: across with
+// 16-bit multiply-adds (each sum below 65536), then down in single precision,
+// where every product and sum is a whole number below 2^24 and so exact; the
+// conversion back rounds halves to even (the default rounding mode).
+struct BilinearWeights {
+    alignas(16) std::int16_t across[256][8];  // 256 - a, a
+    alignas(16) float down[256][2][4];        // (256 - b) / 65536, b / 65536
+    BilinearWeights()
+    {
+        for (int f = 0; f < 256; ++f) {
+            for (int k = 0; k < 4; ++k) {
+                across[f][2 * k] = std::int16_t(256 - f);
+                across[f][2 * k + 1] = std::int16_t(f);
+                down[f][0][k] = float(256 - f) / 65536.0f;
+                down[f][1][k] = float(f) / 65536.0f;
+            }
+        }
+    }
+};
+
+const BilinearWeights& Weights()
+{
+    static const BilinearWeights weights;
+    return weights;
+}
+
+// One pixel's mix, its channels as 32-bit lanes.
+inline __m128i BilinearSse(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b,
+                           const BilinearWeights& w)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t00)), _mm_cvtsi32_si128(int(t10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t01)), _mm_cvtsi32_si128(int(t11))), zero);
+    const __m128i across = _mm_load_si128(reinterpret_cast<const __m128i*>(w.across[a]));
+    const __m128 h0 = _mm_cvtepi32_ps(_mm_madd_epi16(top, across));
+    const __m128 h1 = _mm_cvtepi32_ps(_mm_madd_epi16(bottom, across));
+    const __m128 s = _mm_add_ps(_mm_mul_ps(h0, _mm_load_ps(w.down[b][0])), _mm_mul_ps(h1, _mm_load_ps(w.down[b][1])));
+    return _mm_cvtps_epi32(s);
+}
+
+// Two mixes packed into two opaque pixels.
+inline __m128i PackTwo(__m128i first, __m128i second)
+{
+    const __m128i words = _mm_packs_epi32(first, second);
+    return _mm_or_si128(_mm_packus_epi16(words, words), _mm_set1_epi32(int(0xFF000000u)));
+}
+#endif
 
 inline QRgb Texel(const Shading& s, std::int64_t x, std::int64_t y)
 {
@@ -210,92 +266,242 @@ inline std::uint32_t ColourAt(const Plane& p, double x, double y)
     return c > 0 ? std::uint32_t(Nearest(std::min(c, 255.0))) : 0;
 }
 
-// A texture coordinate stepping along a span in texel units, wrapped into
-// 0 .. n: 32 bits of fraction, the period n << 32.
-struct Stepper {
-    std::uint64_t at = 0, step = 0, period = 0;
-    Stepper(double start, double perPixel, std::int64_t n) : period(std::uint64_t(n) << 32)
-    {
-        at = Fixed(start, n);
-        step = Fixed(perPixel, n);
-    }
-    // v wrapped into [0, n), in fixed point.
-    static std::uint64_t Fixed(double v, std::int64_t n)
-    {
-        const double dn = double(n);
-        if (!(v >= 0 && v < dn)) {
-            if (!(std::abs(v) < 1e15))
-                v = std::isfinite(v) ? std::fmod(v, dn) : 0;
-            v -= double(Floor(v / dn)) * dn;
-            if (!(v >= 0 && v < dn))
-                v = 0;
-        }
-        std::uint64_t f = std::uint64_t(v * 4294967296.0);
-        return f >= std::uint64_t(n) << 32 ? 0 : f;
-    }
-    std::uint32_t Whole() const { return std::uint32_t(at >> 32); }
-    std::uint32_t Fraction8() const { return std::uint32_t(at >> 24) & 0xFFu; }
-    void Next()
-    {
-        at += step;
-        if (at >= period)
-            at -= period;
-    }
-};
-
-// Fills pixels x0 .. x1 of `row` (at pixel row y).
-template <Fill F>
-void Span(QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
+// A texel coordinate v wrapped into [0, n), in 32.32 fixed point (below
+// n << 32, as v n-th parts below 1 scale exactly).
+std::uint64_t TexelFixedFar(double v, std::int64_t n)
 {
-    if constexpr (F == Fill::Flat) {
-        std::fill(row + x0, row + x1 + 1, s.flat);
-        return;
-    } else if constexpr (F == Fill::Smooth) {
-        for (std::int64_t x = x0; x <= x1; ++x)
-            row[x] = Pack(ColourAt(s.r, double(x), y), ColourAt(s.g, double(x), y), ColourAt(s.b, double(x), y));
-        return;
-    } else {
-        constexpr bool bilinear = F == Fill::Bilinear;
-        if (s.smooth) {
-            const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
-            for (std::int64_t x = x0; x <= x1; ++x) {
-                const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
-                const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
-                                    cb = ColourAt(s.b, double(x), y);
-                row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
+    const double dn = double(n);
+    if (!(std::abs(v) < 1e15))
+        v = std::isfinite(v) ? std::fmod(v, dn) : 0;
+    v -= double(Floor(v / dn)) * dn;
+    if (!(v >= 0 && v < dn))
+        v = 0;
+    return std::uint64_t(std::int64_t(v * 4294967296.0));
+}
+
+inline std::uint64_t TexelFixed(double v, std::int64_t n)
+{
+    // Within one period either side the quotient's floor is -1, 0 or 1:
+    // v - floor(v / n) n without the division, and without a branch.
+    // Anything else (or a sum that rounds onto n) takes the long way.
+    const double dn = double(n);
+    const double w = v - dn * (double(v >= dn) - double(v < 0));
+    if (!(w >= 0 && w < dn)) [[unlikely]]
+        return TexelFixedFar(v, n);
+    return std::uint64_t(std::int64_t(w * 4294967296.0));
+}
+
+inline QRgb Modulated(QRgb t, const Shading& s)
+{
+    return Pack(Modulate(Channel(t, 16), s.flatR), Modulate(Channel(t, 8), s.flatG), Modulate(Channel(t, 0), s.flatB));
+}
+
+// Pixels out[0 .. n-1] of a span of one colour, the texel position at
+// (au, av) and stepping by (stepU, stepV) a pixel, in 32.32 fixed point.
+// With both sides powers of two the positions run on unwrapped (a span's
+// steps stay below 2^60) and wrap by masks; else each step wraps. Level:
+// v does not change along a row, so neither do the texel rows.
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
+inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, const Shading& s)
+{
+    const QRgb* texels = s.texels;
+    const qsizetype stride = s.texelStride;
+    const std::uint64_t su = s.stepU, sv = Level ? 0 : s.stepV;
+    const std::uint64_t pu = std::uint64_t(s.tw) << 32, pv = std::uint64_t(s.th) << 32;
+    const std::uint32_t tw = std::uint32_t(s.tw), th = std::uint32_t(s.th);
+    const std::uint32_t mu = tw - 1, mv = th - 1;
+    const auto whole = [](std::uint64_t at, std::uint32_t mask) {
+        return PowerOfTwo ? std::uint32_t(at >> 32) & mask : std::uint32_t(at >> 32);
+    };
+    const auto step = [](std::uint64_t& at, std::uint64_t by, std::uint64_t period) {
+        at += by;
+        if constexpr (!PowerOfTwo)
+            at -= at >= period ? period : 0;
+    };
+    const auto stepV = [&] {
+        if constexpr (!Level)
+            step(av, sv, pv);
+    };
+    if constexpr (IsBilinear) {
+        // The four texels about the position and its fractions.
+        const auto corners = [&](QRgb (&q)[4], std::uint32_t& a, std::uint32_t& b) {
+            const std::uint32_t ix = whole(au, mu), iy = whole(av, mv);
+            const std::uint32_t ix1 = PowerOfTwo ? (ix + 1) & mu : ix == mu ? 0 : ix + 1;
+            const QRgb* r0 = texels + qsizetype(iy) * stride;
+            const QRgb* r1 = PowerOfTwo ? texels + qsizetype((iy + 1) & mv) * stride : iy == mv ? texels : r0 + stride;
+            q[0] = r0[ix];
+            q[1] = r0[ix1];
+            q[2] = r1[ix];
+            q[3] = r1[ix1];
+            a = std::uint32_t(au >> 24) & 0xFFu;
+            b = std::uint32_t(av >> 24) & 0xFFu;
+            step(au, su, pu);
+            stepV();
+        };
+        QRgb q[4];
+        std::uint32_t a, b;
+#if defined(__SSE2__)
+        if constexpr (White) {
+            const BilinearWeights& w = Weights();
+            std::int64_t i = 0;
+            for (; i + 1 < n; i += 2) {
+                corners(q, a, b);
+                const __m128i first = BilinearSse(q[0], q[1], q[2], q[3], a, b, w);
+                corners(q, a, b);
+                const __m128i second = BilinearSse(q[0], q[1], q[2], q[3], a, b, w);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), PackTwo(first, second));
+            }
+            if (i < n) {
+                corners(q, a, b);
+                const __m128i last = BilinearSse(q[0], q[1], q[2], q[3], a, b, w);
+                out[i] = QRgb(_mm_cvtsi128_si32(PackTwo(last, last)));
             }
             return;
         }
-        // One colour: the texel coordinates step along the span.
-        const double half = bilinear ? 0.5 : 0.0;
-        const double tw = double(s.tw), th = double(s.th);
-        Stepper u(s.u.At(double(x0), y) * tw - half, s.u.dx * tw, s.tw);
-        Stepper v(s.v.At(double(x0), y) * th - half, s.v.dx * th, s.th);
-        const std::uint32_t tw1 = std::uint32_t(s.tw - 1), th1 = std::uint32_t(s.th - 1);
-        const auto run = [&](auto white) {
-            for (std::int64_t x = x0; x <= x1; ++x, u.Next(), v.Next()) {
-                const std::uint32_t ix = u.Whole(), iy = v.Whole();
-                QRgb t;
-                if constexpr (bilinear) {
-                    const std::uint32_t ix1 = ix == tw1 ? 0 : ix + 1, iy1 = iy == th1 ? 0 : iy + 1;
-                    const QRgb* r0 = s.texels + qsizetype(iy) * s.texelStride;
-                    const QRgb* r1 = s.texels + qsizetype(iy1) * s.texelStride;
-                    t = Bilinear(r0[ix], r0[ix1], r1[ix], r1[ix1], u.Fraction8(), v.Fraction8());
-                } else {
-                    t = s.texels[qsizetype(iy) * s.texelStride + ix] | 0xFF000000u;
-                }
-                if constexpr (decltype(white)::value)
-                    row[x] = t;
-                else
-                    row[x] = Pack(Modulate(Channel(t, 16), s.flatR), Modulate(Channel(t, 8), s.flatG),
-                                  Modulate(Channel(t, 0), s.flatB));
-            }
-        };
-        if (s.flatR == 255 && s.flatG == 255 && s.flatB == 255)
-            run(std::true_type{});
-        else
-            run(std::false_type{});
+#endif
+        for (std::int64_t i = 0; i < n; ++i) {
+            corners(q, a, b);
+            const QRgb t = Bilinear(q[0], q[1], q[2], q[3], a, b);
+            out[i] = White ? t : Modulated(t, s);
+        }
+    } else {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const QRgb t = texels[qsizetype(whole(av, mv)) * stride + whole(au, mu)] | 0xFF000000u;
+            out[i] = White ? t : Modulated(t, s);
+            step(au, su, pu);
+            stepV();
+        }
     }
+}
+
+// Fills pixels x0 .. x1 of `row` (at pixel row y) untextured, or textured
+// with colours that differ.
+void PlainSpan(Fill fill, QRgb* row, std::int64_t x0, std::int64_t x1, double y, const Shading& s)
+{
+    switch (fill) {
+    case Fill::Flat:
+        std::fill(row + x0, row + x1 + 1, s.flat);
+        return;
+    case Fill::Smooth:
+        for (std::int64_t x = x0; x <= x1; ++x)
+            row[x] = Pack(ColourAt(s.r, double(x), y), ColourAt(s.g, double(x), y), ColourAt(s.b, double(x), y));
+        return;
+    case Fill::Nearest:
+    case Fill::Bilinear:
+        break;
+    }
+    const bool bilinear = fill == Fill::Bilinear;
+    const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
+        const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
+                            cb = ColourAt(s.b, double(x), y);
+        row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
+    }
+}
+
+// An edge's bound on the covered pixels of each row, stepped from row to
+// row without division: floor(P / d) with P = E(0, y) - bias, d = |k|.
+struct EdgeWalk {
+    int side = 0;  // 1: the first pixel in is -q; -1: the last pixel in is q; 0: level, rows in while P >= 0
+    std::int64_t q = 0, r = 0, d = 1;
+    std::int64_t dq = 0, dr = 0;  // the step of P a row, as dq d + dr
+    std::int64_t p = 0, dp = 0;   // level edges: P and its step
+    void Next()
+    {
+        if (side == 0) {
+            p += dp;
+            return;
+        }
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+};
+
+// A triangle's rows in the buffer, with the walks of its edges.
+struct Rows {
+    EdgeWalk edges[3];
+    std::int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
+    uchar* bits = nullptr;
+    qsizetype bpl = 0;
+};
+
+// The covered pixels lo .. hi of the next row (empty: lo > hi).
+inline void NextRow(Rows& rows, std::int64_t& lo, std::int64_t& hi)
+{
+    lo = rows.minX;
+    hi = rows.maxX;
+    for (EdgeWalk& e : rows.edges) {
+        if (e.side > 0)
+            lo = std::max(lo, -e.q);
+        else if (e.side < 0)
+            hi = std::min(hi, e.q);
+        else if (e.p < 0)
+            hi = lo - 1;
+        e.Next();
+    }
+}
+
+// span(row, lo, hi, y) for each row's covered pixels lo .. hi.
+template <class SpanFunction>
+void EachSpan(Rows& rows, SpanFunction&& span)
+{
+    for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
+        std::int64_t lo, hi;
+        NextRow(rows, lo, hi);
+        if (lo <= hi)
+            span(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl), lo, hi, double(y));
+    }
+}
+
+// A textured triangle of one colour: along each span the texel position
+// steps from the span's first pixel. Each row's start is worked out before
+// the row above is filled, so that it overlaps that fill.
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
+[[gnu::noinline]] void TexturedRows(Rows& rows, const Shading& s)
+{
+    const double half = IsBilinear ? 0.5 : 0.0;
+    const double tw = double(s.tw), th = double(s.th);
+    struct Start {
+        std::int64_t lo = 0, hi = -1;
+        std::uint64_t au = 0, av = 0;
+    };
+    const auto start = [&](std::int64_t y) {
+        Start r;
+        NextRow(rows, r.lo, r.hi);
+        if (r.lo <= r.hi) {
+            r.au = TexelFixed(s.u.At(double(r.lo), double(y)) * tw - half, s.tw);
+            r.av = TexelFixed(s.v.At(double(r.lo), double(y)) * th - half, s.th);
+        }
+        return r;
+    };
+    Start current = start(rows.minY);
+    for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
+        const Start next = y < rows.maxY ? start(y + 1) : Start{};
+        if (current.lo <= current.hi)
+            TexturedRun<PowerOfTwo, White, IsBilinear, Level>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
+                                                      current.hi - current.lo + 1, current.au, current.av, s);
+        current = next;
+    }
+}
+
+template <bool IsBilinear>
+void TexturedRows(Rows& rows, const Shading& s)
+{
+    // Textures laid square to the buffer keep v along a row.
+    const bool level = s.stepV == 0;
+    if (s.powerOfTwo && s.white)
+        level ? TexturedRows<true, true, IsBilinear, true>(rows, s) : TexturedRows<true, true, IsBilinear, false>(rows, s);
+    else if (s.powerOfTwo)
+        TexturedRows<true, false, IsBilinear, false>(rows, s);
+    else if (s.white)
+        level ? TexturedRows<false, true, IsBilinear, true>(rows, s) : TexturedRows<false, true, IsBilinear, false>(rows, s);
+    else
+        TexturedRows<false, false, IsBilinear, false>(rows, s);
 }
 
 }  // namespace
@@ -322,21 +528,34 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     if (minX > maxX || minY > maxY)
         return;
 
-    // Edge i runs from vertex i to vertex i + 1; inside is E > 0, and a top
-    // or left edge also holds its points (E >= 0).
-    struct Edge {
-        std::int64_t ax, ay, dx, dy, bias;
-    } edges[3];
+    // Edge i runs from vertex i to vertex i + 1: E(x, y) = dx (256 y - ay)
+    // - dy (256 x - ax) in subpixels. Inside is E > 0; a top or left edge
+    // also holds its points (E >= 0).
+    Rows rows;
+    rows.minX = minX;
+    rows.maxX = maxX;
+    rows.minY = minY;
+    rows.maxY = maxY;
+    rows.bits = m_buffer.bits();
+    rows.bpl = m_buffer.bytesPerLine();
     for (int i = 0; i < 3; ++i) {
         const Fixed& s = p[i];
         const Fixed& e = p[(i + 1) % 3];
-        Edge& ed = edges[i];
-        ed.ax = s.x;
-        ed.ay = s.y;
-        ed.dx = e.x - s.x;
-        ed.dy = e.y - s.y;
-        const bool topLeft = (ed.dy == 0 && ed.dx > 0) || ed.dy < 0;
-        ed.bias = topLeft ? 0 : 1;
+        const std::int64_t dx = e.x - s.x, dy = e.y - s.y;
+        const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+        const std::int64_t P = dx * (minY * kSub - s.y) + dy * s.x - (topLeft ? 0 : 1);
+        EdgeWalk& w = rows.edges[i];
+        if (dy == 0) {
+            w.p = P;
+            w.dp = dx * kSub;
+            continue;
+        }
+        w.side = dy < 0 ? 1 : -1;
+        w.d = std::abs(dy) * kSub;
+        w.q = FloorDiv(P, w.d);
+        w.r = P - w.q * w.d;
+        w.dq = FloorDiv(dx, std::abs(dy));  // dx kSub over |dy| kSub
+        w.dr = (dx - w.dq * std::abs(dy)) * kSub;
     }
 
     // Attribute planes from the snapped positions, in pixels.
@@ -360,6 +579,7 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     s.flatG = Channel(d0, 8);
     s.flatB = Channel(d0, 0);
     s.flat = Pack(s.flatR, s.flatG, s.flatB);
+    s.white = !s.smooth && (d0 & 0x00FFFFFFu) == 0x00FFFFFFu;
     if (s.smooth) {
         const auto chan = [&](int shift) {
             return plane(Channel(d0, shift), Channel(d1, shift), Channel(d2, shift));
@@ -369,67 +589,27 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         s.b = chan(0);
     }
     Fill fill = s.smooth ? Fill::Smooth : Fill::Flat;
-    if (m_texture) {
-        s.texture = m_texture.get();
-        s.texels = reinterpret_cast<const QRgb*>(m_texture->constBits());
-        s.texelStride = m_texture->bytesPerLine() / qsizetype(sizeof(QRgb));
-        s.tw = m_texture->width();
-        s.th = m_texture->height();
-        s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
-        s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
-        fill = m_filter >= 2 && m_filter <= 5 ? Fill::Bilinear : Fill::Nearest;
+    if (!m_texture) {
+        EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });
+        return;
     }
-
-    // Per edge: E(x) = cRow + k x along a row, x in pixels; the bound of
-    // the pixels with E >= bias estimated in floating point, then made exact.
-    double inverse[3];
-    for (int i = 0; i < 3; ++i)
-        inverse[i] = edges[i].dy != 0 ? 1.0 / double(-edges[i].dy * kSub) : 0;
-    uchar* bits = m_buffer.bits();
-    const qsizetype bpl = m_buffer.bytesPerLine();
-    for (std::int64_t y = minY; y <= maxY; ++y) {
-        const std::int64_t py = y * kSub;
-        std::int64_t lo = minX, hi = maxX;
-        for (int i = 0; i < 3 && lo <= hi; ++i) {
-            const Edge& e = edges[i];
-            const std::int64_t cRow = e.dx * (py - e.ay) + e.dy * e.ax;
-            const std::int64_t k = -e.dy * kSub;
-            const auto inside = [&](std::int64_t x) { return cRow + k * x >= e.bias; };
-            if (k == 0) {
-                if (cRow < e.bias)
-                    hi = lo - 1;
-                continue;
-            }
-            const double guess = double(e.bias - cRow) * inverse[i];
-            std::int64_t x = guess < double(minX - 1) ? minX - 1 : guess > double(maxX + 1) ? maxX + 1
-                                                                                             : -Floor(-guess);
-            if (k > 0) {
-                // The first x inside.
-                while (x <= maxX && !inside(x))
-                    ++x;
-                while (x > minX && inside(x - 1))
-                    --x;
-                lo = std::max(lo, x);
-            } else {
-                // The last x inside.
-                while (x >= minX && !inside(x))
-                    --x;
-                while (x < maxX && inside(x + 1))
-                    ++x;
-                hi = std::min(hi, x);
-            }
-        }
-        if (lo > hi)
-            continue;
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
-        const double fy = double(y);
-        switch (fill) {
-        case Fill::Flat: Span<Fill::Flat>(row, lo, hi, fy, s); break;
-        case Fill::Smooth: Span<Fill::Smooth>(row, lo, hi, fy, s); break;
-        case Fill::Nearest: Span<Fill::Nearest>(row, lo, hi, fy, s); break;
-        case Fill::Bilinear: Span<Fill::Bilinear>(row, lo, hi, fy, s); break;
-        }
-    }
+    s.texels = reinterpret_cast<const QRgb*>(m_texture->constBits());
+    s.texelStride = m_texture->bytesPerLine() / qsizetype(sizeof(QRgb));
+    s.tw = m_texture->width();
+    s.th = m_texture->height();
+    s.powerOfTwo = (s.tw & (s.tw - 1)) == 0 && (s.th & (s.th - 1)) == 0;
+    s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
+    s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
+    s.stepU = TexelFixed(s.u.dx * double(s.tw), s.tw);
+    s.stepV = TexelFixed(s.v.dx * double(s.th), s.th);
+    const bool bilinear = m_filter >= 2 && m_filter <= 5;
+    fill = bilinear ? Fill::Bilinear : Fill::Nearest;
+    if (s.smooth)
+        EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });
+    else if (bilinear)
+        TexturedRows<true>(rows, s);
+    else
+        TexturedRows<false>(rows, s);
 }
 
 // ---- Lines ----------------------------------------------------------------------
