@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -167,6 +166,22 @@ struct Shading {
     std::int64_t tw = 0, th = 0;
 };
 
+// The bilinear mix of four texels with 8-bit fractions a (across) and b
+// (down), each channel rounded to nearest, halves to even. Red and blue go
+// together in two 32-bit lanes.
+inline QRgb Bilinear(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b)
+{
+    const std::uint32_t ia = 256 - a, ib = 256 - b;
+    const std::uint32_t w00 = ia * ib, w10 = a * ib, w01 = ia * b, w11 = a * b;  // sum 65536
+    const auto rb = [](QRgb t) { return (std::uint64_t(t & 0xFF0000u) << 16) | (t & 0xFFu); };
+    const auto g = [](QRgb t) { return (t >> 8) & 0xFFu; };
+    const std::uint64_t vrb = rb(t00) * w00 + rb(t10) * w10 + rb(t01) * w01 + rb(t11) * w11;
+    const std::uint32_t vg = g(t00) * w00 + g(t10) * w10 + g(t01) * w01 + g(t11) * w11;
+    const std::uint64_t orb = (vrb + 0x00007FFF00007FFFull + ((vrb >> 16) & 0x0000000100000001ull)) >> 16;
+    const std::uint32_t og = (vg + 0x7FFFu + ((vg >> 16) & 1u)) >> 16;
+    return 0xFF000000u | std::uint32_t((orb >> 16) & 0xFF0000u) | (og << 8) | std::uint32_t(orb & 0xFFu);
+}
+
 inline QRgb Texel(const Shading& s, std::int64_t x, std::int64_t y)
 {
     return s.texels[y * s.texelStride + x];
@@ -185,15 +200,8 @@ inline QRgb Sample(const Shading& s, double u, double v, bool bilinear)
     const double a = fx - double(x0), b = fy - double(y0);
     const std::int64_t ix0 = Wrap(double(x0), s.tw), iy0 = Wrap(double(y0), s.th);
     const std::int64_t ix1 = ix0 + 1 == s.tw ? 0 : ix0 + 1, iy1 = iy0 + 1 == s.th ? 0 : iy0 + 1;
-    const QRgb t00 = Texel(s, ix0, iy0), t10 = Texel(s, ix1, iy0);
-    const QRgb t01 = Texel(s, ix0, iy1), t11 = Texel(s, ix1, iy1);
-    const double w00 = (1 - a) * (1 - b), w10 = a * (1 - b), w01 = (1 - a) * b, w11 = a * b;
-    const auto mix = [&](int shift) {
-        const double c = w00 * Channel(t00, shift) + w10 * Channel(t10, shift) + w01 * Channel(t01, shift) +
-                         w11 * Channel(t11, shift);
-        return std::uint32_t(std::clamp(Nearest(c), 0.0, 255.0));
-    };
-    return Pack(mix(16), mix(8), mix(0));
+    return Bilinear(Texel(s, ix0, iy0), Texel(s, ix1, iy0), Texel(s, ix0, iy1), Texel(s, ix1, iy1),
+                    std::uint32_t(a * 256), std::uint32_t(b * 256));
 }
 
 inline std::uint32_t ColourAt(const Plane& p, double x, double y)
@@ -234,22 +242,6 @@ struct Stepper {
             at -= period;
     }
 };
-
-// The bilinear mix of four texels with 8-bit fractions a (across) and b
-// (down), each channel rounded to nearest, halves to even. Red and blue go
-// together in two 32-bit lanes.
-inline QRgb Bilinear(QRgb t00, QRgb t10, QRgb t01, QRgb t11, std::uint32_t a, std::uint32_t b)
-{
-    const std::uint32_t ia = 256 - a, ib = 256 - b;
-    const std::uint32_t w00 = ia * ib, w10 = a * ib, w01 = ia * b, w11 = a * b;  // sum 65536
-    const auto rb = [](QRgb t) { return (std::uint64_t(t & 0xFF0000u) << 16) | (t & 0xFFu); };
-    const auto g = [](QRgb t) { return (t >> 8) & 0xFFu; };
-    const std::uint64_t vrb = rb(t00) * w00 + rb(t10) * w10 + rb(t01) * w01 + rb(t11) * w11;
-    const std::uint32_t vg = g(t00) * w00 + g(t10) * w10 + g(t01) * w01 + g(t11) * w11;
-    const std::uint64_t orb = (vrb + 0x00007FFF00007FFFull + ((vrb >> 16) & 0x0000000100000001ull)) >> 16;
-    const std::uint32_t og = (vg + 0x7FFFu + ((vg >> 16) & 1u)) >> 16;
-    return 0xFF000000u | std::uint32_t((orb >> 16) & 0xFF0000u) | (og << 8) | std::uint32_t(orb & 0xFFu);
-}
 
 // Fills pixels x0 .. x1 of `row` (at pixel row y).
 template <Fill F>

@@ -103,7 +103,6 @@ public:
     void Present() const;
 
 private:
-    struct Texel;
     void Triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c);
     void Line(const RenderVertex& a, const RenderVertex& b);
 

@@ -20,6 +20,9 @@ public:
     void DrawRuler(frmPattern&) override {}
     void DrawGuides(frmPattern&) override {}
     void DrawOrigin(frmPattern&) override {}
+    void DrawMeshTiles(frmPattern&) override {}
+    void DrawMeshPoints(frmPattern&, bool, bool) override {}
+    void DrawMeshGizmo(frmPattern&, bool) override {}
 };
 
 class CommandTest : public DocWinTest {

@@ -22,7 +22,9 @@ TEST(DrawArea, PointsOnTheBordersAreInsideAndNothingIsInAnInvertedArea)
                           Case{a, 50, nan, false}, Case{{nan, 20, 110, 220}, 50, 100, false},
                           Case{{110, 20, 10, 220}, 50, 100, false}, Case{{110, 20, 10, 220}, 10, 100, false},
                           Case{{10, 220, 110, 20}, 50, 100, false}, Case{{}, 0, 0, true},
-                          Case{{}, 0.001, 0, false}, Case{{}, 0, -0.001, false}}) {
+                          Case{{}, 0.001, 0, false}, Case{{}, 0, -0.001, false},
+                          // 50.25 at zoom 2
+                          Case{{0, 0, 100.5, 100}, 50.25 * 2, 10, true}, Case{{0, 0, 100, 100}, 50.25 * 2, 10, false}}) {
         clsMesh d;
         d.DrawSetArea(c.area.X1, c.area.Y1, c.area.X2, c.area.Y2);
         EXPECT_EQ(d.IsInDrawArea(c.x, c.y), c.inside)

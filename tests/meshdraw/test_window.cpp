@@ -8,6 +8,7 @@
 #include "view/frmNavigator.h"
 #include "view/modNavigator.h"
 #include "model/modMath.h"
+#include "render/clsDirectX.h"
 
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -158,6 +159,25 @@ TEST_F(MeshWindow, ARadialMeshFromTheMeshWindowShowsAndItsDeleteButtonClearsIt)
     QTest::mouseClick(win->cmdDeleteMesh, Qt::LeftButton);
     EXPECT_EQ(doc->MeshCount, 0);
     shows(false, false, false);
+}
+
+TEST_F(MeshWindow, ARenderWindowShowsTheElementGizmoAtTheEnginesZoomAndShift)
+{
+    const auto doc = W->GetMeshEngine();
+    doc->CopyElements(CowList<Element>{Element{}, MakeElement(2, 2, 99, 99)});
+    doc->ElementCount = 1;
+    auto engine = std::make_shared<clsDirectX>();
+    engine->RenderZoom = 0.5;
+    engine->OffsetX = 40;
+    engine->OffsetY = 20;
+    W->SetOutputMode(OutputMode::Render);
+    W->setRenderEngine(engine);
+    W->RefreshWindow(true);
+    // The first tile's corner 1 at (100, 100): (140, 120) x 0.5.
+    const std::int32_t gizmo = modSettings::ColorMeshGizmo;
+    EXPECT_TRUE(Near(70 + 25, 60, gizmo));  // x along the top edge
+    EXPECT_TRUE(Near(70, 60 + 25, gizmo));  // y along the left edge
+    EXPECT_FALSE(Near(100 + 25, 100, gizmo));
 }
 
 TEST_F(MeshWindow, TheNavigatorThumbnailShowsTheMeshLines)
