@@ -138,6 +138,8 @@ protected:
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
+    // A click on the box's indicator.
+    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
     static void Choose(QComboBox* box, const QString& text)
     {
         box->setFocus();
@@ -154,8 +156,8 @@ protected:
         Choose(form->cboRenderViewPortSize, QStringLiteral("320x240"));
         Type(form->txtBorder, QStringLiteral("10"));
         Choose(form->cboBorderDimension, QStringLiteral("Pixels"));
-        QTest::mouseClick(form->chkRenderJoints, Qt::LeftButton);
-        QTest::mouseClick(form->chkRenderSliceInfo, Qt::LeftButton);
+        Click(form->chkRenderJoints);
+        Click(form->chkRenderSliceInfo);
         form->txtOutputFileName->setText(name);
         JointSizePixels(4);
         return form;
