@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Screen.h"
-#include "shell/ImageLists.h"
 #include "shell/ToolModes.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
@@ -18,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,7 +99,7 @@ frmMesh::frmMesh(QWidget* parent) : QWidget(parent)
     };
     const auto iconButton = [&](const char* name, const QString& role) {
         QPushButton* b = button(name, QString());
-        b->setIcon(ImageLists::Toolbar().Icon(QStringLiteral("RecycleBin")));
+        b->setIcon(QIcon(QStringLiteral(":/shell/icons/RecycleBin.svg")));
         b->setAccessibleName(role);
         return b;
     };

@@ -3,6 +3,7 @@
 #include "MeshBuild.h"
 
 #include <cmath>
+#include <vector>
 
 std::int64_t clsMesh::LinearMeshPointCount(std::int32_t SubDivisions, bool Selection) const
 {
@@ -18,27 +19,34 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
     const std::int64_t length = meshbuild::RowLength(s);
     const double xs = Symmetry.X;
     const std::int32_t count = recs::Bound(Segments, SegmentCount);
+    // The segments taken, before the selection goes; the last mesh made ends
+    // up selected alone: its points are made selected.
+    std::vector<std::int32_t> taken;
     for (std::int32_t i = 1; i <= count; ++i) {
-        if (Selection && !SegmentSelected(i))
-            continue;
+        if (!Selection || SegmentSelected(i))
+            taken.push_back(i);
+    }
+    const std::int32_t lastTaken = taken.empty() ? 0 : taken.back();
+    DeselectAllObjects();
+    for (const std::int32_t i : taken) {
         const Segment& outline = Segments.at(i);
         const std::int32_t points = recs::Bound(outline.Points, outline.PointCount);
         Mesh mesh;
         mesh.Segments.reserve(qsizetype(points) + 1);
         for (std::int32_t j = 1; j <= points; ++j) {
             const Vertex& p = outline.Points.at(j);
-            Segment row = meshbuild::Row(modSettings::ColorMesh, length);
+            meshbuild::RowWriter row(mesh, modSettings::ColorMesh, length);
             // One point needs no step.
             const double d = s > 0 ? std::abs(p.X - xs) / double(s) : 0.0;
-            double x = p.X;
+            Vertex v = meshbuild::Point(p.X, p.Y, 5.0);
+            v.Selected = i == lastTaken;
             for (std::int64_t k = 0; k < length; ++k) {
-                meshbuild::Add(row, meshbuild::Point(x, p.Y, 5.0));
-                x += d;
+                row.Add(v);
+                v.X += d;
             }
-            recs::Append(mesh.Segments, mesh.SegmentCount, row);
         }
         recs::Append(Meshes, MeshCount, mesh);
     }
-    DeselectAllObjects();
-    SelectMesh(MeshCount);
+    if (lastTaken == 0)
+        SelectMesh(MeshCount);
 }

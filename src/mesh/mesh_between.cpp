@@ -76,7 +76,7 @@ std::int64_t clsMesh::MeshToolPointCount(std::int32_t SubDivisions, bool Selecti
     }
     if (n < 2 || SubDivisions < 0 || rows <= 0)
         return 0;
-    return rows * ((n - 1) * SubDivisions + 1);
+    return meshbuild::Times(rows, meshbuild::Plus(meshbuild::Times(n - 1, SubDivisions), 1));
 }
 
 void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection)
@@ -95,7 +95,7 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
     Mesh mesh;
     mesh.Segments.reserve(qsizetype(rows) + 1);
     for (std::int32_t g = 1; g <= rows; ++g) {
-        Segment row = meshbuild::Row(modSettings::ColorMesh, perRow);
+        meshbuild::RowWriter row(mesh, modSettings::ColorMesh, perRow);
         for (std::int32_t i = 0; i + 1 < n; ++i) {
             const bool lastStretch = i + 2 == n;
             const std::int32_t k = lastStretch ? d : d - 1;
@@ -121,21 +121,18 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
                         x += dx;
                         y += dy;
                     }
-                    meshbuild::Add(row, meshbuild::Point(x, y, 5.0));
+                    row.Add(meshbuild::Point(x, y, 5.0));
                 }
             } else {
                 // A missing end point keeps the stretch on its start; a
                 // missing start on the last point placed (the row's first
                 // point when none is placed yet).
-                const Vertex at = g <= Points(si) ? si.Points.at(g)
-                                : row.PointCount > 0 ? row.Points.at(row.PointCount)
-                                                     : s.at(0).Points.at(g);
+                const Vertex at = g <= Points(si) ? si.Points.at(g) : row.Written() ? row.Last() : s.at(0).Points.at(g);
                 for (std::int32_t j = 0; j <= k; ++j)
-                    meshbuild::Add(row, meshbuild::Point(at.X, at.Y, 5.0));
+                    row.Add(meshbuild::Point(at.X, at.Y, 5.0));
             }
             progress.Step();
         }
-        recs::Append(mesh.Segments, mesh.SegmentCount, row);
     }
 
     DeselectAllObjects();

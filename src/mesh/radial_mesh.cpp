@@ -15,7 +15,7 @@ std::int64_t clsMesh::RadialMeshPointCount(std::int32_t SubDivisions, bool Selec
         if (Selection && !SegmentSelected(i))
             continue;
         const Segment& s = Segments.at(i);
-        total += perRow * recs::Bound(s.Points, s.PointCount);
+        total = meshbuild::Plus(total, meshbuild::Times(perRow, recs::Bound(s.Points, s.PointCount)));
     }
     return total;
 }
@@ -66,11 +66,11 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
         }
         const double yc = m * xs + c;
         const double r = modMath::GetDistance(p.X, p.Y, xs, yc);
-        Segment row = meshbuild::Row(0, length);
+        meshbuild::RowWriter row(mesh, 0, length);
         if (!line || !(r > 0) || !std::isfinite(r) || !std::isfinite(yc)) {
             // No circle: a row of copies of the outline point.
             for (std::int64_t k = 0; k < length; ++k)
-                meshbuild::Add(row, meshbuild::Point(p.X, p.Y, 3.0));
+                row.Add(meshbuild::Point(p.X, p.Y, 3.0));
         } else {
             const double theta = std::asin(std::clamp((xs - p.X) / r, -1.0, 1.0));
             // The side of the centre the outline point lies on, so that the
@@ -89,9 +89,8 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
             // From the outline point (j = Steps) over the axis to its mirror image.
             for (std::int64_t j = Steps; j >= -std::int64_t(Steps); --j) {
                 const double a = Steps == 0 ? 0.0 : theta / Steps * double(j);
-                meshbuild::Add(row, meshbuild::Point(xs - r * std::sin(a), yc + sigma * r * std::cos(a), 3.0));
+                row.Add(meshbuild::Point(xs - r * std::sin(a), yc + sigma * r * std::cos(a), 3.0));
             }
         }
-        recs::Append(mesh.Segments, mesh.SegmentCount, row);
     }
 }

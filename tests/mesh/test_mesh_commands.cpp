@@ -145,6 +145,13 @@ TEST_F(MeshCommands, SubdivisionTexts)
     Win->txtSubdivisionX->setText("2");
     QTest::mouseClick(Win->chkMeshSelectedOnly, Qt::LeftButton);
     ASSERT_TRUE(Win->chkMeshSelectedOnly->isChecked());
+    // Nothing selected: the step all the same, no mesh.
+    for (QPushButton* b : {Win->cmdCreateMesh, Win->cmdLinearMesh, Win->cmdCreateMeshFromSegments}) {
+        const int steps = int(Steps().size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(int(Steps().size()), steps + 1);
+        EXPECT_EQ(Doc()->MeshCount, 0);
+    }
     SelectPoint(*Doc(), 2);
     QTest::mouseClick(Win->cmdLinearMesh, Qt::LeftButton);
     ASSERT_EQ(Doc()->MeshCount, 1);
@@ -186,22 +193,23 @@ TEST_F(MeshCommands, MeshFromSegmentsKeepsTheWindowBusy)
         platform::SetMonotonicSource([&] { return now += clockRuns ? 60 : 0; });
         bool ran = false;
         bool busy = false;
+        bool traced = false;
         QTimer::singleShot(0, W, [&] {
             ran = true;
             busy = W->IsBusy();
+            // The first row's stretch, unzoomed, before the redraw.
+            traced = canvas.Point(50, 30) == canvas.ForeColor;
         });
         QTest::mouseClick(Win->cmdCreateMeshFromSegments, Qt::LeftButton);
         EXPECT_EQ(ran, clockRuns);
         EXPECT_EQ(busy, clockRuns);
+        EXPECT_EQ(traced, clockRuns);
         EXPECT_FALSE(W->IsBusy());
         EXPECT_EQ(Steps().last(), "Create Mesh From Segments/Mesh");
         QCoreApplication::processEvents();
         EXPECT_TRUE(ran);
     }
     EXPECT_EQ(Doc()->MeshCount, 2);
-    // The trace of the first row, unzoomed; the test's redraw clears nothing.
-    EXPECT_EQ(canvas.Point(50, 30), canvas.ForeColor);
-    EXPECT_EQ(canvas.Point(50, 60), canvas.ForeColor);
 }
 
 // The element, joint and cross-section buttons reach their commands.

@@ -288,3 +288,17 @@ TEST_F(MeshWindow, EscAndCloseBoxHideCtrlMShowsAgainAtThePointer)
     EXPECT_EQ(Win->txtSubdivisionX->text(), "7");
     EXPECT_EQ(qobject_cast<frmMesh*>(modView::GetToolWindow(modView::ToolWindow::MeshOptions)), Win);
 }
+
+TEST_F(MeshWindow, ToolbarMeshButtonTogglesTheWindow)
+{
+    QAction* button = Frame->ToolbarButton(QStringLiteral("Mesh"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->toolTip(), "Show/Hide Mesh Options (Ctrl + M)");
+    ASSERT_TRUE(Win->isVisible());
+    button->trigger();
+    EXPECT_FALSE(Win->isVisible());
+    EXPECT_FALSE(modView::MeshOptionsWindowVisible);
+    button->trigger();
+    EXPECT_TRUE(Win->isVisible());
+    EXPECT_TRUE(modGlobal::FindMenuItem(W, "mnuViewMeshOptions")->isChecked());
+}
