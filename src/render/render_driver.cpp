@@ -224,27 +224,21 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
                 engine->Render(o.ShowMesh, o.ShowComplexMesh, o.BackGroundColor,
                                o.RenderJointsLeftRight || o.RenderJointsTopBottom, o.RenderRadialJointDelimiter,
                                o.RenderTangentialJointDelimiter, o.BlendJoints);
-#if __has_include("render/BmpBandWriter.h")
                 if (production)
                     engine->BuildByteBuffer(*target, std::abs(offsetX * zoom), std::abs(offsetY * zoom), 0, 0,
                                             viewport.width(), viewport.height());
-#endif
             }
-#if __has_include("render/BmpBandWriter.h")
             if (production && result == RenderResult::Completed &&
                 !engine->RenderToFile(ty == ny - 1, fileName, BitmapFileType, std::int32_t(nx), std::int32_t(ny),
                                       viewport.width(), viewport.height()))
                 result = RenderResult::Failed;
-#endif
         }
     }
 
     // Finishing steps, also after Cancel.
     windowBusy.reset();
     if (preview && window) {
-#if __has_include("render/BmpBandWriter.h")
         engine->BuildCurrentOutputPicture(*target);
-#endif
         window->setRenderEngine(engine);
         window->SetOutputMode(OutputMode::Render);
         window->SetChanged(true);

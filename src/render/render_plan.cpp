@@ -1,6 +1,7 @@
 // The rules of a render's plan: offered settings, tile counts, preview
 // sizes, slice file names, and the checks made before anything is made.
 #include "render/RenderOptions.h"
+#include "render/BmpBandWriter.h"
 
 #include "model/clsMesh.h"
 #include "model/modMath.h"
@@ -107,14 +108,13 @@ QString Refuse(const QString& why) { return RefusalPrefix + why; }
 // Bytes of a 24-bit BMP file of the picture; nothing when a BMP cannot hold it.
 std::optional<std::int64_t> BitmapBytes(double width, double height)
 {
-    constexpr double maxSide = 2147483647.0;
-    if (!(width >= 1 && height >= 1 && width <= maxSide && height <= maxSide))
+    const double most = double(bmp::kMaxSide);
+    if (!(width >= 1 && height >= 1 && width <= most && height <= most))
         return std::nullopt;
-    const std::int64_t w = std::int64_t(width), h = std::int64_t(height);
-    const std::int64_t row = (w * 24 + 31) / 32 * 4;
-    if (row > (std::int64_t(4294967295) - 54) / h)
+    const bmp::Layout layout = bmp::Layout::OfPicture(std::int64_t(width), std::int64_t(height));
+    if (!layout.Fits())
         return std::nullopt;
-    return 54 + row * h;
+    return layout.FileBytes();
 }
 
 bool SamePath(const QString& a, const QString& b)
