@@ -12,6 +12,8 @@ namespace {
 
 class Scene : public ::testing::Test {
 protected:
+    void SetUp() override { modProgress::StartProgress("Rendering", 1, 100, true); }
+    void TearDown() override { modProgress::EndProgress(); }
     // Assembles one tile of Doc with the options; the result of the loop.
     bool Assemble(std::int32_t slice = 1, double offsetX = 0, double offsetY = 0)
     {
@@ -231,10 +233,8 @@ TEST_F(Scene, CancelEndsTheLoopAfterTheElementInHand)
 {
     Element a = Regular(1, 1, 0, 0, 10, 10);
     SetLayout(*Doc, {a, a, a});
-    modProgress::StartProgress("Rendering", 1, 3, true);
     modProgress::CancelProgress();
     EXPECT_FALSE(Assemble());
     EXPECT_EQ(Engine->RenderElementCount, 1);
     EXPECT_EQ(Progress, 1);
-    modProgress::EndProgress();
 }
