@@ -265,3 +265,31 @@ TEST_F(EndToEnd, TheWindowIsBusyWhileItRendersAndQuitEndsItLikeCancel)
     EXPECT_TRUE(DocumentAsBefore());
     EXPECT_FALSE(W->IsBusy());
 }
+
+TEST_F(EndToEnd, AFailedDeviceStopsWithItsMessageAndLeavesNothing)
+{
+    for (const QString mode : {"Preview", "Production"}) {
+        SCOPED_TRACE(mode.toStdString());
+        frmRender* form = Production();
+        Choose(form->cboRenderMode, mode);
+        Choose(form->cboRenderer, "Software (3rd party plugin required)");
+        const int windows = int(Windows().size());
+        {
+            ScriptedMessages messages{{"Unable to create DirectX Device: "}};
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+        }
+        Flush();
+        EXPECT_EQ(Windows().size(), windows);
+        EXPECT_EQ(Active(), W);
+        EXPECT_FALSE(ViewportOpen());
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_TRUE(Steps().isEmpty());
+        EXPECT_FALSE(LogLines().contains("Rendering Task has been cancelled."));
+        modView::ToggleRenderingOptionsWindow();
+        form->PrepareWindow();
+        if (form->chkRenderJoints->isChecked())
+            Click(form->chkRenderJoints);
+        if (!form->chkRenderSliceInfo->isChecked())
+            Click(form->chkRenderSliceInfo);
+    }
+}
