@@ -4,6 +4,7 @@
 // folder. Both are timed until the data is on disk. Prints times, bytes,
 // throughputs, their ratio and the peak resident memory of each.
 #include "BenchApp.h"
+#include "BenchMemory.h"
 #include "model/clsMesh.h"
 #include "render/BmpBandWriter.h"
 #include "render/RenderOptions.h"
@@ -19,23 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Peak resident memory since the last reset, in MB.
-double PeakMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
-}
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 void SyncFile(const QString& path)
 {
