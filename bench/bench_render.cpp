@@ -17,6 +17,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -28,8 +29,17 @@ void SyncFile(const QString& path)
         ::fdatasync(f.handle());
 }
 
+// CPU seconds of this process so far, user and system.
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 struct Result {
     double Seconds = 0;
+    double Cpu = 0;
     double Peak = 0;
     qint64 Bytes = 0;
 };
@@ -85,10 +95,11 @@ Result RenderFile(frmPattern* w, const QString& path)
     ResetPeak();
     QElapsedTimer timer;
     timer.start();
+    const double cpu = CpuSeconds();
     if (w->GetMeshEngine()->Render(o) != RenderResult::Completed)
         std::printf("render did not complete\n");
     SyncFile(path);
-    return {timer.nsecsElapsed() / 1e9, PeakMB(), QFile(path).size()};
+    return {timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu, PeakMB(), QFile(path).size()};
 }
 
 Result WritePlainly(const QString& path, qint64 bytes)
@@ -96,6 +107,7 @@ Result WritePlainly(const QString& path, qint64 bytes)
     ResetPeak();
     QElapsedTimer timer;
     timer.start();
+    const double cpu = CpuSeconds();
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QByteArray band(qsizetype(std::min<qint64>(bytes, 16 << 20)), '\x40');
@@ -104,7 +116,7 @@ Result WritePlainly(const QString& path, qint64 bytes)
         file.flush();
         ::fdatasync(file.handle());
     }
-    return {timer.nsecsElapsed() / 1e9, PeakMB(), file.size()};
+    return {timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu, PeakMB(), file.size()};
 }
 
 void Compare(frmPattern* w, const QString& folder, const char* name, double width, double height, int across,
@@ -113,16 +125,24 @@ void Compare(frmPattern* w, const QString& folder, const char* name, double widt
     Layout(*w->GetMeshEngine(), width, height, across, down, texture);
     const QString renderPath = folder + QStringLiteral("/render.bmp");
     const QString plainPath = folder + QStringLiteral("/plain.bmp");
-    const Result r = RenderFile(w, renderPath);
-    QFile::remove(renderPath);
-    const Result p = WritePlainly(plainPath, r.Bytes);
-    QFile::remove(plainPath);
+    // Each twice, alternating; the faster of each pair counts.
+    Result r, p;
+    for (int run = 0; run < 2; ++run) {
+        const Result rr = RenderFile(w, renderPath);
+        QFile::remove(renderPath);
+        const Result pp = WritePlainly(plainPath, rr.Bytes);
+        QFile::remove(plainPath);
+        if (run == 0 || rr.Seconds < r.Seconds)
+            r = rr;
+        if (run == 0 || pp.Seconds < p.Seconds)
+            p = pp;
+    }
     std::printf("%s: layout %.0f x %.0f canvas pixels (%d elements), picture %lld bytes (%.1f MiB)\n", name, width,
                 height, across * down, static_cast<long long>(r.Bytes), r.Bytes / double(1 << 20));
-    std::printf("  render        %7.3f s  %7.1f MiB/s  peak %7.1f MB\n", r.Seconds, r.Bytes / double(1 << 20) / r.Seconds,
-                r.Peak);
-    std::printf("  plain write   %7.3f s  %7.1f MiB/s  peak %7.1f MB\n", p.Seconds, p.Bytes / double(1 << 20) / p.Seconds,
-                p.Peak);
+    std::printf("  render        %7.3f s (cpu %6.3f s)  %7.1f MiB/s  peak %7.1f MB\n", r.Seconds, r.Cpu,
+                r.Bytes / double(1 << 20) / r.Seconds, r.Peak);
+    std::printf("  plain write   %7.3f s (cpu %6.3f s)  %7.1f MiB/s  peak %7.1f MB\n", p.Seconds, p.Cpu,
+                p.Bytes / double(1 << 20) / p.Seconds, p.Peak);
     std::printf("  throughput ratio %.2f (target at least 0.50)\n", p.Seconds / r.Seconds);
 }
 

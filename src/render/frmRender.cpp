@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <cmath>
 
 frmRender::frmRender(QWidget* parent) : QWidget(parent)
@@ -67,7 +68,7 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
         return box;
     };
     const auto colour = [&](const char* name, const QString& caption, std::int32_t initial, double l, double t) {
-        label(caption, l, t, 1215);
+        label(caption, l, t, 1140);
         auto* box = new ColorBox(frame);
         box->setObjectName(QString::fromLatin1(name));
         box->setAccessibleName(caption);
@@ -116,14 +117,15 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
     txtOutputFileName->setAccessibleName(QStringLiteral("Output Filename"));
     layout.Place(txtOutputFileName, 120, 3120, 4335, 315);
     modGlobal::SelectAllOnFocus(txtOutputFileName);
-    cmdBrowseOutputFile = new QPushButton(QStringLiteral("..."), frame);
+    cmdBrowseOutputFile = new QToolButton(frame);
+    cmdBrowseOutputFile->setText(QStringLiteral("..."));
     cmdBrowseOutputFile->setObjectName(QStringLiteral("cmdBrowseOutputFile"));
     cmdBrowseOutputFile->setAccessibleName(QStringLiteral("Browse Output Filename"));
     QFont buttonBold = cmdBrowseOutputFile->font();
     buttonBold.setBold(true);
     cmdBrowseOutputFile->setFont(buttonBold);
     layout.Place(cmdBrowseOutputFile, 4515, 3120, 435, 315);
-    cmdOutputPreview = new QPushButton(frame);
+    cmdOutputPreview = new QToolButton(frame);
     cmdOutputPreview->setObjectName(QStringLiteral("cmdOutputPreview"));
     cmdOutputPreview->setIcon(frmMaterial::MaterialIcon("MaterialPreview"));
     cmdOutputPreview->setToolTip(QStringLiteral("Open Output File"));
@@ -144,7 +146,7 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
                            5295);
 
     // Row 10: materials and colours.
-    cmdAssingMaterialToSelection = new QPushButton(frame);
+    cmdAssingMaterialToSelection = new QToolButton(frame);
     cmdAssingMaterialToSelection->setObjectName(QStringLiteral("cmdAssingMaterialToSelection"));
     cmdAssingMaterialToSelection->setIcon(frmMaterial::MaterialIcon("MaterialAdd"));
     cmdAssingMaterialToSelection->setToolTip(QStringLiteral("Show Materials"));
@@ -175,19 +177,19 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
         hide();
         modView::ToggleRenderingOptionsWindow();
     });
-    connect(cmdBrowseOutputFile, &QPushButton::clicked, this, [this] {
+    connect(cmdBrowseOutputFile, &QToolButton::clicked, this, [this] {
         const QString chosen = platform::GetSaveFileName(this, QStringLiteral("Output Filename"),
                                                          QStringLiteral("Bitmap | *.bmp"), txtOutputFileName->text());
         if (!chosen.isEmpty())
             txtOutputFileName->setText(chosen);
     });
-    connect(cmdOutputPreview, &QPushButton::clicked, this, [this] {
+    connect(cmdOutputPreview, &QToolButton::clicked, this, [this] {
         // Only an existing local file is handed on; the text is never run.
         const QFileInfo file(txtOutputFileName->text());
         if (!txtOutputFileName->text().isEmpty() && file.isFile())
             modGlobal::ShellOpenFile(file.absoluteFilePath());
     });
-    connect(cmdAssingMaterialToSelection, &QPushButton::clicked, this, [] { modView::ToggleMaterialsWindow(); });
+    connect(cmdAssingMaterialToSelection, &QToolButton::clicked, this, [] { modView::ToggleMaterialsWindow(); });
     connect(chkRendeAllSlices, &QCheckBox::clicked, this, [this] { RenderAllSlicesClicked(); });
     PrepareWindow();
 }

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class frmRender : public QWidget {
     Q_OBJECT
@@ -43,8 +44,8 @@ public:
     QLabel* lblRenderSliceNumber = nullptr;
     QLineEdit* txtRenderSliceNumber = nullptr;
     QLineEdit* txtOutputFileName = nullptr;
-    QPushButton* cmdBrowseOutputFile = nullptr;
-    QPushButton* cmdOutputPreview = nullptr;
+    QToolButton* cmdBrowseOutputFile = nullptr;
+    QToolButton* cmdOutputPreview = nullptr;
     QCheckBox* chkShowMesh = nullptr;
     QCheckBox* chkShowComplexMesh = nullptr;
     QCheckBox* chkRenderJoints = nullptr;
@@ -52,7 +53,7 @@ public:
     QCheckBox* chkRenderRadialJointDelimiter = nullptr;
     QCheckBox* chkRenderTangentialJointDelimiter = nullptr;
     QCheckBox* chkBlendJoints = nullptr;
-    QPushButton* cmdAssingMaterialToSelection = nullptr;
+    QToolButton* cmdAssingMaterialToSelection = nullptr;
     ColorBox* picRenderBackgroundColor = nullptr;
     ColorBox* picMeshColor = nullptr;
     ColorBox* picJointColor = nullptr;
