@@ -380,12 +380,25 @@ public:
     void FlipMeshNormals();
     // Whether a segment carries assigned cross sections (both lists filled).
     bool CrossSectionExists() const;
-    void CrossSectionCreateElements(std::int32_t SubDivisions, bool Radial);
+    // Replaces the elements with those of the last outline with assigned
+    // cross sections: one slice per direction of its cross sections, after
+    // the meshes already there; for Target's element window. Everything ends
+    // deselected. False, after a warning and with nothing changed, when the
+    // build would pass a limit.
+    bool CrossSectionCreateElements(IPatternWindow* Target, std::int32_t SubDivisions, bool Radial);
+    // Empties both cross-section lists of every segment that has any
+    // (AllCrossSections) or that has a selected cross-section point.
     void RemoveCrossSections(bool AllCrossSections);
     // Gives every selected outline point a circle about the symmetry axis
     // through it; counts that make no circle change nothing.
     void BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDivisions);
+    // The point count of the segment's first cross section with points; 0
+    // for none or an index outside the list.
     std::int32_t CrossSectionGetPointCount(std::int32_t SegmentIndex) const;
+    // Copies the drawn segment, scaled to each point's distance from the
+    // axis, into the cross sections of the selected (or every) outline
+    // point; a shape of fewer than two points or without extent left of its
+    // centre changes nothing.
     void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
 
     // ---- Element building (src/elements) -----------------------------------------
