@@ -269,6 +269,19 @@ public:
     // (X + OffsetX) x zoom x RenderZoom (the element and render windows).
     void DrawElementGizmo(platform::Surface& Target, bool ShowGizmo, double RenderZoom, double OffsetX,
                           double OffsetY) const;
+    // Every element's grid box with its regular tile grid and the caption
+    // "Slice n" over its material's name above it; no draw-area test.
+    void DrawElementGrid(platform::Surface& Target) const;
+    // Every element's tile edges in its material's colour (ColorElement
+    // without one) and its label (its name, or "E" and its index) at the
+    // mean of its corners, red when selected.
+    void DrawElementTiles(platform::Surface& Target) const;
+    // A handle on every element grid point of a tile in the draw area.
+    void DrawElementPoints(platform::Surface& Target, bool ShowPoints) const;
+    // The outline of every built joint, edge by edge, in ColorJoint.
+    void DrawJointTiles(platform::Surface& Target) const;
+    // A handle on every joint corner in the draw area.
+    void DrawJointPoints(platform::Surface& Target, bool ShowPoints) const;
 
     // ---- File properties (shell) ----------------------------------------------
     // Appends the document's rows to a file properties list.
@@ -429,7 +442,10 @@ public:
     void ElementBuildTextureMaps();
     // With CreateNewWindow opens an element window holding copies of
     // Target's canvas and of this document, its canvas sized to the layout
-    // with border; nothing without elements. Selection is not read.
+    // with border; else Target is the element window. Then draws this
+    // document's layout on that window's canvas: grids, tiles, points (by
+    // the window's "Vertices"), joints, gizmos (by "Object Gizmo") and info
+    // texts. Nothing without elements. Selection is not read.
     void RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool Selection);
 
     // ---- Materials window (src/render) --------------------------------------------
