@@ -5,6 +5,7 @@
 // data is on disk; the peak resident memory of each is measured from its
 // start. Prints both times, their ratio and both peaks.
 #include "BenchApp.h"
+#include "BenchMemory.h"
 #include "platform/Surface.h"
 #include "render/BmpBandWriter.h"
 #include "render/clsDirectX.h"
@@ -19,23 +20,6 @@
 namespace {
 
 constexpr int TileWidth = 1024, TileHeight = 768, Across = 16;
-
-// Peak resident memory since the last reset, in MB; the reset starts a new peak.
-double PeakMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
-}
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 struct Result {
     double Seconds = 0;
