@@ -92,8 +92,9 @@ bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_
 // One picture file being written. Opened on a path, the bands go to a
 // temporary file in the same folder that takes the path's name after the
 // last band; until then an existing file of that name stays as it is, and
-// a writer dropped unfinished removes its temporary file. Opened on a device,
-// the bytes go to the device as they come (tests, measurements).
+// a writer dropped unfinished removes its temporary file; the disk is set
+// to work on each band as soon as it is written. Opened on a device, the
+// bytes go to the device as they come (tests, measurements).
 class BandWriter {
 public:
     explicit BandWriter(const QString& path);
@@ -112,8 +113,9 @@ public:
     // the file is then dropped.
     bool WriteBand(const char* data, std::int64_t size);
     // Appends the band GatherBand makes of `count` tiles and `rows` rows, in
-    // the same way; a file takes the tiles' rows without the band being
-    // gathered in memory first.
+    // the same way. A file takes it straight from the tiles' rows, in one
+    // gathering write per so many pieces, so the band is never held whole;
+    // a device takes it gathered, in one write.
     bool WriteTiles(const TileRows* tiles, int count, std::int64_t rows);
     // Drops an unfinished file.
     void Discard();
