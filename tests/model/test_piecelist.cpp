@@ -256,6 +256,71 @@ TEST(PieceList, BuildsWholePiecesHoweverItGrows)
     EXPECT_NE(Numbered(5), Numbered(6));
 }
 
+// A run side by side in memory appended in one step gives the list that
+// appending its entries one by one gives, in whole pieces, whatever the list
+// held before, and leaves a copy taken before as it was.
+TEST(PieceList, AppendsARunInWholePieces)
+{
+    const std::vector<Vertex> source = [] {
+        std::vector<Vertex> out;
+        for (qsizetype i = 0; i < 3 * N; ++i)
+            out.push_back(V(double(1000 + i), 1));
+        return out;
+    }();
+    struct Case {
+        qsizetype before;  // entries 0..before - 1 already there
+        bool reserved;  // room reserved first: the list may hold an empty piece
+        qsizetype run;  // entries appended
+    };
+    const Case cases[] = {{0, false, 0}, {0, false, 5},     {0, false, N},     {0, false, 2 * N + 3},
+                          {0, true, 7},  {N - 1, false, 1}, {N - 1, false, 5}, {N, false, N + 1},
+                          {3, true, 2 * N}, {2 * N + 3, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << (c.reserved ? " reserved" : "") << " + " << c.run);
+        VertexList l = Numbered(c.before);
+        if (c.reserved)
+            l.reserve(c.before + c.run + 10);
+        const VertexList copy = l;
+        l.append(std::span<const Vertex>(source.data(), std::size_t(c.run)));
+        VertexList expected = Numbered(c.before);
+        for (qsizetype i = 0; i < c.run; ++i)
+            expected.append(source[std::size_t(i)]);
+        EXPECT_EQ(l, expected);
+        ExpectWholePieces(l);
+        EXPECT_EQ(copy, Numbered(c.before));
+        // Later growth goes on in whole pieces.
+        l.append(V(-1, 0));
+        expected.append(V(-1, 0));
+        EXPECT_EQ(l, expected);
+        ExpectWholePieces(l);
+    }
+    const VertexList made(std::span<const Vertex>(source.data(), std::size_t(N + 2)));
+    ExpectWholePieces(made);
+    EXPECT_EQ(made.size(), N + 2);
+    EXPECT_EQ(made.at(N + 1), source[std::size_t(N + 1)]);
+    EXPECT_TRUE(VertexList(std::span<const Vertex>()).isEmpty());
+}
+
+// A run taken from the list itself: from its last piece, which filling may
+// move, and from a whole piece before it.
+TEST(PieceList, AppendsARunOfItsOwn)
+{
+    VertexList shortList = Numbered(10);
+    shortList.append(shortList.runAt(2));
+    std::vector<double> expected = Range(10);
+    for (qsizetype i = 2; i < 10; ++i)
+        expected.push_back(double(i));
+    EXPECT_EQ(Xs(shortList), expected);
+
+    VertexList longList = Numbered(N + 5);
+    longList.append(longList.runAt(0));
+    expected = Range(N + 5);
+    const std::vector<double> first = Range(N);
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(Xs(longList), expected);
+    ExpectWholePieces(longList);
+}
+
 // The point and cross-section lists of a segment in the document: a one-point
 // edit recorded the way the history records it copies one piece of each list
 // it reaches.
