@@ -4,6 +4,7 @@
 #include "model/DrawingServices.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "shell/clsHistory.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 
@@ -51,4 +52,8 @@ void clsMesh::RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool
     w->SetChanged(true);
     w->ApplyCanvas();
     w->BuildWindowName();
+    // Undoing back to the window's start shows the layout, not an empty
+    // document.
+    if (const auto history = w->getHistoryEngine())
+        history->ReplaceFirstStep(w);
 }

@@ -487,7 +487,4 @@ void clsDirectX::LoadProperties(QList<PropertyRow>& Target) const
     row("Max VertexCount", NumberRow(device ? RenderDevice::MaxVertexIndex : 0));
 }
 
-// ---- Picture output -------------------------------------------------------------
-// Stand-in until the picture output comes: nothing is written.
-bool clsDirectX::SavePreview(const QString& FileName) { return false; }
-// ---- End of picture output ------------------------------------------------------
+// The picture output (read-back, picture files) is in picture_output.cpp.

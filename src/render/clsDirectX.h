@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/PropertyRows.h"
+#include "render/BmpBandWriter.h"
 #include "render/RenderRecords.h"
 
 #include <QByteArray>
@@ -52,26 +53,8 @@ struct RenderText {
 };
 
 // The headers of a BMP file, field by field (written packed, little-endian).
-struct BitmapFileHeader {
-    std::uint16_t bfType = 0;
-    std::uint32_t bfSize = 0;
-    std::uint16_t bfReserved1 = 0;
-    std::uint16_t bfReserved2 = 0;
-    std::uint32_t bfOffBits = 0;
-};
-struct BitmapInfoHeader {
-    std::uint32_t biSize = 0;
-    std::int32_t biWidth = 0;
-    std::int32_t biHeight = 0;
-    std::uint16_t biPlanes = 0;
-    std::uint16_t biBitCount = 0;
-    std::uint32_t biCompression = 0;
-    std::uint32_t biSizeImage = 0;
-    std::int32_t biXPelsPerMeter = 0;
-    std::int32_t biYPelsPerMeter = 0;
-    std::uint32_t biClrUsed = 0;
-    std::uint32_t biClrImportant = 0;
-};
+using BitmapFileHeader = bmp::BITMAPFILEHEADER;
+using BitmapInfoHeader = bmp::BITMAPINFOHEADER;
 
 // One tile read back from the back buffer: 24-bit rows, bottom-up, each
 // Stride bytes.
@@ -190,8 +173,41 @@ public:
     const RenderDevice* GetDevice() const { return Device.get(); }
 
     // ---- Picture output (read-back, picture files) -------------------------
-    // Declared and defined with the picture output.
+    // Reads the back-buffer rectangle (X, Y) ABX × ABY, shows it in Target
+    // and appends it to the tile buffers as 24-bit rows. Without a device
+    // the tile has its full size in Target's background colour.
+    void BuildByteBuffer(platform::Surface& Target, double OffsetX, double OffsetY, double X, double Y, double ABX,
+                         double ABY);
+    // Joins tile buffers 1 to NX side by side into one band and appends it
+    // to the BMP file FileName, which Initialize begins; empties the tile
+    // buffers. The file takes its name after its last band. False when the
+    // file cannot be written: a critical message has named the file and
+    // the reason, and the file is as it was.
+    bool RenderToFile(bool Initialize, const QString& FileName, const QString& FileType, std::int32_t NX,
+                      std::int32_t NY, double ABX, double ABY);
+    // Keeps the whole back buffer as the current output picture, then shows
+    // the frame again in Source.
+    void BuildCurrentOutputPicture(platform::Surface& Source);
+    // Paints the current output picture stretched over the whole of Target.
+    void DrawCurrentOutputPicture(platform::Surface& Target) const;
+    // Writes the current output picture as a 24-bit BMP file, replacing
+    // the file only when complete. A failure shows one critical message
+    // "<file name>: <reason>" and gives false; without a picture nothing is
+    // written and the result is false.
     bool SavePreview(const QString& FileName);
+    // The tile buffers, 1 to TileBufferCount.
+    std::int32_t GetTileBufferCount() const { return TileBufferCount; }
+    const TileBuffer* GetTileBuffer(std::int32_t Index) const;
+
+private:
+    // Stops the picture file being written; it stays as it was.
+    bool FailRenderFile(QString Reason);
+
+    // The picture file a production render is writing, its band, and the
+    // memory of the band's tiles for the next band's.
+    std::shared_ptr<bmp::BandWriter> RenderOutputFile;
+    QByteArray BandBuffer;
+    std::vector<QByteArray> SpareTileBytes;
     // ---- End of picture output ---------------------------------------------
 
 private:

@@ -248,6 +248,7 @@ public:
 
     // ---- ICanvasWindow -----------------------------------------------------
     void CheckMenuItem(const QString& Name, bool Checked) override;
+    void DrawOutputPicture(platform::Surface& Target) const override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

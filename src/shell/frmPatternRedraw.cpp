@@ -140,3 +140,10 @@ void frmPattern::RefreshWindow(bool RefreshNow)
     if (modUI::PointScaleToolActive && Tool.ScalePivotFixed)
         mark(Tool.ScalePivotX, Tool.ScalePivotY);
 }
+
+// The navigator's thumbnail of a render window.
+void frmPattern::DrawOutputPicture(platform::Surface& Target) const
+{
+    if (const std::shared_ptr<clsDirectX> engine = RenderEngine)
+        engine->DrawCurrentOutputPicture(Target);
+}

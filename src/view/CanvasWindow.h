@@ -16,6 +16,7 @@ class clsMesh;
 class clsRuler;
 class clsSampler;
 class clsView;
+namespace platform { class Surface; }
 
 class ICanvasWindow : public IPatternWindow {
 public:
@@ -51,4 +52,7 @@ public:
     // (X, Y), zoomed canvas pixels.
     virtual void DragOver(const DragSource& Source, float X, float Y) = 0;
     virtual void DragDrop(const DragSource& Source, float X, float Y) = 0;
+    // Paints the window's rendered picture stretched over the whole of
+    // Target; nothing when it has none.
+    virtual void DrawOutputPicture(platform::Surface& Target) const {}
 };

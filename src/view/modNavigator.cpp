@@ -138,8 +138,9 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawMeshTiles(pic);
         pic.AutoRedraw = false;
     }
-    // The element layout is drawn here once its drawer exists; a render
-    // window's picture likewise.
+    if (mode == OutputMode::Render)
+        window->DrawOutputPicture(pic);
+    // The element layout is drawn here once its drawer exists.
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())

@@ -90,6 +90,9 @@ TEST_F(ElementWindow, CreateElementsBuildsRecordsAndOpensTheSizedElementWindow)
     EXPECT_NE(copy, doc);
     EXPECT_EQ(copy->ZoomFactor, 1);
     EXPECT_EQ(copy->ElementList(), doc->ElementList());
+    // The element window's first step holds the layout.
+    e->getHistoryEngine()->SetPosition(e, 1);
+    EXPECT_EQ(e->GetMeshEngine()->ElementList(), doc->ElementList());
     // The properties report's layout size.
     QList<PropertyRow> rows;
     doc->LoadProperties(rows);

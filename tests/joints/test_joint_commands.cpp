@@ -1,5 +1,6 @@
 // Building and deleting joints on a document window: progress, Cancel, the
 // busy window, history steps, and the rebuild when a file is opened.
+#include "JointChecks.h"
 #include "JointElements.h"
 #include "commands/CommandsFixture.h"
 
@@ -24,8 +25,6 @@ QList<Element> ThreeElements()
             GridElement({{{200, 0}, {210, 0}, {210, 0}}, {{200, 10}, {210, 10}, {220, 10}}})};
 }
 
-double Distance(const Vertex& a, const Vertex& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
-
 }  // namespace
 
 class JointCommands : public CommandTest {
@@ -41,24 +40,7 @@ protected:
     std::shared_ptr<clsMesh> Doc() const { return W->GetMeshEngine(); }
     const Element& E(std::int32_t i) const { return Doc()->ElementList().at(i); }
     QStringList LogLines() const { return Frame->MessagesText().split(QStringLiteral("\r\n")); }
-
-    // Runs `action` once, from inside the progress update of element k of
-    // the next joint build.
-    void During(int k, std::function<void()> action)
-    {
-        auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
-        ASSERT_TRUE(log);
-        auto seen = std::make_shared<int>(0);
-        auto done = std::make_shared<bool>(false);
-        QObject::connect(log, &QPlainTextEdit::textChanged, log, [=, this] {
-            if (*done || !log->toPlainText().endsWith(QStringLiteral("\nCreating Joints")))
-                return;
-            if (++*seen == k + 1) {  // the start's line, then one per element
-                *done = true;
-                action();
-            }
-        });
-    }
+    void During(int k, std::function<void()> action) { DuringJointUpdate(Frame.get(), k, std::move(action)); }
 };
 
 TEST_F(JointCommands, TheLogShowsEachElementThenReady)
@@ -119,32 +101,10 @@ TEST_F(JointCommands, CreateJointsPutsEveryOuterCornerAtTheJointSize)
 {
     W->CreateJoints(1, 10, true, true);
     EXPECT_EQ(JointSteps(), QStringList{"Create Joints/Mesh"});
-    struct Pair {
-        const QList<JointTile> Element::*Strip;
-        int Outer1, Inner1, Outer2, Inner2;
-    };
-    const Pair pairs[] = {{&Element::JointsLeft, 1, 2, 4, 3},
-                          {&Element::JointsRight, 2, 1, 3, 4},
-                          {&Element::JointsTop, 1, 4, 2, 3},
-                          {&Element::JointsBottom, 4, 1, 3, 2}};
     int collapsed = 0;
     for (std::int32_t i = 1; i <= 3; ++i) {
-        for (const Pair& p : pairs) {
-            const QList<JointTile>& strip = E(i).*p.Strip;
-            ASSERT_GT(strip.size(), 1);
-            for (qsizetype k = 1; k < strip.size(); ++k) {
-                SCOPED_TRACE(testing::Message() << "element " << i << " joint " << k);
-                const Quad& q = strip.at(k).Points;
-                const bool point = Distance(q[p.Inner1], q[p.Inner2]) == 0;
-                collapsed += point && p.Strip == &Element::JointsTop;
-                if (point && p.Strip == &Element::JointsTop)
-                    EXPECT_EQ(Distance(q[p.Outer1], q[p.Inner1]) + Distance(q[p.Outer2], q[p.Inner2]), 0);
-                else if (!point) {
-                    EXPECT_NEAR(Distance(q[p.Outer1], q[p.Inner1]), 10, 1e-9);
-                    EXPECT_NEAR(Distance(q[p.Outer2], q[p.Inner2]), 10, 1e-9);
-                }
-            }
-        }
+        SCOPED_TRACE(i);
+        collapsed += ExpectOuterCornersAt(E(i), 10);
     }
     EXPECT_EQ(collapsed, 1);
 
