@@ -203,18 +203,18 @@ int main(int argc, char** argv)
             rows->emplaceBack();
             const int s = kSubDivisions - 1;
             const Colour colour = modSettings::ColorMeshPoint;
-            Vertex points[row + 1]{};
             for (int i = 1; i <= kPoints; ++i) {
                 const Vertex& p = outline.Points.at(i);
+                Segment& r = rows->emplaceBack();
+                r.Points.resize(row + 1);
+                r.PointCount = row;
                 const double d = std::abs(p.X - kAxis) / s;
                 double x = p.X;
-                for (int k = 1; k <= row; ++k) {
-                    points[k] = Vertex{x, p.Y, colour, 5, true};
+                auto at = r.Points.begin() + 1;
+                for (int k = 0; k < row; ++k, ++at) {
+                    *at = Vertex{x, p.Y, colour, 5, true};
                     x += d;
                 }
-                Segment& r = rows->emplaceBack();
-                r.Points = VertexList(std::span<const Vertex>(points, row + 1));
-                r.PointCount = row;
             }
         }};
         Print("  the same into bare row records", Compare(21, bare, plain), "plain loop");

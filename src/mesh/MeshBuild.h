@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
-#include <vector>
 
 namespace meshbuild {
 
@@ -24,9 +22,9 @@ inline Vertex Point(double X, double Y, double Size)
     return v;
 }
 
-// Builds the rows of one mesh, appended after its rows 1..SegmentCount. A
-// row's points are gathered side by side, then stored as its point list in
-// one step; the row holds exactly the Count points it was begun with.
+// Builds the rows of one mesh, appended after its rows 1..SegmentCount.
+// Each row is made in place with its Count points, which are then written
+// one after the other.
 class RowBuilder {
 public:
     explicit RowBuilder(Mesh& mesh) : m_mesh(mesh)
@@ -36,37 +34,35 @@ public:
     }
     // Room for `rows` more rows.
     void Reserve(std::int64_t rows) { m_mesh.Segments.reserve(m_mesh.Segments.size() + qsizetype(rows)); }
-    void Begin(std::int64_t Count)
+    // A new row of Count default points.
+    void Begin(std::int64_t Count, Colour Color)
     {
-        const std::size_t n = std::size_t(Count > 0 ? Count : 0) + 1;
-        if (m_points.size() < n)
-            m_points.resize(n);
-        m_points[0] = Vertex{};
-        m_count = n;
-        m_written = 1;
+        Segment& row = m_mesh.Segments.emplaceBack();
+        ++m_mesh.SegmentCount;
+        const std::int32_t n = std::int32_t(Count > 0 ? Count : 0);
+        row.Color = Color;
+        row.Points.resize(qsizetype(n) + 1);
+        row.PointCount = n;
+        m_first = row.Points.begin() + 1;
+        m_at = m_first;
+        m_end = row.Points.end();
     }
+    // Writes the row's next point; past its last point, nothing.
     void Add(const Vertex& v)
     {
-        if (m_written < m_count)
-            m_points[m_written++] = v;
+        if (m_at != m_end) {
+            *m_at = v;
+            ++m_at;
+        }
     }
-    bool Written() const { return m_written > 1; }
-    const Vertex& Last() const { return m_points[m_written - 1]; }
-    void End(Colour Color)
-    {
-        std::fill(m_points.begin() + std::ptrdiff_t(m_written), m_points.begin() + std::ptrdiff_t(m_count), Vertex{});
-        Segment& row = m_mesh.Segments.emplaceBack();
-        row.Color = Color;
-        row.Points = VertexList(std::span<const Vertex>(m_points.data(), m_count));
-        row.PointCount = std::int32_t(m_count - 1);
-        ++m_mesh.SegmentCount;
-    }
+    bool Written() const { return m_at != m_first; }
+    Vertex Last() const { return *(m_at - 1); }
 
 private:
     Mesh& m_mesh;
-    std::vector<Vertex> m_points;  // entry 0, then the row's points
-    std::size_t m_count = 1;
-    std::size_t m_written = 1;
+    VertexList::iterator m_first;
+    VertexList::iterator m_at;
+    VertexList::iterator m_end;
 };
 
 // Appends `mesh` as entry count + 1 of the document's meshes, as

@@ -37,7 +37,7 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
         outline.Points.forEachRun(1, qsizetype(points) + 1, [&](const Vertex* run, qsizetype, qsizetype n) {
             for (qsizetype j = 0; j < n; ++j) {
                 const Vertex& p = run[j];
-                rows.Begin(length);
+                rows.Begin(length, modSettings::ColorMesh);
                 // One point needs no step.
                 const double d = s > 0 ? std::abs(p.X - xs) / double(s) : 0.0;
                 Vertex v = meshbuild::Point(p.X, p.Y, 5.0);
@@ -48,7 +48,6 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
                     rows.Add(v);
                     x += d;
                 }
-                rows.End(modSettings::ColorMesh);
             }
         });
         meshbuild::AppendMesh(Meshes, MeshCount, std::move(mesh));

@@ -162,7 +162,7 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
         meshbuild::RowBuilder builder(mesh);
         builder.Reserve(rows);
         for (std::int32_t g = 1; g <= rows; ++g) {
-            builder.Begin(perRow);
+            builder.Begin(perRow, modSettings::ColorMesh);
             for (std::int32_t i = 0; i + 1 < n; ++i) {
                 const bool lastStretch = i + 2 == n;
                 const std::int32_t k = lastStretch ? d : d - 1;
@@ -201,7 +201,6 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
                 }
                 progress.Placed(k + 1);
             }
-            builder.End(modSettings::ColorMesh);
             progress.Step();
         }
     }

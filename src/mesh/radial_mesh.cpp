@@ -66,7 +66,7 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
         }
         const double yc = m * xs + c;
         const double r = modMath::GetDistance(p.X, p.Y, xs, yc);
-        rows.Begin(length);
+        rows.Begin(length, 0);
         if (!line || !(r > 0) || !std::isfinite(r) || !std::isfinite(yc)) {
             // No circle: a row of copies of the outline point.
             for (std::int64_t k = 0; k < length; ++k)
@@ -92,6 +92,5 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
                 rows.Add(meshbuild::Point(xs - r * std::sin(a), yc + sigma * r * std::cos(a), 3.0));
             }
         }
-        rows.End(0);
     }
 }

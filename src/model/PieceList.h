@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <span>
@@ -151,9 +150,6 @@ public:
         for (const T& v : values)
             append(v);
     }
-    // The entries of a run that lies side by side in memory, stored in one
-    // step: the piece handles and each piece allocated once.
-    explicit PieceList(std::span<const T> run) { append(run); }
 
     qsizetype size() const { return m_size; }
     qsizetype count() const { return m_size; }
@@ -279,42 +275,6 @@ public:
             for (qsizetype k = 0; k < n; ++k)
                 append(run[k]);
         });
-    }
-    // Appends the entries of a run that lies side by side in memory: the
-    // last piece is filled up, the rest is stored in whole pieces, each
-    // allocated once. The run may lie in this list.
-    void append(std::span<const T> run)
-    {
-        const T* from = run.data();
-        qsizetype left = qsizetype(run.size());
-        if (left <= 0)
-            return;
-        if (!m_pieces.isEmpty() && m_pieces.constLast().size() < PieceSize) {
-            const Piece& tail = m_pieces.constLast();
-            const std::less<const T*> before;
-            if (!before(from + left - 1, tail.constData()) && before(from, tail.constData() + tail.size())) {
-                // Filling the last piece may move the run.
-                const Piece copy(from, from + left);
-                append(std::span<const T>(copy.constData(), std::size_t(copy.size())));
-                return;
-            }
-            Piece& last = m_pieces.last();
-            const qsizetype add = std::min(PieceSize - last.size(), left);
-            last.reserve(last.size() + add);
-            for (qsizetype k = 0; k < add; ++k)
-                last.append(from[k]);
-            from += add;
-            left -= add;
-            m_size += add;
-        }
-        m_pieces.reserve(m_pieces.size() + PiecesFor(left));
-        while (left > 0) {
-            const qsizetype add = std::min(PieceSize, left);
-            m_pieces.emplaceBack(from, from + add);
-            from += add;
-            left -= add;
-            m_size += add;
-        }
     }
     void push_back(const T& v) { append(v); }
     void push_back(T&& v) { append(std::move(v)); }
