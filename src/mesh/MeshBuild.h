@@ -27,13 +27,13 @@ inline Vertex Point(double X, double Y, double Size)
 // one after the other.
 class RowBuilder {
 public:
-    explicit RowBuilder(Mesh& mesh) : m_mesh(mesh)
+    // Room is made for `rows` more rows.
+    RowBuilder(Mesh& mesh, std::int64_t rows) : m_mesh(mesh)
     {
         m_mesh.SegmentCount = recs::Bound(m_mesh.Segments, m_mesh.SegmentCount);
+        m_mesh.Segments.reserve(qsizetype(m_mesh.SegmentCount) + 1 + qsizetype(rows));
         recs::ResizeTo(m_mesh.Segments, m_mesh.SegmentCount);
     }
-    // Room for `rows` more rows.
-    void Reserve(std::int64_t rows) { m_mesh.Segments.reserve(m_mesh.Segments.size() + qsizetype(rows)); }
     // A new row of Count default points.
     void Begin(std::int64_t Count, Colour Color)
     {

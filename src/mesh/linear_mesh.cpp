@@ -32,8 +32,7 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
         const Segment& outline = Segments.at(i);
         const std::int32_t points = recs::Bound(outline.Points, outline.PointCount);
         Mesh mesh;
-        meshbuild::RowBuilder rows(mesh);
-        rows.Reserve(points);
+        meshbuild::RowBuilder rows(mesh, points);
         outline.Points.forEachRun(1, qsizetype(points) + 1, [&](const Vertex* run, qsizetype, qsizetype n) {
             for (qsizetype j = 0; j < n; ++j) {
                 const Vertex& p = run[j];

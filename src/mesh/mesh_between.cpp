@@ -159,8 +159,7 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
     Mesh mesh;
     {
         Progress progress(Target);
-        meshbuild::RowBuilder builder(mesh);
-        builder.Reserve(rows);
+        meshbuild::RowBuilder builder(mesh, rows);
         for (std::int32_t g = 1; g <= rows; ++g) {
             builder.Begin(perRow, modSettings::ColorMesh);
             for (std::int32_t i = 0; i + 1 < n; ++i) {

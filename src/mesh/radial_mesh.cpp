@@ -48,8 +48,7 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
     const std::int32_t last = std::min(LastPoint, n);
     if (first > last)
         return;
-    meshbuild::RowBuilder rows(Meshes[MeshIndex]);
-    rows.Reserve(last - first + 1);
+    meshbuild::RowBuilder rows(Meshes[MeshIndex], last - first + 1);
     const double xs = Symmetry.X;
     const std::int64_t length = meshbuild::RowLength(Steps);
     // The tangent line; the last point keeps the line of the point before.
