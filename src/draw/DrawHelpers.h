@@ -88,6 +88,16 @@ struct ItemBox {
     }
 };
 
+// The pen and label font of mesh and element tiles.
+inline void TilePen(platform::Surface& t)
+{
+    t.DrawWidth = 1;
+    t.DrawStyle = platform::LineStyle::Solid;
+    t.FontSize = 10;
+    t.FontName = QStringLiteral("Arial");
+    t.FontBold = true;
+}
+
 // The pen and font of the object gizmos.
 inline void GizmoPen(platform::Surface& t)
 {

@@ -95,11 +95,7 @@ void DrawGizmo(platform::Surface& t, double x0, double y0, double xa, double ya,
 
 void clsMesh::DrawMeshTiles(platform::Surface& Target) const
 {
-    Target.DrawWidth = 1;
-    Target.DrawStyle = platform::LineStyle::Solid;
-    Target.FontSize = 10;
-    Target.FontName = QStringLiteral("Arial");
-    Target.FontBold = true;
+    drawhelpers::TilePen(Target);
     const std::int32_t colour = modSettings::ColorMesh;
     modDrawing::LineBatch lines(Target, colour);
     std::vector<PathPoint> row, next;

@@ -1,4 +1,5 @@
-// Circular cross sections about the symmetry axis.
+// Circular cross sections about the symmetry axis, the point count of a
+// segment's cross sections, and their removal.
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Numeric.h"
@@ -7,8 +8,8 @@
 
 namespace {
 
-// The most points one circle may hold.
-constexpr std::int64_t MaxCirclePoints = 1000000;
+// The most steps one circle may take.
+constexpr std::int64_t MaxCircleSteps = 10000;
 
 // A circle of N steps about (X0, Y0) with the signed radius R, starting
 // below the centre for R > 0; point N + 1 repeats point 1.
@@ -33,11 +34,11 @@ void BuildCrossSectionCircle(double X0, double Y0, double R, std::int32_t N, std
 }  // namespace
 
 // Counts that give no circle (fewer than one slice, negative subdivisions,
-// or more points than a circle may hold) change nothing.
+// or more steps than a circle may take) change nothing.
 void clsMesh::BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDivisions)
 {
     const std::int64_t n = std::int64_t(NumberOfSlices) * SubDivisions + NumberOfSlices;
-    if (NumberOfSlices < 1 || SubDivisions < 0 || n + 1 > MaxCirclePoints)
+    if (NumberOfSlices < 1 || SubDivisions < 0 || n > MaxCircleSteps)
         return;
     const double xs = Symmetry.X;
     const std::int32_t count = recs::Bound(Segments, SegmentCount);
@@ -65,5 +66,45 @@ void clsMesh::BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDiv
             c.SubDivisions = SubDivisions;
             BuildCrossSectionCircle(xs, p.Y, xs - p.X, std::int32_t(n), j, c);
         }
+    }
+}
+
+std::int32_t clsMesh::CrossSectionGetPointCount(std::int32_t SegmentIndex) const
+{
+    if (!recs::Valid(Segments, SegmentCount, SegmentIndex))
+        return 0;
+    const Segment& s = Segments.at(SegmentIndex);
+    const std::int32_t n = recs::Bound(s.CrossSections, s.CrossSectionCount);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const std::int32_t points = s.CrossSections.at(k).PointCount;
+        if (points > 0)
+            return points;
+    }
+    return 0;
+}
+
+// Empties both cross-section lists of every segment that has cross sections
+// (AllCrossSections) or a selected cross-section point.
+void clsMesh::RemoveCrossSections(bool AllCrossSections)
+{
+    const std::int32_t count = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const Segment& read = Segments.at(i);
+        bool remove = false;
+        if (AllCrossSections) {
+            remove = read.CrossSectionCount != 0 || read.CrossSectionTopCount != 0 || !read.CrossSections.isEmpty() ||
+                     !read.CrossSectionsTop.isEmpty();
+        } else {
+            const std::int32_t n = recs::Bound(read.CrossSections, read.CrossSectionCount);
+            for (std::int32_t k = 1; k <= n && !remove; ++k)
+                remove = CrossSectionPointSelected(i, k);
+        }
+        if (!remove)
+            continue;
+        Segment& s = Segments[i];
+        s.CrossSections.clear();
+        s.CrossSectionCount = 0;
+        s.CrossSectionsTop.clear();
+        s.CrossSectionTopCount = 0;
     }
 }

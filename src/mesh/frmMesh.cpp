@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -318,7 +319,16 @@ void frmMesh::CrossSectionCreateElements()
     }
     if (w->RefusedWhileBusy())
         return;
-    mesh->CrossSectionCreateElements(*subdivisions, optCrossSectionRadial->isChecked());
+    const QPointer<frmPattern> self(w);
+    bool built = false;
+    {
+        const frmPattern::BusyGuard busy(w);
+        built = mesh->CrossSectionCreateElements(w, *subdivisions, optCrossSectionRadial->isChecked());
+    }
+    if (!self)
+        return;
+    if (built)
+        w->AddHistoryStep(QStringLiteral("Create Elements"), QStringLiteral("Mesh"));
     w->RefreshWindow(true);
 }
 

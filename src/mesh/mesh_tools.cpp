@@ -1,5 +1,4 @@
-// Mesh extents and normal flips; the cross-section operations still to come
-// leave the document as it is.
+// Mesh extents, normal flips and the test for assigned cross sections.
 #include "model/clsMesh.h"
 #include "model/modMath.h"
 
@@ -63,7 +62,3 @@ bool clsMesh::CrossSectionExists() const
     return false;
 }
 
-void clsMesh::CrossSectionCreateElements(std::int32_t SubDivisions, bool Radial) {}
-void clsMesh::RemoveCrossSections(bool AllCrossSections) {}
-std::int32_t clsMesh::CrossSectionGetPointCount(std::int32_t SegmentIndex) const { return 0; }
-void clsMesh::CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex) {}

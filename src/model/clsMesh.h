@@ -265,6 +265,19 @@ public:
     // (X + OffsetX) x zoom x RenderZoom (the element and render windows).
     void DrawElementGizmo(platform::Surface& Target, bool ShowGizmo, double RenderZoom, double OffsetX,
                           double OffsetY) const;
+    // Every element's grid box with its regular tile grid and the caption
+    // "Slice n" over its material's name above it; no draw-area test.
+    void DrawElementGrid(platform::Surface& Target) const;
+    // Every element's tile edges in its material's colour (ColorElement
+    // without one) and its label (its name, or "E" and its index) at the
+    // mean of its corners, red when selected.
+    void DrawElementTiles(platform::Surface& Target) const;
+    // A handle on every element grid point of a tile in the draw area.
+    void DrawElementPoints(platform::Surface& Target, bool ShowPoints) const;
+    // The outline of every built joint, edge by edge, in ColorJoint.
+    void DrawJointTiles(platform::Surface& Target) const;
+    // A handle on every joint corner in the draw area.
+    void DrawJointPoints(platform::Surface& Target, bool ShowPoints) const;
 
     // ---- File properties (shell) ----------------------------------------------
     // Appends the document's rows to a file properties list.
@@ -376,12 +389,25 @@ public:
     void FlipMeshNormals();
     // Whether a segment carries assigned cross sections (both lists filled).
     bool CrossSectionExists() const;
-    void CrossSectionCreateElements(std::int32_t SubDivisions, bool Radial);
+    // Replaces the elements with those of the last outline with assigned
+    // cross sections: one slice per direction of its cross sections, after
+    // the meshes already there; for Target's element window. Everything ends
+    // deselected. False, after a warning and with nothing changed, when the
+    // build would pass a limit.
+    bool CrossSectionCreateElements(IPatternWindow* Target, std::int32_t SubDivisions, bool Radial);
+    // Empties both cross-section lists of every segment that has any
+    // (AllCrossSections) or that has a selected cross-section point.
     void RemoveCrossSections(bool AllCrossSections);
     // Gives every selected outline point a circle about the symmetry axis
     // through it; counts that make no circle change nothing.
     void BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDivisions);
+    // The point count of the segment's first cross section with points; 0
+    // for none or an index outside the list.
     std::int32_t CrossSectionGetPointCount(std::int32_t SegmentIndex) const;
+    // Copies the drawn segment, scaled to each point's distance from the
+    // axis, into the cross sections of the selected (or every) outline
+    // point; a shape of fewer than two points or without extent left of its
+    // centre changes nothing.
     void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
 
     // ---- Element building (src/elements) -----------------------------------------
@@ -412,7 +438,10 @@ public:
     void ElementBuildTextureMaps();
     // With CreateNewWindow opens an element window holding copies of
     // Target's canvas and of this document, its canvas sized to the layout
-    // with border; nothing without elements. Selection is not read.
+    // with border; else Target is the element window. Then draws this
+    // document's layout on that window's canvas: grids, tiles, points (by
+    // the window's "Vertices"), joints, gizmos (by "Object Gizmo") and info
+    // texts. Nothing without elements. Selection is not read.
     void RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool Selection);
 
     // ---- Materials window (src/render) --------------------------------------------

@@ -60,9 +60,12 @@ void RedrawSteps::DrawElementGizmo(frmPattern& w, bool ShowGizmo)
         mesh->DrawElementGizmo(w.CanvasSurface(), ShowGizmo, engine->RenderZoom, engine->OffsetX, engine->OffsetY);
 }
 
-// The element layout comes with the element drawing; until then this step
-// draws nothing.
-void RedrawSteps::RefreshElements(frmPattern&) {}
+// The window's own document, at its zoom and draw area.
+void RedrawSteps::RefreshElements(frmPattern& w)
+{
+    if (const auto mesh = w.GetMeshEngine())
+        mesh->RefreshElements(&w, false, false);
+}
 
 void RedrawSteps::DrawSegments(frmPattern& w, bool CrossSectionDetail)
 {

@@ -138,9 +138,18 @@ void DrawThumbnail(ICanvasWindow* window, platform::Surface& pic, double s)
         thumb->DrawMeshTiles(pic);
         pic.AutoRedraw = false;
     }
+    if (mode == OutputMode::Element && mesh) {
+        // Grids and tiles, the tile edges with the picture's own pen.
+        const std::shared_ptr<clsMesh> thumb = mesh->Clone();
+        thumb->ZoomFactor = s;
+        thumb->DrawSetArea(0, 0, pic.ScaleWidth(), pic.ScaleHeight());
+        pic.AutoRedraw = true;
+        thumb->DrawElementGrid(pic);
+        thumb->DrawElementTiles(pic);
+        pic.AutoRedraw = false;
+    }
     if (mode == OutputMode::Render)
         window->DrawOutputPicture(pic);
-    // The element layout is drawn here once its drawer exists.
 
     // The origin cross at the thumbnail's scale.
     if (const std::shared_ptr<clsRuler> ruler = window->getRuler())
