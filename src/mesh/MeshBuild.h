@@ -22,36 +22,58 @@ inline Vertex Point(double X, double Y, double Size)
     return v;
 }
 
-// Writes the Count points of a new row in place, one after the other: the
-// row, appended to the mesh's rows, holds exactly Count points once all are
-// written.
-class RowWriter {
+// Builds the rows of one mesh, appended after its rows 1..SegmentCount.
+// Each row is made in place with its Count points, which are then written
+// one after the other.
+class RowBuilder {
 public:
-    RowWriter(Mesh& mesh, Colour Color, std::int64_t Count)
+    // Room is made for `rows` more rows.
+    RowBuilder(Mesh& mesh, std::int64_t rows) : m_mesh(mesh)
     {
-        recs::Append(mesh.Segments, mesh.SegmentCount, Segment{});
-        Segment& row = mesh.Segments.last();
+        m_mesh.SegmentCount = recs::Bound(m_mesh.Segments, m_mesh.SegmentCount);
+        m_mesh.Segments.reserve(qsizetype(m_mesh.SegmentCount) + 1 + qsizetype(rows));
+        recs::ResizeTo(m_mesh.Segments, m_mesh.SegmentCount);
+    }
+    // A new row of Count default points.
+    void Begin(std::int64_t Count, Colour Color)
+    {
+        Segment& row = m_mesh.Segments.emplaceBack();
+        ++m_mesh.SegmentCount;
         const std::int32_t n = std::int32_t(Count > 0 ? Count : 0);
         row.Color = Color;
         row.Points.resize(qsizetype(n) + 1);
         row.PointCount = n;
-        m_at = row.Points.begin() + 1;
+        m_first = row.Points.begin() + 1;
+        m_at = m_first;
+        m_end = row.Points.end();
     }
+    // Writes the row's next point; past its last point, nothing.
     void Add(const Vertex& v)
     {
-        *m_at = v;
-        ++m_at;
-        m_last = v;
-        m_written = true;
+        if (m_at != m_end) {
+            *m_at = v;
+            ++m_at;
+        }
     }
-    bool Written() const { return m_written; }
-    const Vertex& Last() const { return m_last; }
+    bool Written() const { return m_at != m_first; }
+    Vertex Last() const { return *(m_at - 1); }
 
 private:
+    Mesh& m_mesh;
+    VertexList::iterator m_first;
     VertexList::iterator m_at;
-    Vertex m_last;
-    bool m_written = false;
+    VertexList::iterator m_end;
 };
+
+// Appends `mesh` as entry count + 1 of the document's meshes, as
+// recs::Append does, without copying it.
+inline void AppendMesh(QList<Mesh>& meshes, std::int32_t& count, Mesh&& mesh)
+{
+    const std::int32_t n = recs::Bound(meshes, count);
+    recs::ResizeTo(meshes, n);
+    meshes.append(std::move(mesh));
+    count = n + 1;
+}
 
 // Point counts, held at Cap once past it so that no sum or product overflows.
 constexpr std::int64_t Cap = std::int64_t(1) << 40;

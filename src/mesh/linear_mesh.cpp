@@ -32,20 +32,24 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
         const Segment& outline = Segments.at(i);
         const std::int32_t points = recs::Bound(outline.Points, outline.PointCount);
         Mesh mesh;
-        mesh.Segments.reserve(qsizetype(points) + 1);
-        for (std::int32_t j = 1; j <= points; ++j) {
-            const Vertex& p = outline.Points.at(j);
-            meshbuild::RowWriter row(mesh, modSettings::ColorMesh, length);
-            // One point needs no step.
-            const double d = s > 0 ? std::abs(p.X - xs) / double(s) : 0.0;
-            Vertex v = meshbuild::Point(p.X, p.Y, 5.0);
-            v.Selected = i == lastTaken;
-            for (std::int64_t k = 0; k < length; ++k) {
-                row.Add(v);
-                v.X += d;
+        meshbuild::RowBuilder rows(mesh, points);
+        outline.Points.forEachRun(1, qsizetype(points) + 1, [&](const Vertex* run, qsizetype, qsizetype n) {
+            for (qsizetype j = 0; j < n; ++j) {
+                const Vertex& p = run[j];
+                rows.Begin(length, modSettings::ColorMesh);
+                // One point needs no step.
+                const double d = s > 0 ? std::abs(p.X - xs) / double(s) : 0.0;
+                Vertex v = meshbuild::Point(p.X, p.Y, 5.0);
+                v.Selected = i == lastTaken;
+                double x = p.X;
+                for (std::int64_t k = 0; k < length; ++k) {
+                    v.X = x;
+                    rows.Add(v);
+                    x += d;
+                }
             }
-        }
-        recs::Append(Meshes, MeshCount, mesh);
+        });
+        meshbuild::AppendMesh(Meshes, MeshCount, std::move(mesh));
     }
     if (lastTaken == 0)
         SelectMesh(MeshCount);

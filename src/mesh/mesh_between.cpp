@@ -8,13 +8,18 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
-// Events are let through at most this often while a mesh is spanned.
+// Events are let through at most this often while a mesh is spanned; the
+// clock is read after each row and within a row every ClockPoints points.
 constexpr std::int64_t EventInterval = 50;
+constexpr std::int64_t ClockPoints = 4096;
+// Traces are drawn in batches of at most this many lines.
+constexpr std::size_t TraceBatch = 4096;
 
 QList<Segment> TakenSegments(const CowList<Segment>& segments, std::int32_t count,
                              const std::function<bool(std::int32_t)>& selected, bool Selection)
@@ -30,25 +35,65 @@ QList<Segment> TakenSegments(const CowList<Segment>& segments, std::int32_t coun
 
 std::int32_t Points(const Segment& s) { return recs::Bound(s.Points, s.PointCount); }
 
+// A point of the new mesh, which ends up selected alone.
+Vertex Point(double X, double Y)
+{
+    Vertex v = meshbuild::Point(X, Y, 5.0);
+    v.Selected = true;
+    return v;
+}
+
 // The traces and the events of the long operation, on a live window only.
+// Traces are gathered and drawn together, always before events run, so the
+// canvas shows each one as if drawn at once.
 class Progress {
 public:
     explicit Progress(IPatternWindow* Target) : m_window(dynamic_cast<frmPattern*>(Target))
     {
         m_last = platform::MonotonicMs();
     }
+    ~Progress() { Draw(); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // A line in the canvas's current pen, as Surface::Line draws it.
     void Trace(double x1, double y1, double x2, double y2)
     {
-        if (m_window && !m_window->IsClosing())
-            m_window->CanvasSurface().Line(x1, y1, x2, y2);
+        if (!m_window)
+            return;
+        const std::int64_t a = platform::ToPixel(x1), b = platform::ToPixel(y1);
+        const std::int64_t c = platform::ToPixel(x2), d = platform::ToPixel(y2);
+        if (Exact(a) && Exact(b) && Exact(c) && Exact(d)) {
+            m_lines.push_back({float(a), float(b), float(c), float(d)});
+        } else {
+            // Beyond what a float holds exactly, or no pixel: drawn alone.
+            Draw();
+            if (!m_window->IsClosing())
+                m_window->CanvasSurface().Line(x1, y1, x2, y2);
+        }
+        m_endX = x2;
+        m_endY = y2;
+        m_pending = true;
+        if (m_lines.size() >= TraceBatch)
+            Draw();
     }
+    // Points placed within a row.
+    void Placed(std::int64_t n)
+    {
+        m_due -= n;
+        if (m_due <= 0)
+            Step();
+    }
+    // Lets events through when EventInterval has passed since they last ran.
     void Step()
     {
+        m_due = ClockPoints;
         if (!m_window)
             return;
         const std::int64_t now = platform::MonotonicMs();
         if (now - m_last < EventInterval)
             return;
+        Draw();
         if (!m_window->IsClosing())
             m_window->CanvasSurface().Flush();
         QCoreApplication::processEvents();
@@ -56,8 +101,28 @@ public:
     }
 
 private:
+    static bool Exact(std::int64_t v) { return v >= -(std::int64_t(1) << 24) && v <= (std::int64_t(1) << 24); }
+    void Draw()
+    {
+        if (!m_pending)
+            return;
+        if (m_window && !m_window->IsClosing()) {
+            platform::Surface& canvas = m_window->CanvasSurface();
+            canvas.Lines(m_lines);
+            canvas.CurrentX = m_endX;
+            canvas.CurrentY = m_endY;
+        }
+        m_lines.clear();
+        m_pending = false;
+    }
+
     QPointer<frmPattern> m_window;
     std::int64_t m_last = 0;
+    std::int64_t m_due = ClockPoints;
+    std::vector<platform::PictureLine> m_lines;
+    double m_endX = 0;
+    double m_endY = 0;
+    bool m_pending = false;  // lines traced since the last drawing
 };
 
 }  // namespace
@@ -91,53 +156,57 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
         return;
     const std::int32_t rows = Points(s.at(0));
     const std::int64_t perRow = std::int64_t(n - 1) * d + 1;
-    Progress progress(Target);
     Mesh mesh;
-    mesh.Segments.reserve(qsizetype(rows) + 1);
-    for (std::int32_t g = 1; g <= rows; ++g) {
-        meshbuild::RowWriter row(mesh, modSettings::ColorMesh, perRow);
-        for (std::int32_t i = 0; i + 1 < n; ++i) {
-            const bool lastStretch = i + 2 == n;
-            const std::int32_t k = lastStretch ? d : d - 1;
-            const Segment& si = s.at(i);
-            const Segment& next = s.at(i + 1);
-            if (g <= Points(si) && g <= Points(next)) {
-                const Vertex& a = si.Points.at(g);
-                const Vertex& b = next.Points.at(g);
-                const double sx = a.X < b.X ? 1 : a.X > b.X ? -1 : 0;
-                const double sy = a.Y < b.Y ? 1 : a.Y > b.Y ? -1 : 0;
-                double m = 0;
-                double c = 0;
-                modMath::GetLineEquation(a.X, a.Y, b.X, b.Y, m, c);
-                const double step = d > 0 ? modMath::GetDistance(a.X, a.Y, b.X, b.Y) / d : 0.0;
-                const double angle = modMath::GetAngleBetweenSlopes(m, 0);
-                const double dx = sx * step * std::cos(angle);
-                const double dy = sy * step * std::sin(angle);
-                progress.Trace(a.X, a.Y, b.X, b.Y);
-                double x = a.X;
-                double y = a.Y;
-                for (std::int32_t j = 0; j <= k; ++j) {
-                    if (j > 0) {
-                        x += dx;
-                        y += dy;
+    {
+        Progress progress(Target);
+        meshbuild::RowBuilder builder(mesh, rows);
+        for (std::int32_t g = 1; g <= rows; ++g) {
+            builder.Begin(perRow, modSettings::ColorMesh);
+            for (std::int32_t i = 0; i + 1 < n; ++i) {
+                const bool lastStretch = i + 2 == n;
+                const std::int32_t k = lastStretch ? d : d - 1;
+                const Segment& si = s.at(i);
+                const Segment& next = s.at(i + 1);
+                if (g <= Points(si) && g <= Points(next)) {
+                    const Vertex& a = si.Points.at(g);
+                    const Vertex& b = next.Points.at(g);
+                    const double sx = a.X < b.X ? 1 : a.X > b.X ? -1 : 0;
+                    const double sy = a.Y < b.Y ? 1 : a.Y > b.Y ? -1 : 0;
+                    double m = 0;
+                    double c = 0;
+                    modMath::GetLineEquation(a.X, a.Y, b.X, b.Y, m, c);
+                    const double step = d > 0 ? modMath::GetDistance(a.X, a.Y, b.X, b.Y) / d : 0.0;
+                    const double angle = modMath::GetAngleBetweenSlopes(m, 0);
+                    const double dx = sx * step * std::cos(angle);
+                    const double dy = sy * step * std::sin(angle);
+                    progress.Trace(a.X, a.Y, b.X, b.Y);
+                    double x = a.X;
+                    double y = a.Y;
+                    for (std::int32_t j = 0; j <= k; ++j) {
+                        if (j > 0) {
+                            x += dx;
+                            y += dy;
+                        }
+                        builder.Add(Point(x, y));
                     }
-                    row.Add(meshbuild::Point(x, y, 5.0));
+                } else {
+                    // A missing end point keeps the stretch on its start; a
+                    // missing start on the last point placed (the row's first
+                    // point when none is placed yet).
+                    const Vertex at =
+                        g <= Points(si) ? si.Points.at(g) : builder.Written() ? builder.Last() : s.at(0).Points.at(g);
+                    for (std::int32_t j = 0; j <= k; ++j)
+                        builder.Add(Point(at.X, at.Y));
                 }
-            } else {
-                // A missing end point keeps the stretch on its start; a
-                // missing start on the last point placed (the row's first
-                // point when none is placed yet).
-                const Vertex at = g <= Points(si) ? si.Points.at(g) : row.Written() ? row.Last() : s.at(0).Points.at(g);
-                for (std::int32_t j = 0; j <= k; ++j)
-                    row.Add(meshbuild::Point(at.X, at.Y, 5.0));
+                progress.Placed(k + 1);
             }
             progress.Step();
         }
     }
 
     DeselectAllObjects();
-    recs::Append(Meshes, MeshCount, mesh);
-    SelectMesh(MeshCount);
+    // The new mesh ends up selected alone: its points are made selected.
+    meshbuild::AppendMesh(Meshes, MeshCount, std::move(mesh));
     // Rows run towards larger X and down the canvas; a single point or a
     // single row counts as running the wrong way.
     Mesh& last = Meshes[MeshCount];

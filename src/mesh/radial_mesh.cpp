@@ -48,8 +48,7 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
     const std::int32_t last = std::min(LastPoint, n);
     if (first > last)
         return;
-    Mesh& mesh = Meshes[MeshIndex];
-    mesh.Segments.reserve(mesh.Segments.size() + (last - first + 1) + 1);
+    meshbuild::RowBuilder rows(Meshes[MeshIndex], last - first + 1);
     const double xs = Symmetry.X;
     const std::int64_t length = meshbuild::RowLength(Steps);
     // The tangent line; the last point keeps the line of the point before.
@@ -66,11 +65,11 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
         }
         const double yc = m * xs + c;
         const double r = modMath::GetDistance(p.X, p.Y, xs, yc);
-        meshbuild::RowWriter row(mesh, 0, length);
+        rows.Begin(length, 0);
         if (!line || !(r > 0) || !std::isfinite(r) || !std::isfinite(yc)) {
             // No circle: a row of copies of the outline point.
             for (std::int64_t k = 0; k < length; ++k)
-                row.Add(meshbuild::Point(p.X, p.Y, 3.0));
+                rows.Add(meshbuild::Point(p.X, p.Y, 3.0));
         } else {
             const double theta = std::asin(std::clamp((xs - p.X) / r, -1.0, 1.0));
             // The side of the centre the outline point lies on, so that the
@@ -89,7 +88,7 @@ void clsMesh::BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, st
             // From the outline point (j = Steps) over the axis to its mirror image.
             for (std::int64_t j = Steps; j >= -std::int64_t(Steps); --j) {
                 const double a = Steps == 0 ? 0.0 : theta / Steps * double(j);
-                row.Add(meshbuild::Point(xs - r * std::sin(a), yc + sigma * r * std::cos(a), 3.0));
+                rows.Add(meshbuild::Point(xs - r * std::sin(a), yc + sigma * r * std::cos(a), 3.0));
             }
         }
     }

@@ -18,6 +18,10 @@ class clsSelection;
 class QTreeWidget;
 class QWidget;
 struct PrintOptions;
+struct RenderOptions;
+struct RenderTileContext;
+enum class RenderResult : int;
+class clsDirectX;
 
 struct DrawRect {
     double X1 = 0;
@@ -447,6 +451,19 @@ public:
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.
     void getMaterials(QWidget* MaterialWindow) const;
+
+    // ---- Rendering (src/render) -----------------------------------------------------
+    // Renders the element layout as the options say, on a copy of this
+    // document: the document itself is never changed.
+    RenderResult Render(const RenderOptions& Options) const;
+    // The scene of one viewport tile: the elements' quads, joints, labels and
+    // delimiters, then a progress step per element. False once Cancel was
+    // pressed.
+    bool AssembleRenderTile(const RenderTileContext& Tile) const;
+    // One slice label centred on a joint quad (picture pixels), measured in
+    // Target's font; none on a quad of at most two distinct corners.
+    void BuildSliceLabel(const platform::Surface& Target, clsDirectX& Engine, const Quad& Points, double OffsetX,
+                         double OffsetY, const QString& Text, Colour Color) const;
 
     // ---- Printing (src/print) ------------------------------------------------------
     // Prints the chosen kinds of objects on the printer the options name, a

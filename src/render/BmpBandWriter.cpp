@@ -4,9 +4,16 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <climits>
+#include <fcntl.h>
+#include <sys/uio.h>
 #endif
 
 namespace bmp {
@@ -129,17 +136,34 @@ void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::in
     }
 }
 
-bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes, QByteArray& band)
+namespace {
+
+// Bytes of a band row the tiles' pixels take.
+std::int64_t UsedBytes(const TileRows* tiles, int count)
 {
     std::int64_t used = 0;
+    for (int i = 0; i < count; ++i)
+        used += 3 * tiles[i].Width;
+    return used;
+}
+
+}  // namespace
+
+bool TilesFitBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes)
+{
     for (int i = 0; i < count; ++i) {
         const TileRows& t = tiles[i];
         if (t.Width < 0 || t.Stride < 3 * t.Width || (rows > 0 && t.Size < (rows - 1) * t.Stride + 3 * t.Width))
             return false;
-        used += 3 * t.Width;
     }
-    if (used > rowBytes || rows < 0)
+    return UsedBytes(tiles, count) <= rowBytes && rows >= 0;
+}
+
+bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes, QByteArray& band)
+{
+    if (!TilesFitBand(tiles, count, rows, rowBytes))
         return false;
+    const std::int64_t used = UsedBytes(tiles, count);
     band.resize(qsizetype(rowBytes * rows));
     char* out = band.data();
     for (std::int64_t r = 0; r < rows; ++r) {
@@ -153,6 +177,82 @@ bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_
     }
     return true;
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+
+#ifdef IOV_MAX
+constexpr int MaxPieces = IOV_MAX;
+#else
+constexpr int MaxPieces = 16;
+#endif
+
+// Writes `pieces` in order to `fd`, each call taking as many as the system
+// allows; the pieces are used up. Empty, or the system's reason.
+QString WritePieces(int fd, std::vector<iovec>& pieces)
+{
+    iovec* at = pieces.data();
+    iovec* const end = at + pieces.size();
+    while (at != end) {
+        const ssize_t n = ::writev(fd, at, int(std::min<std::ptrdiff_t>(end - at, MaxPieces)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return qt_error_string(errno);
+        if (n == 0)
+            return QStringLiteral("the system took none of the bytes");
+        // Past the pieces written whole, into the one written in part.
+        for (std::size_t left = std::size_t(n); left > 0;) {
+            if (left >= at->iov_len) {
+                left -= at->iov_len;
+                ++at;
+            } else {
+                at->iov_base = static_cast<char*>(at->iov_base) + left;
+                at->iov_len -= left;
+                left = 0;
+            }
+        }
+    }
+    pieces.clear();
+    return QString();
+}
+
+// Writes the band of `rows` rows that GatherBand makes of the tiles straight
+// from their rows, pieces that follow on in memory joined. Empty, or the
+// system's reason.
+QString WriteTileRows(int fd, const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes)
+{
+    static const char zeros[4] = {};
+    const std::int64_t padding = rowBytes - UsedBytes(tiles, count);
+    std::vector<iovec> pieces;
+    pieces.reserve(std::size_t(MaxPieces));
+    const auto add = [&](const char* bytes, std::int64_t size) {
+        if (size <= 0)
+            return;
+        if (!pieces.empty()) {
+            iovec& last = pieces.back();
+            if (static_cast<const char*>(last.iov_base) + last.iov_len == bytes && last.iov_len < (1u << 30)) {
+                last.iov_len += std::size_t(size);
+                return;
+            }
+        }
+        pieces.push_back({const_cast<char*>(bytes), std::size_t(size)});
+    };
+    for (std::int64_t r = 0; r < rows; ++r) {
+        if (pieces.size() + std::size_t(count) + 1 > std::size_t(MaxPieces)) {
+            const QString error = WritePieces(fd, pieces);
+            if (!error.isEmpty())
+                return error;
+        }
+        for (int i = 0; i < count; ++i)
+            add(tiles[i].Bytes + r * tiles[i].Stride, 3 * tiles[i].Width);
+        add(zeros, padding);
+    }
+    return WritePieces(fd, pieces);
+}
+
+}  // namespace
+#endif
 
 BandWriter::BandWriter(const QString& path) : m_name(path), m_toFile(true) {}
 
@@ -172,6 +272,7 @@ void BandWriter::Discard()
     // An uncommitted file removes its temporary file when it goes.
     m_file.reset();
     m_open = false;
+    m_band = QByteArray();
 }
 
 bool BandWriter::Begin(const Layout& layout)
@@ -208,13 +309,20 @@ bool BandWriter::Begin(const Layout& layout)
     return true;
 }
 
-bool BandWriter::WriteBand(const char* data, std::int64_t size)
+bool BandWriter::CheckBand(std::int64_t size)
 {
-    m_error.clear();
     if (!m_open)
         return Fail(QStringLiteral("the file is not open"));
     if (size <= 0 || size % m_layout.Row != 0 || size > m_layout.FileBytes() - m_written)
         return Fail(QStringLiteral("the band of %1 bytes does not fit the picture").arg(size));
+    return true;
+}
+
+bool BandWriter::WriteBand(const char* data, std::int64_t size)
+{
+    m_error.clear();
+    if (!CheckBand(size))
+        return false;
     QIODevice* out = m_file ? m_file.get() : m_device;
     // A short write is followed by one for the rest, which gives the reason.
     for (std::int64_t done = 0; done < size;) {
@@ -223,10 +331,45 @@ bool BandWriter::WriteBand(const char* data, std::int64_t size)
             return Fail(out->errorString());
         done += n;
     }
+    return Wrote(size);
+}
+
+bool BandWriter::WriteTiles(const TileRows* tiles, int count, std::int64_t rows)
+{
+    m_error.clear();
+    if (m_open && !TilesFitBand(tiles, count, rows, m_layout.Row))
+        return Fail(QStringLiteral("the band's tiles do not fit the picture"));
+    if (!CheckBand(rows * m_layout.Row))
+        return false;
+#ifdef Q_OS_UNIX
+    if (m_file) {
+        if (!m_file->flush())
+            return Fail(m_file->errorString());
+        const QString error = WriteTileRows(m_file->handle(), tiles, count, rows, m_layout.Row);
+        if (!error.isEmpty())
+            return Fail(error);
+        return Wrote(rows * m_layout.Row);
+    }
+#endif
+    GatherBand(tiles, count, rows, m_layout.Row, m_band);
+    return WriteBand(m_band.constData(), m_band.size());
+}
+
+bool BandWriter::Wrote(std::int64_t size)
+{
+    const std::int64_t at = m_written;
     m_written += size;
+#ifdef Q_OS_LINUX
+    // The disk starts on the band while the next one is made.
+    if (m_file && m_file->flush())
+        ::sync_file_range(m_file->handle(), at, size, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(at);
+#endif
     if (m_written < m_layout.FileBytes())
         return true;
     m_open = false;
+    m_band = QByteArray();
     if (m_file && !m_file->commit())
         return Fail(m_file->errorString());
     m_file.reset();

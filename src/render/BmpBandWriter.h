@@ -81,17 +81,20 @@ struct TileRows {
     std::int64_t Width = 0;
     std::int64_t Stride = 0;
 };
+// Whether `count` tiles side by side make `rows` rows of `rowBytes` bytes:
+// they are no wider than a row and each holds the rows.
+bool TilesFitBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes);
 // Joins `count` tiles side by side into `rows` rows of `rowBytes` bytes:
 // each band row holds the pixels of that row of every tile, left to right,
-// then zeros to its end. False, and `band` untouched, when the tiles are
-// wider than a row or hold fewer rows.
+// then zeros to its end. False, and `band` untouched, when they do not fit.
 bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes, QByteArray& band);
 
 // One picture file being written. Opened on a path, the bands go to a
 // temporary file in the same folder that takes the path's name after the
 // last band; until then an existing file of that name stays as it is, and
-// a writer dropped unfinished removes its temporary file. Opened on a device,
-// the bytes go to the device as they come (tests, measurements).
+// a writer dropped unfinished removes its temporary file; the disk is set
+// to work on each band as soon as it is written. Opened on a device, the
+// bytes go to the device as they come (tests, measurements).
 class BandWriter {
 public:
     explicit BandWriter(const QString& path);
@@ -109,6 +112,11 @@ public:
     // Error() set when the bytes cannot be written or do not fit the picture:
     // the file is then dropped.
     bool WriteBand(const char* data, std::int64_t size);
+    // Appends the band GatherBand makes of `count` tiles and `rows` rows, in
+    // the same way. A file takes it straight from the tiles' rows, in one
+    // gathering write per so many pieces, so the band is never held whole;
+    // a device takes it gathered, in one write.
+    bool WriteTiles(const TileRows* tiles, int count, std::int64_t rows);
     // Drops an unfinished file.
     void Discard();
 
@@ -122,6 +130,10 @@ public:
 
 private:
     bool Fail(const QString& error);
+    // Checks a band of `size` bytes against what is left of the picture.
+    bool CheckBand(std::int64_t size);
+    // Notes `size` bytes written; completes the file after the last row.
+    bool Wrote(std::int64_t size);
 
     QString m_name;
     std::unique_ptr<QSaveFile> m_file;
@@ -132,6 +144,7 @@ private:
     bool m_open = false;
     bool m_complete = false;
     QString m_error;
+    QByteArray m_band;  // a gathered band, for a device
 };
 
 }  // namespace bmp

@@ -203,10 +203,9 @@ private:
     // Stops the picture file being written; it stays as it was.
     bool FailRenderFile(QString Reason);
 
-    // The picture file a production render is writing, its band, and the
-    // memory of the band's tiles for the next band's.
+    // The picture file a production render is writing, and the memory of
+    // the band's tiles for the next band's.
     std::shared_ptr<bmp::BandWriter> RenderOutputFile;
-    QByteArray BandBuffer;
     std::vector<QByteArray> SpareTileBytes;
     // ---- End of picture output ---------------------------------------------
 

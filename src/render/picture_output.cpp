@@ -119,7 +119,6 @@ bool clsDirectX::FailRenderFile(QString Reason)
 {
     const QString name = RenderOutputFile ? RenderOutputFile->Name() : QString();
     RenderOutputFile.reset();
-    BandBuffer = QByteArray();
     SpareTileBytes.clear();
     platform::MsgBox(QStringLiteral("Could not write \"%1\": %2").arg(QDir::toNativeSeparators(name), Reason),
                      platform::MsgButtons::OK, platform::MsgIcon::Critical);
@@ -153,20 +152,19 @@ bool clsDirectX::RenderToFile(bool Initialize, const QString& FileName, const QS
     }
 
     const auto rows = Whole(ABY);
+    if (tiles.size() != std::size_t(NX) || !rows)
+        return FailRenderFile(QStringLiteral("the band's tiles do not fit the picture"));
     std::vector<bmp::TileRows> parts;
     for (const TileBuffer& t : tiles)
         parts.push_back({t.Bytes.constData(), t.Bytes.size(), t.InfoHeader.biWidth, t.Stride});
-    if (tiles.size() != std::size_t(NX) || !rows ||
-        !bmp::GatherBand(parts.data(), int(parts.size()), *rows, RenderOutputFile->Picture().Row, BandBuffer))
-        return FailRenderFile(QStringLiteral("the band's tiles do not fit the picture"));
+    const bool written = RenderOutputFile->WriteTiles(parts.data(), int(parts.size()), *rows);
     for (TileBuffer& t : tiles)
         SpareTileBytes.push_back(std::move(t.Bytes));
     tiles.clear();
-    if (!RenderOutputFile->WriteBand(BandBuffer.constData(), BandBuffer.size()))
+    if (!written)
         return FailRenderFile(RenderOutputFile->Error());
     if (RenderOutputFile->Complete()) {
         RenderOutputFile.reset();
-        BandBuffer = QByteArray();
         SpareTileBytes.clear();
     }
     return true;

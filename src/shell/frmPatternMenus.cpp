@@ -8,6 +8,7 @@
 #include "modView.h"
 #include "platform/MenuNames.h"
 #include "render/frmMaterial.h"
+#include "render/frmRender.h"
 #include "select/clsSelection.h"
 #include "tools/frmMRS.h"
 #include "view/CanvasProperties.h"
@@ -235,6 +236,7 @@ void frmPattern::BuildMenus()
          ctrl(Qt::Key_M), true);
     frmMaterial::Register();
     Item(window, mnuWindowMaterial, QStringLiteral("Materials"), &modView::ToggleMaterialsWindow, {}, true);
+    frmRender::Register();
     Item(window, mnuViewRenderingOptions, QStringLiteral("Rendering Options"),
          &modView::ToggleRenderingOptionsWindow, ctrl(Qt::Key_R), true);
     Item(window, mnuViewHistory, QStringLiteral("History"), &modView::ToggleHistoryWindow, {}, true);

@@ -186,6 +186,83 @@ TEST(BandWriter, ReplacesAnExistingFileOnlyWhenComplete)
     EXPECT_EQ(now.mid(54), band + band);
 }
 
+// Tiles side by side go to a file straight from their rows and to a device
+// gathered, one write a band: both give the bytes of the gathered band,
+// without the tiles' own row padding, each row padded to the picture's.
+TEST(BandWriter, TilesAreWrittenAsTheGatheredBand)
+{
+    struct Case {
+        std::vector<std::int64_t> widths;
+        std::int64_t rows;
+    };
+    const Case cases[] = {
+        {{5, 3, 7}, 2},     // rows padded, tiles padded differently
+        {{8}, 3000},        // one tile of unpadded rows
+        {{1, 1, 1}, 1500},  // many small pieces a band
+        {{0, 4}, 5},        // a tile without pixels
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widths.size());
+        std::vector<QByteArray> bytes;
+        std::vector<bmp::TileRows> tiles;
+        std::int64_t width = 0;
+        for (std::size_t i = 0; i < c.widths.size(); ++i) {
+            const std::int64_t w = c.widths[i], stride = bmp::RowBytes(w) + 4 * std::int64_t(i);
+            QByteArray b(qsizetype(stride * c.rows), '\xEE');
+            for (std::int64_t r = 0; r < c.rows; ++r)
+                for (std::int64_t k = 0; k < 3 * w; ++k)
+                    b[qsizetype(r * stride + k)] = char(r * 7 + k * 13 + std::int64_t(i) * 31);
+            bytes.push_back(b);
+            width += w;
+        }
+        for (std::size_t i = 0; i < c.widths.size(); ++i)
+            tiles.push_back({bytes[i].constData(), bytes[i].size(), c.widths[i],
+                             bmp::RowBytes(c.widths[i]) + 4 * std::int64_t(i)});
+        const bmp::Layout layout = bmp::Layout::OfPicture(width, 2 * c.rows);
+        QByteArray band;
+        ASSERT_TRUE(bmp::GatherBand(tiles.data(), int(tiles.size()), c.rows, layout.Row, band));
+        const QByteArray expected = bmp::HeaderBytes(bmp::FileHeader(layout), bmp::InfoHeader(layout)) + band + band;
+
+        const QString path = dir.filePath(QStringLiteral("tiles.bmp"));
+        bmp::BandWriter file(path);
+        ASSERT_TRUE(file.Begin(layout));
+        ASSERT_TRUE(file.WriteTiles(tiles.data(), int(tiles.size()), c.rows)) << file.Error().toStdString();
+        ASSERT_TRUE(file.WriteTiles(tiles.data(), int(tiles.size()), c.rows)) << file.Error().toStdString();
+        EXPECT_TRUE(file.Complete());
+        EXPECT_EQ(testsupport::ReadFile(path), expected);
+
+        CountingDevice counted;
+        bmp::BandWriter device(counted, QStringLiteral("counted.bmp"));
+        ASSERT_TRUE(device.Begin(layout));
+        ASSERT_TRUE(device.WriteTiles(tiles.data(), int(tiles.size()), c.rows));
+        ASSERT_TRUE(device.WriteTiles(tiles.data(), int(tiles.size()), c.rows));
+        EXPECT_EQ(counted.Writes, (std::vector<std::pair<qint64, qint64>>{
+                                      {0, 54}, {54, band.size()}, {54 + band.size(), band.size()}}));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        bmp::BandWriter gathered(buffer, QStringLiteral("buffer.bmp"));
+        ASSERT_TRUE(gathered.Begin(layout));
+        ASSERT_TRUE(gathered.WriteTiles(tiles.data(), int(tiles.size()), c.rows));
+        ASSERT_TRUE(gathered.WriteTiles(tiles.data(), int(tiles.size()), c.rows));
+        EXPECT_EQ(buffer.data(), expected);
+    }
+    // Tiles wider than the picture, or holding fewer rows, write nothing and
+    // stop the file.
+    const QByteArray small(12, '\x01');
+    const bmp::TileRows four{small.constData(), small.size(), 4, 12};
+    for (const auto& [layout, rows] : {std::pair{bmp::Layout::OfPicture(2, 2), std::int64_t(1)},
+                                       std::pair{bmp::Layout::OfPicture(4, 2), std::int64_t(2)}}) {
+        CountingDevice counted;
+        bmp::BandWriter w(counted, QStringLiteral("misfit.bmp"));
+        ASSERT_TRUE(w.Begin(layout));
+        EXPECT_FALSE(w.WriteTiles(&four, 1, rows));
+        EXPECT_FALSE(w.Error().isEmpty());
+        EXPECT_FALSE(w.Open());
+        EXPECT_EQ(counted.Total, 54);
+    }
+}
+
 TEST(BandWriter, AFolderThatCannotBeWrittenGivesTheSystemsReason)
 {
     bmp::BandWriter w(QStringLiteral("/proc/no-such-folder/x.bmp"));

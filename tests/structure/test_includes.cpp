@@ -35,7 +35,7 @@ bool IsShellService(const QString& header)
         QStringLiteral("modProgress.h"),  QStringLiteral("MessageLog.h"),   QStringLiteral("modSettings.h"),
         QStringLiteral("ToolModes.h"),    QStringLiteral("CanvasTool.h"),   QStringLiteral("ToolWindowControls.h"),
         QStringLiteral("modGlobal.h"),    QStringLiteral("modView.h"),      QStringLiteral("ColorBox.h"),
-        QStringLiteral("ImageLists.h")};
+        QStringLiteral("ImageLists.h"),   QStringLiteral("RenderViewport.h")};
     return services.contains(header);
 }
 

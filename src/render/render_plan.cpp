@@ -1,0 +1,190 @@
+// The rules of a render's plan: offered settings, tile counts, preview
+// sizes, slice file names, and the checks made before anything is made.
+#include "render/RenderOptions.h"
+#include "render/BmpBandWriter.h"
+
+#include "model/clsMesh.h"
+#include "model/modMath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace render {
+
+QStringList Renderers()
+{
+    return {QStringLiteral("Hardware"), QStringLiteral("DirectX Reference Renderer"),
+            QStringLiteral("Software (3rd party plugin required)")};
+}
+
+QStringList TextureFilters()
+{
+    return {QStringLiteral("Anistropic (Best Quality)"), QStringLiteral("Linear (Normal Quality)"),
+            QStringLiteral("Flat Cubic (Low Quality)"), QStringLiteral("Gaussian Cubic (Low Quality)"),
+            QStringLiteral("Point"), QStringLiteral("None (not recommended)")};
+}
+
+QStringList RenderModes() { return {Preview, Production}; }
+
+QStringList ViewportSizes()
+{
+    return {QStringLiteral("320x240"), QStringLiteral("640x480"), QStringLiteral("800x600"),
+            QStringLiteral("1024x768")};
+}
+
+std::optional<QSize> ViewportSize(const QString& Text)
+{
+    static const QSize sizes[] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}};
+    const QStringList texts = ViewportSizes();
+    const qsizetype i = texts.indexOf(Text);
+    if (i < 0)
+        return std::nullopt;
+    return sizes[i];
+}
+
+std::int64_t TileCount(double Output, double Viewport)
+{
+    if (!(Viewport > 0) || !std::isfinite(Output) || Output < 0)
+        return 1;
+    const double k = std::floor(Output / Viewport);
+    if (k > double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return std::int64_t(std::nearbyint(k + 0.5)) + 1;
+}
+
+double PreviewSide(double Extent, double Zoom, double Border)
+{
+    double v = Extent * Zoom + 256 + 2 * Border;
+    if (!std::isfinite(v) || v > MaxPreviewSide * 2)
+        v = MaxPreviewSide * 2;
+    modMath::GetPowerOfTwoBelow(v);
+    return std::min(v, MaxPreviewSide);
+}
+
+QString SliceFileName(const QString& OutputFileName, std::int32_t Slice)
+{
+    const QString number = QString::number(Slice).rightJustified(4, QLatin1Char('0'));
+    // Only the file's own name may hold the "." the number goes before.
+    const qsizetype nameStart =
+        std::max(OutputFileName.lastIndexOf(QLatin1Char('/')), OutputFileName.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = OutputFileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return OutputFileName + number;
+    return OutputFileName.left(dot) + number + OutputFileName.mid(dot);
+}
+
+std::vector<std::int32_t> SliceNumbers(const clsMesh& Document)
+{
+    std::set<std::int32_t> found;
+    const auto& list = Document.ElementList();
+    for (std::int32_t e = 1; e <= recs::Bound(list, Document.ElementCount); ++e) {
+        if (list.at(e).SliceIndex > 0)
+            found.insert(list.at(e).SliceIndex);
+    }
+    return {found.begin(), found.end()};
+}
+
+QStringList OutputFiles(const clsMesh& Document, const RenderOptions& Options)
+{
+    QStringList out;
+    if (Options.RenderMode != Production)
+        return out;
+    if (Options.SliceIndex != 0)
+        return {Options.OutputFileName};
+    for (const std::int32_t s : SliceNumbers(Document))
+        out << SliceFileName(Options.OutputFileName, s);
+    return out;
+}
+
+namespace {
+
+QString Refuse(const QString& why) { return RefusalPrefix + why; }
+
+// Bytes of a 24-bit BMP file of the picture; nothing when a BMP cannot hold it.
+std::optional<std::int64_t> BitmapBytes(double width, double height)
+{
+    const double most = double(bmp::kMaxSide);
+    if (!(width >= 1 && height >= 1 && width <= most && height <= most))
+        return std::nullopt;
+    const bmp::Layout layout = bmp::Layout::OfPicture(std::int64_t(width), std::int64_t(height));
+    if (!layout.Fits())
+        return std::nullopt;
+    return layout.FileBytes();
+}
+
+bool SamePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+}  // namespace
+
+QString Refusal(const clsMesh& Document, const RenderOptions& Options)
+{
+    if (!(Options.RenderZoom > 0) || !std::isfinite(Options.RenderZoom))
+        return Refuse(QStringLiteral("the Rendering Scale must be two positive numbers."));
+    const bool production = Options.RenderMode == Production;
+    if (Options.RenderMode != Preview && !production && Options.RenderMode != ElementPreview)
+        return Refuse(QStringLiteral("the Render Mode \"%1\" is not offered.").arg(Options.RenderMode));
+    if (!Renderers().contains(Options.Renderer))
+        return Refuse(QStringLiteral("the Renderer \"%1\" is not offered.").arg(Options.Renderer));
+    if (!(Options.Border >= 0) || !std::isfinite(Options.Border))
+        return Refuse(QStringLiteral("the Border must not be negative."));
+    if (Options.SliceIndex < 0)
+        return Refuse(QStringLiteral("the Slice # must be a whole number of 0 or more."));
+    const std::vector<std::int32_t> slices = SliceNumbers(Document);
+    if (Options.SliceIndex != 0 && !std::binary_search(slices.begin(), slices.end(), Options.SliceIndex))
+        return Refuse(QStringLiteral("no Element belongs to Slice %1.").arg(Options.SliceIndex));
+    if (!production)
+        return {};
+
+    const std::optional<QSize> viewport = ViewportSize(Options.ViewPortSize);
+    if (!viewport)
+        return Refuse(QStringLiteral("the Render Viewport Size \"%1\" is not offered.").arg(Options.ViewPortSize));
+    const QStringList files = OutputFiles(Document, Options);
+    if (files.isEmpty())
+        return Refuse(QStringLiteral("there is nothing to write: no Element belongs to a Slice."));
+
+    std::int64_t total = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
+        const QFileInfo info(file);
+        if (!info.absoluteDir().exists())
+            return Refuse(QStringLiteral("the folder of %1 does not exist.").arg(file));
+        if (info.isDir())
+            return Refuse(QStringLiteral("%1 is a folder.").arg(file));
+        for (const Material& m : Document.MaterialList()) {
+            if (SamePath(m.TextureFileName, file))
+                return Refuse(QStringLiteral("%1 is the texture of Material \"%2\".").arg(file, m.Name));
+        }
+        const std::int32_t slice = Options.SliceIndex != 0 ? Options.SliceIndex : slices.at(std::size_t(i));
+        float x0 = 0, y0 = 0, width = 0, height = 0;
+        Document.ElementSliceSize(slice, x0, y0, width, height);
+        const double outW = double(width) * Options.RenderZoom + 2.0 * Options.Border;
+        const double outH = double(height) * Options.RenderZoom + 2.0 * Options.Border;
+        const double picW = double(TileCount(outW, viewport->width())) * viewport->width();
+        const double picH = double(TileCount(outH, viewport->height())) * viewport->height();
+        const std::optional<std::int64_t> bytes = BitmapBytes(picW, picH);
+        if (!bytes)
+            return Refuse(QStringLiteral("a Bitmap cannot hold the picture of %1 (%2 x %3 pixels).")
+                              .arg(file)
+                              .arg(picW, 0, 'f', 0)
+                              .arg(picH, 0, 'f', 0));
+        total += *bytes;
+    }
+    const QStorageInfo disk(QFileInfo(files.first()).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable())
+        return Refuse(QStringLiteral("the disk has room for %1 bytes, the pictures take %2.")
+                          .arg(disk.bytesAvailable())
+                          .arg(total));
+    return {};
+}
+
+}  // namespace render

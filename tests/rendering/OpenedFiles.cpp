@@ -1,0 +1,2 @@
+// Gives the header its meta-object code.
+#include "OpenedFiles.h"

@@ -1,0 +1,295 @@
+// Renders of a two-slice textured layout driven on the real windows:
+// production files, a preview window, the element preview (F12), the
+// refusals, Cancel at each step, and the busy window.
+#include "RenderingFixture.h"
+
+#include "view/clsView.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+
+using namespace renderingtest;
+using testsupport::ScriptedFiles;
+using testsupport::ScriptedMessages;
+using platform::MsgResult;
+
+namespace {
+
+class EndToEnd : public RenderingTest {
+protected:
+    void SetUp() override
+    {
+        RenderingTest::SetUp();
+        Before = W->GetMeshEngine()->Clone();
+    }
+    // Production through the options window, the file named in the save dialog.
+    frmRender* Production()
+    {
+        frmRender* form = SetUpProduction(QString());
+        ScriptedFiles files{Path("out.bmp")};
+        QTest::mouseClick(form->cmdBrowseOutputFile, Qt::LeftButton);
+        return form;
+    }
+    bool DocumentAsBefore() const { return W->GetMeshEngine()->ElementList() == Before->ElementList(); }
+    bool ViewportOpen() const
+    {
+        for (QMdiSubWindow* sub : Frame->MdiArea()->subWindowList()) {
+            if (sub->objectName() == "frmRenderViewport")
+                return true;
+        }
+        return false;
+    }
+    static QImage Picture(const QString& file) { return QImage(file, "BMP"); }
+
+    std::shared_ptr<clsMesh> Before;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, ProductionWritesOneBitmapPerSliceWithJointsContinuingTheNeighbour)
+{
+    frmRender* form = Production();
+    {
+        ScriptedMessages messages{{"Rendering Task has been completed."}};
+        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    }
+    Flush();
+    ASSERT_EQ(Files(), (QStringList{"out0001.bmp", "out0002.bmp"}));
+    struct Point {
+        int X, Y;
+        std::uint32_t Slice1, Slice2;
+    };
+    // Element tiles at (10..30) and (30..50) on the picture, the 4-pixel
+    // joints outside them; slice 1 is element 1 (red | green), slice 2
+    // element 2 (blue | yellow); the matrix wraps, so each is the other's
+    // neighbour on both sides.
+    const Point points[] = {
+        {3, 3, 0, 0},              // background
+        {200, 150, 0, 0},          // the rest of the viewport tile
+        {20, 20, Red, Blue},       // left tile
+        {40, 20, Green, Yellow},   // right tile
+        {8, 20, Yellow, Green},    // left joint: the neighbour's right edge
+        {52, 20, Blue, Red},       // right joint: the neighbour's left edge
+    };
+    const QImage one = Picture(Path("out0001.bmp")), two = Picture(Path("out0002.bmp"));
+    ASSERT_EQ(one.size(), QSize(320, 240));
+    ASSERT_EQ(two.size(), QSize(320, 240));
+    for (const Point& p : points) {
+        EXPECT_TRUE(Near(Px(one, p.X, p.Y), p.Slice1)) << p.X << "," << p.Y << " " << std::hex << Px(one, p.X, p.Y);
+        EXPECT_TRUE(Near(Px(two, p.X, p.Y), p.Slice2)) << p.X << "," << p.Y << " " << std::hex << Px(two, p.X, p.Y);
+    }
+    EXPECT_EQ(Steps(), QStringList{"Render/Render"});
+    EXPECT_TRUE(DocumentAsBefore());  // no joints built into the document
+    EXPECT_FALSE(ViewportOpen());
+    EXPECT_TRUE(LogLines().contains("Rendering Slice 2 of 2"));
+}
+
+TEST_F(EndToEnd, PreviewOpensAChangedRenderWindowOfThePicture)
+{
+    frmRender* form = OpenOptions();
+    Type(form->txtBorder, "10");
+    Choose(form->cboBorderDimension, "Pixels");
+    Choose(form->cboTextureFiltering, "Point");
+    const int windows = int(Windows().size());
+    {
+        ScriptedMessages messages{{"Rendering Task has been completed."}};
+        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    }
+    Flush();
+    ASSERT_EQ(Windows().size(), windows + 1);
+    frmPattern* preview = Active();
+    ASSERT_TRUE(preview && preview != W);
+    EXPECT_TRUE(preview->windowTitle().contains("Render Preview")) << preview->windowTitle().toStdString();
+    EXPECT_EQ(preview->getOutputMode(), OutputMode::Render);
+    EXPECT_TRUE(preview->getChanged());
+    ASSERT_TRUE(preview->GetRenderEngine());
+    const QImage& picture = preview->GetRenderEngine()->CurrentOutputPicture;
+    // The whole layout with its margins: 110 + 256 + 20 → 256 by 256.
+    ASSERT_EQ(picture.size(), QSize(256, 256));
+    EXPECT_TRUE(Near(Px(picture, 20, 20), Red));
+    EXPECT_TRUE(Near(Px(picture, 90, 20), Yellow));  // element 2 at 60..100
+    EXPECT_TRUE(Near(Px(picture, 200, 200), 0));
+    EXPECT_EQ(Steps(), QStringList{"Render/Render"});
+    EXPECT_TRUE(DocumentAsBefore());
+}
+
+TEST_F(EndToEnd, F12RendersTheElementWindowIntoItselfAtOriginalSize)
+{
+    W->GetMeshEngine()->ZoomFactor = 0.5;
+    if (W->GetView()->ViewBackGround())
+        W->GetView()->ToggleBackGround(W);
+    ASSERT_FALSE(W->GetView()->ViewBackGround());
+    ScriptedMessages none;
+    QTest::keyClick(W, Qt::Key_F12);
+    Flush();
+    EXPECT_NEAR(W->GetMeshEngine()->ZoomFactor, 0.999999999, 1e-12);
+    EXPECT_TRUE(W->GetView()->ViewBackGround());
+    EXPECT_TRUE(W->GetRenderEngine());
+    EXPECT_EQ(Steps(), QStringList{"Render/Render"});
+    EXPECT_TRUE(DocumentAsBefore());
+    EXPECT_TRUE(none.Shown().isEmpty());
+
+    // Outside element windows F12 does nothing.
+    frmPattern* drawing = NewByKey();
+    ASSERT_TRUE(drawing);
+    QTest::keyClick(drawing, Qt::Key_F12);
+    drawing->RenderElementPreview();
+    EXPECT_FALSE(drawing->GetRenderEngine());
+    EXPECT_EQ(drawing->getHistoryEngine()->StepCount, 1);
+}
+
+TEST_F(EndToEnd, EachRefusalCreatesDeletesAndRecordsNothing)
+{
+    QFile existing(Path("out0001.bmp"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+    struct Case {
+        std::function<void(frmRender*)> Set;
+        QString Message;
+    };
+    const Case cases[] = {
+        {[](frmRender* f) { Type(f->txtScaleMin, "0"); }, "Rendering Scale"},
+        {[](frmRender* f) { Type(f->txtScaleMax, "x"); }, "Rendering Scale"},
+        {[](frmRender* f) { Type(f->txtScaleMin, "-1"); }, "Rendering Scale"},
+        {[](frmRender* f) { Click(f->chkRendeAllSlices), Type(f->txtRenderSliceNumber, "1.5"); }, "Slice #"},
+        {[](frmRender* f) { Click(f->chkRendeAllSlices), Type(f->txtRenderSliceNumber, "9"); }, "Slice 9"},
+        {[](frmRender* f) { Choose(f->cboRenderer, "Fast"); }, "Renderer"},
+        {[](frmRender* f) { Choose(f->cboRenderMode, "production"); }, "Render Mode"},
+        {[](frmRender* f) { Choose(f->cboRenderViewPortSize, "100x100"); }, "Render Viewport Size"},
+        {[](frmRender* f) { Type(f->txtBorder, "-2"); }, "Border"},
+        {[this](frmRender* f) { f->txtOutputFileName->setText(Path("none/out.bmp")); }, "does not exist"},
+        {[this](frmRender* f) { Click(f->chkRendeAllSlices), f->txtOutputFileName->setText(Texture1); },
+         "texture of Material"},
+        {[](frmRender* f) { Type(f->txtScaleMin, "1000000"); }, "a Bitmap cannot hold"},
+    };
+    const int windows = int(Windows().size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message.toStdString());
+        frmRender* form = Production();
+        c.Set(form);
+        {
+            ScriptedMessages messages;
+            const QString name = form->txtOutputFileName->text();
+            if (form->cboRenderMode->currentText() == "Production" &&
+                (form->chkRendeAllSlices->isChecked() ? name == Path("out.bmp") : QFileInfo(name).exists()))
+                messages.Add("The Output File already exists", MsgResult::OK);
+            messages.Add("Unable to Render: ", MsgResult::OK);
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+            ASSERT_FALSE(messages.Shown().isEmpty());
+            EXPECT_TRUE(messages.Shown().last().Text.contains(c.Message)) << messages.Shown().last().Text.toStdString();
+        }
+        Flush();
+        EXPECT_EQ(Windows().size(), windows);
+        EXPECT_FALSE(ViewportOpen());
+        EXPECT_EQ(Files(), QStringList{"out0001.bmp"});
+        EXPECT_TRUE(Steps().isEmpty());
+        // Back to the first states for the next case.
+        modView::ToggleRenderingOptionsWindow();
+        form->PrepareWindow();
+        Type(form->txtScaleMin, "1");
+        Type(form->txtScaleMax, "1");
+        if (!form->chkRendeAllSlices->isChecked())
+            Click(form->chkRendeAllSlices);
+        if (form->chkRenderJoints->isChecked())
+            Click(form->chkRenderJoints);
+        if (!form->chkRenderSliceInfo->isChecked())
+            Click(form->chkRenderSliceInfo);
+    }
+    QFile kept(Path("out0001.bmp"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+}
+
+TEST_F(EndToEnd, CancelAtEachStepKeepsOnlyFinishedSlices)
+{
+    // The log's slice lines: start 1, element 1, element 2, start 2, element 1, element 2.
+    struct Case {
+        int Line;
+        QStringList Files;
+        bool Completed;
+    };
+    const Case cases[] = {
+        {2, {}, false},
+        {3, {"out0001.bmp"}, false},
+        {5, {"out0001.bmp"}, false},
+        {6, {"out0001.bmp", "out0002.bmp"}, true},
+    };
+    frmRender* form = Production();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        for (const QString& f : Files())
+            QFile::remove(Path(f));
+        const int steps = W->getHistoryEngine()->StepCount;
+        const auto cancelled = LogLines().count("Rendering Task has been cancelled.");
+        During("Rendering Slice ", c.Line, [this] {
+            QTest::mouseClick(Frame->CancelProgressButton(), Qt::LeftButton);
+        });
+        {
+            ScriptedMessages messages;
+            if (c.Completed)
+                messages.Add("Rendering Task has been completed.", MsgResult::OK);
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+        }
+        Flush();
+        EXPECT_EQ(Files(), c.Files);  // no partial or temporary file
+        EXPECT_EQ(LogLines().count("Rendering Task has been cancelled.") - cancelled, c.Completed ? 0 : 1);
+        EXPECT_EQ(W->getHistoryEngine()->StepCount, steps + 1);  // the step "Render" as always
+        EXPECT_TRUE(DocumentAsBefore());
+        EXPECT_FALSE(ViewportOpen());
+        EXPECT_FALSE(W->IsBusy());
+        if (!c.Files.isEmpty()) {
+            const QImage one = Picture(Path("out0001.bmp"));
+            ASSERT_EQ(one.size(), QSize(320, 240));
+            EXPECT_TRUE(Near(Px(one, 20, 20), Red));
+        }
+    }
+}
+
+TEST_F(EndToEnd, TheWindowIsBusyWhileItRendersAndQuitEndsItLikeCancel)
+{
+    frmRender* form = Production();
+    During("Rendering Slice ", 2, [this] {
+        EXPECT_TRUE(W->IsBusy());
+        W->Render();  // a second render is refused
+        W->HistoryStateBack();
+        EXPECT_FALSE(W->QueryClose());
+        modGlobal::QuitApplication();
+    });
+    QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    Flush();
+    EXPECT_EQ(Quits, 1);
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_TRUE(LogLines().contains("Busy: command ignored until the running operation ends"));
+    EXPECT_TRUE(LogLines().contains("Rendering Task has been cancelled."));
+    EXPECT_TRUE(DocumentAsBefore());
+    EXPECT_FALSE(W->IsBusy());
+}
+
+TEST_F(EndToEnd, AFailedDeviceStopsWithItsMessageAndLeavesNothing)
+{
+    for (const QString mode : {"Preview", "Production"}) {
+        SCOPED_TRACE(mode.toStdString());
+        frmRender* form = Production();
+        Choose(form->cboRenderMode, mode);
+        Choose(form->cboRenderer, "Software (3rd party plugin required)");
+        const int windows = int(Windows().size());
+        {
+            ScriptedMessages messages{{"Unable to create DirectX Device: "}};
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+        }
+        Flush();
+        EXPECT_EQ(Windows().size(), windows);
+        EXPECT_EQ(Active(), W);
+        EXPECT_FALSE(ViewportOpen());
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_TRUE(Steps().isEmpty());
+        EXPECT_FALSE(LogLines().contains("Rendering Task has been cancelled."));
+        modView::ToggleRenderingOptionsWindow();
+        form->PrepareWindow();
+        if (form->chkRenderJoints->isChecked())
+            Click(form->chkRenderJoints);
+        if (!form->chkRenderSliceInfo->isChecked())
+            Click(form->chkRenderSliceInfo);
+    }
+}

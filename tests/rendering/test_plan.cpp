@@ -1,0 +1,153 @@
+// The rules of a render's plan: tile counts, preview sizes, slice file
+// names, viewport texts, and the refusals made before anything is made.
+#include "RenderingFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace renderingtest;
+
+TEST(RenderPlan, TileCountsAreOddWithOneMoreColumnThanTheLayoutNeeds)
+{
+    struct Case {
+        double Output, Viewport;
+        std::int64_t Tiles;
+    };
+    const Case cases[] = {
+        {1520, 640, 3},  // 1500 + 2 × 10: k = 2
+        {720, 480, 3},   // k = 1
+        {1280, 640, 3},  // k = 2: a column more than needed
+        {960, 480, 3},   // k = 2
+        {1000, 320, 5},  // zoom 0.5 of 2000: k = 3
+        {600, 240, 3},   // k = 2
+        {100, 640, 1},   // k = 0
+        {640, 640, 3},   // k = 1
+        {2560, 640, 5},  // k = 4
+        {0, 640, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::TileCount(c.Output, c.Viewport), c.Tiles) << c.Output << " / " << c.Viewport;
+}
+
+TEST(RenderPlan, PreviewSideIsThePowerOfTwoBelowAndNeverAboveTheTextureLimit)
+{
+    struct Case {
+        double Extent, Zoom, Border, Side;
+    };
+    const Case cases[] = {
+        {1000, 1, 38, 1024},  // 1000 + 256 + 76 = 1332
+        {700, 1, 38, 1024},   // 1032
+        {700, 1, 0, 512},     // 956
+        {500, 1, 0, 512},     // 756
+        {768, 1, 0, 512},     // exactly 1024: strictly below
+        {1800, 1, 0, 2048},   // 2056
+        {0, 1, 0, 128},       // 256
+        {100000, 1, 0, 8192}, // cut off at the limit
+        {1e300, 1e300, 0, 8192},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::PreviewSide(c.Extent, c.Zoom, c.Border), c.Side) << c.Extent;
+}
+
+TEST(RenderPlan, SliceNumberGoesBeforeTheLastDotOfTheFilesOwnName)
+{
+    const QList<std::tuple<QString, int, QString>> cases = {
+        {"/out/pic.bmp", 3, "/out/pic0003.bmp"},
+        {"/out/pic.bmp", 12345, "/out/pic12345.bmp"},
+        {"/out/pic.v2.bmp", 1, "/out/pic.v20001.bmp"},
+        {"/my.dir/pic", 1, "/my.dir/pic0001"},  // never the folder's dot
+        {"C:\\my.dir\\pic", 7, "C:\\my.dir\\pic0007"},
+        {"pic", 10, "pic0010"},
+        {".bmp", 2, "0002.bmp"},
+    };
+    for (const auto& [name, slice, expected] : cases)
+        EXPECT_EQ(render::SliceFileName(name, slice), expected);
+}
+
+TEST(RenderPlan, OnlyTheOfferedViewportTextsHaveASize)
+{
+    EXPECT_EQ(render::ViewportSize("320x240"), QSize(320, 240));
+    EXPECT_EQ(render::ViewportSize("640x480"), QSize(640, 480));
+    EXPECT_EQ(render::ViewportSize("800x600"), QSize(800, 600));
+    EXPECT_EQ(render::ViewportSize("1024x768"), QSize(1024, 768));
+    for (const char* text : {"", "640X480", "100x100", " 640x480"})
+        EXPECT_FALSE(render::ViewportSize(text)) << text;
+}
+
+TEST(RenderPlan, SlicesAreTheNumbersTheElementsCarryAndFilesFollowThem)
+{
+    auto d = std::make_shared<clsMesh>();
+    Element a = Regular(1, 1, 0, 0, 10, 10), b = a, c = a, z = a;
+    a.SliceIndex = 3;
+    b.SliceIndex = 1;
+    c.SliceIndex = 3;
+    z.SliceIndex = 0;
+    SetLayout(*d, {a, b, c, z});
+    EXPECT_EQ(render::SliceNumbers(*d), (std::vector<std::int32_t>{1, 3}));
+    RenderOptions o;
+    o.RenderMode = render::Production;
+    o.OutputFileName = "/x/out.bmp";
+    EXPECT_EQ(render::OutputFiles(*d, o), (QStringList{"/x/out0001.bmp", "/x/out0003.bmp"}));
+    o.SliceIndex = 3;
+    EXPECT_EQ(render::OutputFiles(*d, o), QStringList{"/x/out.bmp"});
+    o.RenderMode = render::Preview;
+    EXPECT_TRUE(render::OutputFiles(*d, o).isEmpty());
+}
+
+class RenderRefusal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Element a = Regular(2, 1, 10, 10, 20, 20);
+        a.SliceIndex = 1;
+        SetLayout(*Doc, {a}, {Material{"T", 0, Dir.filePath("tex.bmp"), 1, 1}});
+        Ok.Renderer = "Hardware";
+        Ok.RenderZoom = 1;
+        Ok.ViewPortSize = "640x480";
+        Ok.RenderMode = render::Production;
+        Ok.OutputFileName = Dir.filePath("out.bmp");
+    }
+    QTemporaryDir Dir;
+    std::shared_ptr<clsMesh> Doc = std::make_shared<clsMesh>();
+    RenderOptions Ok;
+};
+
+TEST_F(RenderRefusal, EachSettingThatCannotRenderIsNamed)
+{
+    EXPECT_EQ(render::Refusal(*Doc, Ok), "");
+    const QList<std::pair<std::function<void(RenderOptions&)>, QString>> cases = {
+        {[](RenderOptions& o) { o.RenderZoom = 0; }, "Rendering Scale"},
+        {[](RenderOptions& o) { o.RenderZoom = std::numeric_limits<double>::infinity(); }, "Rendering Scale"},
+        {[](RenderOptions& o) { o.RenderMode = "production"; }, "Render Mode"},
+        {[](RenderOptions& o) { o.Renderer = "Fast"; }, "Renderer"},
+        {[](RenderOptions& o) { o.Border = -1; }, "Border"},
+        {[](RenderOptions& o) { o.SliceIndex = 2; }, "no Element belongs to Slice 2"},
+        {[](RenderOptions& o) { o.ViewPortSize = "100x100"; }, "Render Viewport Size"},
+        {[this](RenderOptions& o) { o.OutputFileName = Dir.filePath("none/out.bmp"); }, "does not exist"},
+        {[this](RenderOptions& o) { o.SliceIndex = 1, o.OutputFileName = Dir.path(); }, "is a folder"},
+        {[this](RenderOptions& o) { o.SliceIndex = 1, o.OutputFileName = Dir.filePath("tex.bmp"); }, "texture of Material"},
+        {[](RenderOptions& o) { o.RenderZoom = 1e6; }, "a Bitmap cannot hold"},
+    };
+    for (const auto& [change, part] : cases) {
+        RenderOptions o = Ok;
+        change(o);
+        const QString why = render::Refusal(*Doc, o);
+        SCOPED_TRACE(part.toStdString());
+        EXPECT_TRUE(why.startsWith("Unable to Render: ")) << why.toStdString();
+        EXPECT_TRUE(why.contains(part)) << why.toStdString();
+    }
+    // Previews have no file or viewport to check.
+    RenderOptions preview = Ok;
+    preview.RenderMode = render::Preview;
+    preview.ViewPortSize = "";
+    preview.OutputFileName = "";
+    EXPECT_EQ(render::Refusal(*Doc, preview), "");
+}
+
+TEST_F(RenderRefusal, AProductionWithNoSliceHasNothingToWrite)
+{
+    Element a = Regular(1, 1, 0, 0, 10, 10);
+    SetLayout(*Doc, {a});
+    EXPECT_TRUE(render::Refusal(*Doc, Ok).contains("nothing to write"));
+    SetLayout(*Doc, {});
+    EXPECT_TRUE(render::Refusal(*Doc, Ok).contains("nothing to write"));
+}
