@@ -7,8 +7,6 @@
 #include "modSettings.h"
 #include "modView.h"
 #include "platform/MenuNames.h"
-#include "render/frmMaterial.h"
-#include "render/frmRender.h"
 #include "select/clsSelection.h"
 #include "tools/frmMRS.h"
 #include "view/CanvasProperties.h"
@@ -234,9 +232,7 @@ void frmPattern::BuildMenus()
          true);
     Item(window, mnuViewMeshOptions, QStringLiteral("Mesh Options"), &modView::ToggleMeshOptionsWindow,
          ctrl(Qt::Key_M), true);
-    frmMaterial::Register();
     Item(window, mnuWindowMaterial, QStringLiteral("Materials"), &modView::ToggleMaterialsWindow, {}, true);
-    frmRender::Register();
     Item(window, mnuViewRenderingOptions, QStringLiteral("Rendering Options"),
          &modView::ToggleRenderingOptionsWindow, ctrl(Qt::Key_R), true);
     Item(window, mnuViewHistory, QStringLiteral("History"), &modView::ToggleHistoryWindow, {}, true);

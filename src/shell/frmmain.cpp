@@ -21,6 +21,8 @@
 #include "platform/Dialogs.h"
 #include "platform/MenuNames.h"
 #include "print/frmPrint.h"
+#include "render/frmMaterial.h"
+#include "render/frmRender.h"
 #include "select/frmObjectProperties.h"
 
 #include <QCloseEvent>
@@ -117,6 +119,8 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmSegmentPrimitives::Register();
     frmMesh::Register();
     frmPrint::Register();
+    frmMaterial::Register();
+    frmRender::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
 }
 
