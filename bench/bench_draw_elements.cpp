@@ -7,6 +7,7 @@
 // part. The whole layout is what an element window's redraw draws, with the
 // handles off.
 #include "BenchApp.h"
+#include "BenchTime.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
 #include "platform/PictureBox.h"
@@ -78,19 +79,6 @@ public:
     std::vector<QLine> Lines;
 };
 
-// The median of several runs, in milliseconds.
-double Time(const std::function<void()>& f, int runs = 9)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // 1920 x 1080 canvas, drawn with handles on and numbers off into a
 // 1920 x 1080 viewport: at zoom 1 all of it shows, at zoom 8 its top-left
 // part.
+#include "BenchTime.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
@@ -59,19 +60,6 @@ public:
     std::vector<QLine> Lines;
 };
 
-// The median of several runs, in milliseconds.
-double Time(const std::function<void()>& f, int runs = 9)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 }  // namespace
 

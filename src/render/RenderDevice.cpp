@@ -135,13 +135,6 @@ void RenderDevice::Clear(std::uint32_t argb)
         m_buffer.fill(QRgb(0xFF000000u | argb));
 }
 
-void RenderDevice::DrawTriangleList(std::span<const RenderVertex> vertices, int count)
-{
-    const std::size_t n = std::min<std::size_t>(std::max(count, 0), vertices.size() / 3);
-    for (std::size_t i = 0; i < n; ++i)
-        Triangle(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
-}
-
 void RenderDevice::DrawLineStrip(std::span<const RenderVertex> vertices, int count)
 {
     if (vertices.size() < 2)
@@ -400,31 +393,31 @@ void PlainSpan(Fill fill, QRgb* row, std::int64_t x0, std::int64_t x1, double y,
     }
 }
 
-// An edge's bound on the covered pixels of each row, stepped from row to
-// row without division: floor(P / d) with P = E(0, y) - bias, d = |k|.
+// A sloped edge's bound on the covered pixels of each row, stepped from row
+// to row without division: q = floor(P / d) with P = E(0, y) - bias, d > 0,
+// r the remainder. A left edge's first pixel in is -q, a right edge's last
+// pixel in is q.
 struct EdgeWalk {
-    int side = 0;  // 1: the first pixel in is -q; -1: the last pixel in is q; 0: level, rows in while P >= 0
     std::int64_t q = 0, r = 0, d = 1;
     std::int64_t dq = 0, dr = 0;  // the step of P a row, as dq d + dr
-    std::int64_t p = 0, dp = 0;   // level edges: P and its step
     void Next()
     {
-        if (side == 0) {
-            p += dp;
-            return;
-        }
         q += dq;
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        // Without a branch: the carry depends on the slope, row by row.
+        const std::int64_t carry = -std::int64_t(r >= d);
+        q -= carry;
+        r -= d & carry;
     }
 };
 
-// A triangle's rows in the buffer, with the walks of its edges.
+// A triangle's rows in the buffer, with the walks of its sloped edges: one
+// bounding the rows on the left, one on the right, and a third on either
+// side (or none, holding the box's left side, when the triangle has a level
+// edge). Level edges only bound the rows, so they narrow minY .. maxY.
 struct Rows {
-    EdgeWalk edges[3];
+    EdgeWalk left, right, third;
+    bool thirdLeft = true;
     std::int64_t minX = 0, maxX = -1, minY = 0, maxY = -1;
     uchar* bits = nullptr;
     qsizetype bpl = 0;
@@ -433,23 +426,19 @@ struct Rows {
 // The covered pixels lo .. hi of the next row (empty: lo > hi).
 inline void NextRow(Rows& rows, std::int64_t& lo, std::int64_t& hi)
 {
-    lo = rows.minX;
-    hi = rows.maxX;
-    for (EdgeWalk& e : rows.edges) {
-        if (e.side > 0)
-            lo = std::max(lo, -e.q);
-        else if (e.side < 0)
-            hi = std::min(hi, e.q);
-        else if (e.p < 0)
-            hi = lo - 1;
-        e.Next();
-    }
+    const std::int64_t third = rows.third.q;
+    lo = std::max({rows.minX, -rows.left.q, rows.thirdLeft ? -third : rows.minX});
+    hi = std::min({rows.maxX, rows.right.q, rows.thirdLeft ? rows.maxX : third});
+    rows.left.Next();
+    rows.right.Next();
+    rows.third.Next();
 }
 
 // span(row, lo, hi, y) for each row's covered pixels lo .. hi.
 template <class SpanFunction>
-void EachSpan(Rows& rows, SpanFunction&& span)
+void EachSpan(const Rows& walks, SpanFunction&& span)
 {
+    Rows rows = walks;
     for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
         std::int64_t lo, hi;
         NextRow(rows, lo, hi);
@@ -462,14 +451,41 @@ void EachSpan(Rows& rows, SpanFunction&& span)
 // steps from the span's first pixel. Each row's start is worked out before
 // the row above is filled, so that it overlaps that fill.
 template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
-[[gnu::noinline]] void TexturedRows(Rows& rows, const Shading& s)
+[[gnu::noinline]] void TexturedRows(const Rows& walks, const Shading& s)
 {
+    Rows rows = walks;
     const double half = IsBilinear ? 0.5 : 0.0;
     const double tw = double(s.tw), th = double(s.th);
     struct Start {
         std::int64_t lo = 0, hi = -1;
         std::uint64_t au = 0, av = 0;
     };
+#if defined(__SSE2__)
+    // u and v side by side: the same operations in the same order, lane by lane.
+    const __m128d base = _mm_setr_pd(s.u.base, s.v.base), dx = _mm_setr_pd(s.u.dx, s.v.dx),
+                  dy = _mm_setr_pd(s.u.dy, s.v.dy), size = _mm_setr_pd(tw, th), halves = _mm_set1_pd(half);
+    const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(), scale = _mm_set1_pd(4294967296.0);
+    const auto start = [&](std::int64_t y) {
+        Start r;
+        NextRow(rows, r.lo, r.hi);
+        if (r.lo <= r.hi) {
+            const __m128d at = _mm_add_pd(_mm_add_pd(base, _mm_mul_pd(dx, _mm_set1_pd(double(r.lo)))),
+                                          _mm_mul_pd(dy, _mm_set1_pd(double(y))));
+            const __m128d v = _mm_sub_pd(_mm_mul_pd(at, size), halves);
+            const __m128d k = _mm_sub_pd(_mm_and_pd(_mm_cmpge_pd(v, size), one), _mm_and_pd(_mm_cmplt_pd(v, zero), one));
+            const __m128d w = _mm_sub_pd(v, _mm_mul_pd(size, k));
+            if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(w, zero), _mm_cmplt_pd(w, size))) == 3) [[likely]] {
+                const __m128d f = _mm_mul_pd(w, scale);
+                r.au = std::uint64_t(_mm_cvttsd_si64(f));
+                r.av = std::uint64_t(_mm_cvttsd_si64(_mm_unpackhi_pd(f, f)));
+            } else {
+                r.au = TexelFixed(_mm_cvtsd_f64(v), s.tw);
+                r.av = TexelFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)), s.th);
+            }
+        }
+        return r;
+    };
+#else
     const auto start = [&](std::int64_t y) {
         Start r;
         NextRow(rows, r.lo, r.hi);
@@ -479,6 +495,7 @@ template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
         }
         return r;
     };
+#endif
     Start current = start(rows.minY);
     for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
         const Start next = y < rows.maxY ? start(y + 1) : Start{};
@@ -490,7 +507,7 @@ template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
 }
 
 template <bool IsBilinear>
-void TexturedRows(Rows& rows, const Shading& s)
+void TexturedRows(const Rows& rows, const Shading& s)
 {
     // Textures laid square to the buffer keep v along a row.
     const bool level = s.stepV == 0;
@@ -506,10 +523,38 @@ void TexturedRows(Rows& rows, const Shading& s)
 
 }  // namespace
 
-void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c)
+namespace {
+
+// What a triangle draws into and with, taken once a list.
+struct Target {
+    uchar* bits = nullptr;
+    qsizetype bpl = 0;
+    std::int64_t W = 0, H = 0;
+    const QRgb* texels = nullptr;  // none: untextured
+    qsizetype texelStride = 0;
+    std::int64_t tw = 0, th = 0;
+    bool bilinear = false;
+};
+
+Target TargetOf(QImage& buffer, const QImage* texture, int filter)
 {
-    if (m_buffer.isNull())
-        return;
+    Target t;
+    t.bits = buffer.bits();
+    t.bpl = buffer.bytesPerLine();
+    t.W = buffer.width();
+    t.H = buffer.height();
+    if (texture) {
+        t.texels = reinterpret_cast<const QRgb*>(texture->constBits());
+        t.texelStride = texture->bytesPerLine() / qsizetype(sizeof(QRgb));
+        t.tw = texture->width();
+        t.th = texture->height();
+    }
+    t.bilinear = filter >= 2 && filter <= 5;
+    return t;
+}
+
+void FillTriangle(const Target& target, const RenderVertex& a, const RenderVertex& b, const RenderVertex& c)
+{
     Fixed p[3];
     if (!Snap(a, p[0]) || !Snap(b, p[1]) || !Snap(c, p[2]))
         return;
@@ -517,7 +562,7 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
     if (area <= 0)
         return;
 
-    const std::int64_t W = m_buffer.width(), H = m_buffer.height();
+    const std::int64_t W = target.W, H = target.H;
     // Whole pixels from subpixels: an arithmetic shift floors.
     const auto floorPx = [](std::int64_t v) { return v >> 8; };
     const auto ceilPx = [](std::int64_t v) { return -((-v) >> 8); };
@@ -530,27 +575,50 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
 
     // Edge i runs from vertex i to vertex i + 1: E(x, y) = dx (256 y - ay)
     // - dy (256 x - ax) in subpixels. Inside is E > 0; a top or left edge
-    // also holds its points (E >= 0).
+    // also holds its points (E >= 0). Level edges first: they may narrow
+    // the rows the others' walks start on.
     Rows rows;
     rows.minX = minX;
     rows.maxX = maxX;
     rows.minY = minY;
     rows.maxY = maxY;
-    rows.bits = m_buffer.bits();
-    rows.bpl = m_buffer.bytesPerLine();
-    for (int i = 0; i < 3; ++i) {
+    rows.bits = target.bits;
+    rows.bpl = target.bpl;
+    const auto edge = [&](int i, std::int64_t& dx, std::int64_t& dy, std::int64_t& P) {
         const Fixed& s = p[i];
         const Fixed& e = p[(i + 1) % 3];
-        const std::int64_t dx = e.x - s.x, dy = e.y - s.y;
+        dx = e.x - s.x;
+        dy = e.y - s.y;
         const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-        const std::int64_t P = dx * (minY * kSub - s.y) + dy * s.x - (topLeft ? 0 : 1);
-        EdgeWalk& w = rows.edges[i];
-        if (dy == 0) {
-            w.p = P;
-            w.dp = dx * kSub;
+        P = dx * (rows.minY * kSub - s.y) + dy * s.x - (topLeft ? 0 : 1);
+    };
+    for (int i = 0; i < 3; ++i) {
+        std::int64_t dx, dy, P;
+        edge(i, dx, dy, P);
+        if (dy != 0)
             continue;
-        }
-        w.side = dy < 0 ? 1 : -1;
+        // Rows y in while P + dp (y - minY) >= 0, dp = 256 dx (never 0 here).
+        const std::int64_t dp = dx * kSub;
+        if (dp > 0)
+            rows.minY = std::max(rows.minY, rows.minY - FloorDiv(P, dp));
+        else
+            rows.maxY = std::min(rows.maxY, rows.minY + FloorDiv(P, -dp));
+    }
+    if (rows.minY > rows.maxY)
+        return;
+    bool haveLeft = false, haveRight = false;
+    rows.third.q = -minX;
+    for (int i = 0; i < 3; ++i) {
+        std::int64_t dx, dy, P;
+        edge(i, dx, dy, P);
+        if (dy == 0)
+            continue;
+        // The edges' signs of dy are never all alike: one of each, and a third.
+        bool& have = dy < 0 ? haveLeft : haveRight;
+        EdgeWalk& w = have ? rows.third : dy < 0 ? rows.left : rows.right;
+        if (have)
+            rows.thirdLeft = dy < 0;
+        have = true;
         w.d = std::abs(dy) * kSub;
         w.q = FloorDiv(P, w.d);
         w.r = P - w.q * w.d;
@@ -589,20 +657,20 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         s.b = chan(0);
     }
     Fill fill = s.smooth ? Fill::Smooth : Fill::Flat;
-    if (!m_texture) {
+    if (!target.texels) {
         EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });
         return;
     }
-    s.texels = reinterpret_cast<const QRgb*>(m_texture->constBits());
-    s.texelStride = m_texture->bytesPerLine() / qsizetype(sizeof(QRgb));
-    s.tw = m_texture->width();
-    s.th = m_texture->height();
+    s.texels = target.texels;
+    s.texelStride = target.texelStride;
+    s.tw = target.tw;
+    s.th = target.th;
     s.powerOfTwo = (s.tw & (s.tw - 1)) == 0 && (s.th & (s.th - 1)) == 0;
     s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
     s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
     s.stepU = TexelFixed(s.u.dx * double(s.tw), s.tw);
     s.stepV = TexelFixed(s.v.dx * double(s.th), s.th);
-    const bool bilinear = m_filter >= 2 && m_filter <= 5;
+    const bool bilinear = target.bilinear;
     fill = bilinear ? Fill::Bilinear : Fill::Nearest;
     if (s.smooth)
         EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });
@@ -610,6 +678,24 @@ void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const 
         TexturedRows<true>(rows, s);
     else
         TexturedRows<false>(rows, s);
+}
+
+}  // namespace
+
+void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c)
+{
+    if (!m_buffer.isNull())
+        FillTriangle(TargetOf(m_buffer, m_texture.get(), m_filter), a, b, c);
+}
+
+void RenderDevice::DrawTriangleList(std::span<const RenderVertex> vertices, int count)
+{
+    const std::size_t n = std::min<std::size_t>(std::max(count, 0), vertices.size() / 3);
+    if (m_buffer.isNull() || n == 0)
+        return;
+    const Target target = TargetOf(m_buffer, m_texture.get(), m_filter);
+    for (std::size_t i = 0; i < n; ++i)
+        FillTriangle(target, vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
 }
 
 // ---- Lines ----------------------------------------------------------------------
