@@ -2,6 +2,7 @@
 
 #include "MessageLog.h"
 #include "frmmain.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -25,6 +26,20 @@ namespace {
 bool g_waitCursor = false;
 bool g_running = false;
 bool g_quit = false;
+
+// Steps let events through (and so repaint the bar and the log) at most
+// this often; Cancel pressed in between is still seen at the next step.
+constexpr std::int64_t EventInterval = 50;
+std::int64_t g_lastEvents = 0;
+
+void LetEventsThrough(bool always)
+{
+    const std::int64_t now = platform::MonotonicMs();
+    if (!always && now >= g_lastEvents && now - g_lastEvents < EventInterval)
+        return;
+    QApplication::processEvents();
+    g_lastEvents = platform::MonotonicMs();
+}
 
 // The bar takes a minimum only below its maximum and a maximum only above
 // its minimum; a refused value leaves the earlier one.
@@ -58,7 +73,7 @@ void StartProgress(const QString& Message, std::int32_t Minimum, std::int32_t Ma
         SetMaximum(bar, 2);
         SetMaximum(bar, Maximum);
     }
-    QApplication::processEvents();
+    LetEventsThrough(true);
 }
 
 bool UpdateProgress(std::int32_t Value, const QString& Message)
@@ -70,7 +85,7 @@ bool UpdateProgress(std::int32_t Value, const QString& Message)
         modUI::AddMessage(Message);
         result = true;
     }
-    QApplication::processEvents();
+    LetEventsThrough(false);
     return result;
 }
 
@@ -97,7 +112,7 @@ void EndProgress()
     }
     if (frmmain* frame = frmmain::Instance())
         frame->ProgressFrame()->hide();
-    QApplication::processEvents();
+    LetEventsThrough(true);
     modUI::AddMessage(QStringLiteral("Application Ready"));
 }
 

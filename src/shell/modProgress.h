@@ -1,7 +1,8 @@
 // The progress strip of the main frame. Long operations call StartProgress
 // once per phase, UpdateProgress at each step (stopping when it returns
 // false) and EndProgress once at the end, also after a stop. These three let
-// pending events through so that Cancel can be pressed.
+// pending events through so that Cancel can be pressed: StartProgress and
+// EndProgress always, UpdateProgress at most every 50 ms.
 #pragma once
 
 #include <QString>
