@@ -25,6 +25,28 @@ inline Segment BenchSegment(int s, int n)
     return seg;
 }
 
+// An element of nx by ny tiles whose tile (i, j) has the corners
+// At(i, j), At(i + 1, j), At(i + 1, j + 1), At(i, j + 1): neighbours share
+// corners.
+template <class F>
+Element CornerGridElement(int nx, int ny, const F& At)
+{
+    Element el;
+    el.TileXCount = nx;
+    el.TileYCount = ny;
+    el.Tiles.Resize(nx, ny);
+    for (int i = 1; i <= nx; ++i)
+        for (int j = 1; j <= ny; ++j) {
+            Tile t;
+            t.Points[1] = At(i, j);
+            t.Points[2] = At(i + 1, j);
+            t.Points[3] = At(i + 1, j + 1);
+            t.Points[4] = At(i, j + 1);
+            el.Tiles.Set(i, j, t);
+        }
+    return el;
+}
+
 // Element number e with nx by ny tiles.
 inline Element BenchElement(int e, int nx, int ny)
 {

@@ -7,6 +7,8 @@
 // part. The whole layout is what an element window's redraw draws, with the
 // handles off.
 #include "BenchApp.h"
+#include "BenchLines.h"
+#include "BenchRecords.h"
 #include "BenchTime.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
@@ -30,23 +32,11 @@ constexpr int kWidth = 1920, kHeight = 1080;
 Element BentElement(int e)
 {
     const double x0 = 12 + (e % 10) * 190.0, y0 = 12 + (e / 10) * 106.0;
-    Element el;
-    el.TileXCount = kTilesX;
-    el.TileYCount = kTilesY;
-    el.Tiles.Resize(kTilesX, kTilesY);
     auto at = [&](int i, int j) {
         return Vertex{x0 + (i - 1) * 6.8 + 0.5 * std::sin(j * 0.1), y0 + (j - 1) * 2.4 + 0.3 * std::cos(i * 0.2),
                       0, 0, false};
     };
-    for (int i = 1; i <= kTilesX; ++i)
-        for (int j = 1; j <= kTilesY; ++j) {
-            Tile t;
-            t.Points[1] = at(i, j);
-            t.Points[2] = at(i + 1, j);
-            t.Points[3] = at(i + 1, j + 1);
-            t.Points[4] = at(i, j + 1);
-            el.Tiles.Set(i, j, t);
-        }
+    Element el = CornerGridElement(kTilesX, kTilesY, at);
     el.SliceIndex = 1 + e % 10;
     return el;
 }
@@ -66,18 +56,6 @@ clsMesh MakeDocument()
         d.ElementGridInitialize(e);
     return d;
 }
-
-// Records the pen lines handed to the picture, and draws nothing.
-class LineRecorder : public platform::ImageSurface {
-public:
-    LineRecorder() : ImageSurface(QSize(1, 1)) {}
-    void PenLines(std::span<const platform::PixelLine> lines, std::int32_t, int) override
-    {
-        for (const auto& l : lines)
-            Lines.push_back(QLine(l.x1, l.y1, l.x2, l.y2));
-    }
-    std::vector<QLine> Lines;
-};
 
 
 }  // namespace
@@ -120,9 +98,7 @@ int main(int argc, char** argv)
         image.fill(Qt::white);
         const double bare = Time([&] {
             QPainter p(&image);
-            QPen pen(platform::ToQColor(modSettings::ColorElement));
-            pen.setCosmetic(true);
-            pen.setCapStyle(Qt::FlatCap);
+            QPen pen = ThinPen(modSettings::ColorElement);
             p.setPen(pen);
             p.drawLines(recorder.Lines.data(), int(recorder.Lines.size()));
         });

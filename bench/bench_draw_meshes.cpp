@@ -5,6 +5,7 @@
 // 1920 x 1080 canvas, drawn with handles on and numbers off into a
 // 1920 x 1080 viewport: at zoom 1 all of it shows, at zoom 8 its top-left
 // part.
+#include "BenchLines.h"
 #include "BenchTime.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -47,18 +48,6 @@ clsMesh MakeDocument()
     }
     return d;
 }
-
-// Records the lines handed to the picture, and draws nothing.
-class LineRecorder : public platform::ImageSurface {
-public:
-    LineRecorder() : ImageSurface(QSize(1, 1)) {}
-    void PenLines(std::span<const platform::PixelLine> lines, std::int32_t, int) override
-    {
-        for (const auto& l : lines)
-            Lines.push_back(QLine(l.x1, l.y1, l.x2, l.y2));
-    }
-    std::vector<QLine> Lines;
-};
 
 
 }  // namespace
@@ -108,9 +97,7 @@ int main(int argc, char** argv)
         const double bare = Time([&] {
             image.fill(Qt::white);
             QPainter p(&image);
-            QPen pen(platform::ToQColor(modSettings::ColorMesh));
-            pen.setCosmetic(true);
-            pen.setCapStyle(Qt::FlatCap);
+            QPen pen = ThinPen(modSettings::ColorMesh);
             p.setPen(pen);
             p.drawLines(recorder.Lines.data(), int(recorder.Lines.size()));
             pen.setColor(platform::ToQColor(modSettings::ColorMeshPoint));

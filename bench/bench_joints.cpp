@@ -4,6 +4,7 @@
 // tile grids of the first hundred (shared, as copies of a document share
 // them), which keeps the largest document within about 50 MB.
 #include "BenchApp.h"
+#include "BenchRecords.h"
 #include "model/clsMesh.h"
 #include "shell/frmmain.h"
 
@@ -20,24 +21,12 @@ constexpr int kTilesX = 32, kTilesY = 64, kDistinct = 100;
 // A gently bent grid of nx by ny tiles, offset by element number e.
 Element BentElement(int e, int nx, int ny)
 {
-    Element el;
-    el.TileXCount = nx;
-    el.TileYCount = ny;
-    el.Tiles.Resize(nx, ny);
     auto at = [&](int i, int j) {
         const double x = 40.0 * e + i * 1.0 + 0.3 * std::sin(j * 0.1);
         const double y = j * 1.5 + 0.2 * std::cos(i * 0.2 + e);
         return Vertex{x, y, 0, 0, false};
     };
-    for (int i = 1; i <= nx; ++i)
-        for (int j = 1; j <= ny; ++j) {
-            Tile t;
-            t.Points[1] = at(i, j);
-            t.Points[2] = at(i + 1, j);
-            t.Points[3] = at(i + 1, j + 1);
-            t.Points[4] = at(i, j + 1);
-            el.Tiles.Set(i, j, t);
-        }
+    Element el = CornerGridElement(nx, ny, at);
     el.Grid.TilesX = nx;
     el.Grid.TilesY = ny;
     el.TextureMap.DU = 1.0 / nx;
