@@ -14,9 +14,9 @@
 
 namespace {
 
-// Events are let through at most this often while a mesh is spanned; the
-// clock is read after each row and within a row every ClockPoints points.
-constexpr std::int64_t EventInterval = 50;
+// Events are let through at most every EventGate::Interval while a mesh is
+// spanned; the clock is read after each row and within a row every
+// ClockPoints points.
 constexpr std::int64_t ClockPoints = 4096;
 // Traces are drawn in batches of at most this many lines.
 constexpr std::size_t TraceBatch = 4096;
@@ -48,10 +48,7 @@ Vertex Point(double X, double Y)
 // canvas shows each one as if drawn at once.
 class Progress {
 public:
-    explicit Progress(IPatternWindow* Target) : m_window(dynamic_cast<frmPattern*>(Target))
-    {
-        m_last = platform::MonotonicMs();
-    }
+    explicit Progress(IPatternWindow* Target) : m_window(dynamic_cast<frmPattern*>(Target)) {}
     ~Progress() { Draw(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -84,20 +81,19 @@ public:
         if (m_due <= 0)
             Step();
     }
-    // Lets events through when EventInterval has passed since they last ran.
+    // Lets events through when the gate says they are due.
     void Step()
     {
         m_due = ClockPoints;
         if (!m_window)
             return;
-        const std::int64_t now = platform::MonotonicMs();
-        if (now - m_last < EventInterval)
+        if (!m_events.Due())
             return;
         Draw();
         if (!m_window->IsClosing())
             m_window->CanvasSurface().Flush();
         QCoreApplication::processEvents();
-        m_last = platform::MonotonicMs();
+        m_events.Ran();
     }
 
 private:
@@ -117,7 +113,7 @@ private:
     }
 
     QPointer<frmPattern> m_window;
-    std::int64_t m_last = 0;
+    platform::EventGate m_events;
     std::int64_t m_due = ClockPoints;
     std::vector<platform::PictureLine> m_lines;
     double m_endX = 0;

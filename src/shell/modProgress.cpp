@@ -28,17 +28,16 @@ bool g_running = false;
 bool g_quit = false;
 
 // Steps let events through (and so repaint the bar and the log) at most
-// this often; Cancel pressed in between is still seen at the next step.
-constexpr std::int64_t EventInterval = 50;
-std::int64_t g_lastEvents = 0;
+// every EventGate::Interval; Cancel pressed in between is still seen at the
+// next step.
+platform::EventGate g_events;
 
 void LetEventsThrough(bool always)
 {
-    const std::int64_t now = platform::MonotonicMs();
-    if (!always && now >= g_lastEvents && now - g_lastEvents < EventInterval)
+    if (!always && !g_events.Due())
         return;
     QApplication::processEvents();
-    g_lastEvents = platform::MonotonicMs();
+    g_events.Ran();
 }
 
 // The bar takes a minimum only below its maximum and a maximum only above
