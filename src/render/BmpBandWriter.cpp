@@ -10,11 +10,14 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
-#ifdef Q_OS_UNIX
-#include <climits>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <fcntl.h>
-#include <sys/uio.h>
-#endif
+#include <unistd.h>
 
 namespace bmp {
 
@@ -178,81 +181,160 @@ bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_
     return true;
 }
 
-#ifdef Q_OS_UNIX
+// ---- The file's bytes on their way ----------------------------------------
+
 namespace {
 
-#ifdef IOV_MAX
-constexpr int MaxPieces = IOV_MAX;
-#else
-constexpr int MaxPieces = 16;
-#endif
-
-// Writes `pieces` in order to `fd`, each call taking as many as the system
-// allows; the pieces are used up. Empty, or the system's reason.
-QString WritePieces(int fd, std::vector<iovec>& pieces)
-{
-    iovec* at = pieces.data();
-    iovec* const end = at + pieces.size();
-    while (at != end) {
-        const ssize_t n = ::writev(fd, at, int(std::min<std::ptrdiff_t>(end - at, MaxPieces)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return qt_error_string(errno);
-        if (n == 0)
-            return QStringLiteral("the system took none of the bytes");
-        // Past the pieces written whole, into the one written in part.
-        for (std::size_t left = std::size_t(n); left > 0;) {
-            if (left >= at->iov_len) {
-                left -= at->iov_len;
-                ++at;
-            } else {
-                at->iov_base = static_cast<char*>(at->iov_base) + left;
-                at->iov_len -= left;
-                left = 0;
-            }
-        }
-    }
-    pieces.clear();
-    return QString();
-}
-
-// Writes the band of `rows` rows that GatherBand makes of the tiles straight
-// from their rows, pieces that follow on in memory joined. Empty, or the
-// system's reason.
-QString WriteTileRows(int fd, const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes)
-{
-    static const char zeros[4] = {};
-    const std::int64_t padding = rowBytes - UsedBytes(tiles, count);
-    std::vector<iovec> pieces;
-    pieces.reserve(std::size_t(MaxPieces));
-    const auto add = [&](const char* bytes, std::int64_t size) {
-        if (size <= 0)
-            return;
-        if (!pieces.empty()) {
-            iovec& last = pieces.back();
-            if (static_cast<const char*>(last.iov_base) + last.iov_len == bytes && last.iov_len < (1u << 30)) {
-                last.iov_len += std::size_t(size);
-                return;
-            }
-        }
-        pieces.push_back({const_cast<char*>(bytes), std::size_t(size)});
-    };
-    for (std::int64_t r = 0; r < rows; ++r) {
-        if (pieces.size() + std::size_t(count) + 1 > std::size_t(MaxPieces)) {
-            const QString error = WritePieces(fd, pieces);
-            if (!error.isEmpty())
-                return error;
-        }
-        for (int i = 0; i < count; ++i)
-            add(tiles[i].Bytes + r * tiles[i].Stride, 3 * tiles[i].Width);
-        add(zeros, padding);
-    }
-    return WritePieces(fd, pieces);
-}
+// Bytes a piece of the file is written in; a multiple of the alignment.
+constexpr std::int64_t PieceBytes = 4 << 20;
+// Memory addresses, offsets and sizes of writes past the page cache are
+// multiples of this.
+constexpr std::int64_t Alignment = 4096;
 
 }  // namespace
+
+// The bytes of a file written from its start: gathered into one aligned
+// piece and written piece by piece at its offset, straight to the disk when
+// the system takes it so (else through the page cache, the disk set to work
+// on each piece as soon as it is written). A band may be gathered and
+// written on a thread of its own; until it is joined, only that thread
+// touches the stream.
+class BandWriter::Stream {
+public:
+    Stream(int fd, std::int64_t fileBytes)
+        : m_fd(fd), m_capacity(std::min(PieceBytes, (fileBytes + Alignment - 1) / Alignment * Alignment))
+    {
+        m_piece = static_cast<char*>(std::aligned_alloc(std::size_t(Alignment), std::size_t(m_capacity)));
+#if defined(Q_OS_LINUX) && defined(O_DIRECT)
+        const int flags = ::fcntl(fd, F_GETFL);
+        m_direct = flags != -1 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
 #endif
+    }
+    ~Stream()
+    {
+        Stop = true;
+        Join();
+        std::free(m_piece);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Takes `size` bytes, writing each piece as it fills. False once a write
+    // has failed (Errno tells why).
+    bool Put(const char* data, std::int64_t size)
+    {
+        while (size > 0) {
+            if (!m_piece)
+                return Failed(ENOMEM);
+            const std::int64_t n = std::min(size, m_capacity - m_filled);
+            std::memcpy(m_piece + m_filled, data, std::size_t(n));
+            m_filled += n;
+            data += n;
+            size -= n;
+            if (m_filled == m_capacity && !WritePiece())
+                return false;
+        }
+        return Errno == 0;
+    }
+    // Takes the band GatherBand makes of the tiles, row by row.
+    bool PutRows(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes)
+    {
+        static const char zeros[4] = {};
+        const std::int64_t padding = rowBytes - UsedBytes(tiles, count);
+        for (std::int64_t r = 0; r < rows; ++r) {
+            for (int i = 0; i < count; ++i)
+                if (!Put(tiles[i].Bytes + r * tiles[i].Stride, 3 * tiles[i].Width))
+                    return false;
+            for (std::int64_t left = padding; left > 0; left -= 4)
+                if (!Put(zeros, std::min<std::int64_t>(left, 4)))
+                    return false;
+        }
+        return true;
+    }
+    // Writes what is left of the last piece.
+    bool Finish()
+    {
+        if (m_filled % Alignment != 0)
+            Buffered();
+        return m_filled == 0 || WritePiece();
+    }
+
+    // Runs `job` on a thread of its own (or here, when no thread can be had).
+    void Start(std::function<void()> job)
+    {
+        try {
+            m_thread = std::thread(std::move(job));
+        } catch (const std::system_error&) {
+            job();
+        }
+    }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<bool> Stop{false};
+    int Errno = 0;
+
+private:
+    bool Failed(int error)
+    {
+        Errno = error;
+        return false;
+    }
+    // Writes the piece at its offset; empties it.
+    bool WritePiece()
+    {
+        if (Stop)
+            return Failed(ECANCELED);
+        const std::int64_t at = m_offset;
+        for (std::int64_t done = 0; done < m_filled;) {
+            const ssize_t n = ::pwrite(m_fd, m_piece + done, std::size_t(m_filled - done), off_t(m_offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            // Past the page cache the system may want other sizes or
+            // alignments: the rest goes through it.
+            if (n < 0 && errno == EINVAL && m_direct) {
+                Buffered();
+                continue;
+            }
+            if (n < 0)
+                return Failed(errno);
+            if (n == 0)
+                return Failed(EIO);
+            done += n;
+            m_offset += n;
+        }
+#ifdef Q_OS_LINUX
+        if (!m_direct)
+            ::sync_file_range(m_fd, at, m_offset - at, SYNC_FILE_RANGE_WRITE);
+#else
+        Q_UNUSED(at);
+#endif
+        m_filled = 0;
+        return true;
+    }
+    void Buffered()
+    {
+#if defined(Q_OS_LINUX) && defined(O_DIRECT)
+        if (m_direct) {
+            const int flags = ::fcntl(m_fd, F_GETFL);
+            if (flags != -1)
+                ::fcntl(m_fd, F_SETFL, flags & ~O_DIRECT);
+        }
+#endif
+        m_direct = false;
+    }
+
+    int m_fd = -1;
+    bool m_direct = false;
+    char* m_piece = nullptr;
+    std::int64_t m_capacity = 0;
+    std::int64_t m_filled = 0;  // bytes in the piece
+    std::int64_t m_offset = 0;  // of the piece in the file
+    std::thread m_thread;
+};
 
 BandWriter::BandWriter(const QString& path) : m_name(path), m_toFile(true) {}
 
@@ -269,10 +351,13 @@ bool BandWriter::Fail(const QString& error)
 
 void BandWriter::Discard()
 {
+    m_stream.reset();
     // An uncommitted file removes its temporary file when it goes.
     m_file.reset();
     m_open = false;
     m_band = QByteArray();
+    m_writing.clear();
+    m_spare.clear();
 }
 
 bool BandWriter::Begin(const Layout& layout)
@@ -289,7 +374,7 @@ bool BandWriter::Begin(const Layout& layout)
                         .arg(layout.Width)
                         .arg(layout.Height)
                         .arg(layout.FileBytes()));
-    QIODevice* out = m_device;
+    const QByteArray headers = HeaderBytes(FileHeader(layout), InfoHeader(layout));
     if (m_toFile) {
         const QStorageInfo disk(QFileInfo(m_name).absolutePath());
         if (disk.isValid() && disk.isReady() && disk.bytesAvailable() < layout.FileBytes())
@@ -299,12 +384,15 @@ bool BandWriter::Begin(const Layout& layout)
         m_file = std::make_unique<QSaveFile>(m_name);
         if (!m_file->open(QIODevice::WriteOnly))
             return Fail(m_file->errorString());
-        out = m_file.get();
+        m_stream = std::make_unique<Stream>(m_file->handle(), layout.FileBytes());
+        m_open = true;
+        if (!m_stream->Put(headers.constData(), headers.size()))
+            return Fail(qt_error_string(m_stream->Errno));
+    } else {
+        m_open = true;
+        if (!m_device || m_device->write(headers) != headers.size())
+            return Fail(m_device ? m_device->errorString() : QString());
     }
-    m_open = true;
-    const QByteArray headers = HeaderBytes(FileHeader(layout), InfoHeader(layout));
-    if (!out || out->write(headers) != headers.size())
-        return Fail(out ? out->errorString() : QString());
     m_written = kHeaderBytes;
     return true;
 }
@@ -318,17 +406,34 @@ bool BandWriter::CheckBand(std::int64_t size)
     return true;
 }
 
+bool BandWriter::Settle()
+{
+    if (!m_stream)
+        return true;
+    m_stream->Join();
+    for (TileBytes& t : m_writing)
+        m_spare.push_back(std::move(t.Bytes));
+    m_writing.clear();
+    if (m_stream->Errno != 0)
+        return Fail(qt_error_string(m_stream->Errno));
+    return true;
+}
+
 bool BandWriter::WriteBand(const char* data, std::int64_t size)
 {
     m_error.clear();
-    if (!CheckBand(size))
+    if (!Settle() || !CheckBand(size))
         return false;
-    QIODevice* out = m_file ? m_file.get() : m_device;
+    if (m_stream) {
+        if (!m_stream->Put(data, size))
+            return Fail(qt_error_string(m_stream->Errno));
+        return Wrote(size);
+    }
     // A short write is followed by one for the rest, which gives the reason.
     for (std::int64_t done = 0; done < size;) {
-        const qint64 n = out->write(data + done, size - done);
+        const qint64 n = m_device->write(data + done, size - done);
         if (n <= 0)
-            return Fail(out->errorString());
+            return Fail(m_device->errorString());
         done += n;
     }
     return Wrote(size);
@@ -337,37 +442,65 @@ bool BandWriter::WriteBand(const char* data, std::int64_t size)
 bool BandWriter::WriteTiles(const TileRows* tiles, int count, std::int64_t rows)
 {
     m_error.clear();
+    if (!Settle())
+        return false;
     if (m_open && !TilesFitBand(tiles, count, rows, m_layout.Row))
         return Fail(QStringLiteral("the band's tiles do not fit the picture"));
     if (!CheckBand(rows * m_layout.Row))
         return false;
-#ifdef Q_OS_UNIX
-    if (m_file) {
-        if (!m_file->flush())
-            return Fail(m_file->errorString());
-        const QString error = WriteTileRows(m_file->handle(), tiles, count, rows, m_layout.Row);
-        if (!error.isEmpty())
-            return Fail(error);
+    if (m_stream) {
+        if (!m_stream->PutRows(tiles, count, rows, m_layout.Row))
+            return Fail(qt_error_string(m_stream->Errno));
         return Wrote(rows * m_layout.Row);
     }
-#endif
     GatherBand(tiles, count, rows, m_layout.Row, m_band);
     return WriteBand(m_band.constData(), m_band.size());
 }
 
+bool BandWriter::PutTiles(std::vector<TileBytes> tiles, std::int64_t rows)
+{
+    if (!m_stream || !m_open) {
+        std::vector<TileRows> views;
+        for (const TileBytes& t : tiles)
+            views.push_back({t.Bytes.constData(), t.Bytes.size(), t.Width, t.Stride});
+        const bool ok = WriteTiles(views.data(), int(views.size()), rows);
+        if (m_open)
+            for (TileBytes& t : tiles)
+                m_spare.push_back(std::move(t.Bytes));
+        return ok;
+    }
+    m_error.clear();
+    if (!Settle())
+        return false;
+    std::vector<TileRows> views;
+    for (const TileBytes& t : tiles)
+        views.push_back({t.Bytes.constData(), t.Bytes.size(), t.Width, t.Stride});
+    if (!TilesFitBand(views.data(), int(views.size()), rows, m_layout.Row))
+        return Fail(QStringLiteral("the band's tiles do not fit the picture"));
+    if (!CheckBand(rows * m_layout.Row))
+        return false;
+    // The tiles' bytes stay where they are while the thread writes them.
+    m_writing = std::move(tiles);
+    Stream* stream = m_stream.get();
+    const std::int64_t row = m_layout.Row;
+    stream->Start([stream, views = std::move(views), rows, row] {
+        stream->PutRows(views.data(), int(views.size()), rows, row);
+    });
+    return Wrote(rows * m_layout.Row);
+}
+
+std::vector<QByteArray> BandWriter::TakeSpare() { return std::exchange(m_spare, {}); }
+
 bool BandWriter::Wrote(std::int64_t size)
 {
-    const std::int64_t at = m_written;
     m_written += size;
-#ifdef Q_OS_LINUX
-    // The disk starts on the band while the next one is made.
-    if (m_file && m_file->flush())
-        ::sync_file_range(m_file->handle(), at, size, SYNC_FILE_RANGE_WRITE);
-#else
-    Q_UNUSED(at);
-#endif
     if (m_written < m_layout.FileBytes())
         return true;
+    if (!Settle())
+        return false;
+    if (m_stream && !m_stream->Finish())
+        return Fail(qt_error_string(m_stream->Errno));
+    m_stream.reset();
     m_open = false;
     m_band = QByteArray();
     if (m_file && !m_file->commit())

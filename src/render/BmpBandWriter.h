@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QSaveFile;
@@ -89,11 +90,19 @@ bool TilesFitBand(const TileRows* tiles, int count, std::int64_t rows, std::int6
 // then zeros to its end. False, and `band` untouched, when they do not fit.
 bool GatherBand(const TileRows* tiles, int count, std::int64_t rows, std::int64_t rowBytes, QByteArray& band);
 
-// One picture file being written. Opened on a path, the bands go to a
+// The 24-bit rows of one tile that a writer keeps until they are written.
+struct TileBytes {
+    QByteArray Bytes;
+    std::int64_t Width = 0;
+    std::int64_t Stride = 0;
+};
+
+// One picture file being written. Opened on a path, the bytes go to a
 // temporary file in the same folder that takes the path's name after the
 // last band; until then an existing file of that name stays as it is, and
-// a writer dropped unfinished removes its temporary file; the disk is set
-// to work on each band as soon as it is written. Opened on a device, the
+// a writer dropped unfinished removes its temporary file. The file is
+// written from its start in large aligned pieces, straight to the disk
+// (past the page cache) where the system allows it. Opened on a device, the
 // bytes go to the device as they come (tests, measurements).
 class BandWriter {
 public:
@@ -107,36 +116,49 @@ public:
     // space of its disk; then writes the headers. False with Error() set,
     // and nothing written.
     bool Begin(const Layout& layout);
-    // Appends `size` bytes of whole rows with one write; after the last row
-    // of the picture the file is complete (and takes its name). False with
-    // Error() set when the bytes cannot be written or do not fit the picture:
-    // the file is then dropped.
+    // Appends `size` bytes of whole rows; after the last row of the picture
+    // the file is complete (and takes its name). False with Error() set when
+    // the bytes cannot be written or do not fit the picture: the file is
+    // then dropped.
     bool WriteBand(const char* data, std::int64_t size);
     // Appends the band GatherBand makes of `count` tiles and `rows` rows, in
-    // the same way. A file takes it straight from the tiles' rows, in one
-    // gathering write per so many pieces, so the band is never held whole;
-    // a device takes it gathered, in one write.
+    // the same way. A file takes it straight from the tiles' rows, so the
+    // band is never held whole; a device takes it gathered, in one write.
     bool WriteTiles(const TileRows* tiles, int count, std::int64_t rows);
-    // Drops an unfinished file.
+    // Appends the band of `tiles` and `rows` rows like WriteTiles, but a file
+    // writes it on a thread of its own while the caller goes on (one band at
+    // a time): the tiles' bytes come back through TakeSpare once written.
+    // A band that could not be written is told by the next call, or by the
+    // last band's, which gives false with Error() set and drops the file.
+    bool PutTiles(std::vector<TileBytes> tiles, std::int64_t rows);
+    // The memory of tiles whose band has been written, for the next band's.
+    std::vector<QByteArray> TakeSpare();
+    // Drops an unfinished file (waiting for a band being written).
     void Discard();
 
     const QString& Name() const { return m_name; }
     const Layout& Picture() const { return m_layout; }
-    // Bytes written so far, headers included.
+    // Bytes taken so far, headers included.
     std::int64_t Written() const { return m_written; }
     bool Open() const { return m_open; }
     bool Complete() const { return m_complete; }
     const QString& Error() const { return m_error; }
 
+    class Stream;
+
 private:
     bool Fail(const QString& error);
     // Checks a band of `size` bytes against what is left of the picture.
     bool CheckBand(std::int64_t size);
-    // Notes `size` bytes written; completes the file after the last row.
+    // Waits for the band being written; false, the file dropped, when it
+    // could not be written.
+    bool Settle();
+    // Notes `size` bytes taken; completes the file after the last row.
     bool Wrote(std::int64_t size);
 
     QString m_name;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<Stream> m_stream;  // the file's bytes on their way
     QIODevice* m_device = nullptr;
     bool m_toFile = false;
     Layout m_layout;
@@ -145,6 +167,8 @@ private:
     bool m_complete = false;
     QString m_error;
     QByteArray m_band;  // a gathered band, for a device
+    std::vector<TileBytes> m_writing;  // the band the stream's thread writes
+    std::vector<QByteArray> m_spare;
 };
 
 }  // namespace bmp

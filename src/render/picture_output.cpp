@@ -154,15 +154,17 @@ bool clsDirectX::RenderToFile(bool Initialize, const QString& FileName, const QS
     const auto rows = Whole(ABY);
     if (tiles.size() != std::size_t(NX) || !rows)
         return FailRenderFile(QStringLiteral("the band's tiles do not fit the picture"));
-    std::vector<bmp::TileRows> parts;
-    for (const TileBuffer& t : tiles)
-        parts.push_back({t.Bytes.constData(), t.Bytes.size(), t.InfoHeader.biWidth, t.Stride});
-    const bool written = RenderOutputFile->WriteTiles(parts.data(), int(parts.size()), *rows);
+    // The band is written while the next one is rendered; the memory of the
+    // band written before comes back for the next band's tiles.
+    std::vector<bmp::TileBytes> parts;
     for (TileBuffer& t : tiles)
-        SpareTileBytes.push_back(std::move(t.Bytes));
+        parts.push_back({std::move(t.Bytes), t.InfoHeader.biWidth, t.Stride});
     tiles.clear();
+    const bool written = RenderOutputFile->PutTiles(std::move(parts), *rows);
     if (!written)
         return FailRenderFile(RenderOutputFile->Error());
+    for (QByteArray& bytes : RenderOutputFile->TakeSpare())
+        SpareTileBytes.push_back(std::move(bytes));
     if (RenderOutputFile->Complete()) {
         RenderOutputFile.reset();
         SpareTileBytes.clear();

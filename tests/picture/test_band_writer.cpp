@@ -1,5 +1,5 @@
 // The BMP band writer: the size rule, 64-bit offsets past 2 GiB, failing
-// devices and the replaced file.
+// devices, the replaced file and bands written while the next is made.
 #include "BmpReader.h"
 #include "render/BmpBandWriter.h"
 
@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -261,6 +263,95 @@ TEST(BandWriter, TilesAreWrittenAsTheGatheredBand)
         EXPECT_FALSE(w.Open());
         EXPECT_EQ(counted.Total, 54);
     }
+}
+
+// Bands handed over while the one before is written: the file holds the
+// gathered bands in order, each band's memory comes back once it is written,
+// a writer dropped with a band on its way leaves the old file, and a band
+// the disk refuses (a file size limit stands in for a full disk) is told by
+// the next call, which drops the file.
+TEST(BandWriter, BandsWrittenWhileTheNextIsMadeKeepOrderAndTellFailures)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bands.bmp"));
+    const QByteArray old(1000, '\x33');
+    ASSERT_TRUE(testsupport::WriteFile(path, old));
+    // 3 tiles of 1000 and 1001 pixels: 9 MB over 4 bands, rows padded.
+    const std::int64_t widths[3] = {1000, 1001, 1000}, rows = 250, bands = 4;
+    const bmp::Layout layout = bmp::Layout::OfPicture(3001, rows * bands);
+    const auto band = [&](int b) {
+        std::vector<bmp::TileBytes> tiles;
+        for (int i = 0; i < 3; ++i) {
+            const std::int64_t stride = bmp::RowBytes(widths[i]);
+            QByteArray bytes(qsizetype(stride * rows), Qt::Uninitialized);
+            for (qsizetype k = 0; k < bytes.size(); ++k)
+                bytes[k] = char(k * 7 + i * 31 + b * 101);
+            tiles.push_back({bytes, widths[i], stride});
+        }
+        return tiles;
+    };
+    const auto gathered = [&](int b) {
+        std::vector<bmp::TileBytes> tiles = band(b);
+        std::vector<bmp::TileRows> views;
+        for (const bmp::TileBytes& t : tiles)
+            views.push_back({t.Bytes.constData(), t.Bytes.size(), t.Width, t.Stride});
+        QByteArray out;
+        EXPECT_TRUE(bmp::GatherBand(views.data(), 3, rows, layout.Row, out));
+        return out;
+    };
+    const auto onlyTheFile = [&] {
+        EXPECT_EQ(testsupport::FilesIn(dir.path()), QStringList{QStringLiteral("bands.bmp")});
+    };
+    {
+        bmp::BandWriter dropped(path);
+        ASSERT_TRUE(dropped.Begin(layout));
+        ASSERT_TRUE(dropped.PutTiles(band(0), rows));
+        ASSERT_TRUE(dropped.PutTiles(band(1), rows));
+    }
+    EXPECT_EQ(testsupport::ReadFile(path), old);
+    onlyTheFile();
+
+    QByteArray expected = bmp::HeaderBytes(bmp::FileHeader(layout), bmp::InfoHeader(layout));
+    bmp::BandWriter whole(path);
+    ASSERT_TRUE(whole.Begin(layout));
+    for (int b = 0; b < bands; ++b) {
+        ASSERT_TRUE(whole.PutTiles(band(b), rows)) << whole.Error().toStdString();
+        // The memory of the band before comes back; the last band is waited
+        // for, and its memory comes back too.
+        EXPECT_EQ(whole.TakeSpare().size(), b == 0 ? 0u : b < bands - 1 ? 3u : 6u) << b;
+        expected += gathered(b);
+    }
+    EXPECT_TRUE(whole.Complete());
+    EXPECT_EQ(testsupport::ReadFile(path), expected);
+    onlyTheFile();
+
+    ASSERT_TRUE(testsupport::WriteFile(path, old));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{1 << 20, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool first = false, second = false, third = true;
+    QString error;
+    {
+        bmp::BandWriter full(path);
+        if (full.Begin(layout)) {
+            first = full.PutTiles(band(0), rows);
+            second = full.PutTiles(band(1), rows);  // its write fails on its way
+            third = full.PutTiles(band(2), rows);
+        }
+        error = full.Error();
+        EXPECT_FALSE(full.Open());
+        EXPECT_FALSE(full.PutTiles(band(3), rows));
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(third);
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(path), old);
+    onlyTheFile();
 }
 
 TEST(BandWriter, AFolderThatCannotBeWrittenGivesTheSystemsReason)
