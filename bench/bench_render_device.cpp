@@ -5,11 +5,13 @@
 // every clear writes every pixel anew). The texture lies square to the
 // tiles, and again sheared so that v changes along each row (the general
 // fill). Prints the best and the median of several runs and each frame's
-// best over the clear's best.
+// best over the clear's best, drawn in one strip and in as many strips as
+// the machine's threads give.
 //
 //   bench_render_device         32-pixel tiles
 //   bench_render_device N       N-pixel tiles
 #include "render/RenderDevice.h"
+#include "render/Spread.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -117,28 +119,38 @@ int main(int argc, char** argv)
     const Times clear = Measure(runs, [&](int i) { device.Clear(0xFF000000u | colours[i % 2]); });
     if (const long long stale = Others(device, colours[(runs - 1) % 2]))
         std::printf("warning: the clear left %lld pixels\n", stale);
-    device.SetTextureFilter(1);
-    const Times nearest = Measure(runs, [&](int) { device.DrawTriangleList(tiles, triangles); });
-    device.SetTextureFilter(2);
-    const Times bilinear = Measure(runs, [&](int) { device.DrawTriangleList(tiles, triangles); });
-    device.SetTextureFilter(1);
-    const Times nearestSheared = Measure(runs, [&](int) { device.DrawTriangleList(sheared, triangles); });
-    device.SetTextureFilter(2);
-    const Times bilinearSheared = Measure(runs, [&](int) { device.DrawTriangleList(sheared, triangles); });
-
+    // A frame is drawn when it is read back.
+    const auto frame = [&](const std::vector<RenderVertex>& v) {
+        return [&] (int) {
+            device.DrawTriangleList(v, triangles);
+            device.Row(0);
+        };
+    };
     std::printf("render device, %d x %d back buffer, %d-pixel tiles (%d triangles), %d runs\n", kWidth, kHeight,
                 side, triangles, runs);
-    std::printf("                     best     median\n");
-    std::printf("  clear            %8.3f ms %8.3f ms\n", clear.best, clear.median);
-    std::printf("  nearest frame    %8.3f ms %8.3f ms  %6.1f x clear  (target 10 x)\n", nearest.best, nearest.median,
-                nearest.best / clear.best);
-    std::printf("  bilinear frame   %8.3f ms %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear.best,
-                bilinear.median, bilinear.best / clear.best);
-    std::printf("  nearest sheared  %8.3f ms %8.3f ms  %6.1f x clear\n", nearestSheared.best, nearestSheared.median,
-                nearestSheared.best / clear.best);
-    std::printf("  bilinear sheared %8.3f ms %8.3f ms  %6.1f x clear\n", bilinearSheared.best, bilinearSheared.median,
-                bilinearSheared.best / clear.best);
-    std::printf("  per pixel        %8.2f ns nearest, %.2f ns bilinear\n", nearest.best * 1e6 / (kWidth * kHeight),
-                bilinear.best * 1e6 / (kWidth * kHeight));
+    std::printf("  clear            %8.3f ms %8.3f ms (best, median)\n", clear.best, clear.median);
+    // Drawn in one strip, then in as many as the machine gives.
+    for (const int strips : {1, 0}) {
+        render::SetMaxParts(strips);
+        device.SetTextureFilter(1);
+        const Times nearest = Measure(runs, frame(tiles));
+        device.SetTextureFilter(2);
+        const Times bilinear = Measure(runs, frame(tiles));
+        device.SetTextureFilter(1);
+        const Times nearestSheared = Measure(runs, frame(sheared));
+        device.SetTextureFilter(2);
+        const Times bilinearSheared = Measure(runs, frame(sheared));
+        std::printf("%d strip(s)           best     median\n", render::SpreadParts(kHeight));
+        std::printf("  nearest frame    %8.3f ms %8.3f ms  %6.1f x clear  (target 10 x)\n", nearest.best,
+                    nearest.median, nearest.best / clear.best);
+        std::printf("  bilinear frame   %8.3f ms %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear.best,
+                    bilinear.median, bilinear.best / clear.best);
+        std::printf("  nearest sheared  %8.3f ms %8.3f ms  %6.1f x clear\n", nearestSheared.best,
+                    nearestSheared.median, nearestSheared.best / clear.best);
+        std::printf("  bilinear sheared %8.3f ms %8.3f ms  %6.1f x clear\n", bilinearSheared.best,
+                    bilinearSheared.median, bilinearSheared.best / clear.best);
+        std::printf("  per pixel        %8.2f ns nearest, %.2f ns bilinear\n",
+                    nearest.best * 1e6 / (kWidth * kHeight), bilinear.best * 1e6 / (kWidth * kHeight));
+    }
     return 0;
 }

@@ -130,9 +130,13 @@ const auto Pack = PackRow;
 
 void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height, QByteArray& out)
 {
+    out.resize(qsizetype(RowBytes(width) * height));
+    BottomUpRows(top, pitch, width, height, out.data());
+}
+
+void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height, char* row)
+{
     const std::int64_t stride = RowBytes(width);
-    out.resize(qsizetype(stride * height));
-    char* row = out.data();
     for (std::int64_t y = height - 1; y >= 0; --y, row += stride) {
         const uchar* end = Pack(top + y * pitch, reinterpret_cast<uchar*>(row), width);
         std::memset(row + (end - reinterpret_cast<uchar*>(row)), 0, std::size_t(stride - 3 * width));

@@ -74,6 +74,8 @@ QByteArray HeaderBytes(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& inf
 QByteArray BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height);
 // The same into `out`, whose memory is reused when it has the size.
 void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height, QByteArray& out);
+// The same into the RowBytes(width) × height bytes at `out`.
+void BottomUpRows(const uchar* top, qsizetype pitch, std::int64_t width, std::int64_t height, char* out);
 
 // The 24-bit rows of one tile: `Width` pixels a row, rows `Stride` bytes apart.
 struct TileRows {

@@ -1,6 +1,7 @@
 #include "render/RenderDevice.h"
 
 #include "platform/Surface.h"
+#include "render/Spread.h"
 
 #include <QPainter>
 #include <QStringList>
@@ -115,10 +116,17 @@ QSize RenderDevice::BackBufferSize(double w, double h)
     return QSize(int(rw), int(rh));
 }
 
+const QImage& RenderDevice::BackBuffer() const
+{
+    Flush();
+    return m_buffer;
+}
+
 const uchar* RenderDevice::Row(int y) const
 {
     if (y < 0 || y >= m_buffer.height())
         return nullptr;
+    Flush();
     return m_buffer.constScanLine(y);
 }
 
@@ -131,6 +139,9 @@ void RenderDevice::SetTexture(std::shared_ptr<const QImage> texture)
 
 void RenderDevice::Clear(std::uint32_t argb)
 {
+    // Every pixel is covered: the queue would not show.
+    m_batches.clear();
+    m_queued.clear();
     if (!m_buffer.isNull())
         m_buffer.fill(QRgb(0xFF000000u | argb));
 }
@@ -140,6 +151,8 @@ void RenderDevice::DrawLineStrip(std::span<const RenderVertex> vertices, int cou
     if (vertices.size() < 2)
         return;
     const std::size_t n = std::min<std::size_t>(std::max(count, 0), vertices.size() - 1);
+    if (n > 0)
+        Flush();
     for (std::size_t i = 0; i < n; ++i)
         Line(vertices[i], vertices[i + 1]);
 }
@@ -530,6 +543,7 @@ struct Target {
     uchar* bits = nullptr;
     qsizetype bpl = 0;
     std::int64_t W = 0, H = 0;
+    std::int64_t top = 0, bottom = 0;  // the rows drawn: top .. bottom - 1
     const QRgb* texels = nullptr;  // none: untextured
     qsizetype texelStride = 0;
     std::int64_t tw = 0, th = 0;
@@ -543,6 +557,7 @@ Target TargetOf(QImage& buffer, const QImage* texture, int filter)
     t.bpl = buffer.bytesPerLine();
     t.W = buffer.width();
     t.H = buffer.height();
+    t.bottom = t.H;
     if (texture) {
         t.texels = reinterpret_cast<const QRgb*>(texture->constBits());
         t.texelStride = texture->bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -568,8 +583,12 @@ void FillTriangle(const Target& target, const RenderVertex& a, const RenderVerte
     const auto ceilPx = [](std::int64_t v) { return -((-v) >> 8); };
     const std::int64_t minX = std::max<std::int64_t>(0, ceilPx(std::min({p[0].x, p[1].x, p[2].x})));
     const std::int64_t maxX = std::min<std::int64_t>(W - 1, floorPx(std::max({p[0].x, p[1].x, p[2].x})));
-    const std::int64_t minY = std::max<std::int64_t>(0, ceilPx(std::min({p[0].y, p[1].y, p[2].y})));
-    const std::int64_t maxY = std::min<std::int64_t>(H - 1, floorPx(std::max({p[0].y, p[1].y, p[2].y})));
+    // Rows outside the strip are left to the others; the walks below start
+    // from exact values on any row, so a strip's rows come out as drawn whole.
+    const std::int64_t minY = std::max<std::int64_t>(std::max<std::int64_t>(0, target.top),
+                                                     ceilPx(std::min({p[0].y, p[1].y, p[2].y})));
+    const std::int64_t maxY = std::min<std::int64_t>(std::min(H, target.bottom) - 1,
+                                                     floorPx(std::max({p[0].y, p[1].y, p[2].y})));
     if (minX > maxX || minY > maxY)
         return;
 
@@ -682,20 +701,53 @@ void FillTriangle(const Target& target, const RenderVertex& a, const RenderVerte
 
 }  // namespace
 
-void RenderDevice::Triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c)
-{
-    if (!m_buffer.isNull())
-        FillTriangle(TargetOf(m_buffer, m_texture.get(), m_filter), a, b, c);
-}
-
 void RenderDevice::DrawTriangleList(std::span<const RenderVertex> vertices, int count)
 {
     const std::size_t n = std::min<std::size_t>(std::max(count, 0), vertices.size() / 3);
     if (m_buffer.isNull() || n == 0)
         return;
-    const Target target = TargetOf(m_buffer, m_texture.get(), m_filter);
-    for (std::size_t i = 0; i < n; ++i)
-        FillTriangle(target, vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
+    if (m_batches.empty() || m_batches.back().Texture != m_texture || m_batches.back().Filter != m_filter)
+        m_batches.push_back({m_texture, m_filter, m_queued.size(), 0});
+    // Triangles wholly beyond the buffer's pixels are left out (a vertex that
+    // is not a number is kept: the fill drops it).
+    const float right = float(m_buffer.width()), bottom = float(m_buffer.height());
+    for (std::size_t i = 0; i < n; ++i) {
+        const RenderVertex* v = &vertices[3 * i];
+        if ((v[0].X < -1 && v[1].X < -1 && v[2].X < -1) || (v[0].Y < -1 && v[1].Y < -1 && v[2].Y < -1) ||
+            (v[0].X > right && v[1].X > right && v[2].X > right) ||
+            (v[0].Y > bottom && v[1].Y > bottom && v[2].Y > bottom))
+            continue;
+        m_queued.insert(m_queued.end(), v, v + 3);
+        ++m_batches.back().Count;
+    }
+}
+
+void RenderDevice::Flush() const
+{
+    if (m_batches.empty())
+        return;
+    const std::int64_t H = m_buffer.height();
+    const int strips = render::SpreadParts(H);
+    // Taken here: the threads only read them and write the rows.
+    std::vector<Target> targets;
+    targets.reserve(m_batches.size());
+    for (const Batch& b : m_batches)
+        targets.push_back(TargetOf(m_buffer, b.Texture.get(), b.Filter));
+    // Each strip draws every triangle over rows top .. bottom - 1.
+    const auto draw = [this, &targets, H, strips](int strip) {
+        const std::int64_t top = H * strip / strips, bottom = H * (strip + 1) / strips;
+        for (std::size_t k = 0; k < m_batches.size(); ++k) {
+            Target target = targets[k];
+            target.top = top;
+            target.bottom = bottom;
+            const RenderVertex* v = m_queued.data() + m_batches[k].First;
+            for (std::size_t i = 0; i < m_batches[k].Count; ++i, v += 3)
+                FillTriangle(target, v[0], v[1], v[2]);
+        }
+    };
+    render::Spread(strips, draw);
+    m_batches.clear();
+    m_queued.clear();
 }
 
 // ---- Lines ----------------------------------------------------------------------
@@ -750,6 +802,7 @@ void RenderDevice::DrawText(const QString& text, const QFont& font, int left, in
 {
     if (m_buffer.isNull())
         return;
+    Flush();
     QFont f = font;
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     QPainter painter(&m_buffer);
@@ -772,6 +825,7 @@ void RenderDevice::Present() const
 {
     if (m_buffer.isNull() || !m_target || m_targetAlive.expired())
         return;
+    Flush();
     m_target->PaintPicture(m_buffer, QRectF(0, 0, m_target->ScaleWidth(), m_target->ScaleHeight()),
                            QRectF(0, 0, m_buffer.width(), m_buffer.height()));
 }

@@ -30,6 +30,11 @@
 //  9. Text: no antialiasing, first line's top-left at the given point, one
 //     line height per line break, not clipped.
 // 10. A new device is black; later draws cover earlier ones.
+//
+// Triangles are queued and drawn when anything else is asked of the
+// buffer; a queue is drawn in horizontal strips side by side on several
+// threads, each taking every triangle in order over its own rows, so the
+// pixels are those of drawing them one by one.
 #pragma once
 
 #include "render/RenderRecords.h"
@@ -41,6 +46,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace platform { class Surface; }
 
@@ -72,7 +78,7 @@ public:
     int Width() const { return m_buffer.width(); }
     int Height() const { return m_buffer.height(); }
     // The back buffer (Format_RGB32: bytes blue, green, red, unused).
-    const QImage& BackBuffer() const { return m_buffer; }
+    const QImage& BackBuffer() const;
     // Row y of the back buffer, Width() pixels of 4 bytes; nullptr outside.
     const uchar* Row(int y) const;
     // Bytes from one row to the next.
@@ -103,10 +109,22 @@ public:
     void Present() const;
 
 private:
-    void Triangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c);
     void Line(const RenderVertex& a, const RenderVertex& b);
+    // Draws the queued triangles.
+    void Flush() const;
 
-    QImage m_buffer;
+    // Triangles queued with the texture and filter they were drawn with.
+    struct Batch {
+        std::shared_ptr<const QImage> Texture;
+        int Filter = 0;
+        std::size_t First = 0;  // vertex
+        std::size_t Count = 0;  // triangles
+    };
+
+    // Mutable: reading the buffer draws the queue first.
+    mutable QImage m_buffer;
+    mutable std::vector<Batch> m_batches;
+    mutable std::vector<RenderVertex> m_queued;
     platform::Surface* m_target = nullptr;
     std::weak_ptr<const void> m_targetAlive;
     std::shared_ptr<const QImage> m_texture;

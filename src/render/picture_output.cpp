@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Surface.h"
 #include "render/RenderDevice.h"
+#include "render/Spread.h"
 
 #include <QDir>
 #include <cmath>
@@ -74,7 +75,15 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
     const QRect rect = width ? QRect(int(*left), int(*top), int(width), int(height)) : QRect();
     if (back && !rect.isEmpty() && back->rect().contains(rect)) {
         const uchar* first = back->constBits() + rect.top() * back->bytesPerLine() + 4 * qsizetype(rect.left());
-        bmp::BottomUpRows(first, back->bytesPerLine(), width, height, tile.Bytes);
+        // Bands of rows side by side, each into its place.
+        tile.Bytes.resize(qsizetype(stride * height));
+        char* rows = tile.Bytes.data();
+        const qsizetype pitch = back->bytesPerLine();
+        const int parts = render::SpreadParts(height);
+        render::Spread(parts, [&](int part) {
+            const std::int64_t y0 = height * part / parts, y1 = height * (part + 1) / parts;
+            bmp::BottomUpRows(first + y0 * pitch, pitch, width, y1 - y0, rows + (height - y1) * stride);
+        });
         // Shown as read. The device's own window shows the whole frame
         // already, since the device presented it there.
         if (&Target != PresentParameters.DeviceWindow || rect != back->rect()) {

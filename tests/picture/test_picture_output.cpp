@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "render/clsDirectX.h"
 #include "platform/Surface.h"
+#include "render/Spread.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,32 @@ TEST(PictureOutput, TilesReadWithoutADeviceKeepTheirSizeInTheTargetsColour)
     EXPECT_EQ(target.Point(6, 4), 0x336699);
     EXPECT_FALSE(engine.GetTileBuffer(0));
     EXPECT_FALSE(engine.GetTileBuffer(2));
+}
+
+// A frame read back in bands of rows side by side gives the bytes of one
+// band: bottom-up rows of the whole frame, each padded.
+TEST(PictureOutput, ReadBackInPartsGivesTheRowsOfOne)
+{
+    const auto read = [](int parts) {
+        render::SetMaxParts(parts);
+        Renderer r(101, 97);
+        r.Tile(2, 1, 101, 97, TileColour(2, 1));
+        render::SetMaxParts(0);
+        const TileBuffer* tile = r.Engine.GetTileBuffer(1);
+        return tile ? tile->Bytes : QByteArray();
+    };
+    const QByteArray one = read(1);
+    ASSERT_EQ(one.size(), 304 * 97);
+    // Bottom row first: the square lies over the frame's top-left quarter.
+    const auto pixel = [&](int x, int row) {
+        const auto* p = reinterpret_cast<const uchar*>(one.constData() + row * 304 + 3 * x);
+        return std::int64_t(p[2]) << 16 | p[1] << 8 | p[0];
+    };
+    EXPECT_EQ(pixel(0, 96), SquarePixel);
+    EXPECT_EQ(pixel(100, 96), FilePixel(2, 1));
+    EXPECT_EQ(pixel(0, 0), FilePixel(2, 1));
+    for (const int parts : {2, 3})
+        EXPECT_EQ(read(parts), one) << parts;
 }
 
 TEST(PictureOutput, AnotherFileTypeWritesNothingAndEmptiesTheList)

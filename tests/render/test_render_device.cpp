@@ -1,11 +1,14 @@
 #include "RenderTestSupport.h"
 #include "platform/Surface.h"
+#include "render/Spread.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <set>
+#include <vector>
 
 using namespace rendertest;
 
@@ -279,4 +282,76 @@ TEST(RenderDevice, LaterDrawsCoverEarlierOnesAndPresentStretches)
     RenderDevice orphan(QSize(4, 4), gone.get());
     gone.reset();
     orphan.Present();
+}
+
+// A queue of triangles drawn in strips side by side gives the pixels of one
+// strip: textured quads turned at several angles and scaled, nearest and
+// bilinear, white and tinted, textures changing between lists, corners on
+// and past the buffer's edges and on strip edges; lines and text between
+// lists draw the queue first, and a clear drops it.
+TEST(RenderDevice, StripsSideBySideDrawAsOne)
+{
+    QImage picture(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 8, (x * 7) ^ (y * 3)));
+    const auto wide = std::make_shared<const QImage>(picture);
+    const auto odd = std::make_shared<const QImage>(picture.copy(0, 0, 13, 7));
+    const QSize size(203, 191);
+    const auto draw = [&](int strips) {
+        render::SetMaxParts(strips);
+        RenderDevice d(size, nullptr);
+        d.Clear(0xFF102030);
+        d.DrawTriangleList(std::vector<RenderVertex>(3, V(0, 0)), 1);
+        d.Clear(0xFF203040);  // drops the queue
+        int n = 0;
+        for (const double angle : {0.0, 0.3, 1.1, 2.5, 4.0}) {
+            for (const double scale : {0.4, 1.0, 3.7}) {
+                const double c = std::cos(angle) * 60 * scale, s = std::sin(angle) * 60 * scale;
+                const double cx = 101.5 + 80 * std::cos(n * 0.7), cy = 95 + 90 * std::sin(n * 1.3);
+                const float x[4] = {float(cx - c + s), float(cx + c + s), float(cx + c - s), float(cx - c - s)};
+                const float y[4] = {float(cy - s - c), float(cy + s - c), float(cy + s + c), float(cy - s + c)};
+                const std::uint32_t colour = n % 3 ? 0xFFFFFFFF : 0xFF80C0FF;
+                const float u = float(scale), v0 = float(n) / 5;
+                const RenderVertex q[4] = {V(x[0], y[0], colour, 0, v0), V(x[1], y[1], colour, u, v0),
+                                           V(x[2], y[2], colour, u, v0 + u), V(x[3], y[3], colour, 0, v0 + u)};
+                const std::vector<RenderVertex> list = {q[0], q[1], q[2], q[0], q[2], q[3]};
+                d.SetTexture(n % 4 == 3 ? odd : wide);
+                d.SetTextureFilter(n % 2 ? 2 : 1);
+                d.DrawTriangleList(list, 2);
+                if (n % 5 == 4) {
+                    const RenderVertex line[2] = {V(0, float(n * 11 % 191), 0xFF00FF00), V(203, float(n * 7 % 191))};
+                    d.DrawLineStrip(line, 1);
+                }
+                ++n;
+            }
+        }
+        // Edges on whole pixels, on the buffer's sides and past them, and
+        // along the rows where 2, 3 and 7 strips meet.
+        d.SetTexture(wide);
+        for (const float edge : {-1.0f, 0.0f, 63.0f, 63.5f, 64.0f, 95.0f, 95.5f, 127.0f, 190.0f, 191.0f, 192.0f}) {
+            Rect(d, 5, edge - 3, 40, edge, 0xFFFFFFFF, 2, edge / 7, 0.25f);
+            Rect(d, 150, edge, 203.5f, edge + 1, 0xFFFFFFFF, 1);
+        }
+        Rect(d, -10, -10, 2, 200, 0xFFFFFFFF, 1);
+        Rect(d, 202, -10, 230, 200, 0xFFFFFFFF, 1);
+        return d.BackBuffer().copy();
+    };
+    const QImage one = draw(1);
+    for (const int strips : {2, 3, 7}) {
+        SCOPED_TRACE(strips);
+        const QImage more = draw(strips);
+        int differ = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (more.pixel(x, y) != one.pixel(x, y) && ++differ <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+    }
+    render::SetMaxParts(0);
+    // The picture is not plain: the quads, the texture and the lines show.
+    std::set<QRgb> colours;
+    for (int y = 0; y < size.height(); y += 3)
+        for (int x = 0; x < size.width(); x += 3)
+            colours.insert(one.pixel(x, y));
+    EXPECT_GT(colours.size(), 500u);
 }
