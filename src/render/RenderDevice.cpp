@@ -139,9 +139,11 @@ void RenderDevice::SetTexture(std::shared_ptr<const QImage> texture)
 
 void RenderDevice::Clear(std::uint32_t argb)
 {
-    // Every pixel is covered: the queue would not show.
+    // Every pixel is covered: the queue would not show. A new frame's
+    // triangles follow.
     m_batches.clear();
     m_queued.clear();
+    render::Rouse();
     if (!m_buffer.isNull())
         m_buffer.fill(QRgb(0xFF000000u | argb));
 }

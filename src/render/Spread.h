@@ -7,12 +7,15 @@
 
 namespace render {
 
-// The parts work on `rows` rows is spread over: up to the machine's threads
-// (at most 4), none under 32 rows, at least 1.
+// The parts work on `rows` rows is spread over: two for each of the threads
+// (the machine's, at most 4), none under 32 rows, at least 1.
 int SpreadParts(std::int64_t rows);
-// Runs work(0) .. work(parts - 1) at once, part 0 on this thread and the
-// others on the pool's; returns when all are done.
+// Runs work(0) .. work(parts - 1), each part on this thread or a helper
+// thread, whichever comes first; returns when all are done.
 void Spread(int parts, const std::function<void(int)>& work);
+// Tells the helper threads that work is on its way, so that they are awake
+// when it comes.
+void Rouse();
 // The most parts; 0 (the start) lets the machine's threads choose. Tests
 // compare 1 with more.
 void SetMaxParts(int parts);
