@@ -139,13 +139,14 @@ void RenderDevice::SetTexture(std::shared_ptr<const QImage> texture)
 
 void RenderDevice::Clear(std::uint32_t argb)
 {
-    // Every pixel is covered: the queue would not show. A new frame's
-    // triangles follow.
+    // Every pixel is covered: the queue would not show. The clear is done
+    // with the new frame's triangles, each strip's rows before it draws.
     m_batches.clear();
     m_queued.clear();
+    if (m_buffer.isNull())
+        return;
+    m_clear = QRgb(0xFF000000u | argb);
     render::Rouse();
-    if (!m_buffer.isNull())
-        m_buffer.fill(QRgb(0xFF000000u | argb));
 }
 
 void RenderDevice::DrawLineStrip(std::span<const RenderVertex> vertices, int count)
@@ -726,18 +727,25 @@ void RenderDevice::DrawTriangleList(std::span<const RenderVertex> vertices, int 
 
 void RenderDevice::Flush() const
 {
-    if (m_batches.empty())
+    if (m_batches.empty() && !m_clear)
         return;
-    const std::int64_t H = m_buffer.height();
+    const std::int64_t W = m_buffer.width(), H = m_buffer.height();
     const int strips = render::SpreadParts(H);
     // Taken here: the threads only read them and write the rows.
+    uchar* const bits = m_buffer.bits();
+    const qsizetype bpl = m_buffer.bytesPerLine();
     std::vector<Target> targets;
     targets.reserve(m_batches.size());
     for (const Batch& b : m_batches)
         targets.push_back(TargetOf(m_buffer, b.Texture.get(), b.Filter));
-    // Each strip draws every triangle over rows top .. bottom - 1.
-    const auto draw = [this, &targets, H, strips](int strip) {
+    // Each strip clears and draws every triangle over rows top .. bottom - 1.
+    const auto draw = [this, &targets, bits, bpl, W, H, strips](int strip) {
         const std::int64_t top = H * strip / strips, bottom = H * (strip + 1) / strips;
+        if (m_clear)
+            for (std::int64_t y = top; y < bottom; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+                std::fill(row, row + W, *m_clear);
+            }
         for (std::size_t k = 0; k < m_batches.size(); ++k) {
             Target target = targets[k];
             target.top = top;
@@ -748,6 +756,7 @@ void RenderDevice::Flush() const
         }
     };
     render::Spread(strips, draw);
+    m_clear.reset();
     m_batches.clear();
     m_queued.clear();
 }

@@ -31,10 +31,10 @@
 //     line height per line break, not clipped.
 // 10. A new device is black; later draws cover earlier ones.
 //
-// Triangles are queued and drawn when anything else is asked of the
-// buffer; a queue is drawn in horizontal strips side by side on several
-// threads, each taking every triangle in order over its own rows, so the
-// pixels are those of drawing them one by one.
+// A clear and the triangles after it are queued and drawn when anything
+// else is asked of the buffer; a queue is drawn in horizontal strips side
+// by side on several threads, each taking every triangle in order over its
+// own rows, so the pixels are those of drawing them one by one.
 #pragma once
 
 #include "render/RenderRecords.h"
@@ -45,6 +45,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -125,6 +126,7 @@ private:
     mutable QImage m_buffer;
     mutable std::vector<Batch> m_batches;
     mutable std::vector<RenderVertex> m_queued;
+    mutable std::optional<QRgb> m_clear;  // a clear not yet done
     platform::Surface* m_target = nullptr;
     std::weak_ptr<const void> m_targetAlive;
     std::shared_ptr<const QImage> m_texture;

@@ -66,10 +66,7 @@ public:
     void Rouse()
     {
         m_rouse.fetch_add(1, std::memory_order_release);
-        {
-            const std::lock_guard lock(m_mutex);
-        }
-        m_wake.notify_all();
+        WakeOne();
     }
 
     void Run(int parts, const std::function<void(int)>& work)
@@ -79,16 +76,23 @@ public:
         m_done.store(0, std::memory_order_relaxed);
         const std::uint64_t job = (m_ticket.load(std::memory_order_relaxed) >> 32) + 1;
         m_ticket.store(job << 32, std::memory_order_release);
-        {
-            const std::lock_guard lock(m_mutex);
-        }
-        m_wake.notify_all();
+        WakeOne();
         Take(job << 32, work, parts);
         while (m_done.load(std::memory_order_acquire) < parts)
             Pause();
     }
 
 private:
+    // Wakes one sleeping helper, which wakes the next: waking a thread costs
+    // its waker more than a little, so the caller pays for one.
+    void WakeOne()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+        }
+        m_wake.notify_one();
+    }
+
     // Takes and does parts of the job whose ticket began at `start` while
     // there are any.
     void Take(std::uint64_t start, const std::function<void(int)>& work, int parts)
@@ -128,6 +132,8 @@ private:
                 });
                 if (m_stop)
                     return;
+                lock.unlock();
+                m_wake.notify_one();
                 t = m_ticket.load(std::memory_order_acquire);
                 if ((t >> 32) == seen) {
                     watch = RousedWatch;
