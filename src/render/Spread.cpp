@@ -23,8 +23,8 @@ constexpr std::int64_t MinPartRows = 32;
 // How long a helper keeps looking for the next piece of work before it
 // sleeps (waking a sleeping thread can take longer than a part's work), and
 // how long once roused for work on its way.
-constexpr auto Watch = std::chrono::microseconds(300);
-constexpr auto RousedWatch = std::chrono::microseconds(1500);
+constexpr auto Watch = std::chrono::microseconds(600);
+constexpr auto RousedWatch = std::chrono::microseconds(1000);
 
 inline void Pause()
 {
