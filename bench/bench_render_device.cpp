@@ -6,7 +6,7 @@
 // tiles, and again sheared so that v changes along each row (the general
 // fill). Prints the best and the median of several runs and each frame's
 // best over the clear's best, drawn in one strip and in as many strips as
-// the machine's threads give.
+// the machine's threads give (each frame and clear until read back).
 //
 //   bench_render_device         32-pixel tiles
 //   bench_render_device N       N-pixel tiles
@@ -116,22 +116,24 @@ int main(int argc, char** argv)
 
     const int runs = 30;
     const QRgb colours[2] = {0x204060, 0x604020};
-    const Times clear = Measure(runs, [&](int i) { device.Clear(0xFF000000u | colours[i % 2]); });
-    if (const long long stale = Others(device, colours[(runs - 1) % 2]))
-        std::printf("warning: the clear left %lld pixels\n", stale);
-    // A frame is drawn when it is read back.
+    // A frame is drawn, and a clear done, when the buffer is read.
     const auto frame = [&](const std::vector<RenderVertex>& v) {
-        return [&] (int) {
+        return [&](int) {
             device.DrawTriangleList(v, triangles);
             device.Row(0);
         };
     };
     std::printf("render device, %d x %d back buffer, %d-pixel tiles (%d triangles), %d runs\n", kWidth, kHeight,
                 side, triangles, runs);
-    std::printf("  clear            %8.3f ms %8.3f ms (best, median)\n", clear.best, clear.median);
     // Drawn in one strip, then in as many as the machine gives.
     for (const int strips : {1, 0}) {
         render::SetMaxParts(strips);
+        const Times clear = Measure(runs, [&](int i) {
+            device.Clear(0xFF000000u | colours[i % 2]);
+            device.Row(0);
+        });
+        if (const long long stale = Others(device, colours[(runs - 1) % 2]))
+            std::printf("warning: the clear left %lld pixels\n", stale);
         device.SetTextureFilter(1);
         const Times nearest = Measure(runs, frame(tiles));
         device.SetTextureFilter(2);
@@ -141,6 +143,7 @@ int main(int argc, char** argv)
         device.SetTextureFilter(2);
         const Times bilinearSheared = Measure(runs, frame(sheared));
         std::printf("%d strip(s)           best     median\n", render::SpreadParts(kHeight));
+        std::printf("  clear            %8.3f ms %8.3f ms\n", clear.best, clear.median);
         std::printf("  nearest frame    %8.3f ms %8.3f ms  %6.1f x clear  (target 10 x)\n", nearest.best,
                     nearest.median, nearest.best / clear.best);
         std::printf("  bilinear frame   %8.3f ms %8.3f ms  %6.1f x clear  (target 20 x)\n", bilinear.best,

@@ -111,7 +111,7 @@ public:
 
 private:
     void Line(const RenderVertex& a, const RenderVertex& b);
-    // Draws the queued triangles.
+    // Does the queued clear and draws the queued triangles.
     void Flush() const;
 
     // Triangles queued with the texture and filter they were drawn with.
