@@ -26,13 +26,13 @@ inline Vertex Point(double X, double Y, double Size)
 }
 
 // Builds the rows of one mesh, appended after its rows 1..SegmentCount.
-// Each row is made with its Count points, which are then written one after
-// the other: those of a row of up to BufferSize points into a buffer that
-// the row takes whole when the next one begins or the builder ends, so the
-// row is one copy; those of a longer row into the row itself, made with
-// default points first. A point write never calls out, which keeps the
-// callers' loops tight; a row left short keeps default points at its end.
-// The mesh is whole once the builder has ended.
+// Each row is made for its Count points, which are then written one after
+// the other: those of a row of fewer than BufferSize points into a buffer
+// that the row, made with room for them, takes whole when the next row
+// begins or the builder ends; those of a longer row into the row itself,
+// made with default points first. A point write never calls out, which
+// keeps the callers' loops tight; a row left short keeps default points at
+// its end. The mesh is whole once the builder has ended.
 class RowBuilder {
 public:
     static constexpr std::int64_t BufferSize = std::int64_t(1) << 16;
@@ -61,6 +61,7 @@ public:
             if (m_buffer.size() <= std::size_t(n))
                 m_buffer.resize(std::size_t(n) + 1);
             m_buffer[0] = Vertex{};  // entry 0
+            row.Points.reserve(qsizetype(n) + 1);
             m_buffered = &row.Points;
             m_at = m_buffer.data() + 1;
             m_end = m_at + n;
