@@ -106,7 +106,11 @@ RenderDevice::RenderDevice(QSize size, platform::Surface* target)
         m_buffer.fill(QColor(0, 0, 0));
 }
 
-RenderDevice::~RenderDevice() = default;
+RenderDevice::~RenderDevice()
+{
+    // Rows may still be read from the buffer.
+    render::WaitLater();
+}
 
 QSize RenderDevice::BackBufferSize(double w, double h)
 {
@@ -727,6 +731,9 @@ void RenderDevice::DrawTriangleList(std::span<const RenderVertex> vertices, int 
 
 void RenderDevice::Flush() const
 {
+    // Every change of the pixels comes here first: rows being read from
+    // the buffer are read whole before.
+    render::WaitLater();
     if (m_batches.empty() && !m_clear)
         return;
     const std::int64_t W = m_buffer.width(), H = m_buffer.height();

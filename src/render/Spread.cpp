@@ -69,7 +69,8 @@ public:
         WakeOne();
     }
 
-    void Run(int parts, const std::function<void(int)>& work)
+    // Offers a job's parts to the helpers; its number.
+    std::uint64_t Start(int parts, const std::function<void(int)>& work)
     {
         m_work.store(&work, std::memory_order_relaxed);
         m_parts.store(parts, std::memory_order_relaxed);
@@ -77,6 +78,11 @@ public:
         const std::uint64_t job = (m_ticket.load(std::memory_order_relaxed) >> 32) + 1;
         m_ticket.store(job << 32, std::memory_order_release);
         WakeOne();
+        return job;
+    }
+    // Takes the parts of the job no helper has begun; returns when all are done.
+    void Finish(std::uint64_t job, const std::function<void(int)>& work, int parts)
+    {
         Take(job << 32, work, parts);
         while (m_done.load(std::memory_order_acquire) < parts)
             Pause();
@@ -188,17 +194,60 @@ int SpreadParts(std::int64_t rows)
     return int(std::clamp<std::int64_t>(std::min<std::int64_t>(parts, rows / MinPartRows), 1, 64));
 }
 
+namespace {
+
+// One job at a time: work is spread from one thread. A job started to go
+// on while the caller does other things is finished before the next.
+std::mutex One;
+struct Pending {
+    std::function<void(int)> Work;
+    int Parts = 0;
+    std::uint64_t Job = 0;
+    bool Open = false;
+} Later;
+
+void FinishLater()
+{
+    if (!Later.Open)
+        return;
+    Pool().Finish(Later.Job, Later.Work, Later.Parts);
+    Later.Open = false;
+    Later.Work = nullptr;
+}
+
+}  // namespace
+
 void Spread(int parts, const std::function<void(int)>& work)
 {
+    const std::lock_guard lock(One);
+    FinishLater();
     if (parts <= 1 || Pool().Count() == 0) {
         for (int part = 0; part < parts; ++part)
             work(part);
         return;
     }
-    // One job at a time: work is spread from one thread.
-    static std::mutex one;
-    const std::lock_guard lock(one);
-    Pool().Run(parts, work);
+    Pool().Finish(Pool().Start(parts, work), work, parts);
+}
+
+void SpreadLater(int parts, std::function<void(int)> work)
+{
+    const std::lock_guard lock(One);
+    FinishLater();
+    if (parts <= 1 || Pool().Count() == 0) {
+        for (int part = 0; part < parts; ++part)
+            work(part);
+        return;
+    }
+    Later.Work = std::move(work);
+    Later.Parts = parts;
+    Later.Job = Pool().Start(parts, Later.Work);
+    Later.Open = true;
+}
+
+void WaitLater()
+{
+    const std::lock_guard lock(One);
+    FinishLater();
 }
 
 }  // namespace render

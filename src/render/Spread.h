@@ -13,6 +13,12 @@ int SpreadParts(std::int64_t rows);
 // Runs work(0) .. work(parts - 1), each part on this thread or a helper
 // thread, whichever comes first; returns when all are done.
 void Spread(int parts, const std::function<void(int)>& work);
+// Starts work(0) .. work(parts - 1) on the helper threads and returns at
+// once. One such piece of work at a time: the next, or Spread, waits for it.
+void SpreadLater(int parts, std::function<void(int)> work);
+// Returns when the work SpreadLater started is done, doing the parts no
+// helper has begun; at once when there is none.
+void WaitLater();
 // Tells the helper threads that work is on its way, so that they are awake
 // when it comes.
 void Rouse();

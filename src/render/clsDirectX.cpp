@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "platform/Surface.h"
 #include "render/RenderDevice.h"
+#include "render/Spread.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -109,7 +110,11 @@ QString SystemReason(const QString& file)
 }  // namespace
 
 clsDirectX::clsDirectX() = default;
-clsDirectX::~clsDirectX() = default;
+clsDirectX::~clsDirectX()
+{
+    // The tile being read back goes with the tile buffers.
+    render::WaitLater();
+}
 
 // ---- Scene ----------------------------------------------------------------------
 
@@ -343,6 +348,7 @@ void clsDirectX::Destroy()
 
 void clsDirectX::ClearTileBuffers()
 {
+    render::WaitLater();
     TileBuffers.clear();
     TileBufferCount = 0;
 }

@@ -47,6 +47,7 @@ QImage ImageOfRows(const QByteArray& rows, std::int64_t width, std::int64_t heig
 
 const TileBuffer* clsDirectX::GetTileBuffer(std::int32_t Index) const
 {
+    render::WaitLater();
     return Index >= 1 && Index <= TileBufferCount && std::size_t(Index) < TileBuffers.size() ? &TileBuffers[Index]
                                                                                             : nullptr;
 }
@@ -54,6 +55,8 @@ const TileBuffer* clsDirectX::GetTileBuffer(std::int32_t Index) const
 void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, double OffsetY, double X, double Y,
                                  double ABX, double ABY)
 {
+    // One tile read back at a time.
+    render::WaitLater();
     TileBuffer tile;
     // The memory of a tile written before, when there is one.
     if (!SpareTileBytes.empty()) {
@@ -75,12 +78,14 @@ void clsDirectX::BuildByteBuffer(platform::Surface& Target, double OffsetX, doub
     const QRect rect = width ? QRect(int(*left), int(*top), int(width), int(height)) : QRect();
     if (back && !rect.isEmpty() && back->rect().contains(rect)) {
         const uchar* first = back->constBits() + rect.top() * back->bytesPerLine() + 4 * qsizetype(rect.left());
-        // Bands of rows side by side, each into its place.
+        // Bands of rows side by side, each into its place, while the caller
+        // goes on: whatever changes the buffer or uses the tile buffers
+        // waits for them first. The bytes keep their place as the tile moves.
         tile.Bytes.resize(qsizetype(stride * height));
         char* rows = tile.Bytes.data();
         const qsizetype pitch = back->bytesPerLine();
         const int parts = render::SpreadParts(height);
-        render::Spread(parts, [&](int part) {
+        render::SpreadLater(parts, [=](int part) {
             const std::int64_t y0 = height * part / parts, y1 = height * (part + 1) / parts;
             bmp::BottomUpRows(first + y0 * pitch, pitch, width, y1 - y0, rows + (height - y1) * stride);
         });
@@ -137,7 +142,8 @@ bool clsDirectX::FailRenderFile(QString Reason)
 bool clsDirectX::RenderToFile(bool Initialize, const QString& FileName, const QString& FileType, std::int32_t NX,
                               std::int32_t NY, double ABX, double ABY)
 {
-    // The band's tiles, taken before the list is emptied.
+    // The band's tiles, taken whole before the list is emptied.
+    render::WaitLater();
     std::vector<TileBuffer> tiles;
     if (NX >= 1 && NX <= TileBufferCount) {
         tiles.reserve(std::size_t(NX));
@@ -187,6 +193,7 @@ void clsDirectX::BuildCurrentOutputPicture(platform::Surface& Source)
     const double width = std::nearbyint(Source.ScaleWidth());
     const double height = std::nearbyint(Source.ScaleHeight());
     BuildByteBuffer(Source, 0, 0, 0, 0, width, height);
+    render::WaitLater();
     const TileBuffer& tile = TileBuffers.back();
     CurrentOutputPicture = ImageOfRows(tile.Bytes, tile.InfoHeader.biWidth, tile.InfoHeader.biHeight, tile.Stride);
     Refresh(Source, Source.BackColor);

@@ -188,30 +188,38 @@ TEST(PictureOutput, TilesReadWithoutADeviceKeepTheirSizeInTheTargetsColour)
     EXPECT_FALSE(engine.GetTileBuffer(2));
 }
 
-// A frame read back in bands of rows side by side gives the bytes of one
-// band: bottom-up rows of the whole frame, each padded.
+// A frame read back in bands of rows side by side, while the next frame is
+// drawn, gives the bytes of one band: bottom-up rows of the whole frame,
+// each padded; the next frame's tile has its own.
 TEST(PictureOutput, ReadBackInPartsGivesTheRowsOfOne)
 {
     const auto read = [](int parts) {
         render::SetMaxParts(parts);
-        Renderer r(101, 97);
-        r.Tile(2, 1, 101, 97, TileColour(2, 1));
+        Renderer r(1001, 767);
+        r.Tile(2, 1, 1001, 767, TileColour(2, 1));
+        r.Tile(0, 0, 1001, 767, TileColour(0, 0));
         render::SetMaxParts(0);
-        const TileBuffer* tile = r.Engine.GetTileBuffer(1);
-        return tile ? tile->Bytes : QByteArray();
+        const TileBuffer* first = r.Engine.GetTileBuffer(1);
+        const TileBuffer* second = r.Engine.GetTileBuffer(2);
+        return std::pair{first ? first->Bytes : QByteArray(), second ? second->Bytes : QByteArray()};
     };
-    const QByteArray one = read(1);
-    ASSERT_EQ(one.size(), 304 * 97);
+    const auto [one, next] = read(1);
+    ASSERT_EQ(one.size(), 3004 * 767);
+    ASSERT_EQ(next.size(), 3004 * 767);
     // Bottom row first: the square lies over the frame's top-left quarter.
-    const auto pixel = [&](int x, int row) {
-        const auto* p = reinterpret_cast<const uchar*>(one.constData() + row * 304 + 3 * x);
+    const auto pixel = [](const QByteArray& rows, int x, int row) {
+        const auto* p = reinterpret_cast<const uchar*>(rows.constData() + row * 3004 + 3 * x);
         return std::int64_t(p[2]) << 16 | p[1] << 8 | p[0];
     };
-    EXPECT_EQ(pixel(0, 96), SquarePixel);
-    EXPECT_EQ(pixel(100, 96), FilePixel(2, 1));
-    EXPECT_EQ(pixel(0, 0), FilePixel(2, 1));
-    for (const int parts : {2, 3})
-        EXPECT_EQ(read(parts), one) << parts;
+    EXPECT_EQ(pixel(one, 0, 766), SquarePixel);
+    EXPECT_EQ(pixel(one, 1000, 766), FilePixel(2, 1));
+    EXPECT_EQ(pixel(one, 0, 0), FilePixel(2, 1));
+    EXPECT_EQ(pixel(next, 1000, 0), FilePixel(0, 0));
+    for (const int parts : {2, 3, 8}) {
+        const auto [first, second] = read(parts);
+        EXPECT_EQ(first, one) << parts;
+        EXPECT_EQ(second, next) << parts;
+    }
 }
 
 TEST(PictureOutput, AnotherFileTypeWritesNothingAndEmptiesTheList)
