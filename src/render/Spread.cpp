@@ -215,29 +215,32 @@ void FinishLater()
     Later.Work = nullptr;
 }
 
+// Does the parts here when there is nothing to spread them over; false
+// when they are left to be spread.
+bool DoneHere(int parts, const std::function<void(int)>& work)
+{
+    FinishLater();
+    if (parts > 1 && Pool().Count() > 0)
+        return false;
+    for (int part = 0; part < parts; ++part)
+        work(part);
+    return true;
+}
+
 }  // namespace
 
 void Spread(int parts, const std::function<void(int)>& work)
 {
     const std::lock_guard lock(One);
-    FinishLater();
-    if (parts <= 1 || Pool().Count() == 0) {
-        for (int part = 0; part < parts; ++part)
-            work(part);
-        return;
-    }
-    Pool().Finish(Pool().Start(parts, work), work, parts);
+    if (!DoneHere(parts, work))
+        Pool().Finish(Pool().Start(parts, work), work, parts);
 }
 
 void SpreadLater(int parts, std::function<void(int)> work)
 {
     const std::lock_guard lock(One);
-    FinishLater();
-    if (parts <= 1 || Pool().Count() == 0) {
-        for (int part = 0; part < parts; ++part)
-            work(part);
+    if (DoneHere(parts, work))
         return;
-    }
     Later.Work = std::move(work);
     Later.Parts = parts;
     Later.Job = Pool().Start(parts, Later.Work);
