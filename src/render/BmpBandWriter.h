@@ -1,7 +1,7 @@
-// 24-bit BMP pictures written band by band: the two headers with the first
-// band, then each band of whole rows appended in one write. Sizes and
-// offsets are 64-bit throughout; the size fields of the headers are the
-// unsigned 32-bit values the format holds.
+// 24-bit BMP pictures written band by band: the two headers, then each
+// band of whole rows appended, a file's bytes in large pieces in file
+// order. Sizes and offsets are 64-bit throughout; the size fields of the
+// headers are the unsigned 32-bit values the format holds.
 #pragma once
 
 #include <QByteArray>
