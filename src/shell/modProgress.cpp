@@ -36,6 +36,8 @@ void LetEventsThrough(bool always)
 {
     if (!always && !g_events.Due())
         return;
+    if (frmmain* frame = frmmain::Instance())
+        frame->ShowHeldMessages();
     QApplication::processEvents();
     g_events.Ran();
 }
@@ -79,9 +81,11 @@ bool UpdateProgress(std::int32_t Value, const QString& Message)
 {
     bool result = false;
     if (!ProgressCancelled) {
-        if (frmmain* frame = frmmain::Instance())
+        if (frmmain* frame = frmmain::Instance()) {
             frame->ProgressBar()->setValue(Value);  // a value out of range is ignored
-        modUI::AddMessage(Message);
+            // Shown with the next events, with the lines since.
+            frame->AppendMessage(Message, true);
+        }
         result = true;
     }
     LetEventsThrough(false);
