@@ -299,6 +299,32 @@ TEST_F(MainFrame, HeldProgressLinesReachTheWidgetAsLineByLine)
     EXPECT_TRUE(widgetShowsLog());
 }
 
+// A step sets the bar's value at once but paints it, and the frame with
+// it, only when events run.
+TEST_F(MainFrame, TheBarPaintsItsStepsWhenEventsRun)
+{
+    struct Paints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    QProgressBar* bar = Frame->ProgressBar();
+    modProgress::StartProgress("Tracing", 1, 10, true);
+    bar->installEventFilter(&paints);
+    for (int v = 2; v <= 9; ++v) {
+        EXPECT_TRUE(modProgress::UpdateProgress(v, "Step"));
+        EXPECT_EQ(bar->value(), v);
+    }
+    EXPECT_EQ(paints.Count, 0);
+    QCoreApplication::processEvents();
+    EXPECT_GE(paints.Count, 1);
+    modProgress::EndProgress();
+    bar->removeEventFilter(&paints);
+}
+
 TEST_F(MainFrame, ProgressCancelStopsUpdatesUntilTheNextStart)
 {
     QProgressBar* bar = Frame->ProgressBar();
