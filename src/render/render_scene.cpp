@@ -126,8 +126,8 @@ void clsMesh::BuildSliceLabel(const platform::Surface& Target, clsDirectX& Engin
     const double cy = (Points[1].Y + Points[2].Y + Points[3].Y + Points[4].Y) / 4;
     const double height = Target.TextHeight(Text);
     const double width = Target.TextWidth(Text);
-    Engine.BuildInfoText(cx - width / 2 + OffsetX, cy - height / 2 + OffsetY, width, height, Text,
-                         QStringLiteral("Arial"), 8, true, Color);
+    Engine.BuildInfoText(cx - width / 2 + OffsetX, cy - height / 2 + OffsetY, width, height, Text, LabelFont,
+                         LabelPoints, true, Color);
 }
 
 namespace render {
@@ -164,8 +164,10 @@ std::optional<QRectF> CaptionReach(const QString& Text, const QFont& Font)
     // one line height below the last, the first's at the ascent.
     QString lines = Text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QFontMetrics metrics(Font);
-    const QFontMetricsF exact(Font);
+    QFont font = Font;
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
     std::optional<QRectF> reach;
     double y = metrics.ascent();
     for (const QString& line : lines.split(QLatin1Char('\n'))) {
@@ -196,7 +198,8 @@ SceneIndex::SceneIndex(const clsMesh& Document, const RenderOptions& o, const pl
     const double shiftX = Grid.OffsetX * zoom, shiftY = Grid.OffsetY * zoom;
     const auto jointAt = [&](const Vertex& v) { return QPointF(shiftX + v.X, shiftY + v.Y); };
     const auto tiles = [&](const QRectF& r) { return TilesMeeting(Grid, r.left(), r.top(), r.right(), r.bottom()); };
-    const bool labels = o.RenderSliceInfoText && Target;
+    // Without culling every quad is in the one tile: nothing to measure.
+    const bool labels = Grid.Cull && o.RenderSliceInfoText && Target;
     bool labelSized = false;
     const QFont labelFont = clsDirectX::CaptionFont(LabelFont, LabelPoints, true, labelSized);
     // Where a label centred on p can reach; every tile when unknown.
@@ -237,7 +240,8 @@ SceneIndex::SceneIndex(const clsMesh& Document, const RenderOptions& o, const pl
                 if (!el.Tiles.Contains(i, j))
                     continue;
                 parts.HasTiles = true;
-                Add(e, 0, i, j, tiles(Bounds(el.Tiles.Ref(i, j).Points, elementAt)));
+                const TileRange all{0, 0, 0, 0};
+                Add(e, 0, i, j, Grid.Cull ? tiles(Bounds(el.Tiles.Ref(i, j).Points, elementAt)) : all);
             }
         }
 
@@ -254,7 +258,8 @@ SceneIndex::SceneIndex(const clsMesh& Document, const RenderOptions& o, const pl
             const QList<JointTile>& quads = SideQuads(el, side);
             const TextureMap& m = SideMap(el, side);
             const std::int32_t n = Vertical(side) ? el.TileYCount : el.TileXCount;
-            const std::int32_t held = std::min<std::int32_t>(n, std::int32_t(std::max<qsizetype>(quads.size() - 1, 0)));
+            const std::int32_t held =
+                std::min<std::int32_t>(n, std::int32_t(std::max<qsizetype>(quads.size() - 1, 0)));
             double running = Vertical(side) ? m.V0 : m.U0;
             for (std::int32_t q = 1; q <= held; ++q, running += Vertical(side) ? m.DV : m.DU) {
                 to.Running.push_back(running);
@@ -262,6 +267,10 @@ SceneIndex::SceneIndex(const clsMesh& Document, const RenderOptions& o, const pl
                 if (!quad)
                     continue;
                 to.HasQuads = true;
+                if (!Grid.Cull) {
+                    Add(e, std::int32_t(s) + 1, q, 0, TileRange{0, 0, 0, 0});
+                    continue;
+                }
                 QRectF bounds = Bounds(quad->Points, jointAt);
                 const QString number = QString::number(el.SliceIndex);
                 if (labels && q == 1)
@@ -277,7 +286,7 @@ SceneIndex::SceneIndex(const clsMesh& Document, const RenderOptions& o, const pl
     // drawn is drawn nowhere, and is left in every tile.
     const QList<InfoText>& texts = Document.InfoTextList();
     m_infoTexts.resize(1);
-    for (std::int32_t i = 1; i <= recs::Bound(texts, Document.InfoTextCount); ++i) {
+    for (std::int32_t i = 1; i <= recs::Bound(texts, Document.InfoTextCount) && Grid.Cull; ++i) {
         const InfoText& t = texts.at(i);
         const double f = t.LockSize ? 1.0 : zoom;
         bool sized = false;

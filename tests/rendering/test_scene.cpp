@@ -264,7 +264,8 @@ TEST_F(Scene, EachTileOfAnIndexedSliceDrawsWhatTheWholeSceneDraws)
     a.ParentIndex = b.ParentIndex = c.ParentIndex = 1;
     a.SliceIndex = b.SliceIndex = c.SliceIndex = 3;
     elsewhere.SliceIndex = 4;  // another slice: in no tile
-    SetLayout(*Doc, {a, b, elsewhere, c}, {Material{"Cloth", 0x3366CC, file, 0.7, 0.45}, Material{"Plain", 0x22AA44, "", 1, 1}});
+    SetLayout(*Doc, {a, b, elsewhere, c},
+              {Material{"Cloth", 0x3366CC, file, 0.7, 0.45}, Material{"Plain", 0x22AA44, "", 1, 1}});
     InfoText two;
     two.Text = "Front$vbcrlf$panel";
     two.FontName = "Arial";
