@@ -46,12 +46,6 @@ public:
     // Shows the held lines in the widget.
     void ShowHeldMessages();
 
-signals:
-    // A line was appended to the log (held or not).
-    void MessageAdded(const QString& message);
-
-public:
-
     QWidget* ProgressFrame() const { return m_frameProgress; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
     QPushButton* CancelProgressButton() const { return m_cmdCancelProgress; }
@@ -59,6 +53,10 @@ public:
     // File > New and File > Open, also the toolbar's New and Open.
     static void FileNew();
     static void FileOpen();
+
+signals:
+    // A line was appended to the log (held or not).
+    void MessageAdded(const QString& message);
 
 protected:
     bool event(QEvent* e) override;
