@@ -32,23 +32,25 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
         const Segment& outline = Segments.at(i);
         const std::int32_t points = recs::Bound(outline.Points, outline.PointCount);
         Mesh mesh;
-        meshbuild::RowBuilder rows(mesh, points);
-        outline.Points.forEachRun(1, qsizetype(points) + 1, [&](const Vertex* run, qsizetype, qsizetype n) {
-            for (qsizetype j = 0; j < n; ++j) {
-                const Vertex& p = run[j];
-                rows.Begin(length, modSettings::ColorMesh);
-                // One point needs no step.
-                const double d = s > 0 ? std::abs(p.X - xs) / double(s) : 0.0;
-                Vertex v = meshbuild::Point(p.X, p.Y, 5.0);
-                v.Selected = i == lastTaken;
-                double x = p.X;
-                for (std::int64_t k = 0; k < length; ++k) {
-                    v.X = x;
-                    rows.Add(v);
-                    x += d;
+        {
+            meshbuild::RowBuilder rows(mesh, points);
+            outline.Points.forEachRun(1, qsizetype(points) + 1, [&](const Vertex* run, qsizetype, qsizetype n) {
+                for (qsizetype j = 0; j < n; ++j) {
+                    const Vertex& p = run[j];
+                    rows.Begin(length, modSettings::ColorMesh);
+                    // One point needs no step.
+                    const double d = s > 0 ? std::abs(p.X - xs) / double(s) : 0.0;
+                    Vertex v = meshbuild::Point(p.X, p.Y, 5.0);
+                    v.Selected = i == lastTaken;
+                    double x = p.X;
+                    for (std::int64_t k = 0; k < length; ++k) {
+                        v.X = x;
+                        rows.Add(v);
+                        x += d;
+                    }
                 }
-            }
-        });
+            });
+        }
         meshbuild::AppendMesh(Meshes, MeshCount, std::move(mesh));
     }
     if (lastTaken == 0)

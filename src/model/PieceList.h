@@ -1,9 +1,11 @@
 // A list stored in pieces of PieceSize entries, each piece shared
 // copy-on-write. Copying the list copies nothing; changing an entry of a copy
-// copies the piece handles (one per PieceSize entries) and the one piece that
-// holds the entry, so an edit of a long list costs about one piece, not the
-// whole list. Inserting or removing entries moves the entries behind them and
-// so copies the pieces from there to the end; the pieces before stay shared.
+// copies the one piece that holds the entry and, past the first piece, the
+// piece handles (one per PieceSize entries), so an edit of a long list costs
+// about one piece, not the whole list. Inserting or removing entries moves
+// the entries behind them and so copies the pieces from there to the end; the
+// pieces before stay shared. The first piece is held in the list itself, so
+// a list of at most PieceSize entries takes one block.
 //
 // Every piece holds PieceSize entries but the last, which holds the rest.
 // The interface is QList's where the document uses it. Const access (at(),
@@ -116,11 +118,11 @@ private:
         {
             const qsizetype p = m_i >> PieceShift;
             if constexpr (Const) {
-                const Piece& piece = m_list->m_pieces.at(p);
+                const Piece& piece = m_list->PieceAt(p);
                 m_at = piece.constData() + (m_i & Mask);
                 m_end = piece.constData() + piece.size();
             } else {
-                Piece& piece = m_list->m_pieces[p];
+                Piece& piece = m_list->PieceRef(p);
                 T* data = piece.data();
                 m_at = data + (m_i & Mask);
                 m_end = data + piece.size();
@@ -150,6 +152,28 @@ public:
         for (const T& v : values)
             append(v);
     }
+    PieceList(const PieceList&) = default;
+    PieceList& operator=(const PieceList&) = default;
+    // The list moved from is left empty.
+    PieceList(PieceList&& other) noexcept
+        : m_first(std::move(other.m_first)), m_rest(std::move(other.m_rest)),
+          m_size(std::exchange(other.m_size, 0)), m_reserved(std::exchange(other.m_reserved, 0))
+    {
+    }
+    PieceList& operator=(PieceList&& other) noexcept
+    {
+        PieceList moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    void swap(PieceList& other) noexcept
+    {
+        m_first.swap(other.m_first);
+        m_rest.swap(other.m_rest);
+        std::swap(m_size, other.m_size);
+        std::swap(m_reserved, other.m_reserved);
+    }
+    friend void swap(PieceList& a, PieceList& b) noexcept { a.swap(b); }
 
     qsizetype size() const { return m_size; }
     qsizetype count() const { return m_size; }
@@ -157,9 +181,12 @@ public:
     bool isEmpty() const { return m_size == 0; }
     bool empty() const { return m_size == 0; }
 
-    const T& at(qsizetype i) const { return m_pieces.at(i >> PieceShift).at(i & Mask); }
+    const T& at(qsizetype i) const
+    {
+        return i < PieceSize ? m_first.at(i) : m_rest.at((i >> PieceShift) - 1).at(i & Mask);
+    }
     const T& operator[](qsizetype i) const { return at(i); }
-    T& operator[](qsizetype i) { return m_pieces[i >> PieceShift][i & Mask]; }
+    T& operator[](qsizetype i) { return i < PieceSize ? m_first[i] : m_rest[(i >> PieceShift) - 1][i & Mask]; }
     T value(qsizetype i) const { return i >= 0 && i < m_size ? at(i) : T{}; }
 
     const T& first() const { return at(0); }
@@ -184,7 +211,7 @@ public:
     {
         if (i < 0 || i >= m_size)
             return {};
-        const Piece& piece = m_pieces.at(i >> PieceShift);
+        const Piece& piece = PieceAt(i >> PieceShift);
         const qsizetype offset = i & Mask;
         return {piece.constData() + offset, std::size_t(piece.size() - offset)};
     }
@@ -215,23 +242,25 @@ public:
             return;
         if (n < m_size) {
             const qsizetype pieces = PiecesFor(n);
-            m_pieces.resize(pieces);
+            if (m_rest.size() != pieces - 1)
+                m_rest.resize(pieces - 1);
             const qsizetype rest = n - ((pieces - 1) << PieceShift);
-            if (m_pieces.constLast().size() != rest)
-                m_pieces.last().resize(rest);
+            if (LastPiece().size() != rest)
+                LastPieceRef().resize(rest);
             m_size = n;
             return;
         }
-        if (!m_pieces.isEmpty() && m_pieces.constLast().size() < PieceSize) {
-            Piece& last = m_pieces.last();
+        if (LastPiece().size() < PieceSize) {
+            Piece& last = LastPieceRef();
             const qsizetype add = std::min(PieceSize - last.size(), n - m_size);
             last.resize(last.size() + add);
             m_size += add;
         }
-        m_pieces.reserve(PiecesFor(n));
+        if (m_size < n)
+            m_rest.reserve(PiecesFor(n) - 1);
         while (m_size < n) {
             const qsizetype add = std::min(PieceSize, n - m_size);
-            m_pieces.append(Piece(add));
+            m_rest.append(Piece(add));
             m_size += add;
         }
     }
@@ -242,15 +271,15 @@ public:
         if (n <= m_size)
             return;
         m_reserved = n;
-        m_pieces.reserve(PiecesFor(n));
-        if (m_pieces.isEmpty())
-            m_pieces.append(Piece());  // the only piece that may be empty
-        if (m_pieces.constLast().size() < PieceSize)
-            m_pieces.last().reserve(std::min(PieceSize, n - ((m_pieces.size() - 1) << PieceShift)));
+        if (PiecesFor(n) > 1)
+            m_rest.reserve(PiecesFor(n) - 1);
+        if (LastPiece().size() < PieceSize)
+            LastPieceRef().reserve(std::min(PieceSize, n - (m_rest.size() << PieceShift)));
     }
     void clear()
     {
-        m_pieces.clear();
+        m_first = Piece();
+        m_rest.clear();
         m_size = 0;
         m_reserved = 0;
     }
@@ -271,10 +300,26 @@ public:
             return;
         }
         reserve(m_size + other.size());
-        other.forEachRun(0, other.size(), [this](const T* run, qsizetype, qsizetype n) {
-            for (qsizetype k = 0; k < n; ++k)
-                append(run[k]);
-        });
+        other.forEachRun(0, other.size(),
+                         [this](const T* run, qsizetype, qsizetype n) { append(std::span<const T>(run, n)); });
+    }
+    // Copies of `values`, which must not be entries of this list, piece by
+    // piece.
+    void append(std::span<const T> values)
+    {
+        const T* from = values.data();
+        qsizetype left = qsizetype(values.size());
+        if (m_reserved < m_size + left)
+            reserve(m_size + left);
+        while (left > 0) {
+            if (m_size >= PieceSize && (m_size & Mask) == 0)
+                AddPiece();
+            const qsizetype n = std::min(left, PieceSize - (m_size & Mask));
+            LastPieceRef().append(typename Piece::const_iterator(from), typename Piece::const_iterator(from + n));
+            from += n;
+            left -= n;
+            m_size += n;
+        }
     }
     void push_back(const T& v) { append(v); }
     void push_back(T&& v) { append(std::move(v)); }
@@ -319,21 +364,22 @@ public:
         const qsizetype end = len < 0 ? m_size : std::min(m_size, pos + len);
         PieceList out;
         out.reserve(end - pos);
-        forEachRun(pos, end, [&out](const T* run, qsizetype, qsizetype n) {
-            for (qsizetype k = 0; k < n; ++k)
-                out.append(run[k]);
-        });
+        forEachRun(pos, end, [&out](const T* run, qsizetype, qsizetype n) { out.append(std::span<const T>(run, n)); });
         return out;
     }
 
-    qsizetype pieceCount() const { return m_pieces.size(); }
-    // True when both lists share their piece handles (a copy not yet changed).
-    bool isSharedWith(const PieceList& other) const { return m_pieces.isSharedWith(other.m_pieces); }
+    // The pieces that hold entries.
+    qsizetype pieceCount() const { return PiecesFor(m_size); }
+    // True when both lists share all their pieces (a copy not yet changed).
+    bool isSharedWith(const PieceList& other) const
+    {
+        return m_first.isSharedWith(other.m_first) && m_rest.isSharedWith(other.m_rest);
+    }
     // True when piece p of both lists is one shared piece.
     bool sharesPiece(qsizetype p, const PieceList& other) const
     {
         return p >= 0 && p < pieceCount() && p < other.pieceCount()
-            && m_pieces.at(p).constData() == other.m_pieces.at(p).constData();
+            && PieceAt(p).constData() == other.PieceAt(p).constData();
     }
 
     friend bool operator==(const PieceList& a, const PieceList& b)
@@ -341,8 +387,8 @@ public:
         if (a.m_size != b.m_size)
             return false;
         for (qsizetype p = 0; p < PiecesFor(a.m_size); ++p) {
-            const Piece& x = a.m_pieces.at(p);
-            const Piece& y = b.m_pieces.at(p);
+            const Piece& x = a.PieceAt(p);
+            const Piece& y = b.PieceAt(p);
             if (x.constData() != y.constData() && !(x == y))
                 return false;
         }
@@ -352,23 +398,38 @@ public:
 private:
     static qsizetype PiecesFor(qsizetype n) { return (n + Mask) >> PieceShift; }
 
+    const Piece& PieceAt(qsizetype p) const { return p == 0 ? m_first : m_rest.at(p - 1); }
+    Piece& PieceRef(qsizetype p) { return p == 0 ? m_first : m_rest[p - 1]; }
+    const Piece& LastPiece() const { return m_rest.isEmpty() ? m_first : m_rest.constLast(); }
+    Piece& LastPieceRef() { return m_rest.isEmpty() ? m_first : m_rest.last(); }
+
+    // A new last piece after a whole one, with room for what was reserved,
+    // else whole: a list that fills a piece is a long one.
+    void AddPiece()
+    {
+        const qsizetype wanted = m_reserved - m_size;
+        Piece piece;
+        piece.reserve(wanted > 0 ? std::min(PieceSize, wanted) : PieceSize);
+        m_rest.append(std::move(piece));
+    }
+
     template <class U>
     void Emplace(U&& v)
     {
-        if (m_pieces.isEmpty() || m_pieces.constLast().size() == PieceSize) {
-            // Sized for what was reserved, else whole: a list that fills a
-            // piece is a long one.
-            Piece piece;
-            const qsizetype wanted = m_reserved - m_size;
-            if (wanted > 0 || !m_pieces.isEmpty())
-                piece.reserve(wanted > 0 ? std::min(PieceSize, wanted) : PieceSize);
-            m_pieces.append(std::move(piece));
+        if (m_size < PieceSize) {
+            m_first.append(std::forward<U>(v));
+        } else {
+            if ((m_size & Mask) == 0)
+                AddPiece();
+            m_rest.last().append(std::forward<U>(v));
         }
-        m_pieces.last().append(std::forward<U>(v));
         ++m_size;
     }
 
-    Pieces m_pieces;  // full pieces, then the rest; one empty piece only when reserved
+    // Piece 0 holds entries 0..PieceSize - 1 (none when the list is empty);
+    // the others, whole pieces and then the rest, are never empty.
+    Piece m_first;
+    Pieces m_rest;
     qsizetype m_size = 0;
     qsizetype m_reserved = 0;  // what reserve() last asked for
 };

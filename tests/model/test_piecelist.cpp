@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,19 @@ TEST(PieceList, AnEditCopiesOnlyThePiecesItTouches)
          },
          {0}},
         {"clear", L, [](auto& l) { l.clear(); }, [](auto& m) { m.clear(); }, {}},
+        // Lists of one piece, and the end of the first piece.
+        {"edit a list of one piece", 5, [](auto& l) { l[2].X = -1; }, at(2, -1), {}},
+        {"clear a list of one piece", 3, [](auto& l) { l.clear(); }, [](auto& m) { m.clear(); }, {}},
+        {"append to one whole piece", N, [](auto& l) { l.append(V(-1, 0)); }, [](auto& m) { m.push_back(-1); },
+         {0}},
+        {"insert before the first piece's last entry", N, [](auto& l) { l.insert(N - 1, V(-1, 0)); },
+         insert(N - 1, -1), {}},
+        {"insert at the end of one whole piece", N, [](auto& l) { l.insert(N, V(-1, 0)); }, insert(N, -1), {0}},
+        {"remove the second piece's only entry", N + 1, [](auto& l) { l.removeLast(); }, erase(N, 1), {0}},
+        {"remove across the first piece's end", N + 1, [](auto& l) { l.remove(N - 1, 2); }, erase(N - 1, 2), {}},
+        {"edit the second piece's only entry", N + 1, [](auto& l) { l[N].X = -1; }, at(N, -1), {0}},
+        {"resize one entry to three pieces", 1, [](auto& l) { l.resize(2 * N + 1); }, resize(2 * N + 1), {}},
+        {"resize three pieces to one entry", 2 * N + 1, [](auto& l) { l.resize(1); }, resize(1), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +264,14 @@ TEST(PieceList, BuildsWholePiecesHoweverItGrows)
     EXPECT_EQ(joined.at(N).X, 1);
     EXPECT_EQ(joined.size(), 2 * N - 2);
 
+    std::vector<Vertex> values;
+    for (qsizetype i = N - 1; i < 3 * N + 2; ++i)
+        values.push_back(V(double(i), 0));
+    VertexList spanned = Numbered(N - 1);
+    spanned.append(std::span<const Vertex>(values));
+    ExpectWholePieces(spanned);
+    EXPECT_EQ(spanned, Numbered(3 * N + 2));
+
     VertexList other = Numbered(2 * N + 3);
     other[N + 1].Selected = true;
     EXPECT_NE(other, reserved);
@@ -290,5 +312,142 @@ TEST(PieceList, ADocumentEditCopiesOnePiece)
     for (qsizetype p = 0; p < 4; ++p) {
         EXPECT_EQ(before.Points.sharesPiece(p, after.Points), p != 2) << "points piece " << p;
         EXPECT_EQ(before.CrossSections.sharesPiece(p, after.CrossSections), p != 3) << "cross-section piece " << p;
+    }
+}
+
+// The empty list, and lists at the first piece's end: sizes, pieces, runs,
+// iteration and comparison.
+TEST(PieceList, ListsAroundTheFirstPiece)
+{
+    const VertexList empty;
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.pieceCount(), 0);
+    EXPECT_EQ(empty.begin(), empty.end());
+    EXPECT_TRUE(empty.runAt(0).empty());
+    EXPECT_EQ(empty.value(0), Vertex{});
+    EXPECT_EQ(empty.mid(0), empty);
+    int runs = 0;
+    empty.forEachRun(0, 5, [&runs](const Vertex*, qsizetype, qsizetype) { ++runs; });
+    EXPECT_EQ(runs, 0);
+    VertexList grown = empty;
+    grown.append(V(1, 0));
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(Xs(grown), std::vector<double>{1});
+
+    struct Case { qsizetype size; qsizetype pieces; std::vector<qsizetype> runs; };
+    const std::vector<Case> cases = {
+        {1, 1, {1}}, {N - 1, 1, {N - 1}}, {N, 1, {N}}, {N + 1, 2, {N, 1}}, {2 * N, 2, {N, N}}, {2 * N + 1, 3, {N, N, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const VertexList l = Numbered(c.size);
+        EXPECT_EQ(l.pieceCount(), c.pieces);
+        EXPECT_EQ(Xs(l), Range(c.size));
+        EXPECT_EQ(l.last().X, c.size - 1);
+        EXPECT_EQ((l.end() - 1)->X, c.size - 1);
+        std::vector<qsizetype> runs;
+        l.forEachRun(0, c.size, [&runs](const Vertex*, qsizetype, qsizetype n) { runs.push_back(n); });
+        EXPECT_EQ(runs, c.runs);
+        std::vector<double> backwards;
+        for (auto it = l.end(); it != l.begin();)
+            backwards.push_back((--it)->X);
+        std::vector<double> model = Range(c.size);
+        std::reverse(model.begin(), model.end());
+        EXPECT_EQ(backwards, model);
+        EXPECT_EQ(l, Numbered(c.size));
+        VertexList changed = l;
+        changed.last().X = -1;
+        EXPECT_NE(l, changed);
+        EXPECT_EQ(l.mid(1), Numbered(c.size).mid(1));
+    }
+}
+
+// A list grows from one entry to three pieces and shrinks back by removal;
+// a copy taken at each size keeps its entries. Growing and shrinking the
+// later pieces leaves the first one shared.
+TEST(PieceList, GrowsAndShrinksAcrossPieces)
+{
+    VertexList l;
+    std::vector<VertexList> copies;
+    for (qsizetype i = 0; i < 2 * N + 1; ++i) {
+        l.append(V(double(i), 0));
+        copies.push_back(l);
+        ExpectWholePieces(l);
+    }
+    EXPECT_EQ(l.pieceCount(), 3);
+    EXPECT_TRUE(copies[N].sharesPiece(0, copies.back()));
+    EXPECT_FALSE(copies[N].sharesPiece(1, copies[N + 1]));
+    for (qsizetype n = 2 * N + 1; n > 1; --n) {
+        SCOPED_TRACE(n);
+        l.remove(n - 1);
+        ExpectWholePieces(l);
+        EXPECT_EQ(Xs(l), Range(n - 1));
+        EXPECT_EQ(l.sharesPiece(0, copies.back()), n - 1 >= N);
+    }
+    for (std::size_t k = 0; k < copies.size(); ++k)
+        EXPECT_EQ(Xs(copies[k]), Range(qsizetype(k) + 1)) << k;
+}
+
+// Copies share until one side is edited; an edit of the first piece leaves
+// the later pieces shared, and one of a later piece the first.
+TEST(PieceList, CopiesShareUntilEdited)
+{
+    const VertexList source = Numbered(2 * N + 1);
+    VertexList first = source;
+    VertexList second = source;
+    EXPECT_TRUE(first.isSharedWith(source));
+    first[3].X = -1;
+    second[N + 3].X = -1;
+    EXPECT_FALSE(first.isSharedWith(source));
+    EXPECT_FALSE(second.isSharedWith(source));
+    EXPECT_EQ(Xs(source), Range(2 * N + 1));
+    EXPECT_EQ(first.at(3).X, -1);
+    EXPECT_EQ(second.at(N + 3).X, -1);
+    EXPECT_FALSE(first.sharesPiece(0, source));
+    EXPECT_TRUE(first.sharesPiece(1, source));
+    EXPECT_TRUE(first.sharesPiece(2, source));
+    EXPECT_TRUE(second.sharesPiece(0, source));
+    EXPECT_FALSE(second.sharesPiece(1, source));
+    EXPECT_TRUE(second.sharesPiece(2, source));
+
+    // Writing through an iterator that crosses the first piece's end.
+    VertexList walked = source;
+    for (auto it = walked.begin() + (N - 2); it != walked.begin() + (N + 2); ++it)
+        it->Y = 1;
+    for (qsizetype i = 0; i < 2 * N + 1; ++i)
+        EXPECT_EQ(walked.at(i).Y, i >= N - 2 && i < N + 2 ? 1 : 0) << i;
+    EXPECT_TRUE(walked.sharesPiece(2, source));
+    EXPECT_EQ(Xs(source), Range(2 * N + 1));
+}
+
+// Moving leaves the source empty and usable; swapping exchanges whole lists.
+TEST(PieceList, MovesAndSwaps)
+{
+    for (const qsizetype n : {qsizetype(3), N + 3}) {
+        SCOPED_TRACE(n);
+        VertexList a = Numbered(n);
+        const VertexList copy = a;
+        VertexList b = std::move(a);
+        EXPECT_TRUE(a.isEmpty());  // NOLINT(bugprone-use-after-move): moved-from lists are empty
+        EXPECT_EQ(a.pieceCount(), 0);
+        EXPECT_EQ(a.begin(), a.end());
+        a.append(V(7, 0));
+        EXPECT_EQ(Xs(a), std::vector<double>{7});
+        EXPECT_EQ(b, copy);
+        EXPECT_TRUE(b.isSharedWith(copy));
+
+        VertexList c = Numbered(N + 1);
+        c = std::move(b);
+        EXPECT_EQ(c, copy);
+        EXPECT_TRUE(b.isEmpty());  // NOLINT(bugprone-use-after-move)
+
+        VertexList d = Numbered(1);
+        std::swap(c, d);
+        EXPECT_EQ(Xs(c), Range(1));
+        EXPECT_EQ(d, copy);
+        d.swap(c);
+        EXPECT_EQ(c, copy);
+        EXPECT_EQ(Xs(d), Range(1));
+        EXPECT_EQ(Xs(copy), Range(n));
     }
 }
