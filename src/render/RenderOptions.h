@@ -15,6 +15,7 @@ class frmPattern;
 class clsDirectX;
 class clsMesh;
 namespace platform { class Surface; }
+namespace render { class SceneIndex; }
 
 // How a render ended.
 enum class RenderResult : int {
@@ -59,6 +60,11 @@ struct RenderTileContext {
     double TileOffsetX = 0;
     double TileOffsetY = 0;
     std::int32_t* Progress = nullptr;  // elements visited in the slice
+    // The slice's scene index and the tile's column and row in its grid;
+    // without an index the loop makes one of a single tile.
+    render::SceneIndex* Index = nullptr;
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
 };
 
 namespace render {

@@ -144,9 +144,9 @@ std::optional<RenderVertex> clsDirectX::BuildTLVertex(const RenderPoint& point, 
     return r;
 }
 
-RenderTile* clsDirectX::AddTile(std::vector<RenderItem>& List, std::int32_t& Count, std::int32_t& Index,
-                                std::int32_t Color, const QString& TextureFileName,
-                                const QString& TextureFilterName)
+RenderItem* clsDirectX::OpenItem(std::vector<RenderItem>& List, std::int32_t& Count, std::int32_t& Index,
+                                 std::int32_t Color, const QString& TextureFileName,
+                                 const QString& TextureFilterName)
 {
     if (Index == 0) {
         if (Count < 0 || Count == std::numeric_limits<std::int32_t>::max())
@@ -160,12 +160,29 @@ RenderTile* clsDirectX::AddTile(std::vector<RenderItem>& List, std::int32_t& Cou
     }
     if (Index < 1 || Index > Count || std::size_t(Index) >= List.size())
         return nullptr;
-    RenderItem& item = List[std::size_t(Index)];
-    if (item.TileCount < 0 || item.TileCount == std::numeric_limits<std::int32_t>::max())
+    return &List[std::size_t(Index)];
+}
+
+RenderTile* clsDirectX::AddTile(std::vector<RenderItem>& List, std::int32_t& Count, std::int32_t& Index,
+                                std::int32_t Color, const QString& TextureFileName,
+                                const QString& TextureFilterName)
+{
+    RenderItem* item = OpenItem(List, Count, Index, Color, TextureFileName, TextureFilterName);
+    if (!item || item->TileCount < 0 || item->TileCount == std::numeric_limits<std::int32_t>::max())
         return nullptr;
-    ++item.TileCount;
-    item.Tiles.resize(std::size_t(item.TileCount) + 1);
-    return &item.Tiles[std::size_t(item.TileCount)];
+    ++item->TileCount;
+    item->Tiles.resize(std::size_t(item->TileCount) + 1);
+    return &item->Tiles[std::size_t(item->TileCount)];
+}
+
+void clsDirectX::BuildRenderItem(std::int32_t& ElementIndex, std::int32_t& JointIndex, std::int32_t ElementColor,
+                                 std::int32_t JointColor, const QString& TextureFileName,
+                                 const QString& TextureFilterName)
+{
+    if (JointIndex == -1)
+        OpenItem(RenderElements, RenderElementCount, ElementIndex, ElementColor, TextureFileName, TextureFilterName);
+    if (ElementIndex == -1)
+        OpenItem(RenderJoints, RenderJointCount, JointIndex, JointColor, TextureFileName, TextureFilterName);
 }
 
 void clsDirectX::BuildRenderElement(std::int32_t& ElementIndex, std::int32_t& JointIndex, double X0, double Y0,
@@ -253,14 +270,8 @@ void clsDirectX::BuildInfoText(double X, double Y, double Width, double Height, 
     RenderTexts.resize(std::size_t(InfoTextCount) + 1);
     RenderText& t = RenderTexts[std::size_t(InfoTextCount)];
 
-    // The font: the whole-point size, drawn at the screen's pixels per inch.
-    const double points = std::nearbyint(FontSize);
-    const double pixels = std::nearbyint(points * modDrawing::GetScreenDPI() / 72);
-    t.StdFont = QFont(FontName);
-    t.StdFont.setBold(FontBold);
-    const bool sized = points >= 1 && pixels >= 1 && pixels <= 32767;
-    if (sized)
-        t.StdFont.setPixelSize(int(pixels));
+    bool sized = false;
+    t.StdFont = CaptionFont(FontName, FontSize, FontBold, sized);
 
     const auto top = Whole(Y), bottom = Whole(Y + Height), left = Whole(X), right = Whole(X + Width);
     t.Top = top.value_or(0);
@@ -273,6 +284,19 @@ void clsDirectX::BuildInfoText(double X, double Y, double Width, double Height, 
     // A caption under 1 point, or with a rectangle that is not a number of
     // pixels, is kept but not drawn.
     t.Font = Device && sized && top && bottom && left && right;
+}
+
+QFont clsDirectX::CaptionFont(const QString& FontName, double FontSize, bool FontBold, bool& Sized)
+{
+    // The whole-point size, drawn at the screen's pixels per inch.
+    const double points = std::nearbyint(FontSize);
+    const double pixels = std::nearbyint(points * modDrawing::GetScreenDPI() / 72);
+    QFont font(FontName);
+    font.setBold(FontBold);
+    Sized = points >= 1 && pixels >= 1 && pixels <= 32767;
+    if (Sized)
+        font.setPixelSize(int(pixels));
+    return font;
 }
 
 void clsDirectX::ResetUVMap()

@@ -127,12 +127,20 @@ public:
                             std::int32_t ElementColor, std::int32_t JointColor,
                             const QString& TextureFileName, const QString& TextureFilterName,
                             double ZOrder);
+    // Starts render element ElementIndex (JointIndex -1) or render joint
+    // JointIndex (ElementIndex -1) as its first tile would, without a tile:
+    // an index 0 makes the item and receives its index.
+    void BuildRenderItem(std::int32_t& ElementIndex, std::int32_t& JointIndex, std::int32_t ElementColor,
+                         std::int32_t JointColor, const QString& TextureFileName, const QString& TextureFilterName);
     // Adds one joint delimiter: a radial and a tangential line.
     void BuildJointDelimitersLR(double RX1, double RY1, double RX2, double RY2, double TX1, double TY1,
                                 double TX2, double TY2, std::int32_t JointColor);
     // Appends one caption; "$vbcrlf$" in Text is a line break.
     void BuildInfoText(double X, double Y, double Width, double Height, const QString& Text,
                        const QString& FontName, double FontSize, bool FontBold, std::int32_t Color);
+    // The font of a caption of FontSize points; Sized is false when the size
+    // cannot be drawn (the caption is then not drawn).
+    static QFont CaptionFont(const QString& FontName, double FontSize, bool FontBold, bool& Sized);
     // Empties the scene and the captions; keeps the textures.
     void ResetUVMap();
 
@@ -213,6 +221,10 @@ private:
     // One vertex; none when a value does not fit a 32-bit float.
     static std::optional<RenderVertex> BuildTLVertex(const RenderPoint& point, double rhw, std::int32_t colour,
                                                      double tu, double tv);
+    // Item Index of List (0 = a new item, whose index Index receives);
+    // nullptr when Index names no item.
+    RenderItem* OpenItem(std::vector<RenderItem>& List, std::int32_t& Count, std::int32_t& Index,
+                         std::int32_t Color, const QString& TextureFileName, const QString& TextureFilterName);
     // Adds an all-zero tile to item Index of List (0 = a new item, whose
     // index Index receives); nullptr, and nothing added, when Index names no
     // item.

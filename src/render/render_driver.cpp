@@ -3,6 +3,7 @@
 // layout, builds the render-zoom joints and texture coordinates on a copy of
 // the document, and renders slice by slice and tile by tile.
 #include "render/RenderOptions.h"
+#include "render/SceneIndex.h"
 #include "render/clsDirectX.h"
 
 #include "model/DrawingServices.h"
@@ -32,18 +33,6 @@ std::int32_t ProgressRange(std::int64_t elements, std::int64_t nx, std::int64_t 
     const double n = double(std::max<std::int64_t>(elements, 1)) * double(nx) * double(ny);
     return n >= double(std::numeric_limits<std::int32_t>::max()) ? std::numeric_limits<std::int32_t>::max()
                                                                  : std::int32_t(n);
-}
-
-// Every info text of the document, placed for the tile.
-void AddInfoTexts(const clsMesh& document, clsDirectX& engine, double zoom, double tileOffsetX, double tileOffsetY)
-{
-    const QList<InfoText>& texts = document.InfoTextList();
-    for (std::int32_t i = 1; i <= recs::Bound(texts, document.InfoTextCount); ++i) {
-        const InfoText& t = texts.at(i);
-        const double f = t.LockSize ? 1.0 : zoom;
-        engine.BuildInfoText((tileOffsetX + t.Points[1].X) * zoom, (tileOffsetY + t.Points[1].Y) * zoom, f * t.Width,
-                             f * t.Height, t.Text, t.FontName, f * t.FontSize, t.FontBold, t.Color);
-    }
 }
 
 }  // namespace
@@ -204,6 +193,21 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
         std::int32_t progress = 0;
         modProgress::StartProgress(QStringLiteral("Rendering Slice %1 of %2").arg(s).arg(sliceCount), 1,
                                    ProgressRange(work->ElementCount, nx, ny), true);
+        // The quads and info texts each tile of the slice can meet, found
+        // once: a tile's scene holds only those (a preview is one tile).
+        render::TileGrid grid;
+        grid.Cull = production && nx <= std::numeric_limits<std::int32_t>::max() &&
+                    ny <= std::numeric_limits<std::int32_t>::max();
+        grid.OffsetX = offsetX;
+        grid.OffsetY = offsetY;
+        grid.Zoom = zoom;
+        grid.TileWidth = tileWidth;
+        grid.TileHeight = tileHeight;
+        grid.PixelWidth = viewport.width();
+        grid.PixelHeight = viewport.height();
+        grid.Columns = grid.Cull ? std::int32_t(nx) : 1;
+        grid.Rows = grid.Cull ? std::int32_t(ny) : 1;
+        render::SceneIndex index(*work, o, target, s, grid);
         RenderTileContext tile;
         tile.Options = &o;
         tile.Engine = engine.get();
@@ -211,16 +215,19 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
         tile.Slice = s;
         tile.SliceCount = sliceCount;
         tile.Progress = &progress;
+        tile.Index = &index;
         for (std::int64_t ty = ny - 1; ty >= 0 && result == RenderResult::Completed; --ty) {
             tile.TileOffsetY = offsetY - double(ty) * tileHeight;
+            tile.Row = grid.Cull ? std::int32_t(ty) : 0;
             for (std::int64_t tx = 0; tx < nx; ++tx) {
                 tile.TileOffsetX = offsetX - double(tx) * tileWidth;
+                tile.Column = grid.Cull ? std::int32_t(tx) : 0;
                 engine->ResetUVMap();
                 if (!work->AssembleRenderTile(tile) || !source) {
                     result = RenderResult::Cancelled;
                     break;
                 }
-                AddInfoTexts(*work, *engine, zoom, tile.TileOffsetX, tile.TileOffsetY);
+                render::AddInfoTexts(*work, *engine, tile);
                 engine->Render(o.ShowMesh, o.ShowComplexMesh, o.BackGroundColor,
                                o.RenderJointsLeftRight || o.RenderJointsTopBottom, o.RenderRadialJointDelimiter,
                                o.RenderTangentialJointDelimiter, o.BlendJoints);

@@ -296,17 +296,40 @@ QList<IDocumentWindow*> frmmain::DocumentWindows() const
     return out;
 }
 
-void frmmain::AppendMessage(const QString& message)
+void frmmain::AppendMessage(const QString& message, bool hold)
 {
     QString shown = message;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_log.size() >= modUI::MessageLogCapacity) {
         m_log.clear();
-        m_messages->setPlainText(QStringLiteral("\n") + shown);
+        m_held = QStringLiteral("\n") + shown;
+        m_heldReplace = true;
+    } else if (m_holding) {
+        m_held += QLatin1Char('\n') + shown;
     } else {
-        m_messages->appendPlainText(shown);
+        m_held = shown;
     }
     m_log += QStringLiteral("\r\n") + message;
+    if (!m_holding && hold)
+        QTimer::singleShot(0, this, &frmmain::ShowHeldMessages);
+    m_holding = true;
+    if (!hold)
+        ShowHeldMessages();
+    emit MessageAdded(message);
+}
+
+void frmmain::ShowHeldMessages()
+{
+    if (!m_holding)
+        return;
+    // One block per line either way, as line by line.
+    if (m_heldReplace)
+        m_messages->setPlainText(m_held);
+    else
+        m_messages->appendPlainText(m_held);
+    m_held.clear();
+    m_holding = false;
+    m_heldReplace = false;
     m_messages->moveCursor(QTextCursor::End);
     m_messages->ensureCursorVisible();
 }

@@ -38,7 +38,13 @@ public:
     QPlainTextEdit* Messages() const { return m_messages; }
     // The log's text, lines separated by CR LF.
     const QString& MessagesText() const { return m_log; }
-    void AppendMessage(const QString& message);
+    // Appends a line to the log. A held line is in the log's text at once
+    // but reaches the widget with the next line not held, the next
+    // ShowHeldMessages or when events next run: one widget update for many
+    // progress lines.
+    void AppendMessage(const QString& message, bool hold = false);
+    // Shows the held lines in the widget.
+    void ShowHeldMessages();
 
     QWidget* ProgressFrame() const { return m_frameProgress; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
@@ -47,6 +53,10 @@ public:
     // File > New and File > Open, also the toolbar's New and Open.
     static void FileNew();
     static void FileOpen();
+
+signals:
+    // A line was appended to the log (held or not).
+    void MessageAdded(const QString& message);
 
 protected:
     bool event(QEvent* e) override;
@@ -70,6 +80,11 @@ private:
     QList<QMenu*> m_ownMenus;
     QPlainTextEdit* m_messages = nullptr;
     QString m_log;
+    // Lines not yet in the widget, joined by LF; m_heldReplace when the
+    // widget's text is to be replaced by them (the log was emptied).
+    QString m_held;
+    bool m_holding = false;
+    bool m_heldReplace = false;
     QWidget* m_frameProgress = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QPushButton* m_cmdCancelProgress = nullptr;

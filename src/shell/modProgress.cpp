@@ -36,8 +36,21 @@ void LetEventsThrough(bool always)
 {
     if (!always && !g_events.Due())
         return;
+    if (frmmain* frame = frmmain::Instance())
+        frame->ShowHeldMessages();
     QApplication::processEvents();
     g_events.Ran();
+}
+
+// The bar's value, painted when events next run: at once it would paint
+// the whole frame, the render viewport with it, at each visible change.
+void SetValue(QProgressBar* bar, int v)
+{
+    if (v == bar->value())
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(v);  // a value out of range is ignored
+    bar->setUpdatesEnabled(true);
 }
 
 // The bar takes a minimum only below its maximum and a maximum only above
@@ -79,9 +92,11 @@ bool UpdateProgress(std::int32_t Value, const QString& Message)
 {
     bool result = false;
     if (!ProgressCancelled) {
-        if (frmmain* frame = frmmain::Instance())
-            frame->ProgressBar()->setValue(Value);  // a value out of range is ignored
-        modUI::AddMessage(Message);
+        if (frmmain* frame = frmmain::Instance()) {
+            SetValue(frame->ProgressBar(), Value);
+            // Shown with the next events, with the lines since.
+            frame->AppendMessage(Message, true);
+        }
         result = true;
     }
     LetEventsThrough(false);

@@ -48,15 +48,13 @@ inline int ExpectOuterCornersAt(const Element& e, double size)
 }
 
 // Runs `action` once, from inside the progress update of element k of the
-// next joint build (the log's line is there when its text changes).
+// next joint build (as its log line is added).
 inline void DuringJointUpdate(frmmain* frame, int k, std::function<void()> action)
 {
-    auto* log = frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
-    ASSERT_TRUE(log);
     auto seen = std::make_shared<int>(0);
     auto done = std::make_shared<bool>(false);
-    QObject::connect(log, &QPlainTextEdit::textChanged, log, [=] {
-        if (*done || !log->toPlainText().endsWith(QStringLiteral("\nCreating Joints")))
+    QObject::connect(frame, &frmmain::MessageAdded, frame, [=](const QString& line) {
+        if (*done || line != QStringLiteral("Creating Joints"))
             return;
         if (++*seen == k + 1) {  // the start's line, then one per element
             *done = true;

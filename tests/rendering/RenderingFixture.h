@@ -183,18 +183,13 @@ protected:
     }
     QStringList Files() const { return QDir(Dir.path()).entryList({QStringLiteral("out*")}, QDir::Files, QDir::Name); }
 
-    // Runs `action` once, when the log shows the k-th line starting with `prefix`.
+    // Runs `action` once, when the k-th log line starting with `prefix` is added.
     void During(const QString& prefix, int k, std::function<void()> action)
     {
         auto seen = std::make_shared<int>(0);
         auto done = std::make_shared<bool>(false);
-        QPlainTextEdit* log = Frame->Messages();
-        QObject::connect(log, &QPlainTextEdit::textChanged, log, [=] {
-            if (*done)
-                return;
-            const QString text = log->toPlainText();
-            const QString last = text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1);
-            if (!last.startsWith(prefix))
+        QObject::connect(Frame.get(), &frmmain::MessageAdded, Frame.get(), [=](const QString& line) {
+            if (*done || !line.startsWith(prefix))
                 return;
             if (++*seen == k) {
                 *done = true;

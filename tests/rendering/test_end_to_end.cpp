@@ -6,6 +6,7 @@
 #include "view/clsView.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMdiSubWindow>
 
 using namespace renderingtest;
@@ -244,6 +245,36 @@ TEST_F(EndToEnd, CancelAtEachStepKeepsOnlyFinishedSlices)
             EXPECT_TRUE(Near(Px(one, 20, 20), Red));
         }
     }
+}
+
+TEST_F(EndToEnd, TheLogHoldsEveryProgressLineAfterARenderAndAfterCancel)
+{
+    const auto widgetShowsLog = [this] {
+        QString log = Frame->MessagesText();
+        return Frame->Messages()->toPlainText() == log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    // The lines since the render's start that begin with "Rendering".
+    const auto renderingLines = [this](qsizetype from) {
+        return Frame->MessagesText().mid(from).split(QStringLiteral("\r\n")).filter(QRegularExpression("^Rendering"));
+    };
+    frmRender* form = Production();
+    qsizetype from = Frame->MessagesText().size();
+    {
+        ScriptedMessages messages{{"Rendering Task has been completed."}};
+        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    }
+    // Each slice: its start, then one line per element of its one tile.
+    const QString one = "Rendering Slice 1 of 2", two = "Rendering Slice 2 of 2";
+    EXPECT_EQ(renderingLines(from), (QStringList{one, one, one, two, two, two}));
+    EXPECT_TRUE(widgetShowsLog());
+
+    for (const QString& f : Files())
+        QFile::remove(Path(f));
+    During("Rendering Slice ", 2, [this] { QTest::mouseClick(Frame->CancelProgressButton(), Qt::LeftButton); });
+    from = Frame->MessagesText().size();
+    QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    EXPECT_EQ(renderingLines(from), (QStringList{one, one, "Rendering Task has been cancelled."}));
+    EXPECT_TRUE(widgetShowsLog());
 }
 
 TEST_F(EndToEnd, TheWindowIsBusyWhileItRendersAndQuitEndsItLikeCancel)

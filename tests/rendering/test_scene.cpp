@@ -3,6 +3,10 @@
 #include "RenderingFixture.h"
 
 #include "platform/Surface.h"
+#include "render/SceneIndex.h"
+#include "render/RenderDevice.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -237,4 +241,128 @@ TEST_F(Scene, CancelEndsTheLoopAfterTheElementInHand)
     EXPECT_FALSE(Assemble());
     EXPECT_EQ(Engine->RenderElementCount, 1);
     EXPECT_EQ(Progress, 1);
+}
+
+// A production slice's tiles, each assembled from the quads the slice's
+// index finds for it, draw pixel for pixel what the whole scene draws there:
+// elements, joints and labels straddling tile borders, info texts of two
+// lines and of a locked size, a textured material, at a zoom that is no
+// whole number; tiles asked in the driver's order and in another.
+TEST_F(Scene, EachTileOfAnIndexedSliceDrawsWhatTheWholeSceneDraws)
+{
+    QTemporaryDir dir;
+    QImage texture(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            texture.setPixel(x, y, qRgb(x * 16, y * 16, (x ^ y) * 16));
+    const QString file = dir.filePath("cloth.bmp");
+    ASSERT_TRUE(texture.save(file, "BMP"));
+    Element a = Regular(5, 4, 7.3, 5.1, 11.7, 9.3), b = Regular(3, 3, 70.2, 12.6, 13.1, 10.4),
+            c = Regular(2, 5, 20, 50.5, 17, 8.9), elsewhere = Regular(2, 2, 0, 0, 30, 30);
+    a.MaterialIndex = c.MaterialIndex = elsewhere.MaterialIndex = 1;
+    b.MaterialIndex = 2;
+    a.ParentIndex = b.ParentIndex = c.ParentIndex = 1;
+    a.SliceIndex = b.SliceIndex = c.SliceIndex = 3;
+    elsewhere.SliceIndex = 4;  // another slice: in no tile
+    SetLayout(*Doc, {a, b, elsewhere, c},
+              {Material{"Cloth", 0x3366CC, file, 0.7, 0.45}, Material{"Plain", 0x22AA44, "", 1, 1}});
+    InfoText two;
+    two.Text = "Front$vbcrlf$panel";
+    two.FontName = "Arial";
+    two.FontSize = 9;
+    two.Color = 0x0000FF;
+    two.Points[1] = Vertex{36.5, 16.8};
+    InfoText locked = two;
+    locked.Text = "Seam allowance";
+    locked.LockSize = true;
+    locked.FontBold = true;
+    locked.Points[1] = Vertex{45, 47.1};
+    Doc->AddInfoText(two);
+    Doc->AddInfoText(locked);
+    Options.RenderZoom = 1.7;
+    Options.RenderMode = render::Production;
+    Options.ShowMesh = true;
+    Options.MeshColor = 0x808080;
+    Options.JointColor = 0x00FFFF;
+    Options.BackGroundColor = 0x202020;
+    Options.RenderRadialJointDelimiter = true;
+    Options.RenderTangentialJointDelimiter = true;
+    Options.BlendJoints = true;
+    Options.SliceInfoTextColor = 0xFFFFFF;
+    Options.TextureFilterName = "Linear (Normal Quality)";
+    WithJoints(3, 1.7);
+
+    render::TileGrid grid;
+    grid.Cull = true;
+    grid.OffsetX = 2.5;
+    grid.OffsetY = 3.25;
+    grid.Zoom = 1.7;
+    grid.PixelWidth = 40;
+    grid.PixelHeight = 30;
+    grid.TileWidth = 40 / 1.7;
+    grid.TileHeight = 30 / 1.7;
+    grid.Columns = 6;
+    grid.Rows = 7;
+    render::SceneIndex index(*Doc, Options, &Measure, 3, grid);
+
+    struct Drawn {
+        QImage Picture;
+        std::int32_t Elements = 0, Joints = 0, Tiles = 0;
+    };
+    platform::ImageSurface culledTarget{QSize(40, 30)}, wholeTarget{QSize(40, 30)};
+    clsDirectX culled, whole;
+    culled.Initialise("Hardware", &culledTarget, 40, 30);
+    whole.Initialise("Hardware", &wholeTarget, 40, 30);
+    const auto draw = [&](clsDirectX& engine, render::SceneIndex* with, int column, int row) {
+        RenderTileContext t;
+        t.Options = &Options;
+        t.Engine = &engine;
+        t.Target = &Measure;
+        t.Slice = 3;
+        t.SliceCount = 4;
+        t.TileOffsetX = grid.OffsetX - column * grid.TileWidth;
+        t.TileOffsetY = grid.OffsetY - row * grid.TileHeight;
+        t.Progress = &Progress;
+        t.Index = with;
+        t.Column = with ? column : 0;
+        t.Row = with ? row : 0;
+        engine.ResetUVMap();
+        EXPECT_TRUE(Doc->AssembleRenderTile(t));
+        render::AddInfoTexts(*Doc, engine, t);
+        engine.Render(Options.ShowMesh, false, Options.BackGroundColor, true, true, true, Options.BlendJoints);
+        Drawn d{engine.GetDevice()->BackBuffer().copy(), engine.RenderElementCount, engine.RenderJointCount, 0};
+        for (const auto* list : {&engine.RenderElementList(), &engine.RenderJointList()})
+            for (std::size_t i = 1; i < list->size(); ++i)
+                d.Tiles += (*list)[i].TileCount;
+        return d;
+    };
+
+    const QImage background = [&] {
+        QImage i(40, 30, QImage::Format_RGB32);
+        i.fill(QColor(0x20, 0x20, 0x20));
+        return i;
+    }();
+    int shown = 0, culledTiles = 0, wholeTiles = 0;
+    std::vector<std::pair<int, int>> order;
+    for (int row = grid.Rows - 1; row >= 0; --row)
+        for (int column = 0; column < grid.Columns; ++column)
+            order.emplace_back(column, row);
+    // Then rows upwards, columns leftwards, and a few jumps.
+    std::vector<std::pair<int, int>> other(order.rbegin(), order.rend());
+    other.insert(other.end(), {{3, 2}, {1, 5}, {4, 5}, {0, 0}, {5, 6}});
+    for (const auto& tiles : {order, other}) {
+        for (const auto& [column, row] : tiles) {
+            SCOPED_TRACE(testing::Message() << "tile " << column << ", " << row);
+            const Drawn part = draw(culled, &index, column, row);
+            const Drawn all = draw(whole, nullptr, column, row);
+            ASSERT_EQ(part.Picture, all.Picture);
+            EXPECT_EQ(part.Elements, all.Elements);  // a render element per element, as before
+            EXPECT_EQ(part.Joints, all.Joints);
+            culledTiles += part.Tiles;
+            wholeTiles += all.Tiles;
+            shown += part.Picture != background;
+        }
+    }
+    EXPECT_GT(shown, 40);                  // most tiles show something
+    EXPECT_LT(culledTiles * 4, wholeTiles);  // and hold far fewer quads
 }

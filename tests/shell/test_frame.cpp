@@ -263,6 +263,68 @@ TEST_F(MainFrame, LogIsEmptiedOnceItHoldsTheCapacity)
     EXPECT_EQ(Frame->Messages()->toPlainText(), QStringLiteral("\nLast"));
 }
 
+// Progress lines are in the log's text at once and reach the widget
+// together when events run, at the end, or with the next line not held:
+// the widget then shows what line by line would have shown, also across
+// the log being emptied at its capacity.
+TEST_F(MainFrame, HeldProgressLinesReachTheWidgetAsLineByLine)
+{
+    const auto widgetShowsLog = [this] {
+        QString log = Frame->MessagesText();
+        return Frame->Messages()->toPlainText() == log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    modProgress::StartProgress("Tracing", 1, 10, true);
+    ASSERT_TRUE(widgetShowsLog());
+    EXPECT_TRUE(modProgress::UpdateProgress(1, "Step 1"));
+    EXPECT_TRUE(modProgress::UpdateProgress(2, "Step 2"));
+    EXPECT_TRUE(Frame->MessagesText().endsWith("\r\nTracing\r\nStep 1\r\nStep 2"));
+    EXPECT_TRUE(Frame->Messages()->toPlainText().endsWith("\nTracing"));  // held
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widgetShowsLog());
+
+    // Across the capacity, then a line not held.
+    const QString line(1000, QLatin1Char('x'));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(modProgress::UpdateProgress(3, line + QString::number(i)));
+    modUI::AddMessage("Busy");
+    EXPECT_TRUE(widgetShowsLog());
+    EXPECT_TRUE(Frame->Messages()->toPlainText().startsWith("\nxxx"));
+
+    // Cancel and the end: nothing held is lost.
+    EXPECT_TRUE(modProgress::UpdateProgress(4, "Step 4"));
+    modProgress::CancelProgress();
+    EXPECT_FALSE(modProgress::UpdateProgress(5, "Step 5"));
+    modProgress::EndProgress();
+    EXPECT_TRUE(Frame->MessagesText().endsWith("\r\nBusy\r\nStep 4\r\nApplication Ready"));
+    EXPECT_TRUE(widgetShowsLog());
+}
+
+// A step sets the bar's value at once but paints it, and the frame with
+// it, only when events run.
+TEST_F(MainFrame, TheBarPaintsItsStepsWhenEventsRun)
+{
+    struct Paints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    QProgressBar* bar = Frame->ProgressBar();
+    modProgress::StartProgress("Tracing", 1, 10, true);
+    bar->installEventFilter(&paints);
+    for (int v = 2; v <= 9; ++v) {
+        EXPECT_TRUE(modProgress::UpdateProgress(v, "Step"));
+        EXPECT_EQ(bar->value(), v);
+    }
+    EXPECT_EQ(paints.Count, 0);
+    QCoreApplication::processEvents();
+    EXPECT_GE(paints.Count, 1);
+    modProgress::EndProgress();
+    bar->removeEventFilter(&paints);
+}
+
 TEST_F(MainFrame, ProgressCancelStopsUpdatesUntilTheNextStart)
 {
     QProgressBar* bar = Frame->ProgressBar();

@@ -185,10 +185,10 @@ TEST_F(OutlineSampler, BadSettingsAreRefusedWithoutRemovingMeshes)
 // Runs `act` when the tracer reports "Sampling..." for the n-th time.
 class OnProgress : public QObject {
 public:
-    OnProgress(QPlainTextEdit* log, int n, std::function<void()> act) : m_n(n), m_act(std::move(act))
+    OnProgress(frmmain* frame, int n, std::function<void()> act) : m_n(n), m_act(std::move(act))
     {
-        connect(log, &QPlainTextEdit::textChanged, this, [this, log] {
-            if (log->toPlainText().endsWith(QStringLiteral("Sampling...")) && ++m_seen == m_n && m_act)
+        connect(frame, &frmmain::MessageAdded, this, [this](const QString& line) {
+            if (line.endsWith(QStringLiteral("Sampling...")) && ++m_seen == m_n && m_act)
                 std::exchange(m_act, nullptr)();
         });
     }
@@ -213,8 +213,7 @@ TEST_F(OutlineSampler, CancelEndsOnlyTheCurrentPair)
     const Segment second = Doc()->GetSegment(2);
 
     Doc()->DeleteSegments();
-    auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
-    OnProgress cancel(log, 3, [] { modProgress::CancelProgress(); });
+    OnProgress cancel(Frame.get(), 3, [] { modProgress::CancelProgress(); });
     W->GetPatternSampler()->Sample(W, 0xFFFFFF, 50, 5, 1, 1, 3, 0, -90);
     ASSERT_EQ(Doc()->SegmentCount, 2);
     const Segment cut = Doc()->GetSegment(1);
@@ -234,15 +233,14 @@ TEST_F(OutlineSampler, TheWindowIsBusyWhileItTraces)
     SetPicture();
     AddUserPoint(10, 50);
     AddUserPoint(90, 50);
-    auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
     int refusals = 0;
-    OnProgress during(log, 3, [&] {
+    OnProgress during(Frame.get(), 3, [&] {
         const int steps = W->getHistoryEngine()->StepCount;
         QTest::keyClick(W, Qt::Key_Z, Qt::ControlModifier);  // undo
         W->Sample();                                         // a second trace
         W->DeleteUserPoints();
         EXPECT_EQ(W->getHistoryEngine()->StepCount, steps);
-        refusals = int(log->toPlainText().count(QStringLiteral("Busy:")));
+        refusals = int(Frame->MessagesText().count(QStringLiteral("Busy:")));
     });
     W->Sample();
     EXPECT_GE(refusals, 2);
@@ -254,9 +252,8 @@ TEST_F(OutlineSampler, TheWindowIsBusyWhileItTraces)
 TEST_F(OutlineSampler, ClosingTheWindowEndsTheTraceThenCloses)
 {
     TwoPairsOnALine();
-    auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
     QPointer<frmPattern> w(W);
-    OnProgress closing(log, 3, [w] { w->SubWindow()->close(); });
+    OnProgress closing(Frame.get(), 3, [w] { w->SubWindow()->close(); });
     ScriptedMessages answers({{QStringLiteral("Do you want to save changes?"), platform::MsgResult::No}});
     const std::shared_ptr<clsMesh> mesh = Doc();
     W->Sample();
@@ -271,9 +268,8 @@ TEST_F(OutlineSampler, ClosingTheWindowEndsTheTraceThenCloses)
 TEST_F(OutlineSampler, QuittingTheFrameEndsTheTraceThenQuits)
 {
     TwoPairsOnALine();
-    auto* log = Frame->findChild<QPlainTextEdit*>(QStringLiteral("txtMessages"));
     bool closed = true;
-    OnProgress quitting(log, 3, [&] { closed = Frame->close(); });
+    OnProgress quitting(Frame.get(), 3, [&] { closed = Frame->close(); });
     ScriptedMessages answers({{QStringLiteral("Do you really want to Quit Corvane?"), platform::MsgResult::Yes},
                               {QStringLiteral("Do you want to save changes?"), platform::MsgResult::No}});
     const std::shared_ptr<clsMesh> mesh = Doc();
