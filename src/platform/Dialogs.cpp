@@ -82,6 +82,14 @@ void ModalTitleBar(QWidget* dialog)
     // The fixed-size hint stays where a dialog has it.
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            (dialog->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+    // Tool windows are kept on top; a modal dialog hidden under one would
+    // leave the program looking frozen, so it joins them there.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+            break;
+        }
+    }
 }
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& caption)

@@ -16,6 +16,7 @@
 #include "shell/modGlobal.h"
 #include "shell/modProgress.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
@@ -132,10 +133,15 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
     engine->OffsetY = offsetY;
     engine->Initialise(o.Renderer, target, pictureWidth, pictureHeight);
 
+    // Closing the viewport hands the focus back to the rendered window, not
+    // to the next one in the area's order.
     const auto closeViewport = [&] {
         if (viewportWindow) {
             viewportWindow->hide();
             viewportWindow->close();
+            if (auto* sub = source ? qobject_cast<QMdiSubWindow*>(source->parentWidget()) : nullptr;
+                sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
         }
     };
     // A device that could not be made has been reported: the render stops

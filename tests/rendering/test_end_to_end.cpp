@@ -85,6 +85,29 @@ TEST_F(EndToEnd, ProductionWritesOneBitmapPerSliceWithJointsContinuingTheNeighbo
     EXPECT_TRUE(LogLines().contains("Rendering Slice 2 of 2"));
 }
 
+TEST_F(EndToEnd, AfterProductionTheRenderedWindowIsActiveAgain)
+{
+    // A drawing window, then an element window holding the layout: closing
+    // the viewport must hand the focus back to the element window, not to
+    // the first window made.
+    ASSERT_TRUE(modGlobal::CreatePatternWindow(OutputMode::Pattern, false));
+    auto* rendered = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Element, false));
+    ASSERT_TRUE(rendered);
+    rendered->SetMeshEngine(W->GetMeshEngine()->Clone());
+    W = rendered;
+    Flush();
+    ASSERT_EQ(Frame->MdiArea()->activeSubWindow(), W->parentWidget());
+    frmRender* form = Production();
+    {
+        ScriptedMessages messages{{"Rendering Task has been completed."}};
+        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    }
+    Flush();
+    EXPECT_EQ(Files(), (QStringList{"out0001.bmp", "out0002.bmp"}));
+    EXPECT_FALSE(ViewportOpen());
+    EXPECT_EQ(Frame->MdiArea()->activeSubWindow(), W->parentWidget());
+}
+
 TEST_F(EndToEnd, PreviewOpensAChangedRenderWindowOfThePicture)
 {
     frmRender* form = OpenOptions();

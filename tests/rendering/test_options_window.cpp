@@ -5,6 +5,7 @@
 #include "RenderingFixture.h"
 
 #include "model/SettingsValues.h"
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "render/frmMaterial.h"
 #include "shell/ColorBox.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QUrl>
 
 using namespace renderingtest;
@@ -232,4 +234,22 @@ TEST_F(OptionsWindow, TheButtonsBrowseOpenColourAndShowMaterials)
     EXPECT_TRUE(materials->isVisible());
     QTest::mouseClick(form->cmdAssingMaterialToSelection, Qt::LeftButton);
     EXPECT_FALSE(materials->isVisible());
+}
+
+TEST_F(OptionsWindow, AMessageShownWhileItIsOpenStaysAboveIt)
+{
+    frmRender* form = OpenOptions();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    {
+        QMessageBox box(Frame.get());
+        platform::ModalTitleBar(&box);
+        EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    QTest::keyClick(form->txtBorder, Qt::Key_Escape);
+    Flush();
+    ASSERT_FALSE(form->isVisible());
+    QMessageBox box(Frame.get());
+    platform::ModalTitleBar(&box);
+    EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
