@@ -26,6 +26,18 @@ constexpr std::int64_t MinPartRows = 32;
 constexpr auto Watch = std::chrono::microseconds(600);
 constexpr auto RousedWatch = std::chrono::microseconds(1000);
 
+// Set on a thread while it does a part: work spread from within a part is
+// done there and then, since the threads it would wait for may be waiting
+// for this one.
+thread_local bool InPart = false;
+
+void DoPart(const std::function<void(int)>& work, int part)
+{
+    InPart = true;
+    work(part);
+    InPart = false;
+}
+
 inline void Pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -107,7 +119,7 @@ private:
         while ((t >> 32) == (start >> 32) && std::int64_t(t & 0xFFFFFFFFu) < parts) {
             if (!m_ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire))
                 continue;
-            work(int(t & 0xFFFFFFFFu));
+            DoPart(work, int(t & 0xFFFFFFFFu));
             m_done.fetch_add(1, std::memory_order_release);
             t = m_ticket.load(std::memory_order_acquire);
         }
@@ -223,7 +235,7 @@ bool DoneHere(int parts, const std::function<void(int)>& work)
     if (parts > 1 && Pool().Count() > 0)
         return false;
     for (int part = 0; part < parts; ++part)
-        work(part);
+        DoPart(work, part);
     return true;
 }
 
@@ -231,6 +243,11 @@ bool DoneHere(int parts, const std::function<void(int)>& work)
 
 void Spread(int parts, const std::function<void(int)>& work)
 {
+    if (InPart) {
+        for (int part = 0; part < parts; ++part)
+            work(part);
+        return;
+    }
     const std::lock_guard lock(One);
     if (!DoneHere(parts, work))
         Pool().Finish(Pool().Start(parts, work), work, parts);
@@ -238,6 +255,10 @@ void Spread(int parts, const std::function<void(int)>& work)
 
 void SpreadLater(int parts, std::function<void(int)> work)
 {
+    if (InPart) {
+        Spread(parts, work);
+        return;
+    }
     const std::lock_guard lock(One);
     if (DoneHere(parts, work))
         return;
@@ -249,6 +270,9 @@ void SpreadLater(int parts, std::function<void(int)> work)
 
 void WaitLater()
 {
+    // Within a part there is nothing of its own to wait for.
+    if (InPart)
+        return;
     const std::lock_guard lock(One);
     FinishLater();
 }

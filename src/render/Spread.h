@@ -11,7 +11,8 @@ namespace render {
 // (the machine's, at most 4), none under 32 rows, at least 1.
 int SpreadParts(std::int64_t rows);
 // Runs work(0) .. work(parts - 1), each part on this thread or a helper
-// thread, whichever comes first; returns when all are done.
+// thread, whichever comes first; returns when all are done. Work spread
+// from within a part is done on that part's thread.
 void Spread(int parts, const std::function<void(int)>& work);
 // Starts work(0) .. work(parts - 1) on the helper threads and returns at
 // once. One such piece of work at a time: the next, or Spread, waits for it.
