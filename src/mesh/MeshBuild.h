@@ -116,16 +116,6 @@ private:
     Vertex* m_end = nullptr;
 };
 
-// Appends `mesh` as entry count + 1 of the document's meshes, as
-// recs::Append does, without copying it.
-inline void AppendMesh(QList<Mesh>& meshes, std::int32_t& count, Mesh&& mesh)
-{
-    const std::int32_t n = recs::Bound(meshes, count);
-    recs::ResizeTo(meshes, n);
-    meshes.append(std::move(mesh));
-    count = n + 1;
-}
-
 // Point counts, held at Cap once past it so that no sum or product overflows.
 constexpr std::int64_t Cap = std::int64_t(1) << 40;
 inline std::int64_t Times(std::int64_t a, std::int64_t b)

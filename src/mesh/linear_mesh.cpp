@@ -51,7 +51,7 @@ void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions
                 }
             });
         }
-        meshbuild::AppendMesh(Meshes, MeshCount, std::move(mesh));
+        recs::Append(Meshes, MeshCount, std::move(mesh));
     }
     if (lastTaken == 0)
         SelectMesh(MeshCount);

@@ -202,7 +202,7 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
 
     DeselectAllObjects();
     // The new mesh ends up selected alone: its points are made selected.
-    meshbuild::AppendMesh(Meshes, MeshCount, std::move(mesh));
+    recs::Append(Meshes, MeshCount, std::move(mesh));
     // Rows run towards larger X and down the canvas; a single point or a
     // single row counts as running the wrong way.
     Mesh& last = Meshes[MeshCount];

@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 using Colour = std::int32_t;  // 0x00BBGGRR
 
@@ -246,11 +247,11 @@ inline void ResizeTo(L& list, std::int32_t n)
 // Appends `v` as entry count + 1, making entry 0 when the list is empty.
 // Entries past the count are dropped first, so the list stays 0..count.
 template <class L>
-inline void Append(L& list, std::int32_t& count, const typename L::value_type& v)
+inline void Append(L& list, std::int32_t& count, typename L::value_type v)
 {
     const std::int32_t n = Bound(list, count);
     ResizeTo(list, n);
-    list.append(v);
+    list.append(std::move(v));
     count = n + 1;
 }
 
