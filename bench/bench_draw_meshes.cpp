@@ -5,6 +5,7 @@
 // 1920 x 1080 canvas, drawn with handles on and numbers off into a
 // 1920 x 1080 viewport: at zoom 1 all of it shows, at zoom 8 its top-left
 // part.
+#include "BenchApp.h"
 #include "BenchLines.h"
 #include "BenchTime.h"
 #include "model/SettingsValues.h"
@@ -12,7 +13,6 @@
 #include "platform/Colour.h"
 #include "platform/PictureBox.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
@@ -49,15 +49,11 @@ clsMesh MakeDocument()
     return d;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    modSettings::SetDefaults();
+    BenchApp app(argc, argv);
     clsMesh doc = MakeDocument();
     std::printf("Document: %d meshes x %d rows x %d points, handles on\n", kMeshes, kRows, kPoints);
     for (double zoom : {1.0, 8.0}) {
