@@ -11,7 +11,6 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
-#include "platform/PictureBox.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -57,12 +56,8 @@ int main(int argc, char** argv)
     clsMesh doc = MakeDocument();
     std::printf("Document: %d meshes x %d rows x %d points, handles on\n", kMeshes, kRows, kPoints);
     for (double zoom : {1.0, 8.0}) {
-        QWidget viewport;
-        viewport.resize(kWidth, kHeight);
-        platform::PictureBox box(&viewport);
-        box.resize(int(std::min(kWidth * zoom, 16383.0)), int(std::min(kHeight * zoom, 16383.0)));
-        platform::Surface& canvas = box.Surface();
-        canvas.Cls();
+        ZoomedView view(kWidth, kHeight, zoom);
+        platform::Surface& canvas = view.Canvas();
         doc.ZoomFactor = zoom;
         doc.DrawSetArea(0, 0, kWidth, kHeight);
 
