@@ -96,10 +96,6 @@ int main(int argc, char** argv)
         return 1;
     QWidget* tool = modView::GetToolWindow(modView::ToolWindow::MeshOptions);
     auto* slicesBox = tool ? tool->findChild<QLineEdit*>(QStringLiteral("txtElementSliceCount")) : nullptr;
-    if (!slicesBox && tool) {
-        slicesBox = new QLineEdit(tool);
-        slicesBox->setObjectName(QStringLiteral("txtElementSliceCount"));
-    }
     if (!slicesBox)
         return 1;
 
