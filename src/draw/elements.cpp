@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 
+using drawhelpers::HasPixel;
 using drawhelpers::kRed;
 using modDrawing::PathPoint;
 
@@ -19,12 +20,6 @@ namespace {
 // The tile columns and rows an element really holds.
 std::int32_t Columns(const Element& e) { return std::min(e.TileXCount, e.Tiles.UpperX()); }
 std::int32_t Rows(const Element& e) { return std::min(e.TileYCount, e.Tiles.UpperY()); }
-
-// Whether a picture position has a whole pixel.
-bool HasPixel(double x, double y)
-{
-    return platform::ToPixel(x) != platform::kNoPixel && platform::ToPixel(y) != platform::kNoPixel;
-}
 
 // Corners 1..4 of a quad zoomed (entry k for corner k), and whether the box
 // around them meets the draw area.
