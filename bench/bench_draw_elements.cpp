@@ -12,7 +12,6 @@
 #include "BenchTime.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
-#include "platform/PictureBox.h"
 #include "shell/frmmain.h"
 
 #include <QElapsedTimer>
@@ -68,12 +67,8 @@ int main(int argc, char** argv)
     std::printf("Document: %d elements x %d x %d tiles, joints on every side, handles off\n", kElements, kTilesX,
                 kTilesY);
     for (double zoom : {1.0, 4.0}) {
-        QWidget viewport;
-        viewport.resize(kWidth, kHeight);
-        platform::PictureBox box(&viewport);
-        box.resize(int(std::min(kWidth * zoom, 16383.0)), int(std::min(kHeight * zoom, 16383.0)));
-        platform::Surface& canvas = box.Surface();
-        canvas.Cls();
+        ZoomedView view(kWidth, kHeight, zoom);
+        platform::Surface& canvas = view.Canvas();
         doc.ZoomFactor = zoom;
         doc.DrawSetArea(0, 0, kWidth, kHeight);
 

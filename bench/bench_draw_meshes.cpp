@@ -5,14 +5,13 @@
 // 1920 x 1080 canvas, drawn with handles on and numbers off into a
 // 1920 x 1080 viewport: at zoom 1 all of it shows, at zoom 8 its top-left
 // part.
+#include "BenchApp.h"
 #include "BenchLines.h"
 #include "BenchTime.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
-#include "platform/PictureBox.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
@@ -49,24 +48,16 @@ clsMesh MakeDocument()
     return d;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    modSettings::SetDefaults();
+    BenchApp app(argc, argv);
     clsMesh doc = MakeDocument();
     std::printf("Document: %d meshes x %d rows x %d points, handles on\n", kMeshes, kRows, kPoints);
     for (double zoom : {1.0, 8.0}) {
-        QWidget viewport;
-        viewport.resize(kWidth, kHeight);
-        platform::PictureBox box(&viewport);
-        box.resize(int(std::min(kWidth * zoom, 16383.0)), int(std::min(kHeight * zoom, 16383.0)));
-        platform::Surface& canvas = box.Surface();
-        canvas.Cls();
+        ZoomedView view(kWidth, kHeight, zoom);
+        platform::Surface& canvas = view.Canvas();
         doc.ZoomFactor = zoom;
         doc.DrawSetArea(0, 0, kWidth, kHeight);
 

@@ -10,11 +10,11 @@
 // shape left where the shape was drawn: the 500 top copies of a body are
 // concentric and all differ. Drawn into a 1920 x 1080 viewport at zoom 1 and
 // at zoom 4.
+#include "BenchLines.h"
 #include "BenchTime.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Colour.h"
-#include "platform/PictureBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -146,12 +146,8 @@ int main(int argc, char** argv)
                 "copies on every point\n",
                 kSegments, kPoints, kWithSections, kSlices * (kSubDivisions + 1) + 1);
     for (double zoom : {1.0, 4.0}) {
-        QWidget viewport;
-        viewport.resize(kWidth, kHeight);
-        platform::PictureBox box(&viewport);
-        box.resize(int(std::min(kWidth * zoom, 16383.0)), int(std::min(kHeight * zoom, 16383.0)));
-        platform::Surface& canvas = box.Surface();
-        canvas.Cls();
+        ZoomedView view(kWidth, kHeight, zoom);
+        platform::Surface& canvas = view.Canvas();
         doc.ZoomFactor = zoom;
         doc.DrawSetArea(0, 0, kWidth - 1, kHeight - 1);
 

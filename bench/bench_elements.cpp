@@ -6,6 +6,7 @@
 // - the memory the command adds, beside the size of the tile data;
 // - texture maps of 1,000 and 10,000 elements, time per element.
 #include "BenchApp.h"
+#include "BenchMemory.h"
 #include "model/clsMesh.h"
 #include "shell/DocumentWindowHost.h"
 #include "shell/ToolWindowControls.h"
@@ -16,7 +17,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <QFile>
 #include <QLineEdit>
 #include <cstdio>
 #include <malloc.h>
@@ -46,17 +46,6 @@ std::shared_ptr<clsMesh> MeshDocument(std::int32_t side)
     doc->Initialize();
     doc->AddMesh(GridMesh(side, side));
     return doc;
-}
-
-double ResidentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
 }
 
 // Closes every document window but `keep` without asking.
@@ -107,10 +96,6 @@ int main(int argc, char** argv)
         return 1;
     QWidget* tool = modView::GetToolWindow(modView::ToolWindow::MeshOptions);
     auto* slicesBox = tool ? tool->findChild<QLineEdit*>(QStringLiteral("txtElementSliceCount")) : nullptr;
-    if (!slicesBox && tool) {
-        slicesBox = new QLineEdit(tool);
-        slicesBox->setObjectName(QStringLiteral("txtElementSliceCount"));
-    }
     if (!slicesBox)
         return 1;
 

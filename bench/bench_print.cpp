@@ -6,8 +6,9 @@
 // 32 x 64 tiles with joints on all four sides, on a canvas of 72 dpi
 // (s = 600 / 96 x 0.75); every kind of object printed, line size 2.
 #include "BenchApp.h"
-#include "model/PatternWindow.h"
+#include "BenchRecords.h"
 #include "BenchTime.h"
+#include "model/PatternWindow.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
@@ -74,19 +75,9 @@ clsMesh MakeDocument()
     QList<Element> elements{Element{}};
     const double tw = 6, th = 4, k = 3;
     for (int e = 0; e < kElements; ++e) {
-        Element el;
-        el.TileXCount = kTilesX;
-        el.TileYCount = kTilesY;
-        el.Tiles.Resize(kTilesX, kTilesY);
         const double x0 = 20 + (e % 4) * (kTilesX * tw + 20), y0 = 760 + (e / 4) * (kTilesY * th + 20);
-        for (int x = 1; x <= kTilesX; ++x) {
-            for (int y = 1; y <= kTilesY; ++y) {
-                Tile t;
-                const double l = x0 + (x - 1) * tw, top = y0 + (y - 1) * th;
-                t.Points = {Vertex{}, P(l, top), P(l + tw, top), P(l + tw, top + th), P(l, top + th)};
-                el.Tiles.Set(x, y, t);
-            }
-        }
+        const auto at = [&](int x, int y) { return P(x0 + (x - 1) * tw, y0 + (y - 1) * th); };
+        Element el = CornerGridElement(kTilesX, kTilesY, at);
         el.JointsLeft = el.JointsRight = el.JointsTop = el.JointsBottom = {JointTile{}};
         for (int r = 1; r <= kTilesY; ++r) {
             const Quad& l = el.Tiles.Ref(1, r).Points;

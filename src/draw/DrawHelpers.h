@@ -63,6 +63,12 @@ private:
     const char* m_end = nullptr;
 };
 
+// Whether a picture position has a whole pixel.
+inline bool HasPixel(double x, double y)
+{
+    return platform::ToPixel(x) != platform::kNoPixel && platform::ToPixel(y) != platform::kNoPixel;
+}
+
 // The box around the tested points of one drawn item (a grid cell's edges,
 // a tile, a joint edge), in zoomed picture pixels. The item is drawn when
 // the box meets the draw area, borders included, so an item crossing the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 
+using drawhelpers::HasPixel;
 using drawhelpers::kRed;
 using modDrawing::PathPoint;
 
@@ -19,12 +20,6 @@ namespace {
 // The tile columns and rows an element really holds.
 std::int32_t Columns(const Element& e) { return std::min(e.TileXCount, e.Tiles.UpperX()); }
 std::int32_t Rows(const Element& e) { return std::min(e.TileYCount, e.Tiles.UpperY()); }
-
-// Whether a picture position has a whole pixel.
-bool HasPixel(double x, double y)
-{
-    return platform::ToPixel(x) != platform::kNoPixel && platform::ToPixel(y) != platform::kNoPixel;
-}
 
 // Corners 1..4 of a quad zoomed (entry k for corner k), and whether the box
 // around them meets the draw area.
@@ -51,6 +46,20 @@ const JointTile* JointAt(const QList<JointTile>& list, std::int32_t index)
 std::int32_t JointBound(const QList<JointTile>& a, const QList<JointTile>& b, std::int32_t count)
 {
     return std::max(recs::Bound(a, count), recs::Bound(b, count));
+}
+
+// Each pair of opposite joints of an element, nullptr for an entry that its
+// list lacks: left and right per tile row, then top and bottom per tile
+// column, each side under its flag.
+template <class F>
+void ForJointPairs(const Element& el, const F& visit)
+{
+    if (el.JointsLeftRightCreated)
+        for (std::int32_t r = 1, n = JointBound(el.JointsLeft, el.JointsRight, el.TileYCount); r <= n; ++r)
+            visit(JointAt(el.JointsLeft, r), JointAt(el.JointsRight, r));
+    if (el.JointsTopBottomCreated)
+        for (std::int32_t c = 1, n = JointBound(el.JointsTop, el.JointsBottom, el.TileXCount); c <= n; ++c)
+            visit(JointAt(el.JointsTop, c), JointAt(el.JointsBottom, c));
 }
 
 // A text at (x, y) picture pixels, as single-precision numbers; nothing
@@ -219,12 +228,7 @@ void clsMesh::DrawJointTiles(platform::Surface& Target) const
     for (std::int32_t e = 1; e <= count; ++e) {
         const Element& el = Elements.at(e);
         const double z = ZoomFactor;
-        if (el.JointsLeftRightCreated)
-            for (std::int32_t r = 1, n = JointBound(el.JointsLeft, el.JointsRight, el.TileYCount); r <= n; ++r)
-                pair(JointAt(el.JointsLeft, r), JointAt(el.JointsRight, r), z);
-        if (el.JointsTopBottomCreated)
-            for (std::int32_t c = 1, n = JointBound(el.JointsTop, el.JointsBottom, el.TileXCount); c <= n; ++c)
-                pair(JointAt(el.JointsTop, c), JointAt(el.JointsBottom, c), z);
+        ForJointPairs(el, [&](const JointTile* a, const JointTile* b) { pair(a, b, z); });
     }
 }
 
@@ -250,15 +254,9 @@ void clsMesh::DrawJointPoints(platform::Surface& Target, bool ShowPoints) const
     for (std::int32_t e = 1; e <= count; ++e) {
         const Element& el = Elements.at(e);
         const double z = ZoomFactor;
-        if (el.JointsLeftRightCreated)
-            for (std::int32_t r = 1, n = JointBound(el.JointsLeft, el.JointsRight, el.TileYCount); r <= n; ++r) {
-                handles(JointAt(el.JointsLeft, r), z);
-                handles(JointAt(el.JointsRight, r), z);
-            }
-        if (el.JointsTopBottomCreated)
-            for (std::int32_t c = 1, n = JointBound(el.JointsTop, el.JointsBottom, el.TileXCount); c <= n; ++c) {
-                handles(JointAt(el.JointsTop, c), z);
-                handles(JointAt(el.JointsBottom, c), z);
-            }
+        ForJointPairs(el, [&](const JointTile* a, const JointTile* b) {
+            handles(a, z);
+            handles(b, z);
+        });
     }
 }

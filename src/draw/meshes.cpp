@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+using drawhelpers::HasPixel;
 using drawhelpers::kRed;
 using modDrawing::PathPoint;
 
@@ -27,12 +28,6 @@ void Zoomed(const Segment& row, double z, std::vector<PathPoint>& out)
         for (qsizetype k = 0; k < len; ++k)
             to[first - 1 + k] = PathPoint::Of(from[k].X * z, from[k].Y * z);
     });
-}
-
-// Whether a picture position has a whole pixel.
-bool HasPixel(double x, double y)
-{
-    return platform::ToPixel(x) != platform::kNoPixel && platform::ToPixel(y) != platform::kNoPixel;
 }
 
 // One axis of a gizmo from (x0, y0) towards (xr, yr): its tip and the ends

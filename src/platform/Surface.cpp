@@ -32,6 +32,15 @@ std::optional<PxRect> Normalised(double l, double t, double r, double b)
 
 bool Simple(int width, LineStyle style) { return width <= 1 && style == LineStyle::Solid; }
 
+// Whether a line between whole pixels, drawn with a pen `width` pixels wide,
+// may reach the visible part `v`.
+bool NearVisible(const QRect& v, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int width)
+{
+    const std::int64_t ox = v.left(), oy = v.top(), m = width;
+    return !(std::max(x1, x2) + m < ox || std::min(x1, x2) - m > ox + v.width() || std::max(y1, y2) + m < oy
+             || std::min(y1, y2) - m > oy + v.height());
+}
+
 
 // The part of a picture placed so that its viewport shows.
 QRect Visible(const QSize& size, const QPoint& position, const QSize& viewport)
@@ -205,10 +214,7 @@ void Surface::StrokeLine(double x1, double y1, double x2, double y2, const Pen& 
     }
     if (!Ready())
         return;
-    const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    const std::int64_t m = pen.width;
-    if (std::max(*ax, *bx) + m < ox || std::min(*ax, *bx) - m > ox + m_visible.width()
-        || std::max(*ay, *by) + m < oy || std::min(*ay, *by) - m > oy + m_visible.height())
+    if (!NearVisible(m_visible, *ax, *ay, *bx, *by, pen.width))
         return;
     QPainter p(&m_store);
     Begin(p, pen);
@@ -249,15 +255,11 @@ void Surface::StrokeLines(std::span<const PixelLine> lines, const Pen& pen)
     }
     if (!Ready())
         return;
-    const std::int64_t ox = m_visible.left(), oy = m_visible.top();
-    const std::int64_t w = m_visible.width(), h = m_visible.height(), m = pen.width;
     std::vector<QLineF> near;
     near.reserve(lines.size());
     for (const PixelLine& l : lines) {
-        if (std::int64_t(std::max(l.x1, l.x2)) + m < ox || std::int64_t(std::min(l.x1, l.x2)) - m > ox + w
-            || std::int64_t(std::max(l.y1, l.y2)) + m < oy || std::int64_t(std::min(l.y1, l.y2)) - m > oy + h)
-            continue;
-        near.emplace_back(double(l.x1), double(l.y1), double(l.x2), double(l.y2));
+        if (NearVisible(m_visible, l.x1, l.y1, l.x2, l.y2, pen.width))
+            near.emplace_back(double(l.x1), double(l.y1), double(l.x2), double(l.y2));
     }
     if (near.empty())
         return;

@@ -463,10 +463,11 @@ bool BandWriter::WriteTiles(const TileRows* tiles, int count, std::int64_t rows)
 
 bool BandWriter::PutTiles(std::vector<TileBytes> tiles, std::int64_t rows)
 {
+    std::vector<TileRows> views;
+    views.reserve(tiles.size());
+    for (const TileBytes& t : tiles)
+        views.push_back({t.Bytes.constData(), t.Bytes.size(), t.Width, t.Stride});
     if (!m_stream || !m_open) {
-        std::vector<TileRows> views;
-        for (const TileBytes& t : tiles)
-            views.push_back({t.Bytes.constData(), t.Bytes.size(), t.Width, t.Stride});
         const bool ok = WriteTiles(views.data(), int(views.size()), rows);
         if (m_open)
             for (TileBytes& t : tiles)
@@ -476,9 +477,6 @@ bool BandWriter::PutTiles(std::vector<TileBytes> tiles, std::int64_t rows)
     m_error.clear();
     if (!Settle())
         return false;
-    std::vector<TileRows> views;
-    for (const TileBytes& t : tiles)
-        views.push_back({t.Bytes.constData(), t.Bytes.size(), t.Width, t.Stride});
     if (!TilesFitBand(views.data(), int(views.size()), rows, m_layout.Row))
         return Fail(QStringLiteral("the band's tiles do not fit the picture"));
     if (!CheckBand(rows * m_layout.Row))

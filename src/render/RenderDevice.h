@@ -82,8 +82,6 @@ public:
     const QImage& BackBuffer() const;
     // Row y of the back buffer, Width() pixels of 4 bytes; nullptr outside.
     const uchar* Row(int y) const;
-    // Bytes from one row to the next.
-    qsizetype Pitch() const { return m_buffer.bytesPerLine(); }
 
     // ---- State -------------------------------------------------------------
     // The texture of stage 0 (32-bit RGB, v = 0 the top row); nullptr unsets.

@@ -190,7 +190,9 @@ public:
     // to the BMP file FileName, which Initialize begins; empties the tile
     // buffers. The file takes its name after its last band. False when the
     // file cannot be written: a critical message has named the file and
-    // the reason, and the file is as it was.
+    // the reason, and the file is as it was. A FileType other than
+    // BitmapFileType writes nothing.
+    static inline const QString BitmapFileType = QStringLiteral("Bitmap | *.bmp");
     bool RenderToFile(bool Initialize, const QString& FileName, const QString& FileType, std::int32_t NX,
                       std::int32_t NY, double ABX, double ABY);
     // Keeps the whole back buffer as the current output picture, then shows

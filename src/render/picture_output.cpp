@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString BitmapFileType = QStringLiteral("Bitmap | *.bmp");
 // The largest tile side read back: that of the largest back buffer.
 constexpr std::int64_t MaxTileSide = RenderDevice::MaxBackBufferSide;
 // Rows written at a time when saving the output picture.

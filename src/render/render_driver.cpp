@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString BitmapFileType = QStringLiteral("Bitmap | *.bmp");
-
 // The progress range of a slice, bounded to what the bar holds.
 std::int32_t ProgressRange(std::int64_t elements, std::int64_t nx, std::int64_t ny)
 {
@@ -242,8 +240,8 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
                                             viewport.width(), viewport.height());
             }
             if (production && result == RenderResult::Completed &&
-                !engine->RenderToFile(ty == ny - 1, fileName, BitmapFileType, std::int32_t(nx), std::int32_t(ny),
-                                      viewport.width(), viewport.height()))
+                !engine->RenderToFile(ty == ny - 1, fileName, clsDirectX::BitmapFileType, std::int32_t(nx),
+                                      std::int32_t(ny), viewport.width(), viewport.height()))
                 result = RenderResult::Failed;
         }
     }

@@ -272,11 +272,13 @@ SceneIndex::SceneIndex(const clsMesh& Document, const RenderOptions& o, const pl
                     continue;
                 }
                 QRectF bounds = Bounds(quad->Points, jointAt);
-                const QString number = QString::number(el.SliceIndex);
-                if (labels && q == 1)
-                    bounds = Unite(bounds, labelBounds(quad->Points, number + FirstLabel(side)));
-                if (labels && q == n)
-                    bounds = Unite(bounds, labelBounds(quad->Points, number + LastLabel(side)));
+                if (labels && (q == 1 || q == n)) {
+                    const QString number = QString::number(el.SliceIndex);
+                    if (q == 1)
+                        bounds = Unite(bounds, labelBounds(quad->Points, number + FirstLabel(side)));
+                    if (q == n)
+                        bounds = Unite(bounds, labelBounds(quad->Points, number + LastLabel(side)));
+                }
                 Add(e, std::int32_t(s) + 1, q, 0, tiles(bounds));
             }
         }
@@ -481,7 +483,7 @@ bool clsMesh::AssembleRenderTile(const RenderTileContext& Tile) const
                         DV = vExtent;
                     }
                     const Quad& p = SideQuads(el, side).at(q).Points;
-                    if (o.RenderSliceInfoText && Tile.Target) {
+                    if (o.RenderSliceInfoText && Tile.Target && (q == 1 || q == n)) {
                         const QString number = QString::number(el.SliceIndex);
                         if (q == 1)
                             BuildSliceLabel(*Tile.Target, engine, p, shiftX, shiftY, number + FirstLabel(side),

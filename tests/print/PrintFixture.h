@@ -143,15 +143,7 @@ inline void AddJoints(Element& e, double k, bool leftRight, bool topBottom)
     e.JointsTopBottomCreated = topBottom;
 }
 
-inline void SetElements(clsMesh& d, const QList<Element>& list)
-{
-    CowList<Element> l;
-    l.append(Element{});
-    for (const Element& e : list)
-        l.append(e);
-    d.CopyElements(l);
-    d.ElementCount = std::int32_t(list.size());
-}
+using seltest::SetElements;
 
 inline PrintOptions AllOn(IPatternWindow* source, const QString& printer = QStringLiteral("Image"))
 {
