@@ -181,10 +181,21 @@ TEST_F(Selecting, TheBandShowsWhileDragging)
         Flush();
         const platform::Surface& canvas = W->CanvasSurface();
         const std::int32_t before = canvas.Point(150, 100);
+        const std::int32_t top = canvas.Point(280, 100), side = canvas.Point(349, 151);
         Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 100, 100);
         Now += 100;
-        Mouse(QEvent::MouseMove, Qt::NoButton, 300, 200, {}, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, Qt::NoButton, 350, 250, {}, Qt::LeftButton);
         EXPECT_EQ(canvas.Point(150, 100), before ^ 0xFFFFFF);
+        // The next move erases the band before: no trail where the new
+        // band does not reach.
+        EXPECT_EQ(canvas.Point(280, 100), top ^ 0xFFFFFF);
+        EXPECT_EQ(canvas.Point(349, 151), side ^ 0xFFFFFF);
+        Now += 100;
+        Mouse(QEvent::MouseMove, Qt::NoButton, 250, 160, {}, Qt::LeftButton);
+        EXPECT_EQ(canvas.Point(280, 100), top);
+        EXPECT_EQ(canvas.Point(349, 151), side);
+        EXPECT_EQ(canvas.Point(150, 100), before ^ 0xFFFFFF);
+        Mouse(QEvent::MouseMove, Qt::NoButton, 300, 200, {}, Qt::LeftButton);
         if (!zoom) {
             Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 300, 200);
             EXPECT_EQ(canvas.Point(150, 100), before);

@@ -80,8 +80,12 @@ protected:
 
 TEST_F(ObjectList, F4ShowsTheObjectsOfTheWindow)
 {
+    modSettings::GuideColor = platform::RGB(10, 20, 30);
+    modSettings::ColorViewportBG = platform::RGB(200, 210, 220);
     QTest::keyClick(W, Qt::Key_F4);
     ASSERT_TRUE(Window() && Window()->isVisible());
+    EXPECT_EQ(List()->palette().color(QPalette::Text), platform::ToQColor(platform::RGB(10, 20, 30)));
+    EXPECT_EQ(List()->palette().color(QPalette::Base), platform::ToQColor(platform::RGB(200, 210, 220)));
     EXPECT_TRUE(MenuItem()->isChecked());
     EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Object Properties"));
     EXPECT_EQ(Rows(), (QStringList{"Segment S1", "Segment Hull", "Segment S3", "Mesh M1"}));

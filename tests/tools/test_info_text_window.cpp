@@ -130,3 +130,21 @@ TEST_F(InfoTextWindow, TheFontAndColourDialogsFillTheFieldsOnlyWhenChosen)
     EXPECT_EQ(Doc()->InfoTextList().at(1).FontName, "Liberation Serif");
     EXPECT_EQ(Doc()->InfoTextList().at(1).Color, 0x0000FF);
 }
+
+// Opened on a text, the dialog shows its size rounded to one decimal,
+// a half to the even neighbour.
+TEST_F(InfoTextWindow, TheSizeOfATextShowsRoundedToOneDecimal)
+{
+    struct Case {
+        double Size;
+        const char* Shown;
+    };
+    for (const Case& c : {Case{9.87, "9.9"}, Case{12.25, "12.2"}}) {
+        std::int32_t index = 0;
+        double size = c.Size;
+        Doc()->InfoTextSet(W->CanvasSurface(), index, 40, 40, QStringLiteral("Hello"), QStringLiteral("Arial"), size,
+                           false, 0, false);
+        ASSERT_EQ(Doc()->InfoTextList().at(index).FontSize, c.Size);
+        Open(42, 42, [&](frmInfoText* d) { EXPECT_EQ(d->txtFontSize->text(), c.Shown) << c.Size; });
+    }
+}

@@ -36,10 +36,17 @@ TEST_F(MoveTool, ADragEndsAtItsReleaseWithoutAStep)
 
 TEST_F(MoveTool, AReleaseNearTheStartCountsAsAClickAndCtrlKeepsTheDrag)
 {
-    Drag(2, 2, 4, 3);
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 4, 3);
-    EXPECT_FALSE(W->Tool.MoveDragMoved);
-    EXPECT_TRUE(W->Tool.MoveDragging);  // a click: the drag is not ended
+    // Within 5 pixels of the start a click: the drag is not ended.
+    const struct {
+        int X, Y;
+        bool Click;
+    } releases[] = {{4, 3, true}, {5, 5, true}, {6, 0, false}, {0, 6, false}};
+    for (const auto& r : releases) {
+        Drag(2, 2, r.X, r.Y);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, r.X, r.Y);
+        EXPECT_FALSE(W->Tool.MoveDragMoved) << r.X << "," << r.Y;
+        EXPECT_EQ(W->Tool.MoveDragging, r.Click) << r.X << "," << r.Y;
+    }
 
     Drag(100, 100, 120, 100);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 120, 100, Qt::ControlModifier);

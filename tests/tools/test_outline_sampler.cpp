@@ -6,6 +6,7 @@
 
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace testsupport;
 
@@ -43,6 +44,41 @@ TEST_F(OutlineSampler, TheFirstProbeLooksAtTheStartAngle)
         EXPECT_EQ(s.Points.at(2).Color, 0);
         EXPECT_FALSE(s.Points.at(2).Selected);
     }
+}
+
+// From (50, 40), reached straight up from (50, 50), the clockwise sweep
+// meets pixel (54, 49) about 4 pixels from the start: within half the
+// radius of the point before, so it is skipped and the walk ends.
+TEST_F(OutlineSampler, ACandidateWithinHalfTheRadiusOfThePointBeforeIsSkipped)
+{
+    Picture();
+    Dot(50, 40);
+    Dot(54, 49);
+    const Segment& s = Walk(50, 50, 10, 90, -90, 1, 10);
+    ASSERT_EQ(s.PointCount, 3);
+    EXPECT_EQ(At(s, 2), QPointF(50, 40));
+    EXPECT_EQ(At(s, 3), QPointF(10, 90));
+}
+
+// A line running past the visible part: the walk scrolls the view so that
+// it stays in sight.
+TEST_F(OutlineSampler, TheWalkScrollsTheViewToKeepItInSight)
+{
+    Picture(4000, 100);
+    HLine(0, 3999, 50);
+    SetPicture();
+    SetZoom(W, 1);
+    const int visible = W->GetContainer()->width();
+    ASSERT_LT(visible, 3000);
+    ASSERT_EQ(W->GetHScroll()->value(), 0);
+    const Segment& s = Walk(10, 50, 3000, 50, -90, 1, 10);
+    ASSERT_GT(s.PointCount, 3);
+    const double last = At(s, s.PointCount - 1).x();
+    EXPECT_GT(last, 2900);
+    const int scrolled = W->GetHScroll()->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_GE(last, scrolled);
+    EXPECT_LT(last, scrolled + visible);
 }
 
 TEST(SweepStartAngle, IsAtRightAnglesToTheLastStep)

@@ -4,6 +4,8 @@
 #include "SampleDocument.h"
 #include "commands/CommandsFixture.h"
 #include "model/clsMesh.h"
+#include "platform/Surface.h"
+#include "shell/RedrawSteps.h"
 
 using namespace testsupport;
 
@@ -40,4 +42,31 @@ TEST_F(PolygonTool, DrawsNothingInAnElementWindow)
     Click(Qt::LeftButton, 40, 40);
     EXPECT_EQ(W->Tool.DrawnSegmentIndex, 1);
     EXPECT_TRUE(Steps().isEmpty());
+}
+
+// Each press draws the polygon at once, before its release.
+TEST_F(PolygonTool, APressDrawsTheVertexAtOnce)
+{
+    W->SetRedrawSteps(std::make_shared<RedrawSteps>());
+    W->SetCanvasBackColor(0xFFFFFF);
+    W->RefreshWindow(true);
+    modUI::ToggleSegmentPolygon();
+    const platform::Surface& canvas = W->CanvasSurface();
+    // Whether anything is drawn within 6 pixels of (x, y).
+    auto drawn = [&](int x, int y) {
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (canvas.Point(x + dx, y + dy) != 0xFFFFFF)
+                    return true;
+        return false;
+    };
+    ASSERT_FALSE(drawn(40, 40));
+    ASSERT_FALSE(drawn(60, 40));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 40, 40);
+    EXPECT_TRUE(drawn(40, 40));  // its handle
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 40, 40);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 40);
+    EXPECT_TRUE(drawn(60, 40));  // the side to it
+    EXPECT_EQ(W->GetMeshEngine()->SegmentGetPointCount(1), 2);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 40);
 }

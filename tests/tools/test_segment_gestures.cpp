@@ -76,8 +76,7 @@ TEST_F(SegmentGestures, WeldClicksJoinTheFirstSegmentIntoTheSecond)
     Key(Qt::Key_W);
     float x = 20;
     float y = 20;
-    if (!W->SnapMouse(x, y, frmPattern::SnapSegmentPoint, true, true))
-        GTEST_SKIP() << "the clicks need the selection engine's snapping";
+    ASSERT_TRUE(W->SnapMouse(x, y, frmPattern::SnapSegmentPoint, true, true));
     Click(Qt::LeftButton, 20, 20);
     EXPECT_EQ(modUI::ToolClickStep, 1);
     Click(Qt::LeftButton, 200, 100);

@@ -137,17 +137,29 @@ TEST_F(TransformTools, DownTurnsNinetyWithoutTheMoveTool)
 
 TEST_F(TransformTools, ScaleToolKeysAndDrag)
 {
-    Users({V(0, 0, true), V(100, 0, true)});
+    Users({V(0, 0, true), V(100, 50, true)});
+    std::int32_t text = 0;
+    double size = 10;
+    Doc()->InfoTextSet(W->CanvasSurface(), text, 200, 200, QStringLiteral("Size"), QStringLiteral("Arial"), size,
+                       false, 0, false);
+    InfoText t = Doc()->InfoTextList().at(text);
+    t.Points[1].Selected = true;
+    QList<InfoText> texts = Doc()->InfoTextList();
+    texts[text] = t;
+    Doc()->CopyInfoTexts(texts);
     QTest::keyClick(W, Qt::Key_S);
     ASSERT_TRUE(modUI::PointScaleToolActive);
     QTest::keyClick(W, Qt::Key_Minus, Qt::KeypadModifier);  // "Absolute": 99 %
-    ExpectAt(User(1), 0.5, 0);
-    ExpectAt(User(2), 99.5, 0);
+    ExpectAt(User(1), 0.5, 0.25);
+    ExpectAt(User(2), 99.5, 49.75);
+    EXPECT_NEAR(Doc()->InfoTextList().at(text).FontSize, 9.9, 1e-9);
     EXPECT_EQ(Steps(), QStringList{"Scale Objects/PointScale"});
     Hover(300, 300);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 300, 300);
-    DragTo(300, 290, Qt::ControlModifier);  // up: 10 % smaller
+    DragTo(300, 290, Qt::ControlModifier);  // up: 10 % smaller on both axes
     EXPECT_NEAR(User(2).X - User(1).X, 99 * 0.9, 1e-9);
+    EXPECT_NEAR(User(2).Y - User(1).Y, 49.5 * 0.9, 1e-9);
+    EXPECT_NEAR(Doc()->InfoTextList().at(text).FontSize, 9.9 * 0.9, 1e-9);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 300, 290);
     EXPECT_FALSE(W->Tool.ScaleDragging);
     EXPECT_EQ(Steps().last(), QStringLiteral("Scale Objects/PointScale"));
