@@ -86,6 +86,31 @@ TEST(CrossSectionAssign, ASecondShapeKeepsTheOldCentre)
 
 }
 
+// The move to the column is by whole pixels, halves going to the even one.
+TEST(CrossSectionAssign, TheMoveRoundsHalvesToEven)
+{
+    struct Case {
+        double OutlineY, ShapeShiftX;
+        std::pair<double, double> First;  // point 1 of the cross section
+    } cases[] = {
+        // dx -120, dy = round(-268.5) = -268; the top copy's point 1 is (320, 220).
+        {51.5, 0, {200, -48}},
+        // dx = round(-120.5) = -120, dy = round(2.5) = 2; top point 1 (320.5, 220).
+        {322.5, 0.5, {200.5, 222}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.OutlineY);
+        Points shape = Square;
+        for (auto& [x, y] : shape)
+            x += c.ShapeShiftX;
+        clsMesh doc = Document(200, {{{100, c.OutlineY}}, shape});
+        doc.CrossSectionAssign(1, 2);
+        const Points got = PointsOf(doc.GetSegment(1).CrossSections.at(1));
+        ASSERT_EQ(got.size(), 4u);
+        ExpectNear({got.front()}, {c.First}, 1e-9);
+    }
+}
+
 TEST(CrossSectionAssign, RightOfTheAxisTurnsHalfRound)
 {
     clsMesh doc = Document(200, {{{250, 50}}, Square});

@@ -170,6 +170,39 @@ TEST_F(CrossSectionGestures, CreateElementsOpensTheLayoutAndCanBeUndone)
     EXPECT_EQ(Doc()->GetElement(1), before);
 }
 
+// With no document window open, the cross-section "Create Elements" still
+// shows its messages and "Assign Cross Section" still switches the mode.
+TEST_F(CrossSectionGestures, WithoutADocumentWindowTheCrossSectionButtonsStillAct)
+{
+    W->SetChanged(false);
+    W->close();
+    Flush();
+    ASSERT_FALSE(frmPattern::ActiveDocumentWindow());
+    Win->TabStripElements->setCurrentIndex(1);
+    const struct {
+        const char* Subdivisions;
+        const char* Message;
+    } cases[] = {
+        {"1", "Elements from Cross Section Object: Please define Subdivisions as a numeric value > 1."},
+        {"3", "Elements from Cross Section Object: You must create your Object using Cross Sections first."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Subdivisions);
+        Win->txtElemensFromCrossSectionSubdivision->setText(QString::fromLatin1(c.Subdivisions));
+        ScriptedMessages messages{{QString::fromLatin1(c.Message), MsgResult::OK}};
+        QTest::mouseClick(Win->cmdCrossSectionCreateElements, Qt::LeftButton);
+        ASSERT_EQ(messages.Shown().size(), 1);
+        EXPECT_EQ(messages.Shown()[0].Icon, platform::MsgIcon::Exclamation);
+    }
+    ASSERT_FALSE(modUI::CrossSectionAssignToolActive);
+    QTest::mouseClick(Win->cmdAssignCrossSection, Qt::LeftButton);
+    EXPECT_TRUE(modUI::CrossSectionAssignToolActive);
+    EXPECT_TRUE(Win->cmdAssignCrossSection->isChecked());
+    QTest::mouseClick(Win->cmdAssignCrossSection, Qt::LeftButton);
+    EXPECT_FALSE(modUI::CrossSectionAssignToolActive);
+    EXPECT_FALSE(Win->cmdAssignCrossSection->isChecked());
+}
+
 // H and V mirror the selected outline points and give them new circles
 // with the mesh window's counts.
 TEST_F(CrossSectionGestures, FlipKeysRebuildCircles)

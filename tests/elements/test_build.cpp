@@ -92,6 +92,21 @@ TEST_F(ElementBuild, TwoMeshesAsThreeSlicesTenApart)
     EXPECT_EQ(Windows().size(), 1);
 }
 
+// The slice step is the width of the base column alone, wherever the column
+// lies: here it spans x 30..130, so W = 100 and the step 110.
+TEST_F(ElementBuild, TheSliceStepIsTheColumnsWidthWhereverItLies)
+{
+    auto doc = WithMeshes({GridMesh(3, 4, 30, 0, 20, 10), GridMesh(3, 4, 70, 100, 20, 10)});
+    ASSERT_TRUE(doc->CreateElements(nullptr, 3, 10, false, false, false));
+    ASSERT_EQ(doc->ElementCount, 6);
+    for (const auto& [index, parent, shift] :
+         std::vector<std::tuple<int, int, double>>{{3, 1, 110}, {4, 1, 220}, {5, 2, 110}, {6, 2, 220}}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(doc->GetElement(index).Tiles.Ref(1, 1).Points[1].X,
+                  doc->GetElement(parent).Tiles.Ref(1, 1).Points[1].X + shift);
+    }
+}
+
 TEST_F(ElementBuild, NumberingOfThreePiecesOfFourSlices)
 {
     auto doc = WithMeshes({GridMesh(2, 2, 0, 0, 10, 10), GridMesh(2, 2, 0, 50, 10, 10), GridMesh(2, 2, 0, 90, 10, 10)});

@@ -204,6 +204,12 @@ TEST(LinearMesh, EdgeCases)
         {"one subdivision", {{40, 50}, {70, 80}}, 1, {{40}, {70}}},
         {"no subdivisions", {{40, 50}, {70, 80}}, 0, {{}, {}}},
         {"negative subdivisions", {{40, 50}}, -2, {{}}},
+        // Each X is the one before plus the step, to the last bit.
+        {"steps added one by one", {{40, 50}}, 10,
+         {{40.0, 46.666666666666664, 53.33333333333333, 59.99999999999999, 66.66666666666666, 73.33333333333333, 80.0,
+           86.66666666666667, 93.33333333333334, 100.00000000000001, 106.66666666666669, 113.33333333333336,
+           120.00000000000003, 126.6666666666667, 133.33333333333337, 140.00000000000003, 146.66666666666669,
+           153.33333333333334, 160.0}}},
     };
     modSettings::ColorMesh = 0x00AA00;
     for (const Case& c : table) {
@@ -218,7 +224,7 @@ TEST(LinearMesh, EdgeCases)
             const Points got = RowPoints(doc, 1, r);
             ASSERT_EQ(got.size(), c.rowsX[r - 1].size());
             for (std::size_t k = 0; k < got.size(); ++k) {
-                EXPECT_DOUBLE_EQ(got[k].first, c.rowsX[r - 1][k]);
+                EXPECT_EQ(got[k].first, c.rowsX[r - 1][k]) << k;
                 EXPECT_EQ(got[k].second, c.outline[r - 1].second);
                 EXPECT_EQ(row.Points.at(qsizetype(k) + 1).Size, 5.0);
                 EXPECT_EQ(row.Points.at(qsizetype(k) + 1).Color, modSettings::ColorMeshPoint);
