@@ -217,6 +217,21 @@ TEST_F(ElementLayoutWindow, ScrollingDrawsTheNewlyShownPartAndTheThumbnailShowsG
     EXPECT_EQ(area.X1, 500);
     EXPECT_EQ(area.Y1, 1100);
 
+    // The last tile's far corner pulled in: the grid box's lower right
+    // corner then has no tile edge near it.
+    const std::shared_ptr<clsMesh> copy = e->GetMeshEngine();
+    CowList<Element> elements = copy->ElementList();
+    Element one = elements.at(1);
+    Tile last = one.Tiles.Ref(4, 2);
+    last.Points[3].X = 900;
+    last.Points[3].Y = 500;
+    one.Tiles.Set(4, 2, last);
+    elements[1] = one;
+    copy->CopyElements(elements);
+    copy->ElementGridInitialize(1);
+    ASSERT_EQ(copy->GetElement(1).Grid.MaxX, 1000);
+    ASSERT_EQ(copy->GetElement(1).Grid.MaxY, 600);
+
     modView::ToggleNavigatorWindow();
     auto* nav = qobject_cast<frmNavigator*>(modView::GetToolWindow(modView::ToolWindow::Navigator));
     ASSERT_TRUE(nav);
@@ -234,6 +249,8 @@ TEST_F(ElementLayoutWindow, ScrollingDrawsTheNewlyShownPartAndTheThumbnailShowsG
     };
     EXPECT_TRUE(near(400, 25, kTiles));
     EXPECT_TRUE(near(520, 600, kTiles));
+    EXPECT_TRUE(near(1000, 580, kGrid));
+    EXPECT_TRUE(near(980, 600, kGrid));
     EXPECT_FALSE(thumb.AutoRedraw);
     EXPECT_EQ(e->GetMeshEngine()->ZoomFactor, 4);
 }
@@ -289,13 +306,27 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
         EXPECT_TRUE(Near(w, (middle[1].X + middle[4].X) / 2, (middle[1].Y + middle[4].Y) / 2, kTiles));
         const Vertex c = modMath::GetElementCenter(built);
         const QRect label(int(c.X * zw), int(c.Y * zw), 20, 12);
-        EXPECT_TRUE(Any(w, label, kTiles) || Any(w, label, platform::RGB(255, 0, 0)));
+        // Red when the element is selected, else in the tile colour.
+        const bool selected = w->GetMeshEngine()->ElementSelected(1);
+        EXPECT_TRUE(Any(w, label, selected ? platform::RGB(255, 0, 0) : kTiles));
+        if (!selected)
+            EXPECT_FALSE(Any(w, label, platform::RGB(255, 0, 0)));
     };
     Settle();
     {
         SCOPED_TRACE("built");
+        ASSERT_FALSE(e->GetMeshEngine()->ElementSelected(1));
         layoutShown(e);
     }
+    Item(e, "mnuSelectAll")->trigger();
+    Settle();
+    {
+        SCOPED_TRACE("selected");
+        ASSERT_TRUE(e->GetMeshEngine()->ElementSelected(1));
+        layoutShown(e);
+    }
+    Item(e, "mnuSelectNone")->trigger();
+    Settle();
 
     // "Create Joints" there, 10 pixels: outlines 10 canvas pixels outside.
     Win->cboJointDimension->setCurrentText(QStringLiteral("Pixels"));

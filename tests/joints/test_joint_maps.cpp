@@ -139,15 +139,16 @@ TEST(JointMaps, FlagsEmptyCellsAndCellsThatNameNoElement)
 
 TEST(JointMaps, TextureHeightOfTopAndBottomJointQuads)
 {
-    // Element 1 above element 2; element 1's last-row tile of column 1 has
-    // a right edge 60 long and a left edge 40 long.
-    Element above = Mapped(2, 1, 0, 0.5, 0.5);
+    // Element 1 above element 2; element 1 has two tile rows, and its
+    // last-row tile of column 1 has a right edge 60 long and a left edge 40
+    // long (its first-row tile is a unit square).
+    Element above = Mapped(2, 2, 0, 0.5, 0.5);
     Tile t;
-    t.Points[1] = P({0, 0});
-    t.Points[2] = P({10, 0});
-    t.Points[3] = P({10, 60});
-    t.Points[4] = P({0, 40});
-    above.Tiles.Set(1, 1, t);
+    t.Points[1] = P({0, 1});
+    t.Points[2] = P({10, 1});
+    t.Points[3] = P({10, 61});
+    t.Points[4] = P({0, 41});
+    above.Tiles.Set(1, 2, t);
     Element below = Mapped(3, 1, 0, 0.5, 0.5);
     below.JointTopTextureMap.DV = 0.2;
     below.JointBottomTextureMap.DV = 0.3;
