@@ -250,6 +250,7 @@ TEST(RenderDevice, LinesBlendOrOverwrite)
         {true, 0x40FF00, 0xFF80FF10, 0x50FF01},
         {true, 0x000000, 0xFF000000, 0x000000},
         {true, 0xFFFFFF, 0xFF808080, 0xFFFFFF},
+        {true, 0x000000, 0xFF0C0C0C, 0x010101},  // 144 / 255 rounds up
     };
     for (const Case& c : cases) {
         RenderDevice d(QSize(4, 2), nullptr);

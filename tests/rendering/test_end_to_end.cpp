@@ -3,6 +3,7 @@
 // refusals, Cancel at each step, and the busy window.
 #include "RenderingFixture.h"
 
+#include "render/RenderDevice.h"
 #include "view/clsView.h"
 
 #include <QFileInfo>
@@ -85,6 +86,42 @@ TEST_F(EndToEnd, ProductionWritesOneBitmapPerSliceWithJointsContinuingTheNeighbo
     EXPECT_TRUE(LogLines().contains("Rendering Slice 2 of 2"));
 }
 
+// A slice more than one tile high: its rows of tiles go to the file from the
+// bottom row up, each where it belongs in the picture.
+TEST_F(EndToEnd, ProductionPlacesEveryRowOfTilesOfATallSlice)
+{
+    // Element 1 at the top, element 2 near the bottom, both of slice 1:
+    // the picture is 320 x 720, three rows of tiles.
+    Element top = Regular(2, 1, 10, 10, 20, 20), low = Regular(2, 1, 10, 600, 20, 20);
+    for (Element* e : {&top, &low}) {
+        e->SliceIndex = 1;
+        e->ParentIndex = 1;
+    }
+    top.MaterialIndex = 1;
+    low.MaterialIndex = 2;
+    SetLayout(*W->GetMeshEngine(), {top, low},
+              {Material{QStringLiteral("One"), 0x0000FF, Texture1, 1, 1},
+               Material{QStringLiteral("Two"), 0xFF0000, Texture2, 1, 1}});
+    frmRender* form = Production();
+    {
+        ScriptedMessages messages{{"Rendering Task has been completed."}};
+        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+    }
+    Flush();
+    ASSERT_EQ(Files(), QStringList{"out0001.bmp"});
+    const QImage picture = Picture(Path("out0001.bmp"));
+    ASSERT_EQ(picture.size(), QSize(320, 720));
+    // Border 10: element 1 at y 10..30, element 2 at y 600..620.
+    const struct {
+        int X, Y;
+        std::uint32_t Colour;
+    } points[] = {{20, 20, Red}, {40, 20, Green}, {20, 610, Blue}, {40, 610, Yellow},
+                  {20, 130, 0},  {20, 370, 0},    {20, 500, 0},    {20, 700, 0}};
+    for (const auto& p : points)
+        EXPECT_TRUE(Near(Px(picture, p.X, p.Y), p.Colour)) << p.X << "," << p.Y << " " << std::hex
+                                                           << Px(picture, p.X, p.Y);
+}
+
 TEST_F(EndToEnd, AfterProductionTheRenderedWindowIsActiveAgain)
 {
     // A drawing window, then an element window holding the layout: closing
@@ -148,10 +185,19 @@ TEST_F(EndToEnd, F12RendersTheElementWindowIntoItselfAtOriginalSize)
     Flush();
     EXPECT_NEAR(W->GetMeshEngine()->ZoomFactor, 0.999999999, 1e-12);
     EXPECT_TRUE(W->GetView()->ViewBackGround());
-    EXPECT_TRUE(W->GetRenderEngine());
+    ASSERT_TRUE(W->GetRenderEngine());
     EXPECT_EQ(Steps(), QStringList{"Render/Render"});
     EXPECT_TRUE(DocumentAsBefore());
     EXPECT_TRUE(none.Shown().isEmpty());
+    // Without filtering, whatever the options window says (a filtering one
+    // at first): each pixel is one texel. Element 1 spans x 10..50 with u
+    // 0..1 over its 16 texels, so pixels 29 and 31, next to the seam of its
+    // two colours, are pure.
+    const RenderDevice* device = W->GetRenderEngine()->GetDevice();
+    ASSERT_TRUE(device);
+    const QImage& frame = device->BackBuffer();
+    EXPECT_EQ(Px(frame, 29, 20), Red) << std::hex << Px(frame, 29, 20);
+    EXPECT_EQ(Px(frame, 31, 20), Green) << std::hex << Px(frame, 31, 20);
 
     // Outside element windows F12 does nothing.
     frmPattern* drawing = NewByKey();

@@ -197,6 +197,42 @@ TEST_F(Scene, SliceLabelsNameTheCornerOfEachSideAndSkipCollapsedQuads)
     EXPECT_EQ(Engine->GetJointDelimiterCount(), 8);
 }
 
+// Each quad's delimiter: the radial line across the strip at the quad's
+// start, the tangential line along the element's edge.
+TEST_F(Scene, DelimitersJoinTheCornersOfTheirSide)
+{
+    SetLayout(*Doc, {Regular(2, 2, 10, 10, 10, 10)});
+    WithJoints();
+    Options.RenderSliceInfoText = false;
+    ASSERT_TRUE(Assemble());
+    const Element e = Doc->ElementList().at(1);
+    const struct {
+        const char* Side;
+        const QList<JointTile>* Quads;
+        int Radial[2], Tangential[2];
+    } sides[] = {
+        {"left", &e.JointsLeft, {1, 2}, {2, 3}},
+        {"right", &e.JointsRight, {1, 2}, {1, 4}},
+        {"top", &e.JointsTop, {1, 4}, {4, 3}},
+        {"bottom", &e.JointsBottom, {1, 4}, {1, 2}},
+    };
+    const auto& delimiters = Engine->JointDelimiterList();
+    ASSERT_EQ(Engine->GetJointDelimiterCount(), 8);
+    std::size_t d = 1;
+    for (const auto& side : sides) {
+        for (int q = 1; q <= 2; ++q, ++d) {
+            SCOPED_TRACE(std::string(side.Side) + " " + std::to_string(q));
+            const Quad& p = side.Quads->at(q).Points;
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_FLOAT_EQ(delimiters.at(d).Radial[k].X, float(p[std::size_t(side.Radial[k])].X));
+                EXPECT_FLOAT_EQ(delimiters.at(d).Radial[k].Y, float(p[std::size_t(side.Radial[k])].Y));
+                EXPECT_FLOAT_EQ(delimiters.at(d).Tangential[k].X, float(p[std::size_t(side.Tangential[k])].X));
+                EXPECT_FLOAT_EQ(delimiters.at(d).Tangential[k].Y, float(p[std::size_t(side.Tangential[k])].Y));
+            }
+        }
+    }
+}
+
 TEST_F(Scene, JointsContinueTheNeighboursTextureAcrossTheSeam)
 {
     Element a = Regular(2, 1, 10, 10, 20, 20), b = Regular(2, 1, 60, 10, 20, 20);
