@@ -318,13 +318,16 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
         ASSERT_FALSE(e->GetMeshEngine()->ElementSelected(1));
         layoutShown(e);
     }
+    // Selected, with the handles off: red there can only be the label.
     Item(e, "mnuSelectAll")->trigger();
+    Item(e, "mnuViewPoints")->trigger();
     Settle();
     {
         SCOPED_TRACE("selected");
         ASSERT_TRUE(e->GetMeshEngine()->ElementSelected(1));
         layoutShown(e);
     }
+    Item(e, "mnuViewPoints")->trigger();
     Item(e, "mnuSelectNone")->trigger();
     Settle();
 
