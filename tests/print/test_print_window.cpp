@@ -244,3 +244,85 @@ TEST_F(PrintWindow, LinesPrintAtTheLengthTheRulersShowAndHandlesStayTenPagePixel
         EXPECT_NEAR(c - 20 + (l + r) / 2.0, 5 * dotsPerCm, 1);
     }
 }
+
+namespace {
+
+// The CUPS queue of cups-pdf that .ci/cups.sh adds, and the folder its
+// files go to.
+const QString kQueue = QStringLiteral("CorvanePDF");
+const QString kQueueFolder = QStringLiteral("/var/spool/cups-pdf/corvane");
+
+QStringList PdfFiles()
+{
+    return QDir(kQueueFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// Whether the queue has no job still to finish.
+bool QueueIdle()
+{
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), kQueue});
+    return p.waitForFinished(30000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
+TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
+{
+    if (!QPrinterInfo::availablePrinterNames().contains(kQueue)) {
+        const std::string why = "no CUPS queue " + kQueue.toStdString()
+                              + " (the print server is not running or .ci/cups.sh could not add it)";
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    W->GetPatternSampler()->SetCanvasResolution(72);
+    const double cm = W->getRuler()->UnitToPixel(W, QStringLiteral("cm"), 1);
+    SetSegments(*W->GetMeshEngine(), {ColourSegment(0, {V(2 * cm, 2 * cm), V(12 * cm, 2 * cm)})});
+    frmPrint* form = Open();
+    ASSERT_TRUE(form);
+    const int index = form->cboPrinter->findText(kQueue);
+    ASSERT_GE(index, 0);
+    form->cboPrinter->setCurrentIndex(index);
+    Type(form->txtNumberOfCopies, QStringLiteral("2"));
+    Type(form->txtDrawWidth, QStringLiteral("1"));
+    form->chkSegmentPoints->setChecked(false);
+
+    // What the queue's printer is: its paper and where its printable area
+    // begins, at its resolution.
+    const QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    const int P = printer.resolution();
+    const QPoint origin = printer.pageLayout().paintRectPixels(P).topLeft();
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
+
+    const QStringList before = PdfFiles();
+    {
+        ScriptedMessages messages;
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+    }
+    QString file;
+    const bool written = QTest::qWaitFor(
+        [&] {
+            for (const QString& f : PdfFiles())
+                if (!before.contains(f))
+                    file = QDir(kQueueFolder).filePath(f);
+            return !file.isEmpty() && QueueIdle();
+        },
+        120000);
+    ASSERT_TRUE(written) << "no PDF from the queue in " << kQueueFolder.toStdString();
+
+    const PdfInfo info = ReadPdfInfo(file);
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_NEAR(info.PageSize.width(), paper.width(), 1);
+    EXPECT_NEAR(info.PageSize.height(), paper.height(), 1);
+    const double dotsPerCm = P / 2.54;
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const int y = origin.y() + int(std::lround(2 * dotsPerCm));
+        const auto [left, right] =
+            InkSpan(PdfPage(file, page, P, QRect(0, y - 20, origin.x() + int(13 * dotsPerCm), 41)), Qt::Horizontal);
+        EXPECT_NEAR(left + 0.5, origin.x() + 2 * dotsPerCm, 1);
+        EXPECT_NEAR(right - left, 10 * dotsPerCm, 1);
+    }
+    QFile::remove(file);
+}
