@@ -324,3 +324,31 @@ TEST_F(PrintTest, AWideLineHasRoundCaps)
     EXPECT_EQ(page.pixel(47, 54), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(105, 50), qRgb(255, 255, 255));
 }
+
+TEST_F(PrintTest, ThePassesDrawInTheirOrderEdgesThenPointsThenJointsThenJointPoints)
+{
+    // One tile from (50, 50), top joints 10 wide: at s = 2 the corner is at
+    // (100, 100), and page pixel (105, 100) lies on the tile's top edge, the
+    // joint's lower edge and the right side of both handles there.
+    Element e = MakeElement(1, 1, 50, 50, 40);
+    AddJoints(e, 10, false, true);
+    clsMesh d;
+    SetElements(d, {e});
+    const struct {
+        bool elementPoints, joints, jointPoints;
+        Colour top;
+    } table[] = {
+        {true, true, true, 0xFFFF00},
+        {true, true, false, 0xFF00FF},
+        {true, false, false, 0x00FFFF},
+        {false, false, false, 0xFF0000},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(testing::Message() << row.elementPoints << row.joints << row.jointPoints);
+        PrintOptions o = AllOn(&Source);
+        o.PrintElementPoints = row.elementPoints;
+        o.PrintJoints = row.joints;
+        o.PrintJointPoints = row.jointPoints;
+        EXPECT_EQ(Copy(d, o, 2).pixel(105, 100), Rgb(row.top));
+    }
+}
