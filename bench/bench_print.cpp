@@ -1,11 +1,13 @@
 // A print of a large document to "PDF", beside QPainter alone drawing the
-// same lines, boxes and texts into the same kind of PDF (A4, 600 dpi).
+// same lines, boxes and texts into the same kind of PDF (A4, 600 dpi); the
+// peak memory of the print on A4 and on an A0 page (600 dpi).
 //
 // Document: 100 segments of 1000 points (100,000 points, each with its
 // square and number, the segments' lines and labels) and 16 elements of
 // 32 x 64 tiles with joints on all four sides, on a canvas of 72 dpi
-// (s = 600 / 96 x 0.75); every kind of object printed, line size 2.
+// (s = 600 / 72); every kind of object printed, line size 2.
 #include "BenchApp.h"
+#include "BenchMemory.h"
 #include "BenchRecords.h"
 #include "BenchTime.h"
 #include "model/PatternWindow.h"
@@ -16,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "print/PrintOptions.h"
+#include "print/Printers.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -173,11 +176,26 @@ Drawing DrawingOf(const clsMesh& d, double s)
     return out;
 }
 
-void PdfLayout(QPdfWriter& w)
+void PdfLayout(QPdfWriter& w, QPageSize::PageSizeId size = QPageSize::A4)
 {
     w.setResolution(600);
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    w.setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
+
+// A PDF file of A0 pages at 600 dpi.
+class A0Pdf : public print::PrintDevice {
+public:
+    explicit A0Pdf(const QString& path) : m_writer(path) { PdfLayout(m_writer, QPageSize::A0); }
+    QPaintDevice& Page() override { return m_writer; }
+    double Resolution() const override { return m_writer.resolution(); }
+    bool Begin(QPainter& painter, QString&) override { return painter.begin(&m_writer); }
+    bool NewPage(QPainter&) override { return m_writer.newPage(); }
+    bool End(QPainter& painter, QString&) override { return painter.end(); }
+    QString Name() const override { return QStringLiteral("A0"); }
+
+private:
+    QPdfWriter m_writer;
+};
 
 }  // namespace
 
@@ -199,8 +217,25 @@ int main(int argc, char** argv)
     o.PrintSegments = o.PrintSegmentPoints = o.PrintMesh = o.PrintMeshPoints = o.PrintElements =
         o.PrintElementPoints = o.PrintJoints = o.PrintJointPoints = o.PrintPointNumbers = true;
     const double print = Time([&] { doc.PrintData(o); }, 3);
+    ResetPeak();
+    const double a4Before = ResidentMB();
+    doc.PrintData(o);
+    const double a4Peak = PeakMB();
 
-    const Drawing drawing = DrawingOf(doc, 6.25 * kResolution);
+    const QString a0 = app.Folder() + QStringLiteral("/a0.pdf");
+    print::SetPrinterSource([&] {
+        return QList<print::Printer>{{QStringLiteral("A0"), [&] { return std::make_unique<A0Pdf>(a0); }}};
+    });
+    o.TargetPrinter = QStringLiteral("A0");
+    ResetPeak();
+    const double a0Before = ResidentMB();
+    doc.PrintData(o);
+    const double a0Peak = PeakMB();
+    print::SetPrinterSource({});
+
+    // The scale of the print: 600 page pixels an inch over the canvas's
+    // dots per inch.
+    const Drawing drawing = DrawingOf(doc, 600 / (96 * kResolution));
     const double painter = Time([&] {
         QPdfWriter writer(bare);
         PdfLayout(writer);
@@ -234,6 +269,9 @@ int main(int argc, char** argv)
                 drawing.Boxes.size(), drawing.Texts.size());
     std::printf("Print to PDF:         %8.1f ms  (%lld bytes)\n", print, QFileInfo(printed).size());
     std::printf("QPainter alone, PDF:  %8.1f ms  (%lld bytes)\n", painter, QFileInfo(bare).size());
-    std::printf("Ratio: %.2f (target: within 2)\n", print / painter);
+    std::printf("Ratio: %.2f (target: within 1.5)\n", print / painter);
+    std::printf("Peak resident memory, A4:  %.1f MB (%.1f MB before the print)\n", a4Peak, a4Before);
+    std::printf("Peak resident memory, A0:  %.1f MB (%.1f MB before the print; %lld bytes)\n", a0Peak, a0Before,
+                QFileInfo(a0).size());
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "model/clsSampler.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
-#include "platform/PageSurface.h"
 #include "platform/Surface.h"
 
 #include <QGuiApplication>
@@ -73,21 +72,13 @@ clsMesh OneSegment()
 
 }  // namespace
 
-TEST(GuiOnly, TheDrawersDrawOnAnImageAndAPage)
+TEST(GuiOnly, TheDrawersDrawOnAnImage)
 {
     const clsMesh doc = OneSegment();
     platform::ImageSurface image(QSize(120, 60));
     doc.DrawSegments(image, false);
     EXPECT_EQ(image.Point(50, 20), kBlue);
     EXPECT_EQ(image.Point(50, 21), kWhite);
-
-    QImage page(120, 60, QImage::Format_RGB32);
-    page.fill(Qt::black);
-    platform::PageSurface surface(page);
-    doc.DrawSegments(surface, false);
-    ASSERT_TRUE(surface.Finish());
-    EXPECT_EQ(platform::FromQColor(page.pixelColor(50, 20)), kBlue);
-    EXPECT_EQ(platform::FromQColor(page.pixelColor(50, 21)), kWhite);
 }
 
 TEST(GuiOnly, ADocumentSavesAndLoadsThroughItsWindow)

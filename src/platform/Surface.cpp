@@ -177,9 +177,8 @@ void Surface::Begin(QPainter& p, const Pen& pen) const
     QPen qpen(ToQColor(pen.colour));
     qpen.setCosmetic(true);
     qpen.setWidth(pen.width < 1 ? 1 : pen.width);
-    const bool round = pen.width > 1 && RoundPens();
-    qpen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
-    qpen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
+    qpen.setCapStyle(Qt::FlatCap);
+    qpen.setJoinStyle(Qt::MiterJoin);
     switch (pen.style) {
     case LineStyle::Solid: qpen.setStyle(Qt::SolidLine); break;
     case LineStyle::Dash: qpen.setStyle(Qt::DashLine); break;

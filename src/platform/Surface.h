@@ -1,5 +1,5 @@
 // A drawing surface: a back store with the drawing state that drawers leave
-// for each other, over a widget's visible part, an image or a printer page.
+// for each other, over a widget's visible part or an image.
 //
 // The picture has a logical size (e.g. the zoomed canvas) and lies in a
 // viewport that shows part of it; the back store covers only that part, so a
@@ -286,9 +286,6 @@ protected:
     virtual void Changed() {}
     // Shows what was drawn at once.
     virtual void Show() {}
-    // Pens wider than one pixel get round caps and joins (a printer page);
-    // else flat caps and mitred joins.
-    virtual bool RoundPens() const { return false; }
 
     // The store as it is, for a subclass that shows or copies it; not handed
     // out, so drawing goes on in place.

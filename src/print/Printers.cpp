@@ -23,12 +23,6 @@ std::function<QList<Printer>()>& Source()
     return source;
 }
 
-std::function<void(const QImage&)>& Observer()
-{
-    static std::function<void(const QImage&)> observer;
-    return observer;
-}
-
 class SystemPrinter : public PrintDevice {
 public:
     explicit SystemPrinter(const QPrinterInfo& info) : m_printer(info, QPrinter::HighResolution) {}
@@ -135,7 +129,5 @@ QList<Printer> InstalledPrinters()
 std::unique_ptr<PrintDevice> OpenPdfPrinter() { return std::make_unique<PdfPrinter>(); }
 
 void SetPrinterSource(std::function<QList<Printer>()> source) { Source() = std::move(source); }
-void SetPageObserver(std::function<void(const QImage&)> observer) { Observer() = std::move(observer); }
-const std::function<void(const QImage&)>& PageObserver() { return Observer(); }
 
 }  // namespace print

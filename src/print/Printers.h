@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QImage;
 class QPaintDevice;
 class QPainter;
 
@@ -49,8 +48,5 @@ std::unique_ptr<PrintDevice> OpenPdfPrinter();
 
 // Tests: replaces the list of printers; an empty function restores it.
 void SetPrinterSource(std::function<QList<Printer>()> source);
-// Tests: called with every page as it goes to its printer.
-void SetPageObserver(std::function<void(const QImage&)> observer);
-const std::function<void(const QImage&)>& PageObserver();
 
 }  // namespace print

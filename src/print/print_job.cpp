@@ -1,4 +1,5 @@
 #include "PrintOptions.h"
+#include "PrintPage.h"
 #include "PrintPasses.h"
 #include "Printers.h"
 
@@ -7,23 +8,12 @@
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/Dialogs.h"
-#include "platform/PageSurface.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
-
-// A printer page that knows whether anything was drawn on it.
-class JobPage : public platform::PageSurface {
-public:
-    using PageSurface::PageSurface;
-    bool Drawn = false;
-
-protected:
-    void Changed() override { Drawn = true; }
-    bool RoundPens() const override { return true; }
-};
 
 void Refused(const print::PrintDevice& device, const QString& reason)
 {
@@ -46,42 +36,42 @@ void clsMesh::PrintData(const PrintOptions& Options) const
     const std::unique_ptr<print::PrintDevice> device = target->Open();
     if (!device)
         return;
-    const double f = platform::Single(device->Resolution() / modDrawing::GetScreenDPI());
-    const double s = f * Options.Source->GetPatternSampler()->GetCanvas().Resolution;
+    // True size: a canvas pixel is 1/C inch for a canvas of C = R x screen
+    // dots per inch, and a page pixel 1/P inch for a printer of P.
+    const double canvasDpi = Options.Source->GetPatternSampler()->GetCanvas().Resolution * modDrawing::GetScreenDPI();
+    const double s = device->Resolution() / canvasDpi;
+    if (!std::isfinite(s) || s <= 0)
+        return;
 
-    JobPage page(device->Page());
+    // The job begins with the first drawing; a page break takes effect only
+    // when something follows it.
     QPainter painter;
     bool begun = false;
     bool pageBreak = false;
-    for (std::int32_t copy = 1; copy <= copies; ++copy) {
-        page.Cls();
-        page.Drawn = false;
-        print::PrintCopy(*this, page, Options, s);
-        if (page.Drawn) {
-            // The job begins with its first drawing; a page break takes
-            // effect only when something follows it.
-            if (!begun) {
-                QString reason;
-                if (!device->Begin(painter, reason)) {
-                    if (!reason.isEmpty())
-                        Refused(*device, reason);
-                    return;
-                }
-                begun = true;
-                // Lines and text on the page stay sharp.
-                painter.setRenderHint(QPainter::LosslessImageRendering);
-            } else if (pageBreak) {
-                device->NewPage(painter);
-            }
-            pageBreak = false;
-            page.Finish(&painter);
-            if (const auto& observe = print::PageObserver())
-                observe(page.Store());
+    QString reason;
+    print::Page page(device->Page(), painter, [&](QPainter& p) {
+        if (!begun) {
+            if (!device->Begin(p, reason))
+                return false;
+            begun = true;
+        } else if (pageBreak) {
+            device->NewPage(p);
         }
+        pageBreak = false;
+        return true;
+    });
+    for (std::int32_t copy = 1; copy <= copies && !page.Failed(); ++copy) {
+        page.Reset();
+        print::PrintCopy(*this, page, Options, s);
+        page.Flush();
         if (copies > 1)
             pageBreak = true;
     }
-    QString reason;
+    if (page.Failed()) {
+        if (!reason.isEmpty())
+            Refused(*device, reason);
+        return;
+    }
     if (begun && !device->End(painter, reason))
         Refused(*device, reason);
 }

@@ -1,17 +1,16 @@
 #include "PrintOptions.h"
 #include "PrintPasses.h"
 
+#include "PrintPage.h"
+
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
-#include "platform/Surface.h"
-#include "platform/SurfaceRun.h"
+#include "platform/Surface.h"  // Single
 
 #include <QStringList>
 #include <cfloat>
 #include <cmath>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace print {
 
@@ -24,7 +23,7 @@ struct PagePoint {
 
 class Passes {
 public:
-    Passes(const clsMesh& d, platform::Surface& page, const PrintOptions& o, double s) : D(d), Page(page), O(o), S(s) {}
+    Passes(const clsMesh& d, print::Page& page, const PrintOptions& o, double s) : D(d), Page(page), O(o), S(s) {}
 
     void Run()
     {
@@ -36,7 +35,6 @@ public:
             SegmentPoints();
 
         Width();
-        Page.DrawStyle = platform::LineStyle::Solid;
         Page.FontName = QStringLiteral("Arial");
         Page.FontBold = true;
         Page.FontSize = 12;
@@ -96,7 +94,6 @@ private:
     void Pen(Colour c)
     {
         Width();
-        Page.DrawStyle = platform::LineStyle::Solid;
         Page.ForeColor = c;
     }
 
@@ -104,76 +101,17 @@ private:
     void Line(const Vertex& a, const Vertex& b, Colour c)
     {
         const auto p = At(a), q = At(b);
-        if (!p || !q)
-            return;
-        if (Stamped()) {
-            const platform::PixelPoint from = platform::PixelPoint::OfSingle(p->X, p->Y);
-            const platform::PixelPoint to = platform::PixelPoint::OfSingle(q->X, q->Y);
-            if (from.Valid() && to.Valid())
-                Stamp(from, to, c);
-            Page.CurrentX = q->X;
-            Page.CurrentY = q->Y;
-        } else {
+        if (p && q)
             Page.Line(p->X, p->Y, q->X, q->Y, c);
-        }
     }
     // The handle square: 5 page pixels about the point, whatever s is.
     void Handle(const Vertex& v)
     {
-        const auto p = At(v);
-        if (!p)
-            return;
-        const double l = platform::Single(p->X - 5), t = platform::Single(p->Y - 5);
-        const double r = platform::Single(p->X + 5), b = platform::Single(p->Y + 5);
-        if (!Stamped()) {
-            Page.RectangleOutline(l, t, r, b);
-            return;
-        }
-        // The outline through the pixel rows and columns that a one-pixel pen
-        // would draw: the right and bottom edge lines left out.
-        const platform::PixelPoint a = platform::PixelPoint::OfSingle(l, t);
-        const platform::PixelPoint z = platform::PixelPoint::OfSingle(r, b);
-        if (!a.Valid() || !z.Valid() || a.x == z.x || a.y == z.y)
-            return;
-        const std::int64_t x1 = std::min(a.x, z.x), x2 = std::max(a.x, z.x) - 1;
-        const std::int64_t y1 = std::min(a.y, z.y), y2 = std::max(a.y, z.y) - 1;
-        const Colour c = Page.ForeColor;
-        Stamp({x1, y1}, {x2, y1}, c);
-        Stamp({x2, y1}, {x2, y2}, c);
-        Stamp({x2, y2}, {x1, y2}, c);
-        Stamp({x1, y2}, {x1, y1}, c);
+        if (const auto p = At(v))
+            Page.Box(platform::Single(p->X - 5), platform::Single(p->Y - 5), platform::Single(p->X + 5),
+                     platform::Single(p->Y + 5));
     }
 
-    // Pens of 2 to kStampWidth pixels are drawn straight into the page as the
-    // one-pixel line moved over every pixel of a disc of the pen's width:
-    // round caps and joins, without a stroker per line. Other pens go
-    // through the page's own drawing calls.
-    static constexpr int kStampWidth = 16;
-    bool Stamped() const
-    {
-        return Page.DrawWidth >= 2 && Page.DrawWidth <= kStampWidth && Page.DrawStyle == platform::LineStyle::Solid
-            && Page.Mode == platform::DrawMode::Copy;
-    }
-    void Stamp(const platform::PixelPoint& a, const platform::PixelPoint& b, Colour c)
-    {
-        if (m_discWidth != Page.DrawWidth) {
-            m_discWidth = Page.DrawWidth;
-            m_disc.clear();
-            const int w = m_discWidth, h = (w - 1) / 2;
-            const double centre = (w - 1) / 2.0, r2 = w * w / 4.0;
-            for (int j = 0; j < w; ++j)
-                for (int i = 0; i < w; ++i)
-                    if ((i - centre) * (i - centre) + (j - centre) * (j - centre) <= r2)
-                        m_disc.emplace_back(i - h, j - h);
-        }
-        if (!m_run)
-            m_run.emplace(Page, platform::DrawMode::Copy);
-        for (const auto& [dx, dy] : m_disc) {
-            const platform::PixelPoint from{a.x + dx, a.y + dy}, to{b.x + dx, b.y + dy};
-            m_run->Line(from, to, c);
-            m_run->Line(to, {to.x + 1, to.y}, c);  // the end pixel
-        }
-    }
     // A positive whole number as printed: a blank in its sign's place, then
     // its digits.
     void Number(const Vertex& v, std::int32_t n)
@@ -378,17 +316,14 @@ private:
     }
 
     const clsMesh& D;
-    platform::Surface& Page;
-    std::optional<platform::Surface::Run> m_run;
-    int m_discWidth = 0;
-    std::vector<std::pair<int, int>> m_disc;
+    print::Page& Page;
     const PrintOptions& O;
     const double S;
 };
 
 }  // namespace
 
-void PrintCopy(const clsMesh& document, platform::Surface& page, const PrintOptions& options, double s)
+void PrintCopy(const clsMesh& document, print::Page& page, const PrintOptions& options, double s)
 {
     Passes(document, page, options, s).Run();
 }

@@ -1,16 +1,9 @@
-// Surfaces that are no widget: a plain image and a page of a paint device,
-// drawn on by the same drawers as the canvas.
+// A surface that is no widget: a plain image, drawn on by the same drawers
+// as the canvas.
 #include "DrawFixture.h"
-#include "SampleDocument.h"
-#include "model/clsMesh.h"
-#include "platform/PageSurface.h"
-
-#include <QPainter>
 
 using namespace drawtest;
 using platform::RGB;
-using testsupport::MakeSegment;
-using testsupport::V;
 
 namespace {
 
@@ -27,19 +20,6 @@ QImage Filled(QSize size, std::int32_t colour, int dpi = 96, QImage::Format form
 }
 
 std::int32_t Pixel(const QImage& image, int x, int y) { return platform::FromQColor(image.pixelColor(x, y)); }
-
-// A document of one blue segment from (10, 20) to (90, 20), drawn whole.
-clsMesh OneSegment()
-{
-    modSettings::SetDefaults();
-    clsMesh doc;
-    doc.Initialize();
-    doc.ZoomFactor = 1;
-    doc.AddSegment(MakeSegment(QString(), {V(10, 20), V(90, 20)}));
-    doc.EditSegment(1, QStringLiteral("S"), kBlue);
-    doc.DrawSetArea(0, 0, 1000, 1000);
-    return doc;
-}
 
 }  // namespace
 
@@ -85,44 +65,3 @@ TEST(ImageSurface, TextMeasuresAtTheImagesResolution)
     EXPECT_NEAR(ratio, 2, 0.15);
 }
 
-TEST(PageSurface, TheDrawersDrawOnAPageThatFinishPaintsOntoItsDevice)
-{
-    clsMesh doc = OneSegment();
-    QImage page = Filled(QSize(200, 100), kGrey, 300);
-    {
-        platform::PageSurface s(page);
-        EXPECT_EQ(s.ScaleWidth(), 200);
-        EXPECT_EQ(s.ScaleHeight(), 100);
-        doc.DrawSegments(s, false);
-        doc.CopySymmetry(Vertex{150, 100, 255, 1, false});
-        doc.DrawSymmetryLine(s, nullptr);
-        // Nothing reaches the device before Finish.
-        EXPECT_EQ(Pixel(page, 50, 20), kGrey);
-        EXPECT_TRUE(s.Finish());
-    }
-    EXPECT_EQ(Pixel(page, 10, 20), kBlue);
-    EXPECT_EQ(Pixel(page, 89, 20), kBlue);
-    EXPECT_EQ(Pixel(page, 90, 20), kWhite);  // end pixel left out
-    EXPECT_EQ(Pixel(page, 150, 50), kRed);
-    EXPECT_EQ(Pixel(page, 50, 60), kWhite);  // the page is painted whole
-    EXPECT_EQ(page.dotsPerMeterX(), qRound(300 / 0.0254));
-
-    // Through a painter the caller holds open, as a printer keeps one
-    // across its pages.
-    QImage second = Filled(QSize(200, 100), kGrey);
-    {
-        platform::PageSurface s(second);
-        s.ForeColor = kBlue;
-        s.PSet(3, 4);
-        QPainter p(&second);
-        EXPECT_TRUE(s.Finish(&p));
-    }
-    EXPECT_EQ(Pixel(second, 3, 4), kBlue);
-    EXPECT_EQ(Pixel(second, 4, 4), kWhite);
-
-    // A device without pixels is not painted.
-    QImage empty;
-    platform::PageSurface nothing(empty);
-    nothing.Line(0, 0, 5, 5);
-    EXPECT_FALSE(nothing.Finish());
-}

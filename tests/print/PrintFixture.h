@@ -6,8 +6,8 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
-#include "platform/Surface.h"
 #include "print/PrintOptions.h"
+#include "print/PrintPage.h"
 #include "print/PrintPasses.h"
 #include "print/Printers.h"
 #include "select/SelectionDocs.h"
@@ -169,6 +169,27 @@ inline bool Ink(const QImage& img, int x1, int y1, int x2, int y2)
     return false;
 }
 
+// A white image page of 96 dpi that a print page draws on.
+struct ImagePage {
+    explicit ImagePage(QSize size) : Image(size, QImage::Format_RGB32)
+    {
+        Image.setDotsPerMeterX(int(std::lround(96 / 0.0254)));
+        Image.setDotsPerMeterY(int(std::lround(96 / 0.0254)));
+        Image.fill(Qt::white);
+    }
+    // The image with everything drawn.
+    QImage Done()
+    {
+        Page.Flush();
+        if (Painter.isActive())
+            Painter.end();
+        return Image;
+    }
+    QImage Image;
+    QPainter Painter;
+    print::Page Page{Image, Painter, [this](QPainter& p) { return p.isActive() || p.begin(&Image); }};
+};
+
 // The pass colours, distinct from one another and from the segments'.
 class PrintTest : public ::testing::Test {
 protected:
@@ -181,18 +202,13 @@ protected:
         modSettings::ColorJoint = 0xFF00FF;
         modSettings::ColorJointPoint = 0xFFFF00;
     }
-    void TearDown() override
-    {
-        print::SetPrinterSource({});
-        print::SetPageObserver({});
-    }
+    void TearDown() override { print::SetPrinterSource({}); }
     // One copy of `d` on a white image page at s.
     QImage Copy(const clsMesh& d, const PrintOptions& o, double s, QSize size = {600, 400})
     {
-        platform::ImageSurface page(size);
-        page.Cls();
-        print::PrintCopy(d, page, o, s);
-        return page.Image();
+        ImagePage page(size);
+        print::PrintCopy(d, page.Page, o, s);
+        return page.Done();
     }
     PrintSource Source{2};
 };

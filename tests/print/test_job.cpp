@@ -52,7 +52,7 @@ TEST_F(PrintJob, CopiesArePagesWithBreaksBetweenAndNoneAfterTheLast)
         for (const QImage& page : job->Pages)
             EXPECT_EQ(page, job->Pages.first());
         if (row.pages) {
-            EXPECT_EQ(job->Pages.first().pixel(195, 95), qRgb(0, 0, 0));  // s = 96/96 x 2
+            EXPECT_EQ(job->Pages.first().pixel(45, 20), qRgb(0, 0, 0));  // s = 96 / (2 x 96)
         }
     }
 }
@@ -84,19 +84,20 @@ TEST_F(PrintJob, ThePrinterIsTheFirstOfExactlyThatNameAndNoneMatchingPrintsNothi
     EXPECT_EQ(other->Begins, 0);
 }
 
-TEST_F(PrintJob, TheScaleIsThePrinterResolutionOverTheScreensTimesTheCanvasResolution)
+TEST_F(PrintJob, APointPrintsAtThePrintersDotsPerInchOverTheCanvassDotsPerInch)
 {
-    // 192 dpi over 96 gives f = 2; R = 1.5 gives s = 3.
-    const auto job = Add(QStringLiteral("Image"), {800, 400}, 192);
+    // A canvas of 1.5 x 96 = 144 dpi on a printer of 288 dpi: s = 2.
+    const auto job = Add(QStringLiteral("Image"), {800, 400}, 288);
     PrintSource source(1.5);
     PrintOptions o = AllOn(&source);
     o.PrintPointNumbers = o.PrintSegments = false;
     Doc.PrintData(o);
     ASSERT_EQ(job->Pages.size(), 1);
     const QImage& page = job->Pages.first();
-    EXPECT_EQ(page.pixel(295, 145), qRgb(0, 0, 0));
-    EXPECT_EQ(page.pixel(445, 145), qRgb(0, 0, 0));
-    EXPECT_FALSE(Ink(page, 0, 0, 290, 399));
+    EXPECT_EQ(page.pixel(195, 95), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(295, 95), qRgb(0, 0, 0));
+    EXPECT_FALSE(Ink(page, 0, 0, 194, 399));
+    EXPECT_FALSE(Ink(page, 306, 0, 799, 399));
 }
 
 TEST_F(PrintJob, PdfIsAlwaysOfferedLastAndAPdfIntoAnUnwritableFolderGivesOneMessageAndNoFile)

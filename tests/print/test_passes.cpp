@@ -14,15 +14,15 @@ TEST_F(PrintTest, APointPrintsItsSquareItsNumberAndItsSegmentsLabelAtTwiceItsPla
     PrintOptions o = AllOn(&Source);
     o.PrintSegments = o.PrintPointNumbers = false;
     QImage page = Copy(d, o, 2);
-    // The square from (195, 95) to (205, 105), right and bottom lines left out.
+    // The square from (195, 95) to (205, 105).
     const QRgb c = Rgb(0x000080);
     EXPECT_EQ(page.pixel(195, 95), c);
-    EXPECT_EQ(page.pixel(204, 95), c);
-    EXPECT_EQ(page.pixel(195, 104), c);
-    EXPECT_EQ(page.pixel(204, 104), c);
-    EXPECT_FALSE(Ink(page, 196, 96, 203, 103));
-    EXPECT_FALSE(Ink(page, 205, 90, 210, 110));
-    EXPECT_FALSE(Ink(page, 190, 105, 210, 110));
+    EXPECT_EQ(page.pixel(205, 95), c);
+    EXPECT_EQ(page.pixel(195, 105), c);
+    EXPECT_EQ(page.pixel(205, 105), c);
+    EXPECT_FALSE(Ink(page, 196, 96, 204, 104));
+    EXPECT_FALSE(Ink(page, 206, 90, 210, 110));
+    EXPECT_FALSE(Ink(page, 190, 106, 210, 110));
 
     // The number " 2" from (200, 100): ink right of and below it only.
     o.PrintPointNumbers = true;
@@ -184,12 +184,11 @@ TEST_F(PrintTest, InfoTextsPrintLineByLineAtTheirCornerInTheirOwnPointSize)
         d.CopyInfoTexts({InfoText{}, t});
         d.InfoTextCount = 1;
         PrintOptions o = AllOn(&Source);
-        platform::ImageSurface page(QSize(600, 400));
-        page.Cls();
-        print::PrintCopy(d, page, o, 2);
-        const double height = QFontMetricsF(page.CurrentFont(), &page.Store()).height();
-        EXPECT_NEAR(page.CurrentY, 40 + row.lines * height, 0.01);
-        const QImage img = page.Image();
+        ImagePage page(QSize(600, 400));
+        print::PrintCopy(d, page.Page, o, 2);
+        const double height = QFontMetricsF(page.Page.CurrentFont(), &page.Image).height();
+        EXPECT_NEAR(page.Page.CurrentY, 40 + row.lines * height, 0.01);
+        const QImage img = page.Done();
         EXPECT_TRUE(Ink(img, 60, 40, 80, 40 + int(height)));
         EXPECT_FALSE(Ink(img, 0, 0, 59, 399));
         EXPECT_FALSE(Ink(img, 0, 0, 599, 39));
@@ -238,10 +237,10 @@ TEST_F(PrintTest, TheLineSizeRoundsHalvesToEvenAndOneBelowOneKeepsTheWidth)
         SCOPED_TRACE(row.size);
         PrintOptions o = AllOn(&Source);
         o.LineSize = row.size;
-        platform::ImageSurface page(QSize(200, 100));
-        page.DrawWidth = 7;
-        print::PrintCopy(d, page, o, 2);
-        EXPECT_EQ(page.DrawWidth, row.width);
+        ImagePage page(QSize(200, 100));
+        page.Page.DrawWidth = 7;
+        print::PrintCopy(d, page.Page, o, 2);
+        EXPECT_EQ(page.Page.DrawWidth, row.width);
     }
 }
 
@@ -256,8 +255,9 @@ TEST_F(PrintTest, AHandleIsTenPagePixelsAtAnyScaleAndAWideLineOnlyThickensIt)
         const QImage page = Copy(d, o, s);
         const int c = int(50 * s);
         EXPECT_EQ(page.pixel(c - 5, c - 5), qRgb(0, 0, 0));
-        EXPECT_EQ(page.pixel(c + 4, c + 4), qRgb(0, 0, 0));
-        EXPECT_FALSE(Ink(page, c - 4, c - 4, c + 3, c + 3));
+        EXPECT_EQ(page.pixel(c + 5, c + 5), qRgb(0, 0, 0));
+        EXPECT_FALSE(Ink(page, c - 4, c - 4, c + 4, c + 4));
+        EXPECT_FALSE(Ink(page, c + 6, c - 15, c + 15, c + 15));
         EXPECT_FALSE(Ink(page, c - 15, c - 15, c - 6, c + 15));
     }
     o.LineSize = 3;
@@ -313,14 +313,42 @@ TEST_F(PrintTest, AWideLineHasRoundCaps)
     SetSegments(d, {ColourSegment(0, {V(50, 50), V(100, 50)})});
     PrintOptions o = AllOn(&Source);
     o.PrintSegmentPoints = false;
-    o.LineSize = 5;
+    o.LineSize = 9;
     const QImage page = Copy(d, o, 1);
-    // Half the width beyond each end, rounded off at the corners.
-    EXPECT_EQ(page.pixel(102, 50), qRgb(0, 0, 0));
-    EXPECT_EQ(page.pixel(48, 50), qRgb(0, 0, 0));
-    EXPECT_EQ(page.pixel(75, 48), qRgb(0, 0, 0));
-    EXPECT_EQ(page.pixel(75, 52), qRgb(0, 0, 0));
-    EXPECT_EQ(page.pixel(102, 48), qRgb(255, 255, 255));
-    EXPECT_EQ(page.pixel(48, 52), qRgb(255, 255, 255));
-    EXPECT_EQ(page.pixel(103, 50), qRgb(255, 255, 255));
+    // Half the width (4.5) beyond each end, rounded off at the corners.
+    EXPECT_EQ(page.pixel(103, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(47, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(75, 46), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(75, 54), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(103, 46), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(47, 54), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(105, 50), qRgb(255, 255, 255));
+}
+
+TEST_F(PrintTest, ThePassesDrawInTheirOrderEdgesThenPointsThenJointsThenJointPoints)
+{
+    // One tile from (50, 50), top joints 10 wide: at s = 2 the corner is at
+    // (100, 100), and page pixel (105, 100) lies on the tile's top edge, the
+    // joint's lower edge and the right side of both handles there.
+    Element e = MakeElement(1, 1, 50, 50, 40);
+    AddJoints(e, 10, false, true);
+    clsMesh d;
+    SetElements(d, {e});
+    const struct {
+        bool elementPoints, joints, jointPoints;
+        Colour top;
+    } table[] = {
+        {true, true, true, 0xFFFF00},
+        {true, true, false, 0xFF00FF},
+        {true, false, false, 0x00FFFF},
+        {false, false, false, 0xFF0000},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(testing::Message() << row.elementPoints << row.joints << row.jointPoints);
+        PrintOptions o = AllOn(&Source);
+        o.PrintElementPoints = row.elementPoints;
+        o.PrintJoints = row.joints;
+        o.PrintJointPoints = row.jointPoints;
+        EXPECT_EQ(Copy(d, o, 2).pixel(105, 100), Rgb(row.top));
+    }
 }

@@ -1,9 +1,11 @@
 // The "Print" window on the real frame: File > "Print...", its controls,
 // printing the active document, and hiding.
+#include "PdfTools.h"
 #include "PrintFixture.h"
 
 #include "commands/CommandsFixture.h"
 #include "print/frmPrint.h"
+#include "view/clsRuler.h"
 #include "shell/modView.h"
 
 #include <QCheckBox>
@@ -12,7 +14,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -27,7 +33,6 @@ protected:
         if (modView::PrintWindowVisible)
             modView::TogglePrintWindow();  // the flag outlives the frame
         print::SetPrinterSource({});
-        print::SetPageObserver({});
         CommandTest::TearDown();
     }
     QAction* MenuItem() const { return modGlobal::FindMenuItem(W, QStringLiteral("mnuWindowPrint")); }
@@ -105,8 +110,6 @@ TEST_F(PrintWindow, TwoCopiesToPdfMakeTwoPagesInkedAtTheScaleAndChangeNothing)
     ASSERT_TRUE(form);
     form->cboPrinter->setCurrentIndex(form->cboPrinter->findText(QStringLiteral("PDF")));
     Type(form->txtNumberOfCopies, QStringLiteral("2"));
-    QList<QImage> pages;
-    print::SetPageObserver([&](const QImage& page) { pages.append(page); });
     const QString target = Path(QStringLiteral("out.pdf"));
     {
         ScriptedFiles files{target};
@@ -114,25 +117,24 @@ TEST_F(PrintWindow, TwoCopiesToPdfMakeTwoPagesInkedAtTheScaleAndChangeNothing)
         QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
         EXPECT_EQ(files.Calls().size(), 1);
     }
-    QFile pdf(target);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    const QRegularExpression tree(QStringLiteral("/Type\\s*/Pages\\b[^>]*/Count\\s+(\\d+)"));
-    const QRegularExpressionMatch m = tree.match(QString::fromLatin1(bytes));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_EQ(m.captured(1), "2");
+    // Two A4 pages of lines and text, without pictures.
+    const PdfInfo info = ReadPdfInfo(target);
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_NEAR(info.PageSize.width(), 595.28, 1);
+    EXPECT_NEAR(info.PageSize.height(), 841.89, 1);
+    EXPECT_EQ(PdfImageCount(target), 0);
+    EXPECT_EQ(PdfText(target).count(QStringLiteral("S1")), 2);
 
-    // A4 at 600 dpi; s = 600 / 96 x R.
-    ASSERT_EQ(pages.size(), 2);
-    const QImage& page = pages.first();
-    EXPECT_NEAR(page.width(), 4958, 1);
-    EXPECT_NEAR(page.height(), 7016, 1);
-    const double s = 6.25 * W->GetPatternSampler()->getCanvasResolution();
+    // At 600 dpi a canvas pixel is 600 / C page pixels.
+    const double s = 600 / (96 * W->GetPatternSampler()->getCanvasResolution());
     const int c = int(std::nearbyint(100 * s));
-    EXPECT_TRUE(Ink(page, c - 6, c - 6, c - 4, c - 4));          // the square's corner
+    const QRect area(0, 0, int(160 * s), int(160 * s));
+    const QImage page = PdfPage(target, 1, 600, area);
+    ASSERT_EQ(page.size(), area.size());
+    EXPECT_TRUE(Ink(page, c - 6, c - 6, c - 4, c - 4));                 // the square's corner
     EXPECT_TRUE(Ink(page, int(120 * s), c - 1, int(120 * s), c + 1));  // the line
     EXPECT_FALSE(Ink(page, 0, 0, c - 8, page.height() - 1));
-    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(PdfPage(target, 2, 600, area), page);
 
     EXPECT_TRUE(W->GetMeshEngine()->SameData(*before));
     EXPECT_EQ(Steps(), steps);
@@ -193,4 +195,134 @@ TEST_F(PrintWindow, EscCloseAndTheCloseBoxHideTheWindowWhichKeepsItsValues)
         EXPECT_EQ(form->cboPrinter->currentText(), "Somewhere");
         row.hide(form);
     }
+}
+
+TEST_F(PrintWindow, LinesPrintAtTheLengthTheRulersShowAndHandlesStayTenPagePixelsAtAnyCanvasResolution)
+{
+    frmPrint* form = Open();
+    ASSERT_TRUE(form);
+    form->cboPrinter->setCurrentIndex(form->cboPrinter->findText(QStringLiteral("PDF")));
+    Type(form->txtDrawWidth, QStringLiteral("1"));
+    form->chkPointNumbers->setChecked(false);
+    const int P = 600;
+    const double dotsPerCm = P / 2.54;
+    const QString target = Path(QStringLiteral("size.pdf"));
+    const auto print = [&] {
+        ScriptedFiles files{target};
+        ScriptedMessages messages;
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+    };
+    for (const double dpi : {72.0, 96.0, 300.0}) {
+        SCOPED_TRACE(dpi);
+        W->GetPatternSampler()->SetCanvasResolution(dpi);
+        const double cm = W->getRuler()->UnitToPixel(W, QStringLiteral("cm"), 1);
+        // 10 cm across from (1 cm, 1 cm); 5 cm down from (13 cm, 3 cm).
+        SetSegments(*W->GetMeshEngine(), {ColourSegment(0, {V(cm, cm), V(11 * cm, cm)}),
+                                          ColourSegment(0, {V(13 * cm, 3 * cm), V(13 * cm, 8 * cm)})});
+        form->chkSegmentPoints->setChecked(false);
+        print();
+        // Round caps reach half the line width (1 dot) beyond each end.
+        const int y = int(std::lround(dotsPerCm));
+        const auto [left, right] = InkSpan(PdfPage(target, 1, P, QRect(0, y - 20, 4000, 41)), Qt::Horizontal);
+        EXPECT_NEAR(left + 0.5, dotsPerCm, 1);
+        EXPECT_NEAR(right - left, 10 * dotsPerCm, 1);
+        const int x = int(std::lround(13 * dotsPerCm));
+        const auto [top, bottom] = InkSpan(PdfPage(target, 1, P, QRect(x - 20, 0, 41, 3000)), Qt::Vertical);
+        EXPECT_NEAR(top + 0.5, 3 * dotsPerCm, 1);
+        EXPECT_NEAR(bottom - top, 5 * dotsPerCm, 1);
+
+        // A point's square: 10 page pixels between the middles of its sides.
+        SetSegments(*W->GetMeshEngine(), {ColourSegment(0, {V(5 * cm, 5 * cm)})});
+        form->chkSegmentPoints->setChecked(true);
+        print();
+        const int c = int(std::lround(5 * dotsPerCm));
+        const QImage square = PdfPage(target, 1, P, QRect(c - 20, c - 20, 41, 41));
+        const auto [l, r] = InkSpan(square, Qt::Horizontal);
+        const auto [t, b] = InkSpan(square, Qt::Vertical);
+        EXPECT_NEAR(r - l, 10, 1);
+        EXPECT_NEAR(b - t, 10, 1);
+        EXPECT_NEAR(c - 20 + (l + r) / 2.0, 5 * dotsPerCm, 1);
+    }
+}
+
+namespace {
+
+// The CUPS queue of cups-pdf that .ci/cups.sh adds, and the folder its
+// files go to.
+const QString kQueue = QStringLiteral("CorvanePDF");
+const QString kQueueFolder = QStringLiteral("/var/spool/cups-pdf/corvane");
+
+QStringList PdfFiles()
+{
+    return QDir(kQueueFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// Whether the queue has no job still to finish.
+bool QueueIdle()
+{
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), kQueue});
+    return p.waitForFinished(30000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
+TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
+{
+    if (!QPrinterInfo::availablePrinterNames().contains(kQueue)) {
+        const std::string why = "no CUPS queue " + kQueue.toStdString()
+                              + " (the print server is not running or .ci/cups.sh could not add it)";
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    W->GetPatternSampler()->SetCanvasResolution(72);
+    const double cm = W->getRuler()->UnitToPixel(W, QStringLiteral("cm"), 1);
+    SetSegments(*W->GetMeshEngine(), {ColourSegment(0, {V(2 * cm, 2 * cm), V(12 * cm, 2 * cm)})});
+    frmPrint* form = Open();
+    ASSERT_TRUE(form);
+    const int index = form->cboPrinter->findText(kQueue);
+    ASSERT_GE(index, 0);
+    form->cboPrinter->setCurrentIndex(index);
+    Type(form->txtNumberOfCopies, QStringLiteral("2"));
+    Type(form->txtDrawWidth, QStringLiteral("1"));
+    form->chkSegmentPoints->setChecked(false);
+
+    // What the queue's printer is: its paper and where its printable area
+    // begins, at its resolution.
+    const QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    const int P = printer.resolution();
+    const QPoint origin = printer.pageLayout().paintRectPixels(P).topLeft();
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
+
+    const QStringList before = PdfFiles();
+    {
+        ScriptedMessages messages;
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+    }
+    QString file;
+    const bool written = QTest::qWaitFor(
+        [&] {
+            for (const QString& f : PdfFiles())
+                if (!before.contains(f))
+                    file = QDir(kQueueFolder).filePath(f);
+            return !file.isEmpty() && QueueIdle();
+        },
+        120000);
+    ASSERT_TRUE(written) << "no PDF from the queue in " << kQueueFolder.toStdString();
+
+    const PdfInfo info = ReadPdfInfo(file);
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_NEAR(info.PageSize.width(), paper.width(), 1);
+    EXPECT_NEAR(info.PageSize.height(), paper.height(), 1);
+    const double dotsPerCm = P / 2.54;
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const int y = origin.y() + int(std::lround(2 * dotsPerCm));
+        const auto [left, right] =
+            InkSpan(PdfPage(file, page, P, QRect(0, y - 20, origin.x() + int(13 * dotsPerCm), 41)), Qt::Horizontal);
+        EXPECT_NEAR(left + 0.5, origin.x() + 2 * dotsPerCm, 1);
+        EXPECT_NEAR(right - left, 10 * dotsPerCm, 1);
+    }
+    QFile::remove(file);
 }
