@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -348,6 +349,21 @@ TEST_F(Engine, TexturesDropAlphaAndLargeOnesAreReduced)
     EXPECT_EQ(list[a].Texture->pixel(1, 0), 0xFF28323Cu);
     EXPECT_EQ(list[w].Texture->size(), QSize(8192, 3));
     EXPECT_EQ(list[w].Texture->pixel(8191, 2), 0xFF204060u);
+}
+
+// A texture that is no regular file (a named pipe without a writer) is
+// refused at once with the texture message, never waited on.
+TEST_F(Engine, ATextureThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    Make();
+    const QString pipe = Dir.filePath("pipe.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ScriptedMessages messages{{QStringLiteral("Unable to Load Texture: ") + pipe}};
+    EXPECT_EQ(E->LoadTexture(pipe, "Point"), 1);
+    EXPECT_FALSE(E->TextureList()[1].Texture);
+    const QString text = messages.Shown().value(0).Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\nDirectX Error: Not a regular file\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nAdditional Info: Not a regular file"))) << text.toStdString();
 }
 
 // A texture that cannot be loaded: one message per engine and name; its
