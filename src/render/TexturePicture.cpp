@@ -12,6 +12,10 @@ namespace render {
 
 namespace {
 
+// Decoded at most the device's largest texture: 4 bytes a pixel.
+constexpr int kAllocationLimitMiB =
+    int(qint64(RenderDevice::MaxTextureWidth) * RenderDevice::MaxTextureHeight * 4 / (1024 * 1024));
+
 const QString NoPicture =
     QStringLiteral("The file was read, but it holds no picture in a format this program reads.");
 
@@ -27,6 +31,7 @@ TexturePicture ReadTexturePicture(const QString& FileName)
     }
     // The format is told by the content.
     QImageReader reader(&file);
+    reader.setAllocationLimit(kAllocationLimitMiB);
     const QSize size = reader.size();
     const bool reduce =
         size.isValid() && (size.width() > RenderDevice::MaxTextureWidth || size.height() > RenderDevice::MaxTextureHeight);
@@ -36,17 +41,27 @@ TexturePicture ReadTexturePicture(const QString& FileName)
     QImage image = reader.read();
     if (image.isNull()) {
         out.Error = reader.errorString();
-        out.Reason = NoPicture;
+        out.Reason = reduce && !reader.supportsOption(QImageIOHandler::ScaledSize)
+                         ? QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its format "
+                                          "cannot be read reduced.")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(RenderDevice::MaxTextureWidth)
+                         : NoPicture;
         return out;
     }
     // Alpha dropped: the colour channels stay as they are.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] |= 0xFF000000u;
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (image.format() == QImage::Format_ARGB32) {
+            for (int y = 0; y < image.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    row[x] |= 0xFF000000u;
+            }
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        }
     }
-    image.reinterpretAsFormat(QImage::Format_RGB32);
     out.Image = std::move(image);
     return out;
 }

@@ -351,6 +351,25 @@ TEST_F(Engine, TexturesDropAlphaAndLargeOnesAreReduced)
     EXPECT_EQ(list[w].Texture->pixel(8191, 2), 0xFF204060u);
 }
 
+// Pictures of 8192 a side load whole; larger ones are read reduced to 8192
+// a side while they are decoded.
+TEST_F(Engine, TexturesUpToTheDeviceLimitLoadAndLargerOnesAreReadReduced)
+{
+    Make();
+    QImage wide(16384, 4, QImage::Format_RGB32);
+    wide.fill(0xFF102030);
+    const std::int32_t w = E->LoadTexture(Picture("wide.png", "PNG", wide), "Point");
+    const std::int32_t s = E->LoadTexture(FixturePath(QStringLiteral("texture_8192_square.png")), "Point");
+    const auto& list = E->TextureList();
+    ASSERT_TRUE(list[w].Texture);
+    EXPECT_EQ(list[w].Texture->size(), QSize(8192, 4));
+    EXPECT_EQ(list[w].Texture->pixel(8191, 3), 0xFF102030u);
+    ASSERT_TRUE(list[s].Texture);
+    EXPECT_EQ(list[s].Texture->size(), QSize(8192, 8192));
+    EXPECT_EQ(list[s].Texture->format(), QImage::Format_RGB32);
+    EXPECT_EQ(list[s].Texture->pixel(8191, 8191), 0xFF306090u);
+}
+
 // A texture that is no regular file (a named pipe without a writer) is
 // refused at once with the texture message, never waited on.
 TEST_F(Engine, ATextureThatIsNoRegularFileIsRefusedWithoutWaiting)
