@@ -65,30 +65,6 @@ inline QRgb Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 // t * c + 127 div 255, per channel.
 inline std::uint32_t Modulate(std::uint32_t t, std::uint32_t c) { return (t * c + 127) / 255; }
 
-// The largest whole number not above v, for |v| < 1e15.
-inline std::int64_t Floor(double v)
-{
-    const auto i = std::int64_t(v);
-    return double(i) > v ? i - 1 : i;
-}
-
-// The whole part of v wrapped into 0 .. n-1.
-inline std::int64_t Wrap(double v, std::int64_t n)
-{
-    if (!(std::abs(v) < 1e15)) {
-        if (!std::isfinite(v))
-            return 0;
-        v = std::fmod(v, double(n));
-    }
-    std::int64_t i = Floor(v);
-    if (std::uint64_t(i) >= std::uint64_t(n)) {
-        i %= n;
-        if (i < 0)
-            i += n;
-    }
-    return i;
-}
-
 // An attribute over the triangle: value at pixel (x, y) = base + dx x + dy y.
 struct Plane {
     double base = 0, dx = 0, dy = 0;
@@ -168,11 +144,173 @@ void RenderDevice::DrawLineStrip(std::span<const RenderVertex> vertices, int cou
 
 namespace {
 
+// One texture axis over a triangle, exactly: with a the triangle's doubled
+// area in subpixels and (w1, w2) the weights of vertices 1 and 2 at a
+// sample point times a, the position in 2^-32 texels is
+// U0 + (w1 d1 + w2 d2) / a. It is held as a whole part P (wrapped into the
+// period, and moved by the rounding offset of bilinear sampling) and a
+// remainder r in [0, a); along a row it steps by kq and kr.
+struct TexelAxis {
+    std::int64_t U0 = 0, d1 = 0, d2 = 0;
+    std::int64_t a = 1;
+    std::uint64_t period = 0;  // size << 32; 0 for a power of two (wraps by masks)
+    std::int64_t offset = 0;  // added to P: -1/2 texel and +1/2 of 1/256 for bilinear
+    std::uint64_t kq = 0;  // a pixel along a row
+    std::int64_t kr = 0;
+    std::uint64_t dq = 0;  // a row down
+    std::int64_t dr = 0;
+    double inverseA = 1;
+    bool level = true;  // no step along a row
+};
+
+using Wide = __int128;
+
+// n mod m into [0, m) for the period m, or n's low 64 bits for m = 0.
+inline std::uint64_t Reduce(Wide n, std::uint64_t m)
+{
+    if (m == 0)
+        return std::uint64_t(n);
+    Wide r = n % Wide(m);
+    if (r < 0)
+        r += Wide(m);
+    return std::uint64_t(r);
+}
+
+// floor(n / a) and n mod a; a > 0.
+inline void DivideFloor(Wide n, std::int64_t a, Wide& q, std::int64_t& r)
+{
+    q = n / a;
+    Wide rest = n - q * a;
+    if (rest < 0) {
+        rest += a;
+        --q;
+    }
+    r = std::int64_t(rest);
+}
+
+// Each vertex's coordinate t times size, moved by whole periods so that the
+// first lies in [0, size), in 2^-32 texels (halves to even), held within
+// +-2^30 texels.
+TexelAxis MakeAxis(const float (&t)[3], std::int64_t size, bool powerOfTwo, bool bilinear, std::int64_t area,
+                   std::int64_t w1x, std::int64_t w2x, std::int64_t w1y, std::int64_t w2y)
+{
+    TexelAxis axis;
+    const double n = double(size);
+    const double first = double(t[0]);
+    const double shift = std::isfinite(first) ? std::floor(first) * n : 0.0;
+    std::int64_t f[3];
+    for (int i = 0; i < 3; ++i) {
+        double v = double(t[i]) * n - shift;
+        if (!std::isfinite(v))
+            v = 0;
+        v = std::clamp(v, -1073741824.0, 1073741824.0);
+        f[i] = std::int64_t(std::nearbyint(v * 4294967296.0));
+    }
+    axis.U0 = f[0];
+    axis.d1 = f[1] - f[0];
+    axis.d2 = f[2] - f[0];
+    axis.a = area;
+    axis.period = powerOfTwo ? 0 : std::uint64_t(size) << 32;
+    if (bilinear)
+        axis.offset = -(std::int64_t(1) << 31) + (std::int64_t(1) << 23);
+    const Wide k = Wide(w1x) * axis.d1 + Wide(w2x) * axis.d2;
+    Wide whole;
+    DivideFloor(k, area, whole, axis.kr);
+    axis.kq = Reduce(whole, axis.period);
+    axis.level = k == 0;
+    DivideFloor(Wide(w1y) * axis.d1 + Wide(w2y) * axis.d2, area, whole, axis.dr);
+    axis.dq = Reduce(whole, axis.period);
+    axis.inverseA = 1.0 / double(area);
+    return axis;
+}
+
+// The position of `axis` at the sample point with weights (w1, w2).
+inline void AxisAt(const TexelAxis& axis, std::int64_t w1, std::int64_t w2, std::uint64_t& p, std::int64_t& r)
+{
+    Wide whole;
+    DivideFloor(Wide(w1) * axis.d1 + Wide(w2) * axis.d2, axis.a, whole, r);
+    p = Reduce(whole + axis.U0 + axis.offset, axis.period);
+}
+
+// A step of (q, k) whole and remainder, the remainder below a. Exact: the
+// triangle's steps have no remainder (k is 0).
+template <bool PowerOfTwo, bool Exact = false>
+inline void AxisAdd(const TexelAxis& axis, std::uint64_t q, std::int64_t k, std::uint64_t& p, std::int64_t& r)
+{
+    p += q;
+    if constexpr (Exact) {
+        if constexpr (!PowerOfTwo)
+            p -= p >= axis.period ? axis.period : 0;
+        return;
+    }
+    r += k;
+    const bool carry = r >= axis.a;
+    r -= carry ? axis.a : 0;
+    p += carry;
+    if constexpr (!PowerOfTwo)
+        p -= p >= axis.period ? axis.period : 0;
+}
+
+// One pixel's step along a row.
+template <bool PowerOfTwo, bool Exact = false>
+inline void AxisStep(const TexelAxis& axis, std::uint64_t& p, std::int64_t& r)
+{
+    AxisAdd<PowerOfTwo, Exact>(axis, axis.kq, axis.kr, p, r);
+}
+
+// The position d >= 0 pixels further along the row, without a wide division:
+// the carry out of the remainders is below d + 1, so a double's estimate is
+// off by one at most.
+template <bool Exact>
+inline void AxisJump(const TexelAxis& axis, std::uint64_t p, std::int64_t r, std::int64_t d, std::uint64_t& out,
+                     std::int64_t& outR)
+{
+    if constexpr (Exact) {
+        outR = r;
+        out = p + std::uint64_t(d) * axis.kq;
+        if (axis.period)
+            out %= axis.period;
+        return;
+    }
+    const Wide rest = Wide(r) + Wide(d) * axis.kr;
+    std::int64_t c = std::int64_t((double(r) + double(d) * double(axis.kr)) * axis.inverseA);
+    Wide left = rest - Wide(c) * axis.a;
+    while (left < 0) {
+        left += axis.a;
+        --c;
+    }
+    while (left >= axis.a) {
+        left -= axis.a;
+        ++c;
+    }
+    outR = std::int64_t(left);
+    out = p + std::uint64_t(d) * axis.kq + std::uint64_t(c);  // below 2^61 with a period
+    if (axis.period)
+        out %= axis.period;
+}
+
+// The texel of a nearest sample at p.
+template <bool PowerOfTwo>
+inline std::uint32_t NearestTexel(std::uint64_t p, std::uint32_t mask)
+{
+    return PowerOfTwo ? std::uint32_t(p >> 32) & mask : std::uint32_t(p >> 32);
+}
+
+// A bilinear sample's position at p in 1/256 texels, halves to even.
+template <bool PowerOfTwo>
+inline std::uint32_t BilinearPosition(std::uint64_t p, std::int64_t r, std::uint32_t mask256)
+{
+    const std::uint32_t q = PowerOfTwo ? std::uint32_t(p >> 24) & mask256 : std::uint32_t(p >> 24);
+    // A tie (nothing below the 1/256) goes to the even neighbour.
+    const std::uint32_t tie = std::uint32_t((std::uint64_t(r) | (p & 0xFFFFFFu)) == 0);
+    return q - (q & tie);
+}
+
 // How a triangle's pixels get their colour.
 enum class Fill { Flat, Smooth, Nearest, Bilinear };
 
 struct Shading {
-    Plane r, g, b, u, v;
+    Plane r, g, b;
     QRgb flat = 0;
     std::uint32_t flatR = 255, flatG = 255, flatB = 255;
     bool smooth = false;  // the vertex colours differ
@@ -180,8 +318,19 @@ struct Shading {
     const QRgb* texels = nullptr;
     qsizetype texelStride = 0;  // QRgb a row
     std::int64_t tw = 0, th = 0;
-    bool powerOfTwo = false;             // both sides
-    std::uint64_t stepU = 0, stepV = 0;  // texel steps a pixel along a row, 32.32 fixed point
+    bool powerOfTwo = false;  // both sides
+    bool bilinear = false;
+    TexelAxis u, v;           // exact texel positions across and down
+    Fixed p0;                 // the first vertex, snapped
+    std::int64_t e1x = 0, e1y = 0, e2x = 0, e2y = 0;  // the other two less the first
+
+    // The weights of vertices 1 and 2 at pixel (x, y), times the doubled area.
+    void WeightsAt(std::int64_t x, std::int64_t y, std::int64_t& w1, std::int64_t& w2) const
+    {
+        const std::int64_t sx = x * kSub - p0.x, sy = y * kSub - p0.y;
+        w1 = sx * e2y - sy * e2x;
+        w2 = e1x * sy - e1y * sx;
+    }
 };
 
 // The bilinear mix of four texels with 8-bit fractions a (across) and b
@@ -256,21 +405,24 @@ inline QRgb Texel(const Shading& s, std::int64_t x, std::int64_t y)
     return s.texels[y * s.texelStride + x];
 }
 
-inline QRgb Sample(const Shading& s, double u, double v, bool bilinear)
+// The texel colour at positions (pu, ru) and (pv, rv) of the axes.
+inline QRgb SampleAt(const Shading& s, std::uint64_t pu, std::int64_t ru, std::uint64_t pv, std::int64_t rv)
 {
-    if (!bilinear)
-        return Texel(s, Wrap(u * s.tw, s.tw), Wrap(v * s.th, s.th));
-    double fx = u * s.tw - 0.5, fy = v * s.th - 0.5;
-    if (!(std::abs(fx) < 1e15 && std::abs(fy) < 1e15)) {
-        fx = std::isfinite(fx) ? std::fmod(fx, double(s.tw)) : 0;
-        fy = std::isfinite(fy) ? std::fmod(fy, double(s.th)) : 0;
-    }
-    const std::int64_t x0 = Floor(fx), y0 = Floor(fy);
-    const double a = fx - double(x0), b = fy - double(y0);
-    const std::int64_t ix0 = Wrap(double(x0), s.tw), iy0 = Wrap(double(y0), s.th);
+    const std::uint64_t tw = std::uint64_t(s.tw), th = std::uint64_t(s.th);
+    if (!s.bilinear)
+        return Texel(s, std::int64_t((pu >> 32) % tw), std::int64_t((pv >> 32) % th));
+    // 256 times a side divides 2^32: the low 32 bits of a wrapped position keep it.
+    const auto position = [](std::uint64_t p, std::int64_t r, std::uint64_t n) {
+        std::uint32_t q = std::uint32_t(std::uint32_t(p >> 24) % (n << 8));
+        if (r == 0 && (p & 0xFFFFFFu) == 0)
+            q -= q & 1u;
+        return q;
+    };
+    const std::uint32_t qu = position(pu, ru, tw), qv = position(pv, rv, th);
+    const std::int64_t ix0 = qu >> 8, iy0 = qv >> 8;
     const std::int64_t ix1 = ix0 + 1 == s.tw ? 0 : ix0 + 1, iy1 = iy0 + 1 == s.th ? 0 : iy0 + 1;
-    return Bilinear(Texel(s, ix0, iy0), Texel(s, ix1, iy0), Texel(s, ix0, iy1), Texel(s, ix1, iy1),
-                    std::uint32_t(a * 256), std::uint32_t(b * 256));
+    return Bilinear(Texel(s, ix0, iy0), Texel(s, ix1, iy0), Texel(s, ix0, iy1), Texel(s, ix1, iy1), qu & 0xFFu,
+                    qv & 0xFFu);
 }
 
 inline std::uint32_t ColourAt(const Plane& p, double x, double y)
@@ -279,66 +431,37 @@ inline std::uint32_t ColourAt(const Plane& p, double x, double y)
     return c > 0 ? std::uint32_t(Nearest(std::min(c, 255.0))) : 0;
 }
 
-// A texel coordinate v wrapped into [0, n), in 32.32 fixed point (below
-// n << 32, as v n-th parts below 1 scale exactly).
-std::uint64_t TexelFixedFar(double v, std::int64_t n)
-{
-    const double dn = double(n);
-    if (!(std::abs(v) < 1e15))
-        v = std::isfinite(v) ? std::fmod(v, dn) : 0;
-    v -= double(Floor(v / dn)) * dn;
-    if (!(v >= 0 && v < dn))
-        v = 0;
-    return std::uint64_t(std::int64_t(v * 4294967296.0));
-}
-
-inline std::uint64_t TexelFixed(double v, std::int64_t n)
-{
-    // Within one period either side the quotient's floor is -1, 0 or 1:
-    // v - floor(v / n) n without the division, and without a branch.
-    // Anything else (or a sum that rounds onto n) takes the long way.
-    const double dn = double(n);
-    const double w = v - dn * (double(v >= dn) - double(v < 0));
-    if (!(w >= 0 && w < dn)) [[unlikely]]
-        return TexelFixedFar(v, n);
-    return std::uint64_t(std::int64_t(w * 4294967296.0));
-}
-
 inline QRgb Modulated(QRgb t, const Shading& s)
 {
     return Pack(Modulate(Channel(t, 16), s.flatR), Modulate(Channel(t, 8), s.flatG), Modulate(Channel(t, 0), s.flatB));
 }
 
-// Pixels out[0 .. n-1] of a span of one colour, the texel position at
-// (au, av) and stepping by (stepU, stepV) a pixel, in 32.32 fixed point.
-// With both sides powers of two the positions run on unwrapped (a span's
-// steps stay below 2^60) and wrap by masks; else each step wraps. Level:
-// v does not change along a row, so neither do the texel rows.
-template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
-inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64_t av, const Shading& s)
+// Pixels out[0 .. n-1] of a span of one colour, the texel positions at
+// (pu, ru) and (pv, rv), stepping exactly a pixel. With both sides powers
+// of two the positions run on modulo 2^64 and wrap by masks; else each step
+// wraps. Level: v does not change along a row, so neither do the texel rows.
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level, bool Exact>
+inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t pu, std::int64_t ru, std::uint64_t pv,
+                        std::int64_t rv, const Shading& s)
 {
     const QRgb* texels = s.texels;
     const qsizetype stride = s.texelStride;
-    const std::uint64_t su = s.stepU, sv = Level ? 0 : s.stepV;
-    const std::uint64_t pu = std::uint64_t(s.tw) << 32, pv = std::uint64_t(s.th) << 32;
     const std::uint32_t tw = std::uint32_t(s.tw), th = std::uint32_t(s.th);
     const std::uint32_t mu = tw - 1, mv = th - 1;
-    const auto whole = [](std::uint64_t at, std::uint32_t mask) {
-        return PowerOfTwo ? std::uint32_t(at >> 32) & mask : std::uint32_t(at >> 32);
-    };
-    const auto step = [](std::uint64_t& at, std::uint64_t by, std::uint64_t period) {
-        at += by;
-        if constexpr (!PowerOfTwo)
-            at -= at >= period ? period : 0;
-    };
-    const auto stepV = [&] {
+    const auto step = [&] {
+        AxisStep<PowerOfTwo, Exact>(s.u, pu, ru);
         if constexpr (!Level)
-            step(av, sv, pv);
+            AxisStep<PowerOfTwo, Exact>(s.v, pv, rv);
     };
     if constexpr (IsBilinear) {
+        const std::uint32_t mu256 = (tw << 8) - 1, mv256 = (th << 8) - 1;
         // The four texels about the position and its fractions.
+        // Level: the texel rows and their fraction hold along the span.
+        const std::uint32_t qvLevel = Level ? BilinearPosition<PowerOfTwo>(pv, rv, mv256) : 0;
         const auto corners = [&](QRgb (&q)[4], std::uint32_t& a, std::uint32_t& b) {
-            const std::uint32_t ix = whole(au, mu), iy = whole(av, mv);
+            const std::uint32_t qu = BilinearPosition<PowerOfTwo>(pu, ru, mu256);
+            const std::uint32_t qv = Level ? qvLevel : BilinearPosition<PowerOfTwo>(pv, rv, mv256);
+            const std::uint32_t ix = qu >> 8, iy = qv >> 8;
             const std::uint32_t ix1 = PowerOfTwo ? (ix + 1) & mu : ix == mu ? 0 : ix + 1;
             const QRgb* r0 = texels + qsizetype(iy) * stride;
             const QRgb* r1 = PowerOfTwo ? texels + qsizetype((iy + 1) & mv) * stride : iy == mv ? texels : r0 + stride;
@@ -346,10 +469,9 @@ inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64
             q[1] = r0[ix1];
             q[2] = r1[ix];
             q[3] = r1[ix1];
-            a = std::uint32_t(au >> 24) & 0xFFu;
-            b = std::uint32_t(av >> 24) & 0xFFu;
-            step(au, su, pu);
-            stepV();
+            a = qu & 0xFFu;
+            b = qv & 0xFFu;
+            step();
         };
         QRgb q[4];
         std::uint32_t a, b;
@@ -379,10 +501,11 @@ inline void TexturedRun(QRgb* out, std::int64_t n, std::uint64_t au, std::uint64
         }
     } else {
         for (std::int64_t i = 0; i < n; ++i) {
-            const QRgb t = texels[qsizetype(whole(av, mv)) * stride + whole(au, mu)] | 0xFF000000u;
+            const QRgb t =
+                texels[qsizetype(NearestTexel<PowerOfTwo>(pv, mv)) * stride + NearestTexel<PowerOfTwo>(pu, mu)] |
+                0xFF000000u;
             out[i] = White ? t : Modulated(t, s);
-            step(au, su, pu);
-            stepV();
+            step();
         }
     }
 }
@@ -403,10 +526,16 @@ void PlainSpan(Fill fill, QRgb* row, std::int64_t x0, std::int64_t x1, double y,
     case Fill::Bilinear:
         break;
     }
-    const bool bilinear = fill == Fill::Bilinear;
-    const double ur = s.u.base + s.u.dy * y, vr = s.v.base + s.v.dy * y;
+    std::int64_t w1, w2;
+    s.WeightsAt(x0, std::int64_t(y), w1, w2);
+    std::uint64_t pu, pv;
+    std::int64_t ru, rv;
+    AxisAt(s.u, w1, w2, pu, ru);
+    AxisAt(s.v, w1, w2, pv, rv);
     for (std::int64_t x = x0; x <= x1; ++x) {
-        const QRgb t = Sample(s, ur + s.u.dx * double(x), vr + s.v.dx * double(x), bilinear);
+        const QRgb t = SampleAt(s, pu, ru, pv, rv);
+        AxisStep<false>(s.u, pu, ru);
+        AxisStep<false>(s.v, pv, rv);
         const std::uint32_t cr = ColourAt(s.r, double(x), y), cg = ColourAt(s.g, double(x), y),
                             cb = ColourAt(s.b, double(x), y);
         row[x] = Pack(Modulate(Channel(t, 16), cr), Modulate(Channel(t, 8), cg), Modulate(Channel(t, 0), cb));
@@ -467,78 +596,73 @@ void EachSpan(const Rows& walks, SpanFunction&& span)
     }
 }
 
-// A textured triangle of one colour: along each span the texel position
-// steps from the span's first pixel. Each row's start is worked out before
-// the row above is filled, so that it overlaps that fill.
-template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
+// A textured triangle of one colour: each span's first texel positions are
+// worked out exactly, then stepped along the span. Each row's start is
+// worked out before the row above is filled, so that it overlaps that fill.
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level, bool Exact>
 [[gnu::noinline]] void TexturedRows(const Rows& walks, const Shading& s)
 {
     Rows rows = walks;
-    const double half = IsBilinear ? 0.5 : 0.0;
-    const double tw = double(s.tw), th = double(s.th);
     struct Start {
         std::int64_t lo = 0, hi = -1;
-        std::uint64_t au = 0, av = 0;
+        std::uint64_t pu = 0, pv = 0;
+        std::int64_t ru = 0, rv = 0;
     };
-#if defined(__SSE2__)
-    // u and v side by side: the same operations in the same order, lane by lane.
-    const __m128d base = _mm_setr_pd(s.u.base, s.v.base), dx = _mm_setr_pd(s.u.dx, s.v.dx),
-                  dy = _mm_setr_pd(s.u.dy, s.v.dy), size = _mm_setr_pd(tw, th), halves = _mm_set1_pd(half);
-    const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(), scale = _mm_set1_pd(4294967296.0);
-    const auto start = [&](std::int64_t y) {
+    // The positions at the rows' left bound, stepped down row by row.
+    std::uint64_t anchorU, anchorV;
+    std::int64_t restU, restV;
+    {
+        std::int64_t w1, w2;
+        s.WeightsAt(rows.minX, rows.minY, w1, w2);
+        AxisAt(s.u, w1, w2, anchorU, restU);
+        AxisAt(s.v, w1, w2, anchorV, restV);
+    }
+    const auto start = [&](std::int64_t) {
         Start r;
         NextRow(rows, r.lo, r.hi);
         if (r.lo <= r.hi) {
-            const __m128d at = _mm_add_pd(_mm_add_pd(base, _mm_mul_pd(dx, _mm_set1_pd(double(r.lo)))),
-                                          _mm_mul_pd(dy, _mm_set1_pd(double(y))));
-            const __m128d v = _mm_sub_pd(_mm_mul_pd(at, size), halves);
-            const __m128d k = _mm_sub_pd(_mm_and_pd(_mm_cmpge_pd(v, size), one), _mm_and_pd(_mm_cmplt_pd(v, zero), one));
-            const __m128d w = _mm_sub_pd(v, _mm_mul_pd(size, k));
-            if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(w, zero), _mm_cmplt_pd(w, size))) == 3) [[likely]] {
-                const __m128d f = _mm_mul_pd(w, scale);
-                r.au = std::uint64_t(_mm_cvttsd_si64(f));
-                r.av = std::uint64_t(_mm_cvttsd_si64(_mm_unpackhi_pd(f, f)));
-            } else {
-                r.au = TexelFixed(_mm_cvtsd_f64(v), s.tw);
-                r.av = TexelFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)), s.th);
-            }
+            AxisJump<Exact>(s.u, anchorU, restU, r.lo - rows.minX, r.pu, r.ru);
+            AxisJump<Exact>(s.v, anchorV, restV, r.lo - rows.minX, r.pv, r.rv);
         }
+        AxisAdd<PowerOfTwo, Exact>(s.u, s.u.dq, s.u.dr, anchorU, restU);
+        AxisAdd<PowerOfTwo, Exact>(s.v, s.v.dq, s.v.dr, anchorV, restV);
         return r;
     };
-#else
-    const auto start = [&](std::int64_t y) {
-        Start r;
-        NextRow(rows, r.lo, r.hi);
-        if (r.lo <= r.hi) {
-            r.au = TexelFixed(s.u.At(double(r.lo), double(y)) * tw - half, s.tw);
-            r.av = TexelFixed(s.v.At(double(r.lo), double(y)) * th - half, s.th);
-        }
-        return r;
-    };
-#endif
     Start current = start(rows.minY);
     for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
         const Start next = y < rows.maxY ? start(y + 1) : Start{};
         if (current.lo <= current.hi)
-            TexturedRun<PowerOfTwo, White, IsBilinear, Level>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
-                                                      current.hi - current.lo + 1, current.au, current.av, s);
+            TexturedRun<PowerOfTwo, White, IsBilinear, Level, Exact>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
+                                                              current.hi - current.lo + 1, current.pu, current.ru,
+                                                              current.pv, current.rv, s);
         current = next;
     }
+}
+
+template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level>
+void TexturedRowsBySteps(const Rows& rows, const Shading& s)
+{
+    // Steps that fall on whole 2^-32 texels carry no remainder.
+    const bool exact = s.u.kr == 0 && s.v.kr == 0 && s.u.dr == 0 && s.v.dr == 0;
+    exact ? TexturedRows<PowerOfTwo, White, IsBilinear, Level, true>(rows, s)
+          : TexturedRows<PowerOfTwo, White, IsBilinear, Level, false>(rows, s);
 }
 
 template <bool IsBilinear>
 void TexturedRows(const Rows& rows, const Shading& s)
 {
     // Textures laid square to the buffer keep v along a row.
-    const bool level = s.stepV == 0;
+    const bool level = s.v.level;
     if (s.powerOfTwo && s.white)
-        level ? TexturedRows<true, true, IsBilinear, true>(rows, s) : TexturedRows<true, true, IsBilinear, false>(rows, s);
+        level ? TexturedRowsBySteps<true, true, IsBilinear, true>(rows, s)
+              : TexturedRowsBySteps<true, true, IsBilinear, false>(rows, s);
     else if (s.powerOfTwo)
-        TexturedRows<true, false, IsBilinear, false>(rows, s);
+        TexturedRowsBySteps<true, false, IsBilinear, false>(rows, s);
     else if (s.white)
-        level ? TexturedRows<false, true, IsBilinear, true>(rows, s) : TexturedRows<false, true, IsBilinear, false>(rows, s);
+        level ? TexturedRowsBySteps<false, true, IsBilinear, true>(rows, s)
+              : TexturedRowsBySteps<false, true, IsBilinear, false>(rows, s);
     else
-        TexturedRows<false, false, IsBilinear, false>(rows, s);
+        TexturedRowsBySteps<false, false, IsBilinear, false>(rows, s);
 }
 
 }  // namespace
@@ -653,7 +777,6 @@ void FillTriangle(const Target& target, const RenderVertex& a, const RenderVerte
     }
 
     // Attribute planes from the snapped positions, in pixels.
-    const RenderVertex* v[3] = {&a, &b, &c};
     const double x0 = double(p[0].x) / kSub, y0 = double(p[0].y) / kSub;
     const double X1 = double(p[1].x - p[0].x) / kSub, Y1 = double(p[1].y - p[0].y) / kSub;
     const double X2 = double(p[2].x - p[0].x) / kSub, Y2 = double(p[2].y - p[0].y) / kSub;
@@ -692,11 +815,18 @@ void FillTriangle(const Target& target, const RenderVertex& a, const RenderVerte
     s.tw = target.tw;
     s.th = target.th;
     s.powerOfTwo = (s.tw & (s.tw - 1)) == 0 && (s.th & (s.th - 1)) == 0;
-    s.u = plane(v[0]->TU, v[1]->TU, v[2]->TU);
-    s.v = plane(v[0]->TV, v[1]->TV, v[2]->TV);
-    s.stepU = TexelFixed(s.u.dx * double(s.tw), s.tw);
-    s.stepV = TexelFixed(s.v.dx * double(s.th), s.th);
     const bool bilinear = target.bilinear;
+    s.bilinear = bilinear;
+    s.p0 = p[0];
+    s.e1x = p[1].x - p[0].x;
+    s.e1y = p[1].y - p[0].y;
+    s.e2x = p[2].x - p[0].x;
+    s.e2y = p[2].y - p[0].y;
+    // Along a row the weights step by 256 e2y and -256 e1y.
+    const float tu[3] = {a.TU, b.TU, c.TU}, tv[3] = {a.TV, b.TV, c.TV};
+    // A row down, by -256 e2x and 256 e1x.
+    s.u = MakeAxis(tu, s.tw, s.powerOfTwo, bilinear, area, kSub * s.e2y, -kSub * s.e1y, -kSub * s.e2x, kSub * s.e1x);
+    s.v = MakeAxis(tv, s.th, s.powerOfTwo, bilinear, area, kSub * s.e2y, -kSub * s.e1y, -kSub * s.e2x, kSub * s.e1x);
     fill = bilinear ? Fill::Bilinear : Fill::Nearest;
     if (s.smooth)
         EachSpan(rows, [&](QRgb* row, std::int64_t x0, std::int64_t x1, double y) { PlainSpan(fill, row, x0, x1, y, s); });

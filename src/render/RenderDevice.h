@@ -14,11 +14,14 @@
 //     a shared edge's pixels are covered once.
 //  5. Colour and (u, v) interpolate affinely. Untextured: the vertex colour;
 //     textured: per channel (t * c + 127) / 255, so white shows the texel.
-//  6. Textures wrap on both axes. Filters 0 and 1: texel
-//     (floor(u W) mod W, floor(v H) mod H); 2 to 5: bilinear at
-//     (u W - 1/2, v H - 1/2), its fraction taken to 1/256 texel, rounded
-//     to nearest (halves to even). Along a span of one colour the texel
-//     position steps in fixed point (32 bits of fraction).
+//  6. Textures wrap on both axes. Each vertex's u W and v H are moved by
+//     the same whole number of periods, so that the first vertex's lie in
+//     [0, W) and [0, H), held within +-2^30 texels, and taken to 2^-32
+//     texel (halves to even); (u W, v H) at a pixel is then their exact
+//     affine value. Filters 0 and 1: texel (floor(u W) mod W,
+//     floor(v H) mod H); 2 to 5: bilinear at (u W - 1/2, v H - 1/2), the
+//     position taken to 1/256 texel, rounded to nearest (halves to even),
+//     its whole part the texel and the rest the fraction.
 //  7. Lines are 1 pixel wide and aliased; their ends are rounded (halves to
 //     even); with n = max(|dx|, |dy|), pixels k = 0 .. n-1 lie at
 //     (x0 + floor(k dx / n + 1/2), y0 + floor(k dy / n + 1/2)): no last

@@ -103,4 +103,16 @@ QStringList OutputFiles(const clsMesh& Document, const RenderOptions& Options);
 // Nothing is created, deleted or recorded to find out.
 QString Refusal(const clsMesh& Document, const RenderOptions& Options);
 
+// Whether a render runs, from any window: one runs at a time, since its
+// progress strip, Cancel and Quit serve one operation.
+bool Running();
+// While it lives a render runs.
+class RunningGuard {
+public:
+    RunningGuard();
+    ~RunningGuard();
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+};
+
 }  // namespace render

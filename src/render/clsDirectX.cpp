@@ -6,6 +6,7 @@
 #include "platform/Surface.h"
 #include "render/RenderDevice.h"
 #include "render/Spread.h"
+#include "render/TexturePicture.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -70,41 +71,6 @@ long long TileSum(const std::vector<RenderItem>& list, std::int32_t count)
     for (long long i = 1; i <= n; ++i)
         sum += std::max(list[std::size_t(i)].TileCount, 0);
     return sum;
-}
-
-// The pictures this program reads textures from hold no more than the
-// device takes; larger ones are decoded reduced.
-QImage ReadTexture(const QString& file, QString& error)
-{
-    QImageReader reader(file);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > RenderDevice::MaxTextureWidth || size.height() > RenderDevice::MaxTextureHeight))
-        reader.setScaledSize(QSize(std::min(size.width(), RenderDevice::MaxTextureWidth),
-                                   std::min(size.height(), RenderDevice::MaxTextureHeight)));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        error = reader.errorString();
-        return {};
-    }
-    // Alpha dropped: the colour channels stay as they are.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] |= 0xFF000000u;
-    }
-    image.reinterpretAsFormat(QImage::Format_RGB32);
-    return image;
-}
-
-// Why the system could not give the file, or that it gave it but it holds
-// no picture.
-QString SystemReason(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
-    return QStringLiteral("The file was read, but it holds no picture in a format this program reads.");
 }
 
 }  // namespace
@@ -399,20 +365,18 @@ std::int32_t clsDirectX::LoadTexture(const QString& TextureFileName, const QStri
     TextureEntry& entry = Textures[std::size_t(TextureCount)];
     entry.FileName = TextureFileName;
 
-    QString error;
+    render::TexturePicture picture;
     if (Device) {
         Device->SetTextureFilter(FilterValue(TextureFilterName));
-        QImage image = ReadTexture(TextureFileName, error);
-        if (!image.isNull())
-            entry.Texture = std::make_shared<const QImage>(std::move(image));
+        picture = render::ReadTexturePicture(TextureFileName);
+        if (!picture.Image.isNull())
+            entry.Texture = std::make_shared<const QImage>(std::move(picture.Image));
     } else {
-        error = QStringLiteral("There is no device to make the texture on.");
+        picture.Error = QStringLiteral("There is no device to make the texture on.");
+        picture.Reason = picture.Error;
     }
     if (!entry.Texture)
-        platform::MsgBox(QStringLiteral("Unable to Load Texture: ") + TextureFileName + QLatin1Char('\n') +
-                             QStringLiteral("DirectX Error: ") + error + QLatin1Char('\n') +
-                             QStringLiteral("Additional Info: ") + SystemReason(TextureFileName),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        render::ShowTextureMessage(TextureFileName, picture.Error, picture.Reason);
     return TextureCount;
 }
 

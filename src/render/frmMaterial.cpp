@@ -1,6 +1,7 @@
 #include "frmMaterial.h"
 
 #include "frmMaterialParameters.h"
+#include "render/TexturePicture.h"
 #include "model/DrawingServices.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
@@ -179,7 +180,8 @@ frmMaterial::frmMaterial(QWidget* parent) : QWidget(parent)
             w->DeleteMaterials(0);
     });
     connect(cmdPreview, &QToolButton::clicked, this, [this] {
-        if (const QTreeWidgetItem* row = ListMaterials->currentItem(); row && SelectedIndex() > 0)
+        if (const QTreeWidgetItem* row = ListMaterials->currentItem();
+            row && SelectedIndex() > 0 && render::TextureFileOpens(row->text(4)))
             modGlobal::ShellOpenFile(row->text(4));
     });
     connect(cmdSaveMaterial, &QToolButton::clicked, this, [this] { SaveMaterials(); });

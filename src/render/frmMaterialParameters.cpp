@@ -1,6 +1,7 @@
 #include "frmMaterialParameters.h"
 
 #include "frmMaterial.h"
+#include "render/TexturePicture.h"
 #include "model/clsMesh.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
@@ -95,7 +96,10 @@ frmMaterialParameters::frmMaterialParameters(QWidget* parent) : QDialog(parent, 
     connect(cmdBrowseTextureFileName, &QToolButton::clicked, this,
             [this] { modGlobal::BrowseImageFile(txtTextureFileName); });
     connect(cmdTexturePreview, &QToolButton::clicked, this,
-            [this] { modGlobal::ShellOpenFile(txtTextureFileName->text()); });
+            [this] {
+                if (render::TextureFileOpens(txtTextureFileName->text()))
+                    modGlobal::ShellOpenFile(txtTextureFileName->text());
+            });
 }
 
 frmMaterialParameters::~frmMaterialParameters()

@@ -168,6 +168,11 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
     layout.Apply();
 
     connect(cmdRender, &QPushButton::clicked, this, [this] {
+        // Refused before the input check can ask anything.
+        if (render::Running()) {
+            frmPattern::LogBusyRefusal();
+            return;
+        }
         if (!InputCheck())
             return;
         if (frmPattern* w = frmPattern::ActiveDocumentWindow())

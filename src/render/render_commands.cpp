@@ -44,6 +44,17 @@ std::optional<double> JointSize()
     return size;
 }
 
+// A render is refused while the window is busy or a render runs anywhere.
+bool RenderRefused(const frmPattern& w)
+{
+    if (w.RefusedWhileBusy())
+        return true;
+    if (!render::Running())
+        return false;
+    frmPattern::LogBusyRefusal();
+    return true;
+}
+
 void Refuse(const QString& why)
 {
     platform::MsgBox(render::RefusalPrefix + why, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
@@ -78,7 +89,7 @@ void AfterRender(frmPattern* w, RenderResult result, bool message)
 
 void frmPattern::Render()
 {
-    if (RefusedWhileBusy())
+    if (RenderRefused(*this))
         return;
     const frmRender* form = frmRender::Instance();
     const std::shared_ptr<clsMesh> mesh = MeshEngine;
@@ -136,7 +147,7 @@ void frmPattern::Render()
 
 void frmPattern::RenderElementPreview()
 {
-    if (OutputMode != OutputMode::Element || RefusedWhileBusy())
+    if (OutputMode != OutputMode::Element || RenderRefused(*this))
         return;
     modNavigator::ZoomOriginalSize(this);
     const std::optional<double> jointSize = JointSize();

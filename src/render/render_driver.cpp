@@ -43,6 +43,11 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return RenderResult::Refused;
     }
+    if (render::Running()) {
+        frmPattern::LogBusyRefusal();
+        return RenderResult::Refused;
+    }
+    const render::RunningGuard running;
     const QPointer<frmPattern> source(o.Source);
     const frmPattern::BusyGuard sourceBusy(o.Source);
     const bool preview = o.RenderMode == render::Preview;

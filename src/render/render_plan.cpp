@@ -187,4 +187,12 @@ QString Refusal(const clsMesh& Document, const RenderOptions& Options)
     return {};
 }
 
+namespace {
+int g_running = 0;
+}
+
+bool Running() { return g_running > 0; }
+RunningGuard::RunningGuard() { ++g_running; }
+RunningGuard::~RunningGuard() { --g_running; }
+
 }  // namespace render

@@ -197,6 +197,8 @@ public:
     };
     // True, after logging the refusal, while the window is busy.
     bool RefusedWhileBusy() const;
+    // The log line of a command refused while an operation runs.
+    static void LogBusyRefusal();
     // Closing was asked for while the outline trace runs: the trace ends at
     // its next check and the window then closes; or the window is gone.
     bool IsClosing() const { return CloseAfterSample || Unloaded; }

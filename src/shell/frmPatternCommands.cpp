@@ -80,8 +80,13 @@ bool frmPattern::RefusedWhileBusy() const
 {
     if (!IsBusy())
         return false;
-    modUI::AddMessage(QStringLiteral("Busy: command ignored until the running operation ends"));
+    LogBusyRefusal();
     return true;
+}
+
+void frmPattern::LogBusyRefusal()
+{
+    modUI::AddMessage(QStringLiteral("Busy: command ignored until the running operation ends"));
 }
 
 void frmPattern::AddHistoryStep(const QString& Action, const QString& IconKey)

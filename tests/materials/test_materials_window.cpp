@@ -6,6 +6,9 @@
 #include "platform/Colour.h"
 
 #include <QHeaderView>
+#include <QFile>
+#include <sys/stat.h>
+#include <QTemporaryDir>
 
 using namespace testsupport;
 using platform::MsgResult;
@@ -368,28 +371,43 @@ TEST_F(MaterialsTest, ActivationRefillsTheListAndTheWindowTakesTheCaption)
     EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");
 }
 
-TEST_F(MaterialsTest, PreviewOpensTheNamedFileAsALocalFile)
+TEST_F(MaterialsTest, PreviewOpensARegularFileAndRefusesAnythingElse)
 {
+    QTemporaryDir dir;
+    const QString local = dir.filePath("a b.bmp"), other = dir.filePath("c.bmp"), pipe = dir.filePath("pipe.bmp");
+    for (const QString& f : {local, other}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Doc()->NewMaterial("Local", 0, local, 1, 1);
+    Doc()->NewMaterial("Pipe", 0, pipe, 1, 1);
     Doc()->NewMaterial("Web", 0, "http://example.com/x.bmp", 1, 1);
-    Doc()->NewMaterial("Local", 0, "/tmp/a b.bmp", 1, 1);
     Doc()->getMaterials(Win);
     OpenedUrls urls;
-    for (int row : {0, 1}) {
-        ClickRow(row);
-        QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+    {
+        ScriptedMessages messages{{"Unable to Load Texture: " + pipe}, {"Unable to Load Texture: http://example.com"}};
+        for (int row : {0, 1, 2}) {
+            ClickRow(row);
+            QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+        }
+        EXPECT_TRUE(messages.Shown().value(0).Text.contains("Not a regular file"));
     }
-    ASSERT_EQ(urls.Urls.size(), 2);
-    EXPECT_EQ(urls.Urls[0], QUrl::fromLocalFile("http://example.com/x.bmp"));
-    EXPECT_EQ(urls.Urls[1].toLocalFile(), "/tmp/a b.bmp");
+    ASSERT_EQ(urls.Urls.size(), 1);
+    EXPECT_EQ(urls.Urls[0].toLocalFile(), local);
 
     // The dialog's preview does the same; an empty name does nothing.
-    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+    ScriptedMessages messages{{"Unable to Load Texture: " + pipe}};
+    ASSERT_TRUE(Add([&](frmMaterialParameters* d) {
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
-        d->txtTextureFileName->setText("/tmp/c.bmp");
+        d->txtTextureFileName->setText(pipe);
+        QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+        d->txtTextureFileName->setText(other);
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
     }));
-    ASSERT_EQ(urls.Urls.size(), 3);
-    EXPECT_EQ(urls.Urls[2].toLocalFile(), "/tmp/c.bmp");
+    EXPECT_TRUE(messages.Shown().value(0).Text.contains("Not a regular file"));
+    ASSERT_EQ(urls.Urls.size(), 2);
+    EXPECT_EQ(urls.Urls[1].toLocalFile(), other);
 }
 
 TEST_F(MaterialsTest, BrowseFillsTheTextureNameAndCancelKeepsIt)

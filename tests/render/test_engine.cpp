@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -348,6 +349,113 @@ TEST_F(Engine, TexturesDropAlphaAndLargeOnesAreReduced)
     EXPECT_EQ(list[a].Texture->pixel(1, 0), 0xFF28323Cu);
     EXPECT_EQ(list[w].Texture->size(), QSize(8192, 3));
     EXPECT_EQ(list[w].Texture->pixel(8191, 2), 0xFF204060u);
+}
+
+// A 2 x 2 texture over one 20 x 20 tile: every pixel takes the texel, or
+// the bilinear mix, of the exact position (u W, v H), the bilinear
+// fraction rounded to 1/256 with halves to even.
+TEST_F(Engine, EveryTexelFollowsTheExactPositionOfItsPixel)
+{
+    // Halves to even of n / d, d > 0.
+    const auto nearest = [](long long n, long long d) {
+        long long q = n >= 0 ? n / d : -((-n + d - 1) / d);  // floor
+        const long long twice = 2 * (n - q * d);
+        if (twice > d || (twice == d && (q & 1)))
+            ++q;
+        return q;
+    };
+    const auto mod = [](long long a, long long n) { return ((a % n) + n) % n; };
+    struct Case {
+        const char* Filter;
+        QRgb Texels[4];  // top left, top right, bottom left, bottom right
+    };
+    const Case cases[] = {
+        {"Point", {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00}},
+        {"Linear (Normal Quality)", {0xFFC80000, 0xFF006400, 0xFF000028, 0xFFFAFA00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Filter);
+        Make(40, 40);
+        QImage four(2, 2, QImage::Format_RGB32);
+        four.setPixel(0, 0, c.Texels[0]);
+        four.setPixel(1, 0, c.Texels[1]);
+        four.setPixel(0, 1, c.Texels[2]);
+        four.setPixel(1, 1, c.Texels[3]);
+        const QString path = Picture(c.Filter[0] == 'P' ? "point.bmp" : "linear.bmp", "BMP", four);
+        std::int32_t element = 0, joint = -1;
+        E->BuildRenderElement(element, joint, 10, 10, 30, 10, 30, 30, 10, 30, 0, 0, 1, 1, 0, false, 0, 0, path,
+                              QString::fromLatin1(c.Filter), 0);
+        RenderPlain();
+        const bool point = c.Filter[0] == 'P';
+        int wrong = 0;
+        for (int y = 10; y < 30; ++y) {
+            for (int x = 10; x < 30; ++x) {
+                // u W = (x - 10) / 10, v H = (y - 10) / 10.
+                std::uint32_t want;
+                if (point) {
+                    want = c.Texels[2 * ((y - 10) / 10) + (x - 10) / 10] & 0xFFFFFFu;
+                } else {
+                    // 256 (u W - 1/2) = 256 (2 (x - 10) - 10) / 20.
+                    const long long qu = nearest(256LL * (2 * (x - 10) - 10), 20);
+                    const long long qv = nearest(256LL * (2 * (y - 10) - 10), 20);
+                    const long long ix = mod(qu >> 8, 2), iy = mod(qv >> 8, 2), a = qu & 255, b = qv & 255;
+                    const auto texel = [&](long long tx, long long ty) { return c.Texels[2 * (ty % 2) + tx % 2]; };
+                    want = 0;
+                    for (int shift : {16, 8, 0}) {
+                        const auto ch = [&](QRgb t) { return (long long)((t >> shift) & 0xFF); };
+                        const long long sum = ch(texel(ix, iy)) * (256 - a) * (256 - b) +
+                                              ch(texel(ix + 1, iy)) * a * (256 - b) +
+                                              ch(texel(ix, iy + 1)) * (256 - a) * b + ch(texel(ix + 1, iy + 1)) * a * b;
+                        want |= std::uint32_t(nearest(sum, 65536)) << shift;
+                    }
+                }
+                if (At(x, y) != want && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << At(x, y) << " not " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        if (point) {
+            EXPECT_EQ(At(20, 15), 0x00FF00u);  // u exactly 0.5: the texel on the right
+            for (int y = 10; y < 30; ++y)      // the texel border at x = 20 on every row
+                EXPECT_TRUE(At(19, y) != At(20, y) && At(20, y) == At(29, y)) << y;
+        } else {
+            EXPECT_EQ(At(18, 15), 0x8C1E00u);  // fraction exactly 0.3: 77 of 256, (140, 30, 0)
+        }
+    }
+}
+
+// Pictures of 8192 a side load whole; larger ones are read reduced to 8192
+// a side while they are decoded.
+TEST_F(Engine, TexturesUpToTheDeviceLimitLoadAndLargerOnesAreReadReduced)
+{
+    Make();
+    QImage wide(16384, 4, QImage::Format_RGB32);
+    wide.fill(0xFF102030);
+    const std::int32_t w = E->LoadTexture(Picture("wide.png", "PNG", wide), "Point");
+    const std::int32_t s = E->LoadTexture(FixturePath(QStringLiteral("texture_8192_square.png")), "Point");
+    const auto& list = E->TextureList();
+    ASSERT_TRUE(list[w].Texture);
+    EXPECT_EQ(list[w].Texture->size(), QSize(8192, 4));
+    EXPECT_EQ(list[w].Texture->pixel(8191, 3), 0xFF102030u);
+    ASSERT_TRUE(list[s].Texture);
+    EXPECT_EQ(list[s].Texture->size(), QSize(8192, 8192));
+    EXPECT_EQ(list[s].Texture->format(), QImage::Format_RGB32);
+    EXPECT_EQ(list[s].Texture->pixel(8191, 8191), 0xFF306090u);
+}
+
+// A texture that is no regular file (a named pipe without a writer) is
+// refused at once with the texture message, never waited on.
+TEST_F(Engine, ATextureThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    Make();
+    const QString pipe = Dir.filePath("pipe.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ScriptedMessages messages{{QStringLiteral("Unable to Load Texture: ") + pipe}};
+    EXPECT_EQ(E->LoadTexture(pipe, "Point"), 1);
+    EXPECT_FALSE(E->TextureList()[1].Texture);
+    const QString text = messages.Shown().value(0).Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\nDirectX Error: Not a regular file\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nAdditional Info: Not a regular file"))) << text.toStdString();
 }
 
 // A texture that cannot be loaded: one message per engine and name; its

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -20,41 +21,48 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return a / b - ((a % b) != 0 && a < 0 ? 1 : 0);
 }
 
-std::int64_t Floor(double v)
-{
-    const auto i = std::int64_t(v);
-    return double(i) > v ? i - 1 : i;
-}
-
 double Nearest(double v)
 {
     return std::nearbyint(v);
 }
 
-std::int64_t Wrap(double v, std::int64_t n)
+using Wide = __int128;
+
+// floor(n / d), d > 0.
+Wide FloorDivWide(Wide n, Wide d)
 {
-    if (!(std::abs(v) < 1e15)) {
-        if (!std::isfinite(v))
-            return 0;
-        v = std::fmod(v, double(n));
-    }
-    std::int64_t i = Floor(v) % n;
-    return i < 0 ? i + n : i;
+    const Wide q = n / d;
+    return q - ((n % d) != 0 && n < 0 ? 1 : 0);
 }
 
-// v wrapped into [0, n) in 32.32 fixed point.
-std::uint64_t Fixed(double v, std::int64_t n)
+// n / d rounded to nearest, halves to even; d > 0.
+Wide NearestDivWide(Wide n, Wide d)
 {
-    const double dn = double(n);
-    if (!(v >= 0 && v < dn)) {
-        if (!(std::abs(v) < 1e15))
-            v = std::isfinite(v) ? std::fmod(v, dn) : 0;
-        v -= double(Floor(v / dn)) * dn;
-        if (!(v >= 0 && v < dn))
+    Wide q = FloorDivWide(n, d);
+    const Wide twice = 2 * (n - q * d);
+    if (twice > d || (twice == d && (q & 1) != 0))
+        ++q;
+    return q;
+}
+
+std::int64_t Mod(Wide a, std::int64_t n)
+{
+    const Wide r = a % n;
+    return std::int64_t(r < 0 ? r + n : r);
+}
+
+// The vertices' t times size, moved by whole periods so that the first lies
+// in [0, size), in 2^-32 texels (halves to even), held within 2^30 texels.
+void Fixed32(const float (&t)[3], std::int64_t size, std::int64_t (&out)[3])
+{
+    const double shift = std::isfinite(double(t[0])) ? std::floor(double(t[0])) * double(size) : 0.0;
+    for (int i = 0; i < 3; ++i) {
+        double v = double(t[i]) * double(size) - shift;
+        if (!std::isfinite(v))
             v = 0;
+        v = std::clamp(v, -1073741824.0, 1073741824.0);
+        out[i] = std::int64_t(std::nearbyint(v * 4294967296.0));
     }
-    const auto f = std::uint64_t(v * 4294967296.0);
-    return f >= std::uint64_t(n) << 32 ? 0 : f;
 }
 
 std::uint32_t Ch(std::uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
@@ -122,18 +130,17 @@ void Triangle(QImage& buffer, const QImage* texture, int filter, const RenderVer
     Plane colour[3];
     for (int c = 0; c < 3; ++c)
         colour[c] = plane(Ch(d[0], 16 - 8 * c), Ch(d[1], 16 - 8 * c), Ch(d[2], 16 - 8 * c));
-    const Plane u = plane(v[0].TU, v[1].TU, v[2].TU), w = plane(v[0].TV, v[1].TV, v[2].TV);
     const bool bilinear = filter >= 2 && filter <= 5;
     const std::int64_t tw = texture ? texture->width() : 1, th = texture ? texture->height() : 1;
     const auto texel = [&](std::int64_t x, std::int64_t y) { return texture->pixel(int(x), int(y)) | 0xFF000000u; };
+    std::int64_t fu[3], fv[3];
+    Fixed32({v[0].TU, v[1].TU, v[2].TU}, tw, fu);
+    Fixed32({v[0].TV, v[1].TV, v[2].TV}, th, fv);
 
     for (std::int64_t y = 0; y < buffer.height(); ++y) {
-        std::int64_t first = -1;
         for (std::int64_t x = 0; x < buffer.width(); ++x) {
             if (!covered(x, y))
                 continue;
-            if (first < 0)
-                first = x;
             std::uint32_t c[3];
             for (int k = 0; k < 3; ++k) {
                 const double at = colour[k].At(double(x), double(y));
@@ -141,43 +148,26 @@ void Triangle(QImage& buffer, const QImage* texture, int filter, const RenderVer
             }
             QRgb out = 0xFF000000u | (c[0] << 16) | (c[1] << 8) | c[2];
             if (texture) {
+                // The exact position over the snapped triangle: with weights
+                // w1, w2 of vertices 1 and 2 times the area,
+                // (U0 area + w1 (U1 - U0) + w2 (U2 - U0)) / area.
+                const std::int64_t sx = x * 256 - px[0], sy = y * 256 - py[0];
+                const std::int64_t w1 = sx * (py[2] - py[0]) - sy * (px[2] - px[0]);
+                const std::int64_t w2 = (px[1] - px[0]) * sy - (py[1] - py[0]) * sx;
+                const auto at = [&](const std::int64_t (&f)[3]) {
+                    return Wide(f[0]) * area + Wide(w1) * (f[1] - f[0]) + Wide(w2) * (f[2] - f[0]);
+                };
+                const Wide nu = at(fu), nv = at(fv);
                 QRgb t;
-                if (smooth) {
-                    // Per pixel, in floating point.
-                    const double fu = u.At(double(x), double(y)), fv = w.At(double(x), double(y));
-                    if (!bilinear) {
-                        t = texel(Wrap(fu * double(tw), tw), Wrap(fv * double(th), th));
-                    } else {
-                        double fx = fu * double(tw) - 0.5, fy = fv * double(th) - 0.5;
-                        if (!(std::abs(fx) < 1e15 && std::abs(fy) < 1e15)) {
-                            fx = std::isfinite(fx) ? std::fmod(fx, double(tw)) : 0;
-                            fy = std::isfinite(fy) ? std::fmod(fy, double(th)) : 0;
-                        }
-                        const std::int64_t ix = Floor(fx), iy = Floor(fy);
-                        const auto a = std::uint32_t((fx - double(ix)) * 256), b = std::uint32_t((fy - double(iy)) * 256);
-                        const std::int64_t x0w = Wrap(double(ix), tw), y0w = Wrap(double(iy), th);
-                        t = Mix(texel(x0w, y0w), texel((x0w + 1) % tw, y0w), texel(x0w, (y0w + 1) % th),
-                                texel((x0w + 1) % tw, (y0w + 1) % th), a, b);
-                    }
+                if (!bilinear) {
+                    t = texel(Mod(FloorDivWide(nu, Wide(area) << 32), tw), Mod(FloorDivWide(nv, Wide(area) << 32), th));
                 } else {
-                    // One colour: from the span's first pixel on, the texel
-                    // position steps in 32.32 fixed point.
-                    const double half = bilinear ? 0.5 : 0;
-                    const std::uint64_t su = Fixed(u.dx * double(tw), tw), sv = Fixed(w.dx * double(th), th);
-                    const std::uint64_t pu = std::uint64_t(tw) << 32, pv = std::uint64_t(th) << 32;
-                    std::uint64_t au = Fixed(u.At(double(first), double(y)) * double(tw) - half, tw);
-                    std::uint64_t av = Fixed(w.At(double(first), double(y)) * double(th) - half, th);
-                    for (std::int64_t k = first; k < x; ++k) {
-                        au = (au + su) % pu;
-                        av = (av + sv) % pv;
-                    }
-                    const std::int64_t ix = std::int64_t(au >> 32), iy = std::int64_t(av >> 32);
-                    if (!bilinear)
-                        t = texel(ix, iy);
-                    else
-                        t = Mix(texel(ix, iy), texel((ix + 1) % tw, iy), texel(ix, (iy + 1) % th),
-                                texel((ix + 1) % tw, (iy + 1) % th), std::uint32_t(au >> 24) & 0xFF,
-                                std::uint32_t(av >> 24) & 0xFF);
+                    // 256 (position - 1/2) to the nearest.
+                    const Wide qu = NearestDivWide(nu - (Wide(area) << 31), Wide(area) << 24);
+                    const Wide qv = NearestDivWide(nv - (Wide(area) << 31), Wide(area) << 24);
+                    const std::int64_t ix = Mod(FloorDivWide(qu, 256), tw), iy = Mod(FloorDivWide(qv, 256), th);
+                    t = Mix(texel(ix, iy), texel((ix + 1) % tw, iy), texel(ix, (iy + 1) % th),
+                            texel((ix + 1) % tw, (iy + 1) % th), std::uint32_t(Mod(qu, 256)), std::uint32_t(Mod(qv, 256)));
                 }
                 QRgb m = 0xFF000000u;
                 for (int k = 0; k < 3; ++k)

@@ -366,6 +366,59 @@ TEST_F(EndToEnd, TheWindowIsBusyWhileItRendersAndQuitEndsItLikeCancel)
     EXPECT_FALSE(W->IsBusy());
 }
 
+TEST_F(EndToEnd, ASecondRenderAnywhereIsRefusedWhileCancelAndQuitEndTheFirst)
+{
+    auto* other = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Element, false));
+    ASSERT_TRUE(other);
+    other->SetMeshEngine(W->GetMeshEngine()->Clone());
+    struct Case {
+        bool AllSlices;
+        bool Quit;
+    };
+    frmRender* form = Production();
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.AllSlices << c.Quit);
+        Frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(W->parentWidget()));
+        Flush();
+        if (form->chkRendeAllSlices->isChecked() != c.AllSlices) {
+            Click(form->chkRendeAllSlices);
+            Type(form->txtRenderSliceNumber, "1");
+        }
+        const auto busy = LogLines().count("Busy: command ignored until the running operation ends");
+        During("Rendering Slice ", 1, [&] {
+            // From the other element window: F12, then the options window's Render.
+            Frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+            ASSERT_EQ(Active(), other);
+            QTest::keyClick(other, Qt::Key_F12);
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+            EXPECT_FALSE(Frame->ProgressFrame()->isHidden());
+            EXPECT_TRUE(Frame->CancelProgressButton()->isEnabled());
+            if (c.Quit)
+                modGlobal::QuitApplication();
+            else
+                QTest::mouseClick(Frame->CancelProgressButton(), Qt::LeftButton);
+        });
+        {
+            ScriptedMessages none;
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+            Flush();
+            EXPECT_TRUE(none.Shown().isEmpty());
+        }
+        EXPECT_EQ(LogLines().count("Busy: command ignored until the running operation ends") - busy, 2);
+        EXPECT_FALSE(other->GetRenderEngine());
+        EXPECT_EQ(other->getHistoryEngine()->StepCount, 1);
+        EXPECT_TRUE(LogLines().contains("Rendering Task has been cancelled."));
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_FALSE(ViewportOpen());
+        EXPECT_EQ(Quits, c.Quit ? 1 : 0);
+        EXPECT_FALSE(render::Running());
+        modProgress::ClearQuitRequest();
+        Quits = 0;
+        for (const QString& f : Files())
+            QFile::remove(Path(f));
+    }
+}
+
 TEST_F(EndToEnd, AFailedDeviceStopsWithItsMessageAndLeavesNothing)
 {
     for (const QString mode : {"Preview", "Production"}) {

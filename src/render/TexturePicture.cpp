@@ -1,0 +1,89 @@
+#include "render/TexturePicture.h"
+
+#include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
+#include "render/RenderDevice.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <algorithm>
+
+namespace render {
+
+namespace {
+
+// Decoded at most the device's largest texture: 4 bytes a pixel.
+constexpr int kAllocationLimitMiB =
+    int(qint64(RenderDevice::MaxTextureWidth) * RenderDevice::MaxTextureHeight * 4 / (1024 * 1024));
+
+const QString NoPicture =
+    QStringLiteral("The file was read, but it holds no picture in a format this program reads.");
+
+}  // namespace
+
+TexturePicture ReadTexturePicture(const QString& FileName)
+{
+    TexturePicture out;
+    QFile file;
+    if (!platform::OpenRegularFile(file, FileName, out.Error)) {
+        out.Reason = out.Error;
+        return out;
+    }
+    // The format is told by the content.
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kAllocationLimitMiB);
+    const QSize size = reader.size();
+    const bool reduce =
+        size.isValid() && (size.width() > RenderDevice::MaxTextureWidth || size.height() > RenderDevice::MaxTextureHeight);
+    if (reduce)
+        reader.setScaledSize(QSize(std::min(size.width(), RenderDevice::MaxTextureWidth),
+                                   std::min(size.height(), RenderDevice::MaxTextureHeight)));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        out.Error = reader.errorString();
+        out.Reason = reduce && !reader.supportsOption(QImageIOHandler::ScaledSize)
+                         ? QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its format "
+                                          "cannot be read reduced.")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(RenderDevice::MaxTextureWidth)
+                         : NoPicture;
+        return out;
+    }
+    // Alpha dropped: the colour channels stay as they are.
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (image.format() == QImage::Format_ARGB32) {
+            for (int y = 0; y < image.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    row[x] |= 0xFF000000u;
+            }
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        }
+    }
+    out.Image = std::move(image);
+    return out;
+}
+
+void ShowTextureMessage(const QString& FileName, const QString& Error, const QString& Reason)
+{
+    platform::MsgBox(QStringLiteral("Unable to Load Texture: ") + FileName + QLatin1Char('\n') +
+                         QStringLiteral("DirectX Error: ") + Error + QLatin1Char('\n') +
+                         QStringLiteral("Additional Info: ") + Reason,
+                     platform::MsgButtons::OK, platform::MsgIcon::Critical);
+}
+
+bool TextureFileOpens(const QString& FileName)
+{
+    if (FileName.isEmpty())
+        return false;
+    QFile file;
+    QString error;
+    if (platform::OpenRegularFile(file, FileName, error))
+        return true;
+    ShowTextureMessage(FileName, error, error);
+    return false;
+}
+
+}  // namespace render

@@ -1,0 +1,27 @@
+// Reading a texture picture: from a regular file only (a named pipe or a
+// device is refused without waiting on it), and no larger than the device
+// takes a side, larger pictures read reduced while they are decoded.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace render {
+
+struct TexturePicture {
+    QImage Image;    // 32-bit RGB; null when it could not be read
+    QString Error;   // why the picture could not be read
+    QString Reason;  // what the system says of the file
+};
+
+TexturePicture ReadTexturePicture(const QString& FileName);
+
+// "Unable to Load Texture: " with the file, the error and the reason
+// (critical icon).
+void ShowTextureMessage(const QString& FileName, const QString& Error, const QString& Reason);
+
+// Whether the texture file can be opened as a regular file; if not, says so
+// with the texture message. An empty name is refused without a message.
+bool TextureFileOpens(const QString& FileName);
+
+}  // namespace render
