@@ -78,6 +78,8 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     if (clsSampler* sampler = Target.GetPatternSampler())
         sampler->LoadCanvas(&Target, *tree);
     Target.LoadRuler(*tree);
+    // All is read: the file's text goes before the joints take their room.
+    tree.reset();
     // The file's content replaces the document's; what files do not hold
     // stays.
     read.SegmentPaintRadius = SegmentPaintRadius;
@@ -106,7 +108,6 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     for (std::int32_t i = 1; i <= n; ++i)
         ElementGridInitialize(i);
 
-    tree.reset();
     Target.RefreshWindow(true);
     return true;
 }

@@ -298,7 +298,7 @@ public:
                 continue;
             seen[k] = true;
             if (T* cell = grid.Ptr(r.I, r.J))
-                ReadItem(r.At, *cell);
+                ReadItem(Parent.ChildAt(r.At), *cell);
         }
     }
 
@@ -309,10 +309,11 @@ public:
     }
 
 private:
+    // An item of the element read: its numbers and its place in the index.
     struct ItemRef {
         std::int32_t I = 0;
         std::int32_t J = 0;
-        Node At;
+        std::uint32_t At = 0;
     };
 
     Reading(Node parent, const Layout& layout) : Parent(parent), FieldCount(layout.Count)
@@ -333,7 +334,7 @@ private:
                 continue;
             const char* p = name + baseLength;
             ItemRef r;
-            r.At = c;
+            r.At = c.Index();
             if (!ParseIndex(p, r.I))
                 continue;
             if (layout.TwoIndexes && (*p++ != '_' || !ParseIndex(p, r.J)))
@@ -388,7 +389,7 @@ private:
             if (r.I > n || seen[std::size_t(r.I)])
                 continue;
             seen[std::size_t(r.I)] = true;
-            read(r.At, r.I);
+            read(Parent.ChildAt(r.At), r.I);
         }
     }
 

@@ -52,6 +52,8 @@ public:
     // pugixml parsed it whole (a file the piece reader does not take as it
     // stands: another encoding, a document type, text beside the root).
     bool ReadPieceByPiece() const;
+    // Loading piece by piece: the size of the largest piece, in bytes.
+    std::size_t LargestPiece() const;
 };
 
 // Starts writing the file at path (atomically: the old file stays whole

@@ -172,6 +172,12 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
                          "<Segment1>", "<Segment1 x=\"</Segment1> />\" y='/'>"),
                  "<UserPoints>", "<UserPoints\tz='&gt;'\n>"),
          true},
+        {"comments and instructions inside an item larger than a run",
+         Replace(body, "<Name>Big</Name>", "<!-- </Segments> --><?pi <x>?>\n<Name>Big</Name>"),
+         true},
+        {"text and CDATA inside an item larger than a run",
+         Replace(body, "<Name>Big</Name>", "loose <![CDATA[</Segments>]]><Name>Big</Name>"),
+         true},
         {"empty and self-closing items",
          Replace(Replace(body, "<Segment2><Name>Second</Name>", "<Segment2/><Ignored><Name>Second</Name>"),
                  "</Segment2>", "</Ignored>"),
@@ -196,6 +202,21 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
         else
             EXPECT_NE(pieces.Saved, reference.Saved);
     }
+}
+
+TEST(PieceReader, NoPieceIsMuchLargerThanARunHoweverLargeAnItem)
+{
+    QTemporaryDir dir;
+    TestWindow source;
+    FillLarge(source);
+    const QString path = dir.filePath(QStringLiteral("big.xml"));
+    ASSERT_TRUE(source.Save(path));
+    ASSERT_GT(ReadAll(path).size(), 4 * 65536);
+    const auto tree = modXML::OpenXmlDocument(path);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->ReadPieceByPiece());
+    EXPECT_GT(tree->LargestPiece(), 0u);
+    EXPECT_LE(tree->LargestPiece(), 2u * 65536u);
 }
 
 TEST(PieceReader, FilesForTheWholeParseReadAsBefore)
