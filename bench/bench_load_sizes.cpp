@@ -14,6 +14,7 @@
 //                                       milliseconds, peak kB, base kB
 //   bench_load_sizes parse FILE         the same for pugixml alone
 //   bench_load_sizes make KIND N FILE   writes a file of N entries of KIND
+//   bench_load_sizes resave IN OUT      loads IN and saves it as OUT
 //
 // KIND is segpoints, userpoints, meshrows, tiles or cells. The files go to
 // $BENCH_DIR (default: a temporary folder) and are removed after their row.
@@ -255,6 +256,13 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     if (argc == 3 && (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "parse") == 0))
         return RunOne(argv[1], argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "resave") == 0) {
+        BenchWindow w;
+        return w.Mesh.Load(w, QString::fromLocal8Bit(argv[2]))
+                       && w.Mesh.Save(w, QString::fromLocal8Bit(argv[3]))
+                   ? 0
+                   : 1;
+    }
     if (argc == 5 && std::strcmp(argv[1], "make") == 0) {
         BenchWindow w;
         Fill(w.Mesh, argv[2], std::stoll(argv[3]));
