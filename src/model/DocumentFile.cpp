@@ -47,6 +47,8 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     // lists pass the limit changes nothing. The reset below leaves the info
     // texts and the element matrix's size as they are: reading starts from
     // them.
+    // The lists are read once: their text goes as they are read.
+    tree->ReleaseListsAsRead();
     clsMesh read;
     read.InfoTexts = InfoTexts;
     read.InfoTextCount = InfoTextCount;

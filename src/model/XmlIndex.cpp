@@ -10,6 +10,8 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace modXML {
 namespace {
@@ -476,25 +478,33 @@ private:
     pugi::xml_document Piece;
 };
 
+// A buffer of size bytes in pages of its own; empty when there is no room.
+TextBuffer NewText(std::size_t size)
+{
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? TextBuffer(nullptr, MappedText{0})
+                           : TextBuffer(static_cast<char*>(p), MappedText{size});
+}
+
 // The whole file (its size, then what a sequential file gives) into a new
 // buffer with a '\0' after it; false when it cannot be read.
-bool ReadWhole(QFile& file, std::unique_ptr<char[]>& buffer, std::size_t& size)
+bool ReadWhole(QFile& file, TextBuffer& buffer, std::size_t& size)
 {
     const qint64 expected = file.size();
     if (expected > 0 && !file.isSequential()) {
-        buffer.reset(new (std::nothrow) char[std::size_t(expected) + 1]);
+        buffer = NewText(std::size_t(expected) + 1);
         if (!buffer || file.read(buffer.get(), expected) != expected)
             return false;
         size = std::size_t(expected);
     } else {
         const QByteArray data = file.readAll();
-        buffer.reset(new (std::nothrow) char[std::size_t(data.size()) + 1]);
+        buffer = NewText(std::size_t(data.size()) + 1);
         if (!buffer)
             return false;
         std::memcpy(buffer.get(), data.constData(), std::size_t(data.size()));
         size = std::size_t(data.size());
     }
-    buffer[size] = '\0';
+    buffer.get()[size] = '\0';
     return true;
 }
 
@@ -518,6 +528,28 @@ std::pair<int, int> LineAndColumn(const char* data, std::size_t size, std::ptrdi
 
 }  // namespace
 
+void MappedText::operator()(char* p) const
+{
+    if (p)
+        munmap(p, Size);
+}
+
+void XmlTree::Reader::Release(const char* from, const char* to) const
+{
+    if (!ReleaseAsRead || !Buffer
+        || (Reading != kUserPoints && Reading != kSegments && Reading != kMesh
+            && Reading != kElements))
+        return;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    const auto text = reinterpret_cast<std::uintptr_t>(Buffer.get());
+    if (begin < text || end > text + Buffer.get_deleter().Size || begin >= end)
+        return;
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0)
+        Released += end - begin;
+}
+
 void ShowError(const QString& text)
 {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
@@ -536,7 +568,7 @@ std::unique_ptr<XmlTree::Reader> IndexFile(const QString& path)
     };
     auto in = std::make_unique<XmlTree::Reader>();
     in->Path = path;
-    std::unique_ptr<char[]> data;
+    TextBuffer data(nullptr, MappedText{0});
     std::size_t size = 0;
     if (!ReadWhole(file, data, size)) {
         cannotRead();

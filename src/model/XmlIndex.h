@@ -43,11 +43,19 @@ struct Entry {
 };
 static_assert(sizeof(Entry) == 12);
 
+// A file's text in pages of its own, so that parts of it can be given back
+// while the rest is read.
+struct MappedText {
+    std::size_t Size = 0;
+    void operator()(char* p) const;
+};
+using TextBuffer = std::unique_ptr<char, MappedText>;
+
 // The file's elements. The root and its sections carry no text (no reader
 // asks for one); every element below them has the text pugixml gives it.
 struct XmlTree::Reader {
     QString Path;
-    std::unique_ptr<char[]> Buffer;  // the file, parsed in place, and a '\0' after it
+    TextBuffer Buffer;               // the file, parsed in place, and a '\0' after it
     std::vector<char> Pool;          // names and texts, when they were copied out
     const char* Text = nullptr;      // what Name and Value are offsets into
     std::vector<Entry> Nodes;        // [0] is the root; empty when there is none
@@ -61,6 +69,13 @@ struct XmlTree::Reader {
     mutable std::int64_t EntryTotal = 0;
     mutable int Reading = kHeader;  // the section whose share grows
     mutable bool OverLimit = false;
+
+    // Loading: the text of the list items read goes as reading goes on.
+    bool ReleaseAsRead = false;
+    mutable std::uint64_t Released = 0;  // bytes given back
+    // Gives back the whole pages of the text between from and to (items of
+    // the list section being read, read already), when the file is read so.
+    void Release(const char* from, const char* to) const;
 
     void BeginSection(SectionId id) const
     {
