@@ -5,7 +5,7 @@
 //   bench_file_io load FILE  (used by the run above) loads FILE in this fresh
 //                            process and prints the peak memory it took
 //   bench_file_io parse FILE the same for pugixml alone
-#include "model/PatternWindow.h"
+#include "BenchDocumentWindow.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "model/modXML.h"
@@ -25,18 +25,6 @@
 #include <string>
 
 namespace {
-
-class BenchWindow : public IPatternWindow {
-public:
-    void HideSymmetryLine() override {}
-    clsSampler* GetPatternSampler() override { return &Sampler; }
-    OutputMode getOutputMode() const override { return OutputMode::Pattern; }
-    void SaveRuler(modXML::XmlTree& t) override { Ruler.SaveRuler(t); }
-    void LoadRuler(const modXML::XmlTree& t) override { Ruler.LoadRuler(this, t); }
-    clsSampler Sampler;
-    clsRuler Ruler;
-    clsMesh Mesh;
-};
 
 double R() { return platform::RandomUnit() * 2000.0; }
 
@@ -102,18 +90,6 @@ double Time(int runs, const std::function<void()>& f)
         best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     return best;
-}
-
-long StatusKb(const char* key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(f, line)) {
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    }
-    return 0;
 }
 
 // Peak memory taken by one load in this (fresh) process, in kB.

@@ -47,6 +47,8 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     // lists pass the limit changes nothing. The reset below leaves the info
     // texts and the element matrix's size as they are: reading starts from
     // them.
+    // The lists are read once: their text goes as they are read.
+    tree->ReleaseListsAsRead();
     clsMesh read;
     read.InfoTexts = InfoTexts;
     read.InfoTextCount = InfoTextCount;
@@ -78,6 +80,8 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     if (clsSampler* sampler = Target.GetPatternSampler())
         sampler->LoadCanvas(&Target, *tree);
     Target.LoadRuler(*tree);
+    // All is read: the file's text goes before the joints take their room.
+    tree.reset();
     // The file's content replaces the document's; what files do not hold
     // stays.
     read.SegmentPaintRadius = SegmentPaintRadius;
@@ -106,7 +110,6 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     for (std::int32_t i = 1; i <= n; ++i)
         ElementGridInitialize(i);
 
-    tree.reset();
     Target.RefreshWindow(true);
     return true;
 }

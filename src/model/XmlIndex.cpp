@@ -10,6 +10,8 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace modXML {
 namespace {
@@ -17,7 +19,28 @@ namespace {
 constexpr unsigned kParseFlags =
     pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
 
-constexpr std::uint32_t kNoPlace = 0xFFFFFFFFu;
+constexpr std::uint64_t kNoPlace = ~std::uint64_t(0);
+// The place of an empty text.
+constexpr std::uint64_t kEmpty = 0;
+constexpr std::size_t kMaxNodes = 0xFFFFFFFEu;
+
+// Room for the elements of a file of this text: at most one per '<'.
+std::size_t ElementsAtMost(const char* text, std::size_t size)
+{
+    std::size_t n = 2;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '<', size - std::size_t(p - text)))); ++p)
+        ++n;
+    return std::min(n, kMaxNodes);
+}
+
+// An entry for an element whose name and text are at these places.
+bool MakeEntry(std::uint64_t name, std::uint64_t value, std::uint32_t end, Entry& e)
+{
+    if (name == kNoPlace || value == kNoPlace)
+        return false;
+    e.End = end;
+    return e.Set(name, value == kEmpty ? name : value);
+}
 
 pugi::xml_node FirstElement(pugi::xml_node n)
 {
@@ -37,12 +60,13 @@ bool AppendElements(pugi::xml_node top, std::vector<Entry>& nodes, Place place,
     open.clear();
     pugi::xml_node n = top;
     for (;;) {
-        const std::uint32_t name = place(n.name());
-        const std::uint32_t value = place(n.child_value());
-        if (name == kNoPlace || value == kNoPlace || nodes.size() >= kNoPlace - 1)
-            return false;
         const auto index = std::uint32_t(nodes.size());
-        nodes.push_back({name, value, index + 1});
+        Entry e;
+        const std::uint64_t name = place(n.name());  // first: the pool keeps the name first
+        const std::uint64_t value = place(n.child_value());
+        if (nodes.size() >= kMaxNodes || !MakeEntry(name, value, index + 1, e))
+            return false;
+        nodes.push_back(e);
         if (pugi::xml_node c = FirstElement(n.first_child())) {
             open.push_back(index);
             n = c;
@@ -81,11 +105,14 @@ public:
     {
     }
 
+    // The size of the largest piece pugixml parsed, in bytes.
+    std::size_t LargestRun = 0;
+
     bool Run()
     {
-        if (N >= kNoPlace || std::memchr(T, '\0', N) || !IsUtf8())
+        if (N >= Entry::kMaxName || std::memchr(T, '\0', N) || !IsUtf8())
             return false;
-        Nodes.reserve(N / 4 + 2);  // at most; only what is used takes memory
+        Nodes.reserve(ElementsAtMost(T, N));
         std::size_t p = 0;
         if (N >= 3 && std::memcmp(T, "\xEF\xBB\xBF", 3) == 0)
             p = 3;
@@ -94,7 +121,8 @@ public:
         Tag root;
         if (!StartTag(p, root) || !CheckStartTag(root))
             return false;
-        AddContainer(root);
+        if (AddContainer(root) == kNoIndex)
+            return false;
         p = root.End;
         if (!root.SelfClosing) {
             for (;;) {
@@ -109,8 +137,10 @@ public:
                 if (!StartTag(p, section) || !CheckStartTag(section))
                     return false;
                 const std::size_t at = AddContainer(section);
+                if (at == kNoIndex)
+                    return false;
                 p = section.End;
-                if (!section.SelfClosing && !Items(p, section))
+                if (!section.SelfClosing && !Items(p, section, 0))
                     return false;
                 Nodes[at].End = std::uint32_t(Nodes.size());
             }
@@ -122,6 +152,9 @@ public:
 private:
     // Runs of items are parsed once they reach this size.
     static constexpr std::size_t kRunBytes = std::size_t(1) << 16;
+    // Items are read as containers this many levels below the sections at
+    // most (the file format nests lists four deep).
+    static constexpr int kMaxDepth = 8;
 
     struct Tag {
         std::size_t Begin = 0;  // '<'
@@ -336,17 +369,26 @@ private:
         }
     }
 
-    // The root or a section: its name ends where its start tag had the next
-    // character, and it holds no text.
+    // The root, a section or an item read as a container: its name ends
+    // where its start tag had the next character, and it holds no text.
+    // Its index; kNoIndex when the index is full.
     std::size_t AddContainer(const Tag& tag)
     {
+        if (Nodes.size() >= kMaxNodes)
+            return kNoIndex;
         T[tag.NameEnd] = '\0';
-        Nodes.push_back({std::uint32_t(tag.Begin + 1), std::uint32_t(N), 0});
+        Entry e;
+        e.Set(tag.Begin + 1, tag.Begin + 1);
+        Nodes.push_back(e);
         return Nodes.size() - 1;
     }
+    static constexpr std::size_t kNoIndex = ~std::size_t(0);
 
-    // The children of a section, up to and with its end tag.
-    bool Items(std::size_t& p, const Tag& section)
+    // The children of a section or of an item read as a container, up to
+    // and with its end tag. An item larger than a run is itself read as a
+    // container when it can be (see PlainContainer), so that no piece
+    // pugixml parses is much larger than a run, however large one item is.
+    bool Items(std::size_t& p, const Tag& parent, int depth)
     {
         std::size_t begin = 0;
         std::size_t end = 0;
@@ -354,10 +396,25 @@ private:
             if (!Gap(p))
                 return false;
             if (T[p + 1] == '/')
-                return (end == begin || ParseRun(begin, end)) && EndTag(p, section);
+                return (end == begin || ParseRun(begin, end)) && EndTag(p, parent);
             const std::size_t e = ElementEnd(p);
             if (e == 0)
                 return false;
+            Tag item;
+            if (e - p > kRunBytes && depth < kMaxDepth && StartTag(p, item) && !item.SelfClosing
+                && PlainContainer(item.End) && CheckStartTag(item)) {
+                if (end != begin && !ParseRun(begin, end))
+                    return false;
+                begin = end = e;
+                const std::size_t at = AddContainer(item);
+                if (at == kNoIndex)
+                    return false;
+                p = item.End;
+                if (!Items(p, item, depth + 1) || p != e)
+                    return false;
+                Nodes[at].End = std::uint32_t(Nodes.size());
+                continue;
+            }
             if (end == begin)
                 begin = p;
             end = p = e;
@@ -369,15 +426,42 @@ private:
         }
     }
 
+    // The element whose content starts at p holds child elements and,
+    // between them, only white space, comments and processing instructions:
+    // pugixml gives it no text, as the index gives a container.
+    bool PlainContainer(std::size_t p) const
+    {
+        bool child = false;
+        for (;;) {
+            while (p < N && IsSpace(T[p]))
+                ++p;
+            if (p >= N || T[p] != '<')
+                return false;
+            if (T[p + 1] == '/')
+                return child;
+            if (T[p + 1] == '!' || T[p + 1] == '?') {
+                if (Starts(p, "<![CDATA[") || Markup(p, true) != Mark::Skipped)
+                    return false;
+                continue;
+            }
+            const std::size_t e = ElementEnd(p);
+            if (e == 0)
+                return false;
+            child = true;
+            p = e;
+        }
+    }
+
     bool ParseRun(std::size_t begin, std::size_t end)
     {
+        LargestRun = std::max(LargestRun, end - begin);
         if (!Piece.load_buffer_inplace(T + begin, end - begin, kParseFlags, pugi::encoding_utf8))
             return false;
         const auto place = [this](const char* s) {
             if (!*s)
-                return std::uint32_t(N);
+                return kEmpty;
             const auto at = reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(T);
-            return at < N ? std::uint32_t(at) : kNoPlace;
+            return at < N ? std::uint64_t(at) : kNoPlace;
         };
         for (pugi::xml_node c = FirstElement(Piece.first_child()); c;
              c = FirstElement(c.next_sibling())) {
@@ -394,25 +478,33 @@ private:
     pugi::xml_document Piece;
 };
 
+// A buffer of size bytes in pages of its own; empty when there is no room.
+TextBuffer NewText(std::size_t size)
+{
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? TextBuffer(nullptr, MappedText{0})
+                           : TextBuffer(static_cast<char*>(p), MappedText{size});
+}
+
 // The whole file (its size, then what a sequential file gives) into a new
 // buffer with a '\0' after it; false when it cannot be read.
-bool ReadWhole(QFile& file, std::unique_ptr<char[]>& buffer, std::size_t& size)
+bool ReadWhole(QFile& file, TextBuffer& buffer, std::size_t& size)
 {
     const qint64 expected = file.size();
     if (expected > 0 && !file.isSequential()) {
-        buffer.reset(new (std::nothrow) char[std::size_t(expected) + 1]);
+        buffer = NewText(std::size_t(expected) + 1);
         if (!buffer || file.read(buffer.get(), expected) != expected)
             return false;
         size = std::size_t(expected);
     } else {
         const QByteArray data = file.readAll();
-        buffer.reset(new (std::nothrow) char[std::size_t(data.size()) + 1]);
+        buffer = NewText(std::size_t(data.size()) + 1);
         if (!buffer)
             return false;
         std::memcpy(buffer.get(), data.constData(), std::size_t(data.size()));
         size = std::size_t(data.size());
     }
-    buffer[size] = '\0';
+    buffer.get()[size] = '\0';
     return true;
 }
 
@@ -436,6 +528,28 @@ std::pair<int, int> LineAndColumn(const char* data, std::size_t size, std::ptrdi
 
 }  // namespace
 
+void MappedText::operator()(char* p) const
+{
+    if (p)
+        munmap(p, Size);
+}
+
+void XmlTree::Reader::Release(const char* from, const char* to) const
+{
+    if (!ReleaseAsRead || !Buffer
+        || (Reading != kUserPoints && Reading != kSegments && Reading != kMesh
+            && Reading != kElements))
+        return;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    const auto text = reinterpret_cast<std::uintptr_t>(Buffer.get());
+    if (begin < text || end > text + Buffer.get_deleter().Size || begin >= end)
+        return;
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0)
+        Released += end - begin;
+}
+
 void ShowError(const QString& text)
 {
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
@@ -454,7 +568,7 @@ std::unique_ptr<XmlTree::Reader> IndexFile(const QString& path)
     };
     auto in = std::make_unique<XmlTree::Reader>();
     in->Path = path;
-    std::unique_ptr<char[]> data;
+    TextBuffer data(nullptr, MappedText{0});
     std::size_t size = 0;
     if (!ReadWhole(file, data, size)) {
         cannotRead();
@@ -463,8 +577,10 @@ std::unique_ptr<XmlTree::Reader> IndexFile(const QString& path)
     if (!file.isSequential()) {
         in->Buffer = std::move(data);
         in->Text = in->Buffer.get();
-        if (PieceIndexer(in->Buffer.get(), size, in->Nodes).Run()) {
+        PieceIndexer indexer(in->Buffer.get(), size, in->Nodes);
+        if (indexer.Run()) {
             in->PieceByPiece = true;
+            in->LargestPiece = indexer.LargestRun;
             return in;
         }
         // Parsed in part: read it again for pugixml on the whole file.
@@ -489,16 +605,16 @@ std::unique_ptr<XmlTree::Reader> IndexFile(const QString& path)
                     .arg(column));
             return nullptr;
         }
+        in->Nodes.reserve(ElementsAtMost(data.get(), size));
         data.reset();
-        in->Nodes.reserve(size / 4 + 2);  // at most; only what is used takes memory
         std::vector<char>& pool = in->Pool;
         pool.push_back('\0');
         const auto place = [&pool](const char* s) {
             if (!*s)
-                return std::uint32_t(0);
+                return kEmpty;
             const std::size_t at = pool.size();
             pool.insert(pool.end(), s, s + std::strlen(s) + 1);
-            return at < kNoPlace ? std::uint32_t(at) : kNoPlace;
+            return std::uint64_t(at);
         };
         const pugi::xml_node root = doc.document_element();
         std::vector<std::uint32_t> open;

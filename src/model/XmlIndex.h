@@ -16,22 +16,51 @@ namespace modXML {
 
 // One element of a file read. The elements are stored in document order, so
 // that an element's first child follows it; End is the index after its last
-// descendant. Name and Value are offsets of '\0'-ended texts.
+// descendant. The name is a '\0'-ended text at an offset of up to 38 bits (a
+// file up to 256 GB); the element's text (its first text child, "" when none)
+// is a '\0'-ended text that follows the name at a distance of less than
+// 2^26 bytes, or none.
 struct Entry {
-    std::uint32_t Name;
-    std::uint32_t Value;  // the element's text: its first text child, "" when none
-    std::uint32_t End;
+    static constexpr std::uint64_t kMaxName = std::uint64_t(1) << 38;
+    static constexpr std::uint64_t kMaxDistance = std::uint64_t(1) << 26;
+
+    std::uint32_t NameLow = 0;
+    std::uint32_t High = 0;  // bits 0..5: the name's offset above 32 bits; 6..31: the distance
+    std::uint32_t End = 0;
+
+    // false when the offsets do not fit. An empty value is value == name.
+    bool Set(std::uint64_t name, std::uint64_t value)
+    {
+        if (name >= kMaxName || value < name || value - name >= kMaxDistance)
+            return false;
+        NameLow = std::uint32_t(name);
+        High = std::uint32_t(name >> 32) | std::uint32_t(value - name) << 6;
+        return true;
+    }
+    std::uint64_t Name() const { return NameLow | std::uint64_t(High & 63u) << 32; }
+    // The value's offset; 0 when it has none.
+    std::uint64_t Value() const { return High >> 6 ? Name() + (High >> 6) : 0; }
 };
+static_assert(sizeof(Entry) == 12);
+
+// A file's text in pages of its own, so that parts of it can be given back
+// while the rest is read.
+struct MappedText {
+    std::size_t Size = 0;
+    void operator()(char* p) const;
+};
+using TextBuffer = std::unique_ptr<char, MappedText>;
 
 // The file's elements. The root and its sections carry no text (no reader
 // asks for one); every element below them has the text pugixml gives it.
 struct XmlTree::Reader {
     QString Path;
-    std::unique_ptr<char[]> Buffer;  // the file, parsed in place, and a '\0' after it
+    TextBuffer Buffer;               // the file, parsed in place, and a '\0' after it
     std::vector<char> Pool;          // names and texts, when they were copied out
     const char* Text = nullptr;      // what Name and Value are offsets into
     std::vector<Entry> Nodes;        // [0] is the root; empty when there is none
     bool PieceByPiece = false;
+    std::size_t LargestPiece = 0;  // bytes of the largest piece parsed
 
     // The list entries the reads took, against MaxListEntries. A section
     // read again replaces its earlier share, so the total is the file's
@@ -40,6 +69,13 @@ struct XmlTree::Reader {
     mutable std::int64_t EntryTotal = 0;
     mutable int Reading = kHeader;  // the section whose share grows
     mutable bool OverLimit = false;
+
+    // Loading: the text of the list items read goes as reading goes on.
+    bool ReleaseAsRead = false;
+    mutable std::uint64_t Released = 0;  // bytes given back
+    // Gives back the whole pages of the text between from and to (items of
+    // the list section being read, read already), when the file is read so.
+    void Release(const char* from, const char* to) const;
 
     void BeginSection(SectionId id) const
     {
@@ -82,8 +118,12 @@ public:
     explicit operator bool() const { return R != nullptr; }
     // The file read, nullptr for none.
     const XmlTree::Reader* File() const { return R; }
-    const char* Name() const { return R->Text + R->Nodes[I].Name; }
-    const char* Value() const { return R ? R->Text + R->Nodes[I].Value : ""; }
+    const char* Name() const { return R->Text + R->Nodes[I].Name(); }
+    const char* Value() const
+    {
+        const std::uint64_t at = R ? R->Nodes[I].Value() : 0;
+        return at ? R->Text + at : "";
+    }
 
     Node FirstChild() const
     {
@@ -100,6 +140,11 @@ public:
         const std::uint32_t next = R->Nodes[I].End;
         return next < Limit ? Node(R, next, Limit) : Node();
     }
+
+    // Where the element stands in the file's index, and the child of this
+    // element that stands there.
+    std::uint32_t Index() const { return I; }
+    Node ChildAt(std::uint32_t index) const { return Node(R, index, R->Nodes[I].End); }
 
     // The first child of that name.
     Node Child(const char* name) const

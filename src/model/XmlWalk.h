@@ -290,7 +290,9 @@ public:
         else
             grid.Clear();
         std::vector<bool> seen(std::size_t(nx + 1) * std::size_t(ny + 1));
+        Releasing releasing;
         for (const ItemRef& r : Items) {
+            releasing.Before(Parent.ChildAt(r.At));
             if (r.I > nx || r.J > ny)
                 continue;
             const std::size_t k = std::size_t(r.J) * std::size_t(nx + 1) + std::size_t(r.I);
@@ -298,7 +300,7 @@ public:
                 continue;
             seen[k] = true;
             if (T* cell = grid.Ptr(r.I, r.J))
-                ReadItem(r.At, *cell);
+                ReadItem(Parent.ChildAt(r.At), *cell);
         }
     }
 
@@ -309,10 +311,37 @@ public:
     }
 
 private:
+    // Gives back the text of the items read in a run of neighbours (items
+    // with no other element between them), a step at a time: before an item
+    // is read, what its run holds before it has been read (or skipped).
+    class Releasing {
+    public:
+        void Before(Node item)
+        {
+            const char* start = item.Name() - 1;
+            if (!Last || Last.Next().Index() != item.Index())
+                From = start;
+            else if (start - From >= kStep)
+                Release(item, start);
+            Last = item;
+        }
+
+    private:
+        static constexpr std::ptrdiff_t kStep = std::ptrdiff_t(1) << 20;
+        void Release(Node item, const char* to)
+        {
+            item.File()->Release(From, to);
+            From = to;
+        }
+        Node Last;
+        const char* From = nullptr;
+    };
+
+    // An item of the element read: its numbers and its place in the index.
     struct ItemRef {
         std::int32_t I = 0;
         std::int32_t J = 0;
-        Node At;
+        std::uint32_t At = 0;
     };
 
     Reading(Node parent, const Layout& layout) : Parent(parent), FieldCount(layout.Count)
@@ -333,7 +362,7 @@ private:
                 continue;
             const char* p = name + baseLength;
             ItemRef r;
-            r.At = c;
+            r.At = c.Index();
             if (!ParseIndex(p, r.I))
                 continue;
             if (layout.TwoIndexes && (*p++ != '_' || !ParseIndex(p, r.J)))
@@ -384,11 +413,13 @@ private:
     void ReadItems(std::int32_t n, Read read) const
     {
         std::vector<bool> seen(std::size_t(n) + 1);
+        Releasing releasing;
         for (const ItemRef& r : Items) {
+            releasing.Before(Parent.ChildAt(r.At));
             if (r.I > n || seen[std::size_t(r.I)])
                 continue;
             seen[std::size_t(r.I)] = true;
-            read(r.At, r.I);
+            read(Parent.ChildAt(r.At), r.I);
         }
     }
 
@@ -403,10 +434,19 @@ private:
             n = c;
         }
         count = n;
+        // The list grows (doubling) as its items come, so that the text of
+        // the items read goes before the room for the last ones is taken.
+        if (list.size() > qsizetype(n) + 1)
+            recs::ResizeTo(list, n);
+        if (n > 0) {
+            ReadItems(n, [&](Node item, std::int32_t i) {
+                if (list.size() <= i)
+                    recs::ResizeTo(list, std::min(n, std::max(i, std::int32_t(2 * list.size()))));
+                read(item, list[i]);
+            });
+        }
         if (n > 0 || !list.isEmpty())
             recs::ResizeTo(list, n);
-        if (n > 0)
-            ReadItems(n, [&](Node item, std::int32_t i) { read(item, list[i]); });
     }
 
     Node Parent;

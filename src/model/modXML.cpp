@@ -27,6 +27,16 @@ XmlTree::~XmlTree() = default;
 
 bool XmlTree::ReadPieceByPiece() const { return In && In->PieceByPiece; }
 
+std::size_t XmlTree::LargestPiece() const { return In ? In->LargestPiece : 0; }
+
+void XmlTree::ReleaseListsAsRead()
+{
+    if (In)
+        In->ReleaseAsRead = true;
+}
+
+std::uint64_t XmlTree::ReleasedBytes() const { return In ? In->Released : 0; }
+
 std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord& canvas,
                                         const QString& outputMode)
 {

@@ -52,6 +52,15 @@ public:
     // pugixml parsed it whole (a file the piece reader does not take as it
     // stands: another encoding, a document type, text beside the root).
     bool ReadPieceByPiece() const;
+    // Loading piece by piece: the size of the largest piece, in bytes.
+    std::size_t LargestPiece() const;
+    // Loading: from now on, the file's text of the list items read (points,
+    // tiles, rows, cells and the records holding them) is given back as the
+    // reading goes on, so those lists can be read once only. The other
+    // sections are kept whole.
+    void ReleaseListsAsRead();
+    // The bytes of the file's text given back so far.
+    std::uint64_t ReleasedBytes() const;
 };
 
 // Starts writing the file at path (atomically: the old file stays whole

@@ -172,6 +172,12 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
                          "<Segment1>", "<Segment1 x=\"</Segment1> />\" y='/'>"),
                  "<UserPoints>", "<UserPoints\tz='&gt;'\n>"),
          true},
+        {"comments and instructions inside an item larger than a run",
+         Replace(body, "<Name>Big</Name>", "<!-- </Segments> --><?pi <x>?>\n<Name>Big</Name>"),
+         true},
+        {"text and CDATA inside an item larger than a run",
+         Replace(body, "<Name>Big</Name>", "loose <![CDATA[</Segments>]]><Name>Big</Name>"),
+         true},
         {"empty and self-closing items",
          Replace(Replace(body, "<Segment2><Name>Second</Name>", "<Segment2/><Ignored><Name>Second</Name>"),
                  "</Segment2>", "</Ignored>"),
@@ -196,6 +202,121 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
         else
             EXPECT_NE(pieces.Saved, reference.Saved);
     }
+}
+
+TEST(PieceReader, NoPieceIsMuchLargerThanARunHoweverLargeAnItem)
+{
+    QTemporaryDir dir;
+    TestWindow source;
+    FillLarge(source);
+    const QString path = dir.filePath(QStringLiteral("big.xml"));
+    ASSERT_TRUE(source.Save(path));
+    ASSERT_GT(ReadAll(path).size(), 4 * 65536);
+    const auto tree = modXML::OpenXmlDocument(path);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->ReadPieceByPiece());
+    EXPECT_GT(tree->LargestPiece(), 0u);
+    EXPECT_LE(tree->LargestPiece(), 2u * 65536u);
+}
+
+// Points with values of every field, from a seed.
+VertexList ManyPoints(int n, int seed)
+{
+    VertexList points{Vertex{}};
+    for (int i = 1; i <= n; ++i)
+        points.append(Vertex{i * 0.25 + seed, seed - i / 7.0, (i * 31 + seed) & 0xFFFFFF, double(i % 9), (i + seed) % 5 == 0});
+    return points;
+}
+
+// Lists of each kind, each over a megabyte of the file.
+void FillListsOverAMegabyte(TestWindow& w)
+{
+    w.Mesh = *MakeFullDocument()->Clone();
+    w.Mesh.CopyUserPoints(ManyPoints(12000, 1));
+    w.Mesh.UserPointCount = 12000;
+    Segment s;
+    s.Name = QStringLiteral("Long");
+    s.Points = ManyPoints(12000, 2);
+    s.PointCount = 12000;
+    w.Mesh.AddSegment(s);
+    Mesh m;
+    m.Name = QStringLiteral("Rows");
+    m.Segments.append(Segment{});
+    for (int r = 1; r <= 120; ++r) {
+        Segment row;
+        row.Points = ManyPoints(100, r);
+        row.PointCount = 100;
+        m.Segments.append(row);
+    }
+    m.SegmentCount = 120;
+    w.Mesh.AddMesh(m);
+    CowList<Element> elements = w.Mesh.ElementList();
+    Element e;
+    e.Name = QStringLiteral("Tiled");
+    e.TileXCount = 50;
+    e.TileYCount = 50;
+    e.Tiles.Resize(50, 50);
+    for (int x = 1; x <= 50; ++x) {
+        for (int y = 1; y <= 50; ++y) {
+            Tile t;
+            t.Width = x;
+            t.Height = y;
+            const VertexList corners = ManyPoints(4, x * 100 + y);
+            for (std::size_t c = 1; c <= 4; ++c)
+                t.Points[c] = corners.at(qsizetype(c));
+            e.Tiles.Set(x, y, t);
+        }
+    }
+    elements.append(e);
+    w.Mesh.CopyElements(elements);
+    w.Mesh.ElementCount = std::int32_t(elements.size() - 1);
+}
+
+TEST(PieceReader, ListsReadOnceGiveTheirTextBackAndReadTheSame)
+{
+    QTemporaryDir dir;
+    TestWindow source;
+    FillListsOverAMegabyte(source);
+    const QString path = dir.filePath(QStringLiteral("lists.xml"));
+    ASSERT_TRUE(source.Save(path));
+
+    // Every list read while its text goes reads as when it stays.
+    const auto kept = modXML::OpenXmlDocument(path);
+    const auto released = modXML::OpenXmlDocument(path);
+    ASSERT_TRUE(kept && released);
+    released->ReleaseListsAsRead();
+    clsMesh a;
+    clsMesh b;
+    for (auto* t : {kept.get(), released.get()}) {
+        clsMesh& m = t == kept.get() ? a : b;
+        VertexList user;
+        CowList<Segment> segments;
+        QList<Mesh> meshes;
+        CowList<Element> elements;
+        Grid2D<std::int32_t> matrix;
+        std::int32_t nx = 0;
+        std::int32_t ny = 0;
+        modXML::ReadUserPointsSection(*t, user, m.UserPointCount);
+        modXML::ReadSegmentsSection(*t, segments, m.SegmentCount);
+        modXML::ReadMeshSection(*t, meshes, m.MeshCount);
+        modXML::ReadElementsSection(*t, elements, m.ElementCount, matrix, nx, ny);
+        m.CopyUserPoints(user);
+        m.CopySegments(segments);
+        m.CopyMeshes(meshes);
+        m.CopyElements(elements);
+    }
+    EXPECT_EQ(kept->ReleasedBytes(), 0u);
+    EXPECT_GT(released->ReleasedBytes(), 2u << 20);
+    EXPECT_TRUE(a.SameData(b));
+    EXPECT_EQ(b.UserPointCount, 12000);
+    EXPECT_EQ(b.UserPointList().at(12000).Color, (12000 * 31 + 1) & 0xFFFFFF);
+
+    // A load, which reads its lists so, gives the document saved.
+    TestWindow loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    const QString again = dir.filePath(QStringLiteral("again.xml"));
+    ASSERT_TRUE(loaded.Save(again));
+    EXPECT_EQ(WithoutDate(ReadAll(again)), WithoutDate(ReadAll(path)));
 }
 
 TEST(PieceReader, FilesForTheWholeParseReadAsBefore)
