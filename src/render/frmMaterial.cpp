@@ -297,9 +297,14 @@ void frmMaterial::PrepareWindow()
     p.setColor(QPalette::Base, platform::ToQColor(modSettings::ColorViewportBG));
     p.setColor(QPalette::Text, platform::ToQColor(modSettings::GuideColor));
     ListMaterials->setPalette(p);
+    ShowCaption();
+    ListMaterials->setRootIsDecorated(false);
+}
+
+void frmMaterial::ShowCaption()
+{
     if (frmPattern* w = frmPattern::ActiveDocumentWindow())
         setWindowTitle(QStringLiteral("Materials - [") + w->BuildFileNameDisplay() + QStringLiteral("]"));
-    ListMaterials->setRootIsDecorated(false);
 }
 
 void frmMaterial::changeEvent(QEvent* e)

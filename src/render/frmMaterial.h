@@ -28,6 +28,8 @@ public:
     void LoadMaterials();
     // Column widths, list colours and caption.
     void PrepareWindow();
+    // The caption: "Materials - [" and the active document's name "]".
+    void ShowCaption();
 
     // 1-based index of the selected row, 0 when none.
     std::int32_t SelectedIndex() const;

@@ -312,15 +312,7 @@ void UpdatePatternMenus(IDocumentWindow* window)
         if (QAction* item = modGlobal::FindMenuItem(window, QString::fromLatin1(name)))
             apply(item);
     };
-    const auto tick = [&](const char* name, bool on) {
-        set(name, [on](QAction* a) {
-            a->setCheckable(true);
-            a->setChecked(on);
-        });
-    };
-    tick(mnuViewRenderingOptions, modView::RenderingOptionsWindowVisible);
-    tick(mnuViewSampler, modView::SamplerWindowVisible);
-    tick(mnuViewMeshOptions, modView::MeshOptionsWindowVisible);
+    modView::UpdateMenuTicks(window);
 
     const OutputMode mode = window->getOutputMode();
     const bool element = mode == OutputMode::Element;

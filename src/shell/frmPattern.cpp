@@ -16,6 +16,7 @@
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "render/clsDirectX.h"
+#include "render/frmMaterial.h"
 #include "select/clsSelection.h"
 #include "view/CanvasArea.h"
 #include "view/CanvasProperties.h"
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -237,9 +239,7 @@ void frmPattern::Activated()
     modGlobal::SetActiveDocumentWindow(this);
     modUI::UpdatePatternMenus(this);
     modUI::UpdateToolbarButtons(this);
-    modView::LoadFileProperties(this);
-    if (MeshEngine)
-        MeshEngine->getMaterials(modView::GetToolWindow(modView::ToolWindow::Materials));
+    RefreshDocumentLists();
     modNavigator::DrawNavigator(this);
     if (HistoryEngine)
         HistoryEngine->BuildHistoryList();
@@ -247,9 +247,31 @@ void frmPattern::Activated()
         Ruler->DelselectGuides(this);
         Ruler->LoadGuideList(this);
     }
-    RefreshObjectList();
     modWindowState::SetTopMostWindow(this, true);
     RefreshWindow(true);
+}
+
+void frmPattern::RefreshDocumentLists()
+{
+    if (modGlobal::ActiveDocumentWindow() != this || Unloaded)
+        return;
+    modView::LoadFileProperties(this);
+    if (auto* materials = qobject_cast<frmMaterial*>(modView::GetToolWindow(modView::ToolWindow::Materials))) {
+        materials->ShowCaption();
+        if (MeshEngine)
+            MeshEngine->getMaterials(materials);
+    }
+    RefreshObjectList();
+}
+
+void frmPattern::RefreshDocumentListsLater()
+{
+    if (std::exchange(ListsPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        ListsPending = false;
+        RefreshDocumentLists();
+    });
 }
 
 void frmPattern::focusInEvent(QFocusEvent* e)
@@ -457,6 +479,10 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool Sho
     w->setSelectionEngine(std::make_shared<clsSelection>());
     w->SetHistoryEngine(std::make_shared<clsHistory>());
     HistoryListModel::Instance().Follow(*w->getHistoryEngine());
+    QObject::connect(w->getHistoryEngine().get(), &clsHistory::Changed, w, [w](clsHistory::Change What) {
+        if (What != clsHistory::Change::Trimmed)
+            w->RefreshDocumentListsLater();
+    });
 
     QSize screen(1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen())

@@ -282,6 +282,12 @@ private:
     void CanvasMouseUp(const QMouseEvent* e);
     // Refills the object list window's list, when there is one.
     void RefreshObjectList();
+    // File Properties, the object list and the materials window show this
+    // document, when it is the active one.
+    void RefreshDocumentLists();
+    // The same once the running command, undo, redo or history pick has put
+    // its document in place: each of them records or moves a history step.
+    void RefreshDocumentListsLater();
 
     // Fields of the window.
     QString FileName;
@@ -302,6 +308,7 @@ private:
     bool Unloaded = false;
     int BusyDepth = 0;
     bool Sampling = false;
+    bool ListsPending = false;
     bool CloseAfterSample = false;
 
     // The open and save dialogs' last chosen file.

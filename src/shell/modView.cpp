@@ -98,6 +98,10 @@ bool ShortcutOutside(const QKeyEvent* key, const QWidget* toolWindow)
     return false;
 }
 
+// In sight: shown, neither minimised nor put aside. The Window menu ticks
+// exactly these.
+bool Shown(const Entry& e) { return *e.Flag && e.Window && !e.Minimised && !e.Aside; }
+
 // Shows or empties a window that shows the active document.
 void ShowDocument(Entry& e, bool document)
 {
@@ -195,18 +199,29 @@ void Toggle(ToolWindow which)
 {
     Entry& e = EntryOf(which);
     QWidget* w = GetToolWindow(which);
+    IDocumentWindow* doc = modGlobal::ActiveDocumentWindow();
     if (w && e.Minimised) {
         e.Minimised = false;
         w->show();
         w->raise();
+        UpdateMenuTicks(doc);
         return;
     }
     if (w && w->isMinimized()) {
         w->showNormal();
         return;
     }
+    // Put aside for a while: its item, unticked, brings it back now.
+    if (w && e.Aside && *e.Flag) {
+        e.Aside = false;
+        w->setGeometry(e.AsideGeometry);
+        w->show();
+        w->raise();
+        UpdateMenuTicks(doc);
+        return;
+    }
     *e.Flag = !*e.Flag;
-    IDocumentWindow* doc = modGlobal::ActiveDocumentWindow();
+    e.Aside = false;
     if (*e.Flag) {
         if (w) {
             PlaceFormAtCursor(w);
@@ -218,9 +233,18 @@ void Toggle(ToolWindow which)
     } else if (w) {
         w->hide();
     }
-    if (QAction* item = modGlobal::FindMenuItem(doc, QString::fromLatin1(e.MenuItem))) {
-        item->setCheckable(true);
-        item->setChecked(*e.Flag);
+    UpdateMenuTicks(doc);
+}
+
+void UpdateMenuTicks(IDocumentWindow* window)
+{
+    if (!window)
+        return;
+    for (const Entry& e : Entries()) {
+        if (QAction* item = modGlobal::FindMenuItem(window, QString::fromLatin1(e.MenuItem))) {
+            item->setCheckable(true);
+            item->setChecked(Shown(e));
+        }
     }
 }
 
@@ -266,6 +290,7 @@ void MinimizeToolWindows()
             e.Window->hide();
         }
     }
+    UpdateMenuTicks(modGlobal::ActiveDocumentWindow());
 }
 
 namespace {
@@ -285,6 +310,7 @@ void StepAsideToolWindows()
             e.Window->hide();
         }
     }
+    UpdateMenuTicks(modGlobal::ActiveDocumentWindow());
 }
 
 void BringBackToolWindows()
@@ -301,6 +327,7 @@ void BringBackToolWindows()
             e.Window->show();
         }
     }
+    UpdateMenuTicks(modGlobal::ActiveDocumentWindow());
     if (ActiveBeforeAside && ActiveBeforeAside->isVisible())
         ActiveBeforeAside->activateWindow();
     ActiveBeforeAside.clear();

@@ -55,10 +55,14 @@ bool IsToolWindowMinimized(ToolWindow which);
 // The active document window changed; without one the windows that show a
 // document are emptied, with one their controls take input again.
 void ActiveDocumentChanged(IDocumentWindow* window);
-// Hides the shown tool windows for a while (a file dialog), and brings them
-// back as they were. Calls may nest; the outermost pair acts.
+// Hides the shown tool windows for a while (a file dialog, a trace), and
+// brings them back as they were. Calls may nest; the outermost pair acts.
+// Meanwhile a window's toggle brings that one back at once.
 void StepAsideToolWindows();
 void BringBackToolWindows();
+// Ticks the window's tool-window menu items that are in sight, unticks the
+// hidden, minimised and put-aside ones.
+void UpdateMenuTicks(IDocumentWindow* window);
 
 void ToggleRenderingOptionsWindow();
 void ToggleSamplerWindow();

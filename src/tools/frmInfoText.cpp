@@ -10,12 +10,14 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 frmInfoText::frmInfoText(QWidget* parent) : QDialog(parent)
 {
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     platform::ModalTitleBar(this);
     setObjectName(QStringLiteral("frmInfoText"));
     setWindowTitle(QStringLiteral("Info Text"));
@@ -31,8 +33,10 @@ frmInfoText::frmInfoText(QWidget* parent) : QDialog(parent)
     txtFontSize = new QLineEdit(QStringLiteral("Loaded From Code"), this);
     named(txtFontSize, "txtFontSize", QStringLiteral("Font Size"));
     txtFontSize->setAlignment(Qt::AlignRight);
-    chkFontBold = new QCheckBox(QStringLiteral("B"), this);
+    // "B" is a button that stays down while bold.
+    chkFontBold = new QPushButton(QStringLiteral("B"), this);
     named(chkFontBold, "chkFontBold", QStringLiteral("Bold"));
+    chkFontBold->setCheckable(true);
     QFont bold = chkFontBold->font();
     bold.setBold(true);
     chkFontBold->setFont(bold);
@@ -66,6 +70,9 @@ frmInfoText::frmInfoText(QWidget* parent) : QDialog(parent)
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(txtFontName, 1);
     fontRow->addWidget(cmdBrowseFont);
+    auto* sizeLabel = new QLabel(QStringLiteral("Size"), this);
+    sizeLabel->setBuddy(txtFontSize);
+    fontRow->addWidget(sizeLabel);
     fontRow->addWidget(txtFontSize);
     fontRow->addWidget(chkFontBold);
     fontRow->addWidget(picFontColor);
@@ -76,6 +83,7 @@ frmInfoText::frmInfoText(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cmdApply);
     buttons->addWidget(cmdClose);
     auto* form = new QFormLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize);
     form->addRow(QStringLiteral("Font"), fontRow);
     form->addRow(txtText);
     form->addRow(buttons);

@@ -29,7 +29,7 @@ public:
     QPlainTextEdit* txtText = nullptr;
     QLineEdit* txtFontName = nullptr;
     QLineEdit* txtFontSize = nullptr;
-    QCheckBox* chkFontBold = nullptr;
+    QPushButton* chkFontBold = nullptr;  // stays down while bold
     QCheckBox* chkLockSize = nullptr;
     ColorBox* picFontColor = nullptr;
     QPushButton* cmdBrowseFont = nullptr;

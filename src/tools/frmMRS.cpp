@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -194,15 +195,18 @@ frmMRS::frmMRS()
     });
     connect(cmdScale, &QPushButton::clicked, this, [this] { ScaleObject(); });
     adjustSize();  // placed at the pointer by its real size
-    // The slider and the angle text follow each other.
+    // The slider and the angle text follow each other; a typed angle stays
+    // as typed, the slider only showing it to the whole degree.
     connect(slideTheta, &QSlider::valueChanged, this, [this](int v) {
         if (platform::ToDouble(txtTheta->text()) != double(v))
             txtTheta->setText(QString::number(v));
     });
     connect(txtTheta, &QLineEdit::textChanged, this, [this](const QString& text) {
         const std::optional<double> v = platform::ToDouble(text);
-        if (v && *v >= -360 && *v <= 360)
+        if (v && *v >= -360 && *v <= 360) {
+            const QSignalBlocker quiet(slideTheta);
             slideTheta->setValue(int(platform::RoundHalfEven(*v)));
+        }
     });
     // "Uniform" copies one percentage into the other.
     connect(txtScaleX, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -185,13 +185,13 @@ void frmSampling::StartSample()
         w->Sample();  // refused with its log line
         return;
     }
-    const QPointer<frmSampling> self(this);
     if (QMdiSubWindow* sub = w->SubWindow())
         sub->showMaximized();
-    modView::MinimizeToolWindows();
+    // The tool windows stay out of the traced picture and come back as
+    // they were.
+    modView::StepAsideToolWindows();
     w->Sample();
-    if (self && modView::IsToolWindowMinimized(modView::ToolWindow::Sampler))
-        modView::ToggleSamplerWindow();
+    modView::BringBackToolWindows();
 }
 
 bool frmSampling::eventFilter(QObject* watched, QEvent* e)

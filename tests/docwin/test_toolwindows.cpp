@@ -124,17 +124,25 @@ TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
     // document window stay as they are, and each toggle brings its window
     // back in place.
     frmPattern* active = Active();
+    // The window opened last ticks the tool windows in sight too.
+    EXPECT_TRUE(ItemOf(active, "mnuViewHistory")->isChecked());
+    EXPECT_TRUE(ItemOf(active, "mnuViewGuideDialog")->isChecked());
     QTest::keyClick(active, Qt::Key_F9);
     EXPECT_FALSE(history->isVisible());
     EXPECT_FALSE(guides->isVisible());
     EXPECT_TRUE(modView::IsToolWindowMinimized(ToolWindow::History));
     EXPECT_FALSE(Frame->isMinimized());
     EXPECT_FALSE(active->SubWindow()->isMinimized());
+    // The Window menu ticks what is in sight.
+    EXPECT_FALSE(ItemOf(active, "mnuViewHistory")->isChecked());
+    EXPECT_FALSE(ItemOf(active, "mnuViewGuideDialog")->isChecked());
     ItemOf(active, "mnuViewHistory")->trigger();
     EXPECT_TRUE(history->isVisible());
     EXPECT_EQ(history->geometry(), historyAt);
     EXPECT_TRUE(modView::HistoryWindowVisible);
+    EXPECT_TRUE(ItemOf(active, "mnuViewHistory")->isChecked());
     EXPECT_FALSE(guides->isVisible());
+    EXPECT_FALSE(ItemOf(active, "mnuViewGuideDialog")->isChecked());
 }
 
 // Keys typed in a tool window reach that window, not the document's menu

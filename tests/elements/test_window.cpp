@@ -6,6 +6,7 @@
 #include "model/PropertyRows.h"
 #include "shell/MessageLog.h"
 #include "shell/ToolWindowControls.h"
+#include "shell/frmProperties.h"
 #include "shell/modView.h"
 
 #include <QCheckBox>
@@ -109,6 +110,31 @@ TEST_F(ElementWindow, CreateElementsBuildsRecordsAndOpensTheSizedElementWindow)
     e->CloseWindow();
     Flush();
     EXPECT_EQ(Windows().size(), 1);
+}
+
+// File Properties follows the element window Create Elements opens, once
+// the layout is in place.
+TEST_F(ElementWindow, FilePropertiesFollowTheNewElementWindow)
+{
+    GiveMesh();
+    SetSlices(QStringLiteral("4"));
+    W->CreateElements();
+    frmPattern* e = ElementWindowOpened();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(Active(), e);
+    const std::int32_t count = e->GetMeshEngine()->ElementCount;
+    ASSERT_GT(count, 1);
+    auto* properties = qobject_cast<frmProperties*>(modView::GetToolWindow(modView::ToolWindow::FileProperties));
+    ASSERT_TRUE(properties);
+    const auto value = [properties](const char* name) {
+        for (const PropertyRow& row : properties->Rows())
+            if (row.Name == QLatin1String(name))
+                return row.Value;
+        return QStringLiteral("<none>");
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return value("ElementCount") == QString::number(count) && value("Window") == e->windowTitle();
+    })) << value("Window").toStdString() << ", ElementCount " << value("ElementCount").toStdString();
 }
 
 TEST_F(ElementWindow, RefusedAndEmptyBuilds)

@@ -1,6 +1,7 @@
 // The materials window and the material parameters dialog on a real
 // document window.
 #include "MaterialsFixture.h"
+#include "TestSupport.h"
 
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
@@ -362,13 +363,45 @@ TEST_F(MaterialsTest, ActivationRefillsTheListAndTheWindowTakesTheCaption)
     Frame->findChild<QMdiArea*>()->setActiveSubWindow(W->SubWindow());
     Flush();
     EXPECT_EQ(Rows(), (QStringList{"M1", "M2"}));
-    EXPECT_EQ(Win->windowTitle(), "Materials");  // a document's activation leaves it
+    EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");  // names the active document
     Frame->findChild<QMdiArea*>()->setActiveSubWindow(other->SubWindow());
     Flush();
     EXPECT_EQ(Rows(), (QStringList{"M1"}));
+    Win->setWindowTitle("Materials");
     QApplication::setActiveWindow(Win);
     Flush();
     EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");
+}
+
+// Ctrl+O of a document with a material: the shown window names the opened
+// file and lists its material, then follows undo and the next command.
+TEST_F(MaterialsTest, TheListAndCaptionFollowAnOpenedFileUndoAndCommands)
+{
+    {
+        ScriptedFiles files{FixturePath(QStringLiteral("every_item.xml"))};
+        QTest::keyClick(W, Qt::Key_O, Qt::ControlModifier);
+    }
+    frmPattern* opened = Active();
+    ASSERT_TRUE(opened && opened != W);
+    ASSERT_EQ(Doc(opened)->MaterialCount, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Win->windowTitle() == "Materials - [every_item]"; }))
+        << Win->windowTitle().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"Wood"}; }));
+
+    // Clearing the materials (a command) and undoing it.
+    {
+        ScriptedMessages m{{"Do you really want to clear Materials?", platform::MsgResult::Yes}};
+        QTest::mouseClick(Win->cmdReset, Qt::LeftButton);
+    }
+    ASSERT_EQ(Doc(opened)->MaterialCount, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows().isEmpty(); }));
+    modGlobal::FindMenuItem(opened, QStringLiteral("mnuEditUndo"))->trigger();
+    ASSERT_EQ(Doc(opened)->MaterialCount, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{"Wood"}; }));
+    // A command on the document that leaves the materials alone keeps them listed.
+    Doc(opened)->NewMaterial(QStringLiteral("Oak"), 0x20, QString(), 1, 1);
+    modGlobal::FindMenuItem(opened, QStringLiteral("mnuSelectAll"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({"Wood", "Oak"}); }));
 }
 
 TEST_F(MaterialsTest, PreviewOpensARegularFileAndRefusesAnythingElse)

@@ -8,10 +8,13 @@
 #include "select/frmObjectProperties.h"
 #include "shell/ColorBox.h"
 #include "shell/ToolModes.h"
+#include "shell/frmHistory.h"
+#include "shell/modView.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -173,15 +176,55 @@ TEST_F(ObjectList, TheParametersDialogRenamesAndRecolours)
     EXPECT_EQ(NewSteps(), QStringList{"Edit Object"});
 }
 
+// While shown, the list follows every command, undo, redo and history pick
+// without a click.
+TEST_F(ObjectList, TheShownListFollowsCommandsUndoRedoAndHistoryPicks)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    const QStringList all{"Segment S1", "Segment Hull", "Segment S3", "Mesh M1"};
+    ASSERT_EQ(Rows(), all);
+    const auto follows = [this](const QStringList& want) {
+        const bool ok = QTest::qWaitFor([&] { return Rows() == want; });
+        return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << Rows().join(", ").toStdString();
+    };
+    const auto item = [this](const char* name) { return modGlobal::FindMenuItem(W, QString::fromLatin1(name)); };
+
+    Doc().SelectSegment(W, 3);
+    item("mnuDelete")->trigger();
+    EXPECT_TRUE(follows({"Segment S1", "Segment Hull", "Mesh M1"}));
+    item("mnuEditUndo")->trigger();
+    EXPECT_TRUE(follows(all));
+    item("mnuEditRedo")->trigger();
+    EXPECT_TRUE(follows({"Segment S1", "Segment Hull", "Mesh M1"}));
+
+    Doc().SelectSegment(W, 1);
+    item("mnuToolsClone")->trigger();  // a new segment
+    ASSERT_EQ(Doc().SegmentCount, 3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Rows().size() == 4 && Rows().at(2).contains("Segment"); }))
+        << Rows().join(", ").toStdString();
+
+    // Picking the first step in the History window: nothing is left.
+    item("mnuViewHistory")->trigger();
+    auto* history = qobject_cast<frmHistory*>(modView::GetToolWindow(modView::ToolWindow::History));
+    ASSERT_TRUE(history && history->isVisible());
+    QTreeView* steps = history->ListHistory();
+    const QRect first = steps->visualRect(steps->model()->index(0, 1));
+    ASSERT_FALSE(first.isEmpty());
+    QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_EQ(W->GetMeshEngine()->MeshCount, 0);
+    EXPECT_TRUE(follows({}));
+    modView::HistoryWindowVisible = false;
+}
+
 // A row left from before the document changed names nothing: clicking it
 // selects nothing, double-clicking opens no dialog.
 TEST_F(ObjectList, AStaleRowChangesNothing)
 {
     QTest::keyClick(W, Qt::Key_F4);
     Doc().SelectSegment(W, 3);
-    modGlobal::FindMenuItem(W, QStringLiteral("mnuDelete"))->trigger();
+    Doc().RemoveSegment(3);  // not a command: the list is not refilled
     ASSERT_EQ(Doc().SegmentCount, 2);
-    ASSERT_EQ(Rows().size(), 4);  // menu commands do not refill the list
+    ASSERT_EQ(Rows().size(), 4);
     MarkSteps();
     ClickRow(2);
     EXPECT_TRUE(Selected().isEmpty());

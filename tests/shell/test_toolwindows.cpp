@@ -82,15 +82,19 @@ TEST_F(ToolWindows, MinimisedWindowIsRestoredNotHidden)
     modView::ToggleNavigatorWindow();
     QWidget* w = Navigator();
     w->move(150, 90);
+    FakeDocument* doc = AddDocument();
+    modGlobal::SetActiveDocumentWindow(doc);
     modView::MinimizeToolWindows();
     EXPECT_TRUE(modView::IsToolWindowMinimized(ToolWindow::Navigator));
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->isMinimized());
     EXPECT_FALSE(Frame->isMinimized());
     EXPECT_TRUE(modView::NavigatorWindowVisible);
+    EXPECT_FALSE(Tick(doc)->isChecked());  // out of sight, unticked
     modView::ToggleNavigatorWindow();
     EXPECT_FALSE(modView::IsToolWindowMinimized(ToolWindow::Navigator));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Tick(doc)->isChecked());
     EXPECT_EQ(w->pos(), QPoint(150, 90));  // restored in place
     EXPECT_TRUE(modView::NavigatorWindowVisible);
     modView::ToggleNavigatorWindow();
@@ -128,13 +132,23 @@ TEST_F(ToolWindows, FileDialogsPutShownToolWindowsAside)
     modView::BringBackToolWindows();
     EXPECT_TRUE(w->isVisible());
 
+    // Put aside, the window is unticked; its toggle brings it back at once.
+    FakeDocument* doc = AddDocument();
+    modGlobal::SetActiveDocumentWindow(doc);
+    modView::UpdateMenuTicks(doc);
+    EXPECT_TRUE(Tick(doc)->isChecked());
+    bool untickedAside = false;
     platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
+        untickedAside = !Tick(doc)->isChecked();
         modView::ToggleNavigatorWindow();
         return QString();
     });
     platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml");
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(modView::NavigatorWindowVisible);
+    EXPECT_TRUE(untickedAside);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->geometry(), at);
+    EXPECT_TRUE(modView::NavigatorWindowVisible);
+    EXPECT_TRUE(Tick(doc)->isChecked());
     platform::SetFileDialogHandler({});
 }
 

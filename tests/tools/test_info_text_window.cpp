@@ -7,6 +7,7 @@
 #include "tools/frmInfoText.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -147,4 +148,35 @@ TEST_F(InfoTextWindow, TheSizeOfATextShowsRoundedToOneDecimal)
         ASSERT_EQ(Doc()->InfoTextList().at(index).FontSize, c.Size);
         Open(42, 42, [&](frmInfoText* d) { EXPECT_EQ(d->txtFontSize->text(), c.Shown) << c.Size; });
     }
+}
+
+// The dialog's controls as the user meets them: the "Size" label at its box,
+// a bold "B" button that stays down, and a border that cannot be dragged.
+TEST_F(InfoTextWindow, SizeLabelBoldButtonAndFixedBorder)
+{
+    Open(40, 40, [](frmInfoText* d) {
+        const QLabel* size = nullptr;
+        for (const QLabel* label : d->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Size"))
+                size = label;
+        ASSERT_TRUE(size);
+        EXPECT_TRUE(size->isVisible());
+        EXPECT_EQ(size->buddy(), d->txtFontSize);
+
+        auto* bold = d->findChild<QPushButton*>(QStringLiteral("chkFontBold"));
+        ASSERT_TRUE(bold);
+        EXPECT_EQ(bold->text(), QStringLiteral("B"));
+        EXPECT_TRUE(bold->font().bold());
+        EXPECT_FALSE(bold->isChecked());
+        QTest::mouseClick(bold, Qt::LeftButton);
+        EXPECT_TRUE(bold->isChecked());  // stays down
+
+        EXPECT_TRUE(d->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Doc()->InfoTextCount, 1);
+    EXPECT_TRUE(Doc()->InfoTextList().at(1).FontBold);
 }

@@ -8,6 +8,9 @@
 #include "tools/frmMRS.h"
 #include "view/clsRuler.h"
 
+#include <cmath>
+#include <string>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +123,34 @@ TEST_F(NumericTransform, AngleControlsFollowEachOtherAndRotateMarksTheCentre)
     QTest::mouseClick(Mrs->cmdRotate, Qt::LeftButton);
     EXPECT_NEAR(User().X, 100, 1e-6);
     EXPECT_TRUE(Marked((100 + 2 * Cm()) * 2, 200));
+}
+
+// A typed angle is kept as typed and turned by; only the user moving the
+// slider writes its whole degrees into the box.
+TEST_F(NumericTransform, ATypedAngleStaysAsTypedAndRotatesByIt)
+{
+    for (const char* typed : {"45.6", "-0.5", "359.4"}) {
+        Type(Mrs->txtTheta, typed);
+        EXPECT_EQ(Mrs->txtTheta->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(Mrs->slideTheta->value(), int(std::nearbyint(std::stod(typed)))) << typed;
+    }
+
+    Type(Mrs->txtTheta, "45.6");
+    W->getRuler()->OriginX = 100;
+    W->getRuler()->OriginY = 100;
+    Doc()->CopyUserPoints(Points({V(110, 100, true)}));
+    Mrs->chkUseRotationCenter->setChecked(true);
+    QTest::mouseClick(Mrs->cmdRotate, Qt::LeftButton);
+    const double a = 45.6 * 3.14159265358979 / 180;
+    EXPECT_NEAR(User().X, 100 + 10 * std::cos(a), 1e-6);
+    EXPECT_NEAR(User().Y, 100 + 10 * std::sin(a), 1e-6);
+    EXPECT_EQ(Mrs->txtTheta->text(), QStringLiteral("45.6"));
+
+    // The slider moved by its keys writes its value.
+    Mrs->slideTheta->setFocus();
+    QTest::keyClick(Mrs->slideTheta, Qt::Key_Right);
+    EXPECT_EQ(Mrs->slideTheta->value(), 47);
+    EXPECT_EQ(Mrs->txtTheta->text(), QStringLiteral("47"));
 }
 
 TEST_F(NumericTransform, UniformPercentagesScaleAboutTheCentre)

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -29,6 +30,17 @@ protected:
         QTest::keyClick(W, Qt::Key_P, Qt::ControlModifier);
         S = qobject_cast<frmSampling*>(modView::GetToolWindow(modView::ToolWindow::Sampler));
         ASSERT_TRUE(S);
+    }
+    // A line across the picture from one user point to the other, and a
+    // radius that traces it.
+    void LineBetweenUserPoints()
+    {
+        Picture();
+        HLine(0, 99, 50);
+        SetPicture();
+        AddUserPoint(10, 50);
+        AddUserPoint(90, 50);
+        S->txtSampleRadius->setText(QStringLiteral("5"));
     }
     bool Ticked() const { return modGlobal::FindMenuItem(W, QStringLiteral("mnuViewSampler"))->isChecked(); }
 
@@ -167,12 +179,7 @@ TEST_F(SamplerWindow, TheRadiusLinesFollowTheRadiusBox)
 
 TEST_F(SamplerWindow, SampleTracesAndRecordsTheStep)
 {
-    Picture();
-    HLine(0, 99, 50);
-    SetPicture();
-    AddUserPoint(10, 50);
-    AddUserPoint(90, 50);
-    S->txtSampleRadius->setText(QStringLiteral("5"));
+    LineBetweenUserPoints();
     QTest::mouseClick(S->cmdSample, Qt::LeftButton);
     ASSERT_EQ(Doc()->SegmentCount, 1);
     EXPECT_GT(Doc()->GetSegment(1).PointCount, 2);
@@ -185,13 +192,75 @@ TEST_F(SamplerWindow, SampleTracesAndRecordsTheStep)
     EXPECT_EQ(W->GetVScroll()->value(), 0);
 }
 
+// Sample puts the shown tool windows aside for the trace and brings every
+// one back as it was; the Window menu ticks what is in sight throughout, and
+// an unticked item brings its window back at once.
+TEST_F(SamplerWindow, SampleBringsBackEveryToolWindowItPutAside)
+{
+    LineBetweenUserPoints();
+    const auto item = [this](const char* name) { return modGlobal::FindMenuItem(W, QString::fromLatin1(name)); };
+    // The flags outlive a test's frame.
+    if (!S->isVisible())
+        QTest::keyClick(W, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(S->isVisible());
+    modView::HistoryWindowVisible = false;
+    modView::MeshOptionsWindowVisible = false;
+    modView::NumericWindowVisible = false;
+    item("mnuViewHistory")->trigger();
+    item("mnuViewMeshOptions")->trigger();
+    QWidget* history = modView::GetToolWindow(modView::ToolWindow::History);
+    QWidget* mesh = modView::GetToolWindow(modView::ToolWindow::MeshOptions);
+    ASSERT_TRUE(history && mesh);
+    history->move(300, 40);
+    mesh->move(40, 300);
+    Flush();
+    const QRect historyAt = history->geometry();
+    const QRect meshAt = mesh->geometry();
+    const QRect samplerAt = S->geometry();
+
+    struct During {
+        bool Ran = false;
+        bool AllAside = false;
+        bool NoneTicked = false;
+        bool MeshBack = false;
+    } during;
+    QTimer::singleShot(0, [&] {
+        during.Ran = true;
+        during.AllAside = !history->isVisible() && !mesh->isVisible() && !S->isVisible();
+        during.NoneTicked = !item("mnuViewHistory")->isChecked() && !item("mnuViewMeshOptions")->isChecked() &&
+                            !item("mnuViewSampler")->isChecked();
+        item("mnuViewMeshOptions")->trigger();
+        during.MeshBack = mesh->isVisible() && item("mnuViewMeshOptions")->isChecked();
+    });
+    QTest::mouseClick(S->cmdSample, Qt::LeftButton);
+    ASSERT_EQ(Doc()->SegmentCount, 1);
+    ASSERT_TRUE(during.Ran);
+    EXPECT_TRUE(during.AllAside);
+    EXPECT_TRUE(during.NoneTicked);
+    EXPECT_TRUE(during.MeshBack);
+
+    struct Back {
+        QWidget* Window;
+        const char* Item;
+        QRect At;
+    };
+    for (const Back& b : {Back{history, "mnuViewHistory", historyAt}, Back{mesh, "mnuViewMeshOptions", meshAt},
+                          Back{S.data(), "mnuViewSampler", samplerAt}}) {
+        EXPECT_TRUE(b.Window->isVisible()) << b.Item;
+        EXPECT_TRUE(item(b.Item)->isChecked()) << b.Item;
+        EXPECT_EQ(b.Window->geometry(), b.At) << b.Item;
+    }
+    // What was hidden before stays hidden and unticked.
+    QWidget* numeric = modView::GetToolWindow(modView::ToolWindow::Numeric);
+    EXPECT_FALSE(numeric && numeric->isVisible());
+    EXPECT_FALSE(item("mnuViewMRS")->isChecked());
+    modView::HistoryWindowVisible = false;
+    modView::MeshOptionsWindowVisible = false;
+}
+
 TEST_F(SamplerWindow, SettingsThatCannotTraceStillRecordTheStep)
 {
-    Picture();
-    HLine(0, 99, 50);
-    SetPicture();
-    AddUserPoint(10, 50);
-    AddUserPoint(90, 50);
+    LineBetweenUserPoints();
     struct Case {
         const char* Radius;
         const char* Angle;
