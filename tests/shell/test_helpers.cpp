@@ -125,7 +125,7 @@ TEST(Helpers, SelectAllTextAndOnFocus)
     w.show();
     QApplication::setActiveWindow(&w);
     b.setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }));
 }
 
 
