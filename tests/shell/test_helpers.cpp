@@ -92,6 +92,32 @@ TEST(Helpers, ShellOpenFileOpensTheFileAsAFile)
     EXPECT_TRUE(urls.Urls[1].toLocalFile().endsWith("/Help/CorvaneUserManual.html"));
 }
 
+// A save dialog's answer takes the extension of the filter's first pattern
+// when its file name has none.
+TEST(Helpers, WithFilterExtension)
+{
+    const struct {
+        const char* Path;
+        const char* Filter;
+        const char* Expected;
+    } cases[] = {
+        {"/d/plan", "Corvane | *.xml", "/d/plan.xml"},
+        {"/d/plan.", "Corvane | *.xml", "/d/plan.xml"},
+        {"/d/plan.xml", "Corvane | *.xml", "/d/plan.xml"},
+        {"/d/plan.v2", "Corvane | *.xml", "/d/plan.v2"},
+        {"/d.v/print1", "PDF | *.pdf", "/d.v/print1.pdf"},
+        {"/d/shot", "Image Files | *.bmp; *.jpg; *.gif", "/d/shot.bmp"},
+        {"/d/notes", "Text Files | *.txt", "/d/notes.txt"},
+        {"/d/any", "All | *.*", "/d/any"},
+        {"", "Corvane | *.xml", ""},
+        {"/d/", "Corvane | *.xml", "/d/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WithFilterExtension(QString::fromLatin1(c.Path), QString::fromLatin1(c.Filter)),
+                  QString::fromLatin1(c.Expected))
+            << c.Path << " " << c.Filter;
+}
+
 // Help > User Manual opens the manual that the build puts in Help beside
 // the program.
 TEST_F(ShellTest, TheUserManualLiesBesideTheProgram)
