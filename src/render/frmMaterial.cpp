@@ -7,6 +7,7 @@
 #include "platform/Colour.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/FileViewers.h"
 #include "platform/NumberText.h"
 #include "platform/WaitCursor.h"
 #include "shell/ColorBox.h"
@@ -180,7 +181,7 @@ frmMaterial::frmMaterial(QWidget* parent) : QWidget(parent)
     });
     connect(cmdPreview, &QToolButton::clicked, this, [this] {
         if (const QTreeWidgetItem* row = ListMaterials->currentItem(); row && SelectedIndex() > 0)
-            modGlobal::ShellOpenFile(row->text(4));
+            platform::ShowPictureFile(this, row->text(4));
     });
     connect(cmdSaveMaterial, &QToolButton::clicked, this, [this] { SaveMaterials(); });
     connect(cmdLoadMaterials, &QToolButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "model/clsMesh.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/FileViewers.h"
 #include "platform/NumberText.h"
 #include "shell/ColorBox.h"
 #include "shell/frmPattern.h"
@@ -95,7 +96,7 @@ frmMaterialParameters::frmMaterialParameters(QWidget* parent) : QDialog(parent, 
     connect(cmdBrowseTextureFileName, &QToolButton::clicked, this,
             [this] { modGlobal::BrowseImageFile(txtTextureFileName); });
     connect(cmdTexturePreview, &QToolButton::clicked, this,
-            [this] { modGlobal::ShellOpenFile(txtTextureFileName->text()); });
+            [this] { platform::ShowPictureFile(this, txtTextureFileName->text()); });
 }
 
 frmMaterialParameters::~frmMaterialParameters()

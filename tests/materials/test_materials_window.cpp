@@ -4,8 +4,14 @@
 
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
+#include "platform/FileViewers.h"
 
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <sys/stat.h>
 
 using namespace testsupport;
 using platform::MsgResult;
@@ -368,28 +374,90 @@ TEST_F(MaterialsTest, ActivationRefillsTheListAndTheWindowTakesTheCaption)
     EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");
 }
 
-TEST_F(MaterialsTest, PreviewOpensTheNamedFileAsALocalFile)
+// "Preview Texture" shows the texture in a picture window of the program's
+// own, the desktop not asked; Esc closes it. A file that cannot be shown
+// is named in a message.
+TEST_F(MaterialsTest, PreviewShowsTheTextureInAPictureWindow)
 {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int x = 0; x < 15; ++x)
+        for (int y = 0; y < 20; ++y)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString texture = Path(QStringLiteral("wood.bmp"));
+    ASSERT_TRUE(picture.save(texture));
+    const QString notAPicture = Path(QStringLiteral("notes.bmp"));
+    {
+        QFile f(notAPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture");
+    }
+    const QString fifo = Path(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Doc()->NewMaterial("Wood", 0, texture, 1, 1);
     Doc()->NewMaterial("Web", 0, "http://example.com/x.bmp", 1, 1);
-    Doc()->NewMaterial("Local", 0, "/tmp/a b.bmp", 1, 1);
+    Doc()->NewMaterial("Notes", 0, notAPicture, 1, 1);
+    Doc()->NewMaterial("Pipe", 0, fifo, 1, 1);
     Doc()->getMaterials(Win);
     OpenedUrls urls;
-    for (int row : {0, 1}) {
-        ClickRow(row);
-        QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
-    }
-    ASSERT_EQ(urls.Urls.size(), 2);
-    EXPECT_EQ(urls.Urls[0], QUrl::fromLocalFile("http://example.com/x.bmp"));
-    EXPECT_EQ(urls.Urls[1].toLocalFile(), "/tmp/a b.bmp");
 
-    // The dialog's preview does the same; an empty name does nothing.
-    ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+    ClickRow(0);
+    QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+    platform::PictureWindow* shown = platform::CurrentPictureWindow();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("wood.bmp"));
+    EXPECT_EQ(shown->parentWidget(), Win);  // kept above the materials window
+    const QImage drawn = shown->Picture()->grab().toImage();
+    ASSERT_EQ(drawn.size(), picture.size());
+    EXPECT_EQ(drawn.pixel(2, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(27, 10), qRgb(0, 0, 255));
+    const QPointer<platform::PictureWindow> first(shown);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+
+    const struct {
+        int Row;
+        QString Message;
+    } refused[] = {
+        {1, QStringLiteral("Cannot show http://example.com/x.bmp: No such file or directory")},
+        {2, QStringLiteral("Cannot show ") + notAPicture + QStringLiteral(": ")},
+        {3, QStringLiteral("Cannot show ") + fifo + QStringLiteral(": Not a regular file")},
+    };
+    for (const auto& c : refused) {
+        ClickRow(c.Row);
+        ScriptedMessages m{{c.Message}};
+        QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+        EXPECT_FALSE(platform::CurrentPictureWindow()) << c.Row;
+    }
+    EXPECT_TRUE(urls.Urls.isEmpty());
+}
+
+// The dialog's preview does the same, in a window the modal dialog does not
+// block; an empty name does nothing.
+TEST_F(MaterialsTest, TheDialogsPreviewShowsTheTexture)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString texture = Path(QStringLiteral("leaf.bmp"));
+    ASSERT_TRUE(picture.save(texture));
+    OpenedUrls urls;
+    bool shownOverDialog = false;
+    ASSERT_TRUE(Add([&](frmMaterialParameters* d) {
+        ScriptedMessages none;
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
-        d->txtTextureFileName->setText("/tmp/c.bmp");
+        EXPECT_FALSE(platform::CurrentPictureWindow());
+        d->txtTextureFileName->setText(texture);
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+        platform::PictureWindow* shown = platform::CurrentPictureWindow();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("leaf.bmp"));
+        shownOverDialog = shown->parentWidget() == d;
+        EXPECT_EQ(shown->Picture()->grab().toImage().pixel(4, 4), qRgb(0, 255, 0));
     }));
-    ASSERT_EQ(urls.Urls.size(), 3);
-    EXPECT_EQ(urls.Urls[2].toLocalFile(), "/tmp/c.bmp");
+    EXPECT_TRUE(shownOverDialog);
+    EXPECT_TRUE(urls.Urls.isEmpty());
 }
 
 TEST_F(MaterialsTest, BrowseFillsTheTextureNameAndCancelKeepsIt)
