@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 
@@ -63,17 +65,61 @@ QString QtFilter(const QString& filter)
     return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
 }
 
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The extension of the filter's first "*.ext" pattern, without the dot.
+QString FilterExtension(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return QString();
+    const QString first = parts[1].split(QLatin1Char(';')).first().trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return QString();
+    const QString ext = first.mid(2);
+    return ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? QString() : ext;
+}
+
+// Where a dialog opens: the given path, a bare name in the last folder.
+QString StartPath(const QString& initialPath)
+{
+    if (LastFolder().isEmpty() || (!initialPath.isEmpty() && !QFileInfo(initialPath).isRelative()))
+        return initialPath;
+    return initialPath.isEmpty() ? LastFolder() : QDir(LastFolder()).filePath(initialPath);
+}
+
 QString AskFile(bool save, QWidget* parent, const QString& caption, const QString& filter,
                 const QString& initialPath)
 {
     const AsideScope aside;
-    if (FileHandler())
-        return FileHandler()(FileDialogCall{save, caption, filter, initialPath});
-    // A parent that has stepped aside hands the dialog to its visible owner.
-    while (parent && !parent->isVisible())
-        parent = parent->parentWidget();
-    return save ? QFileDialog::getSaveFileName(parent, caption, initialPath, QtFilter(filter))
-                : QFileDialog::getOpenFileName(parent, caption, initialPath, QtFilter(filter));
+    const QString start = StartPath(initialPath);
+    QString chosen;
+    if (FileHandler()) {
+        chosen = FileHandler()(FileDialogCall{save, caption, filter, start});
+    } else {
+        // A parent that has stepped aside hands the dialog to its visible owner.
+        while (parent && !parent->isVisible())
+            parent = parent->parentWidget();
+        QFileDialog dialog(parent, caption, start, QtFilter(filter));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // Added before the dialog asks about overwriting, so it asks about
+        // the file that is written.
+        if (save)
+            dialog.setDefaultSuffix(FilterExtension(filter));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    if (chosen.isEmpty())
+        return chosen;
+    if (save)
+        chosen = WithFilterExtension(chosen, filter);
+    LastFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 }  // namespace
 
@@ -151,6 +197,17 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
 {
     return AskFile(true, parent, caption, filter, initialPath);
 }
+
+QString WithFilterExtension(const QString& path, const QString& filter)
+{
+    const QString ext = FilterExtension(filter);
+    const QString name = QFileInfo(path).fileName();
+    if (path.isEmpty() || ext.isEmpty() || name.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return name.endsWith(QLatin1Char('.')) ? path + ext : path + QLatin1Char('.') + ext;
+}
+
+void SetLastFileFolder(const QString& folder) { LastFolder() = folder; }
 
 void SetColorDialogHandler(ColorDialogHandler handler) { ColorHandler() = std::move(handler); }
 void SetFontDialogHandler(FontDialogHandler handler) { FontHandler() = std::move(handler); }

@@ -39,7 +39,7 @@ struct FileDialogCall {
     bool Save = false;
     QString Caption;
     QString Filter;  // "Corvane | *.xml" style: description | pattern
-    QString InitialPath;
+    QString InitialPath;  // where the dialog opens: a file or a folder, or empty
 };
 using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
 void SetFileDialogHandler(FileDialogHandler handler);
@@ -47,11 +47,21 @@ void SetFileDialogHandler(FileDialogHandler handler);
 // shell puts its tool windows aside meanwhile and brings them back.
 void SetFileDialogAside(std::function<void()> before, std::function<void()> after);
 
-// The chosen path, or an empty text when cancelled.
+// The chosen path, or an empty text when cancelled. A dialog opens on the
+// initial path; without one, or with a bare file name, in the folder of the
+// file last chosen in any file dialog. A save dialog gives a name typed
+// without an extension the extension of its filter.
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& initialPath = QString());
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& initialPath = QString());
+
+// The path with the extension of the filter's first pattern ("plan" with
+// "Corvane | *.xml" gives "plan.xml") when its file name has none; an empty
+// path, and a name with an extension, come back as they are.
+QString WithFilterExtension(const QString& path, const QString& filter);
+// Sets the folder the file dialogs fall back on (see GetOpenFileName).
+void SetLastFileFolder(const QString& folder);
 
 struct ColorDialogCall {
     std::int32_t Initial = 0;  // 0x00BBGGRR

@@ -64,7 +64,9 @@ public:
     double Resolution() const override { return m_layout.resolution(); }
     bool Begin(QPainter& painter, QString& reason) override
     {
-        m_target = platform::GetSaveFileName(nullptr, QStringLiteral("Print"), QStringLiteral("PDF | *.pdf"));
+        const QString filter = QStringLiteral("PDF | *.pdf");
+        m_target = platform::WithFilterExtension(platform::GetSaveFileName(nullptr, QStringLiteral("Print"), filter),
+                                                 filter);
         if (m_target.isEmpty())
             return false;
         const QFileInfo target(m_target);

@@ -1,10 +1,12 @@
 #include "render/TexturePicture.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileViewers.h"
 #include "platform/RegularFile.h"
 #include "render/RenderDevice.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 
@@ -84,6 +86,19 @@ bool TextureFileOpens(const QString& FileName)
         return true;
     ShowTextureMessage(FileName, error, error);
     return false;
+}
+
+bool PreviewTexture(QWidget* owner, const QString& FileName)
+{
+    if (FileName.isEmpty())
+        return false;
+    const TexturePicture texture = ReadTexturePicture(FileName);
+    if (texture.Image.isNull()) {
+        ShowTextureMessage(FileName, texture.Error, texture.Reason);
+        return false;
+    }
+    platform::ShowPicture(owner, texture.Image, QFileInfo(FileName).fileName());
+    return true;
 }
 
 }  // namespace render

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 namespace render {
 
 struct TexturePicture {
@@ -23,5 +25,10 @@ void ShowTextureMessage(const QString& FileName, const QString& Error, const QSt
 // Whether the texture file can be opened as a regular file; if not, says so
 // with the texture message. An empty name is refused without a message.
 bool TextureFileOpens(const QString& FileName);
+
+// Shows the texture, as the device reads it, in the picture window above
+// `owner`; a texture that cannot be read gets the texture message. An empty
+// name does nothing.
+bool PreviewTexture(QWidget* owner, const QString& FileName);
 
 }  // namespace render

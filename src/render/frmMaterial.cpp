@@ -180,9 +180,8 @@ frmMaterial::frmMaterial(QWidget* parent) : QWidget(parent)
             w->DeleteMaterials(0);
     });
     connect(cmdPreview, &QToolButton::clicked, this, [this] {
-        if (const QTreeWidgetItem* row = ListMaterials->currentItem();
-            row && SelectedIndex() > 0 && render::TextureFileOpens(row->text(4)))
-            modGlobal::ShellOpenFile(row->text(4));
+        if (const QTreeWidgetItem* row = ListMaterials->currentItem(); row && SelectedIndex() > 0)
+            render::PreviewTexture(this, row->text(4));
     });
     connect(cmdSaveMaterial, &QToolButton::clicked, this, [this] { SaveMaterials(); });
     connect(cmdLoadMaterials, &QToolButton::clicked, this, [this] {

@@ -96,10 +96,7 @@ frmMaterialParameters::frmMaterialParameters(QWidget* parent) : QDialog(parent, 
     connect(cmdBrowseTextureFileName, &QToolButton::clicked, this,
             [this] { modGlobal::BrowseImageFile(txtTextureFileName); });
     connect(cmdTexturePreview, &QToolButton::clicked, this,
-            [this] {
-                if (render::TextureFileOpens(txtTextureFileName->text()))
-                    modGlobal::ShellOpenFile(txtTextureFileName->text());
-            });
+            [this] { render::PreviewTexture(this, txtTextureFileName->text()); });
 }
 
 frmMaterialParameters::~frmMaterialParameters()

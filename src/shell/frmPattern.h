@@ -202,6 +202,8 @@ public:
     // Closing was asked for while the outline trace runs: the trace ends at
     // its next check and the window then closes; or the window is gone.
     bool IsClosing() const { return CloseAfterSample || Unloaded; }
+    // The visible part has changed and waits for its full redraw.
+    bool RedrawWaiting() const { return StoreStale; }
 
     // ---- Redraws held back ----------------------------------------------------
     // While a hold lives, the redraws asked of the window wait; when the last

@@ -8,6 +8,7 @@
 #include "modGlobal.h"
 #include "clsHistory.h"
 #include "frmPattern.h"
+#include "frmmain.h"
 #include "mesh/frmMesh.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
@@ -75,6 +76,8 @@ frmPattern::BusyGuard::~BusyGuard()
 {
     if (Window)
         --Window->BusyDepth;
+    if (frmmain* frame = frmmain::Instance())
+        frame->OperationEnded();
 }
 
 bool frmPattern::RefusedWhileBusy() const
@@ -503,9 +506,13 @@ void frmPattern::Sample()
         const BusyGuard busy(this);
         Sampling = true;
         struct Done {
-            frmPattern* Window;
-            ~Done() { Window->Sampling = false; }
-        } done{this};
+            QPointer<frmPattern> Window;
+            ~Done()
+            {
+                if (Window)
+                    Window->Sampling = false;
+            }
+        } done{self};
         modNavigator::ZoomOriginalSize(this);
         toOrigin();
         if (!self || Unloaded)
@@ -523,12 +530,14 @@ void frmPattern::Sample()
                             modGlobal::SamplerTraceColor, startAngle);
         if (!self || Unloaded)
             return;
+        // Busy to the end of the command: events let through here must not
+        // find the trace over and close the window under it.
+        AddHistoryStep(QStringLiteral("Sample Segment"), QStringLiteral("Sampler"));
+        toOrigin();
+        if (!self || Unloaded)
+            return;
+        RefreshWindow(true);
     }
-    AddHistoryStep(QStringLiteral("Sample Segment"), QStringLiteral("Sampler"));
-    toOrigin();
-    if (!self || Unloaded)
-        return;
-    RefreshWindow(true);
     if (CloseAfterSample) {
         CloseAfterSample = false;
         if (QMdiSubWindow* sub = SubWindow())

@@ -67,7 +67,9 @@ bool frmPattern::Save(bool SaveAs)
     if (OutputMode == OutputMode::Pattern || OutputMode == OutputMode::Element) {
         QString file = FileName;
         if (file.isEmpty() || SaveAs) {
-            file = platform::GetSaveFileName(this, QStringLiteral("Save As"), DocumentFilter, LastDialogFileName);
+            // Offered in the document's own folder.
+            file = platform::GetSaveFileName(this, QStringLiteral("Save As"), DocumentFilter,
+                                             LastDialogFileName.isEmpty() ? FileName : LastDialogFileName);
             if (!file.isEmpty())
                 LastDialogFileName = file;
         }

@@ -372,7 +372,6 @@ void frmmain::closeEvent(QCloseEvent* e)
         modProgress::RequestQuit();
         m_quitConfirmed = true;
         e->ignore();
-        CloseWhenIdle();
         return;
     }
     // The close check lets events through: a window closed meanwhile is
@@ -410,14 +409,12 @@ bool frmmain::OperationRunning() const
     return false;
 }
 
-void frmmain::CloseWhenIdle()
+void frmmain::OperationEnded()
 {
-    QTimer::singleShot(10, this, [this] {
-        if (!m_quitConfirmed)
-            return;
-        if (OperationRunning())
-            CloseWhenIdle();
-        else
+    if (!m_quitConfirmed)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_quitConfirmed && !OperationRunning())
             close();
     });
 }

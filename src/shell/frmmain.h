@@ -54,6 +54,10 @@ public:
     static void FileNew();
     static void FileOpen();
 
+    // A document window's long operation has ended. A close waiting for it
+    // goes on from the event loop once no operation runs.
+    void OperationEnded();
+
 signals:
     // A line was appended to the log (held or not).
     void MessageAdded(const QString& message);
@@ -69,7 +73,6 @@ private:
     void BuildStatusStrip();
     void ShowMenus();
     bool OperationRunning() const;
-    void CloseWhenIdle();
 
     QMdiArea* m_mdi = nullptr;
     // The quit was answered Yes while an operation ran: the close goes on,

@@ -9,6 +9,7 @@
 #include "modSettings.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/FileViewers.h"
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 
@@ -168,7 +169,7 @@ void SelectAllOnFocus(QLineEdit* box)
 
 void OpenUserManual()
 {
-    ShellOpenFile(platform::AppFolder() + QStringLiteral("/Help/CorvaneUserManual.html"));
+    platform::ShowHelpFile(frmmain::Instance(), platform::AppFolder() + QStringLiteral("/Help/CorvaneUserManual.html"));
 }
 
 }  // namespace modGlobal

@@ -55,6 +55,7 @@ bool BrowseImageFile(QLineEdit* box);
 void SelectAllText(QLineEdit* box);
 // Makes the box select its whole text whenever it gets the focus.
 void SelectAllOnFocus(QLineEdit* box);
+// Shows the user manual in the help window.
 void OpenUserManual();
 
 }  // namespace modGlobal

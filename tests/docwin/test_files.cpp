@@ -11,11 +11,16 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace testsupport;
 using platform::MsgResult;
@@ -131,9 +136,10 @@ TEST_F(FileCommands, AFileSavedFromAnElementWindowOpensAsAnElementWindow)
         EXPECT_TRUE(w->Save(false));
     }
     EXPECT_EQ(w->windowTitle(), QStringLiteral("part - Elements @ 100%"));
+    EXPECT_EQ(w->getFileName(), file + ".xml");
 
     {
-        ScriptedFiles files{file};
+        ScriptedFiles files{file + ".xml"};
         Frame->ToolbarButton("Open")->trigger();
     }
     Flush();
@@ -534,4 +540,118 @@ TEST_F(FileCommands, AnOpenDrawsTheWindowOnceWithTheDocumentInPlace)
         opened->CloseWindow();
         Flush();
     }
+}
+
+// A name typed without an extension is saved with its filter's, so that
+// Open, which lists "*.xml", finds the document again.
+TEST_F(FileCommands, ANameTypedWithoutAnExtensionGetsTheFiltersExtension)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    ClickCanvas(w);
+    {
+        ScriptedFiles files{Path("plan")};
+        QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(QFileInfo::exists(Path("plan.xml")));
+    EXPECT_FALSE(QFileInfo::exists(Path("plan")));
+    EXPECT_EQ(w->getFileName(), Path("plan.xml"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("plan - Mesh & Segments @ 100%"));
+
+    // A name with an extension of its own keeps it.
+    {
+        ScriptedFiles files{Path("plan.v2")};
+        ItemOf(w, "mnuFileSaveAs")->trigger();
+    }
+    EXPECT_EQ(w->getFileName(), Path("plan.v2"));
+
+    // The render window's picture: ".bmp".
+    frmPattern* render = NewByKey();
+    render->SetOutputMode(OutputMode::Render);
+    {
+        ScriptedFiles files{Path("shot")};
+        render->Save(false);
+    }
+    EXPECT_EQ(render->DialogFileName(), Path("shot.bmp"));
+}
+
+// Every file dialog opens where the user last chose a file; Save As of a
+// document in the document's own folder, on its name.
+TEST_F(FileCommands, DialogsOpenInTheFolderLastUsed)
+{
+    QDir(Dir.path()).mkpath("first");
+    QDir(Dir.path()).mkpath("second");
+    const QString first = Path("first/a.xml");
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    {
+        ScriptedFiles files{first};
+        EXPECT_TRUE(w->Save(false));
+    }
+    // A new window's first save: the folder of that file.
+    frmPattern* other = NewByKey();
+    ASSERT_TRUE(other);
+    {
+        ScriptedFiles files{Path("second/b.xml")};
+        QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_EQ(files.Calls()[0].InitialPath, Path("first"));
+    }
+    // Open: the folder last used, now the second.
+    {
+        ScriptedFiles files{QString()};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_EQ(files.Calls()[0].InitialPath, Path("second"));
+    }
+    Flush();
+    // Save As of the first document: its own folder and name.
+    {
+        ScriptedFiles files{QString()};
+        ItemOf(w, "mnuFileSaveAs")->trigger();
+        ASSERT_EQ(files.Calls().size(), 1);
+        EXPECT_EQ(files.Calls()[0].InitialPath, first);
+    }
+}
+
+// The real dialog: it opens in the folder last used, a typed name gets the
+// extension, and the overwrite question is about the file written.
+TEST_F(FileCommands, TheSaveDialogAddsTheExtensionBeforeAskingToOverwrite)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    platform::SetLastFileFolder(Dir.path());
+    QString shownIn;
+    bool asked = false;
+    const auto type = [&](const QString& name) {
+        QTimer::singleShot(0, [&, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shownIn = dialog->directory().absolutePath();
+            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(box);
+            box->setText(name);
+            // The question about an existing file, answered Yes.
+            QTimer::singleShot(0, [&] {
+                if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = question->text().contains(QStringLiteral("plan.xml"));
+                    question->button(QMessageBox::Yes)->click();
+                }
+            });
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    type(QStringLiteral("plan"));
+    EXPECT_TRUE(w->Save(false));
+    EXPECT_EQ(shownIn, QDir(Dir.path()).absolutePath());
+    EXPECT_EQ(w->getFileName(), QDir(Dir.path()).absoluteFilePath("plan.xml"));
+    EXPECT_TRUE(QFileInfo::exists(Path("plan.xml")));
+    EXPECT_FALSE(asked);
+
+    type(QStringLiteral("plan"));
+    EXPECT_TRUE(w->Save(true));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(QFileInfo::exists(Path("plan")));
+    platform::SetLastFileFolder(QString());
 }

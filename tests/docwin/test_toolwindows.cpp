@@ -225,8 +225,8 @@ TEST_F(ToolWindowsWithDocuments, AKeyInAToolWindowReachesItBeforeTheDocumentsSho
     rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Delete);
     QTest::keyClick(rows, Qt::Key_A, Qt::AltModifier);
-    for (int i = 0; i < 50 && applies == 0; ++i)
-        QTest::qWait(10);  // a mnemonic clicks its button after a short flash
+    // A mnemonic clicks its button after a short flash.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return applies > 0; }));
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(applies, 1);
     EXPECT_EQ(Steps(w), steps);

@@ -1,6 +1,7 @@
 #include "DocWinFixture.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
+#include "platform/FileViewers.h"
 #include "platform/PictureBox.h"
 #include "shell/RenderViewport.h"
 #include "shell/Toolbar.h"
@@ -351,4 +352,19 @@ TEST_F(DocumentWindow, RenderViewportIsAFixedChildWindowWithABluePicture)
     viewport->close();
     Flush();
     EXPECT_TRUE(Frame->MdiArea()->subWindowList().isEmpty());
+}
+
+// F1 in a document window shows the user manual in the help window.
+TEST_F(DocumentWindow, F1ShowsTheUserManual)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    w->setFocus();
+    QTest::keyClick(Frame.get(), Qt::Key_F1);
+    platform::HelpWindow* help = platform::CurrentHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Corvane User Manual"));
+    EXPECT_EQ(help->parentWidget(), Frame.get());
+    help->close();
 }

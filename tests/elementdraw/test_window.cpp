@@ -78,11 +78,12 @@ protected:
                     return true;
         return false;
     }
-    // Past the redraws the display speed holds back.
-    static void Settle()
+    // Past the redraw the display speed holds back after the visible part
+    // of the window changed.
+    static void Settle(frmPattern* w)
     {
-        QTest::qWait(modSettings::DisplayUpdateSpeed + 20);
         Flush();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->RedrawWaiting(); }));
     }
     // A drawing whose one mesh makes an element of 4 x 2 tiles from
     // (40, 25) to (1000, 600).
@@ -210,9 +211,7 @@ TEST_F(ElementLayoutWindow, ScrollingDrawsTheNewlyShownPartAndTheThumbnailShowsG
     e->GetVScroll()->setValue(1100);
     e->GetHScroll()->setValue(500);
     Flush();
-    for (int k = 0; k < 50 && !(At(e, 200, 312.5) == kTiles); ++k)
-        QTest::qWait(20);
-    EXPECT_EQ(At(e, 200, 312.5), kTiles);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return At(e, 200, 312.5) == kTiles; }));
     const DrawRect area = e->GetMeshEngine()->DrawAreaRect();
     EXPECT_EQ(area.X1, 500);
     EXPECT_EQ(area.Y1, 1100);
@@ -312,7 +311,7 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
         if (!selected)
             EXPECT_FALSE(Any(w, label, platform::RGB(255, 0, 0)));
     };
-    Settle();
+    Settle(e);
     {
         SCOPED_TRACE("built");
         ASSERT_FALSE(e->GetMeshEngine()->ElementSelected(1));
@@ -381,7 +380,7 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
     ASSERT_TRUE(opened && opened != e && opened != W);
     EXPECT_EQ(opened->getOutputMode(), OutputMode::Element);
     SetZoom(opened, z);
-    Settle();
+    Settle(opened);
     EXPECT_NEAR(opened->GetMeshEngine()->GetElement(1).Grid.MinY, 90, 0.5);
     {
         SCOPED_TRACE("opened");

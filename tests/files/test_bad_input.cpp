@@ -355,7 +355,9 @@ TEST(BadInput, PipesAndDevicesAreNotRead)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
-        FifoWatchdog watchdog(fifo, 3);
+        // Long enough that only a reader held in the open is rescued, however
+        // busy the machine.
+        FifoWatchdog watchdog(fifo, 60);
         {
             TestWindow w;
             w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));

@@ -5,11 +5,16 @@
 
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
+#include "platform/FileViewers.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QFile>
 #include <sys/stat.h>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
 
 using namespace testsupport;
 using platform::MsgResult;
@@ -404,43 +409,90 @@ TEST_F(MaterialsTest, TheListAndCaptionFollowAnOpenedFileUndoAndCommands)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({"Wood", "Oak"}); }));
 }
 
-TEST_F(MaterialsTest, PreviewOpensARegularFileAndRefusesAnythingElse)
+// "Preview Texture" shows the texture in a picture window of the program's
+// own, the desktop not asked; Esc closes it. A file that cannot be shown
+// is named in a message.
+TEST_F(MaterialsTest, PreviewShowsTheTextureInAPictureWindow)
 {
-    QTemporaryDir dir;
-    const QString local = dir.filePath("a b.bmp"), other = dir.filePath("c.bmp"), pipe = dir.filePath("pipe.bmp");
-    for (const QString& f : {local, other}) {
-        QFile file(f);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int x = 0; x < 15; ++x)
+        for (int y = 0; y < 20; ++y)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString texture = Path(QStringLiteral("wood.bmp"));
+    ASSERT_TRUE(picture.save(texture));
+    const QString notAPicture = Path(QStringLiteral("notes.bmp"));
+    {
+        QFile f(notAPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture");
     }
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    Doc()->NewMaterial("Local", 0, local, 1, 1);
-    Doc()->NewMaterial("Pipe", 0, pipe, 1, 1);
+    const QString fifo = Path(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Doc()->NewMaterial("Wood", 0, texture, 1, 1);
     Doc()->NewMaterial("Web", 0, "http://example.com/x.bmp", 1, 1);
+    Doc()->NewMaterial("Notes", 0, notAPicture, 1, 1);
+    Doc()->NewMaterial("Pipe", 0, fifo, 1, 1);
     Doc()->getMaterials(Win);
     OpenedUrls urls;
-    {
-        ScriptedMessages messages{{"Unable to Load Texture: " + pipe}, {"Unable to Load Texture: http://example.com"}};
-        for (int row : {0, 1, 2}) {
-            ClickRow(row);
-            QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
-        }
-        EXPECT_TRUE(messages.Shown().value(0).Text.contains("Not a regular file"));
-    }
-    ASSERT_EQ(urls.Urls.size(), 1);
-    EXPECT_EQ(urls.Urls[0].toLocalFile(), local);
 
-    // The dialog's preview does the same; an empty name does nothing.
-    ScriptedMessages messages{{"Unable to Load Texture: " + pipe}};
+    ClickRow(0);
+    QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+    platform::PictureWindow* shown = platform::CurrentPictureWindow();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("wood.bmp"));
+    EXPECT_EQ(shown->parentWidget(), Win);  // kept above the materials window
+    const QImage drawn = shown->Picture()->grab().toImage();
+    ASSERT_EQ(drawn.size(), picture.size());
+    EXPECT_EQ(drawn.pixel(2, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(27, 10), qRgb(0, 0, 255));
+    const QPointer<platform::PictureWindow> first(shown);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+
+    const struct {
+        int Row;
+        QString Message;
+    } refused[] = {
+        {1, QStringLiteral("Unable to Load Texture: http://example.com/x.bmp")},
+        {2, QStringLiteral("Unable to Load Texture: ") + notAPicture},
+        {3, QStringLiteral("Unable to Load Texture: ") + fifo + QStringLiteral("\nDirectX Error: Not a regular file")},
+    };
+    for (const auto& c : refused) {
+        ClickRow(c.Row);
+        ScriptedMessages m{{c.Message}};
+        QTest::mouseClick(Win->cmdPreview, Qt::LeftButton);
+        EXPECT_FALSE(platform::CurrentPictureWindow()) << c.Row;
+    }
+    EXPECT_TRUE(urls.Urls.isEmpty());
+}
+
+// The dialog's preview does the same, in a window the modal dialog does not
+// block; an empty name does nothing.
+TEST_F(MaterialsTest, TheDialogsPreviewShowsTheTexture)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString texture = Path(QStringLiteral("leaf.bmp"));
+    ASSERT_TRUE(picture.save(texture));
+    OpenedUrls urls;
+    bool shownOverDialog = false;
     ASSERT_TRUE(Add([&](frmMaterialParameters* d) {
+        ScriptedMessages none;
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
-        d->txtTextureFileName->setText(pipe);
+        EXPECT_FALSE(platform::CurrentPictureWindow());
+        d->txtTextureFileName->setText(texture);
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
-        d->txtTextureFileName->setText(other);
-        QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+        platform::PictureWindow* shown = platform::CurrentPictureWindow();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("leaf.bmp"));
+        shownOverDialog = shown->parentWidget() == d;
+        EXPECT_EQ(shown->Picture()->grab().toImage().pixel(4, 4), qRgb(0, 255, 0));
     }));
-    EXPECT_TRUE(messages.Shown().value(0).Text.contains("Not a regular file"));
-    ASSERT_EQ(urls.Urls.size(), 2);
-    EXPECT_EQ(urls.Urls[1].toLocalFile(), other);
+    EXPECT_TRUE(shownOverDialog);
+    EXPECT_TRUE(urls.Urls.isEmpty());
 }
 
 TEST_F(MaterialsTest, BrowseFillsTheTextureNameAndCancelKeepsIt)

@@ -203,7 +203,7 @@ TEST_F(MeshWindow, FocusSelectsTheWholeTextInFourBoxes)
         row.box->deselect();
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(row.box, &in);
-        QTest::qWait(5);
+        QCoreApplication::processEvents();  // the selection posted by the focus
         EXPECT_EQ(row.box->selectedText(), row.selects ? row.box->text() : QString());
     }
 }

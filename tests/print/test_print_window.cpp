@@ -326,3 +326,20 @@ TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
     }
     QFile::remove(file);
 }
+
+// A PDF file name typed without an extension is written with ".pdf".
+TEST_F(PrintWindow, APdfNameWithoutAnExtensionGetsPdf)
+{
+    Draw();
+    frmPrint* form = Open();
+    ASSERT_TRUE(form);
+    form->cboPrinter->setCurrentIndex(form->cboPrinter->findText(QStringLiteral("PDF")));
+    {
+        ScriptedFiles files{Path(QStringLiteral("print1"))};
+        ScriptedMessages messages;
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(files.Calls().size(), 1);
+    }
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("print1.pdf"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("print1"))));
+}

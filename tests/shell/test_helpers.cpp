@@ -2,6 +2,7 @@
 #include "select/frmObjectParameters.h"
 #include "shell/ColorBox.h"
 #include "shell/frmSettings.h"
+#include "platform/FileViewers.h"
 #include "shell/modGlobal.h"
 #include "tools/frmInfoText.h"
 #include "view/CanvasProperties.h"
@@ -13,7 +14,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
+#include <sys/stat.h>
 #include <QUrl>
 
 using namespace testsupport;
@@ -85,33 +89,143 @@ TEST(Helpers, ShellOpenFileOpensTheFileAsAFile)
     const QString odd = QStringLiteral("/tmp/a b;touch x&$(id)|.html");
     modGlobal::ShellOpenFile(odd);
     modGlobal::ShellOpenFile(QString());
-    modGlobal::OpenUserManual();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(urls.Urls.size(), 2);
+    ASSERT_EQ(urls.Urls.size(), 1);
     EXPECT_EQ(urls.Urls[0].toLocalFile(), odd);
-    EXPECT_TRUE(urls.Urls[1].toLocalFile().endsWith("/Help/CorvaneUserManual.html"));
 }
 
-// Help > User Manual opens the manual that the build puts in Help beside
-// the program.
-TEST_F(ShellTest, TheUserManualLiesBesideTheProgram)
+// A save dialog's answer takes the extension of the filter's first pattern
+// when its file name has none.
+TEST(Helpers, WithFilterExtension)
+{
+    const struct {
+        const char* Path;
+        const char* Filter;
+        const char* Expected;
+    } cases[] = {
+        {"/d/plan", "Corvane | *.xml", "/d/plan.xml"},
+        {"/d/plan.", "Corvane | *.xml", "/d/plan.xml"},
+        {"/d/plan.xml", "Corvane | *.xml", "/d/plan.xml"},
+        {"/d/plan.v2", "Corvane | *.xml", "/d/plan.v2"},
+        {"/d.v/print1", "PDF | *.pdf", "/d.v/print1.pdf"},
+        {"/d/shot", "Image Files | *.bmp; *.jpg; *.gif", "/d/shot.bmp"},
+        {"/d/notes", "Text Files | *.txt", "/d/notes.txt"},
+        {"/d/any", "All | *.*", "/d/any"},
+        {"", "Corvane | *.xml", ""},
+        {"/d/", "Corvane | *.xml", "/d/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WithFilterExtension(QString::fromLatin1(c.Path), QString::fromLatin1(c.Filter)),
+                  QString::fromLatin1(c.Expected))
+            << c.Path << " " << c.Filter;
+}
+
+// F1 shows the manual that the build puts in Help beside the program in the
+// program's own help window; Esc closes it.
+TEST_F(ShellTest, F1ShowsTheUserManualInTheHelpWindow)
 {
     UrlCatcher urls;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "Open");
-    QAction* item = Frame->findChild<QAction*>(QStringLiteral("mnuHelpUserManual"));
-    ASSERT_TRUE(item);
-    item->trigger();
+    QApplication::setActiveWindow(Frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+    QTest::keyClick(Frame.get(), Qt::Key_F1);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(urls.Urls.size(), 1);
-    const QString path = urls.Urls[0].toLocalFile();
-    EXPECT_EQ(path, QCoreApplication::applicationDirPath() + QStringLiteral("/Help/CorvaneUserManual.html"));
-    QFile manual(path);
-    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << path.toStdString();
-    const QString text = QString::fromUtf8(manual.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("<title>Corvane User Manual</title>")));
-    for (const char* part : {"Canvas Properties", "Rulers", "Guides", "Navigator", "History", "File Properties",
-                             "Program Settings", "Undo"})
+    EXPECT_TRUE(urls.Urls.isEmpty());
+    platform::HelpWindow* help = platform::CurrentHelpWindow();
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Corvane User Manual"));
+    EXPECT_EQ(help->Browser()->source().toLocalFile(),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/Help/CorvaneUserManual.html"));
+    const QString text = help->Browser()->toPlainText();
+    for (const char* part : {"Corvane User Manual", "Canvas Properties", "Rulers", "Guides", "Navigator", "History",
+                             "File Properties", "Program Settings", "Undo"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
+    QTest::keyClick(help->Browser(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+}
+
+namespace {
+// A page with a picture (red, 40 x 30) and links to a second page, to a
+// missing one and to an anchor on itself, in `dir`.
+QString HelpPages(const QString& dir)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(dir + QStringLiteral("/red.png"));
+    const auto write = [&](const char* name, const QByteArray& html) {
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(html);
+    };
+    write("page.html", "<html><head><title>First</title></head><body><p><img src=\"red.png\"></p>"
+                       "<p><a href=\"second.html\">Onwards</a></p><p><a href=\"gone.html\">Gone</a></p>"
+                       "</body></html>");
+    write("second.html", "<html><head><title>Second</title></head><body><p>The second page</p></body></html>");
+    return dir + QStringLiteral("/page.html");
+}
+
+void ClickText(QTextBrowser* b, const QString& text)
+{
+    const QTextCursor at = b->document()->find(text);
+    ASSERT_FALSE(at.isNull()) << text.toStdString();
+    QTextCursor mid(b->document());
+    mid.setPosition((at.selectionStart() + at.selectionEnd()) / 2);
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, b->cursorRect(mid).center());
+}
+}  // namespace
+
+TEST_F(ShellTest, TheHelpWindowShowsPicturesAndFollowsLinks)
+{
+    QTemporaryDir dir;
+    const QString page = HelpPages(dir.path());
+    ASSERT_TRUE(platform::ShowHelpFile(Frame.get(), page));
+    platform::HelpWindow* help = platform::CurrentHelpWindow();
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("First"));
+    QTextBrowser* b = help->Browser();
+    const QImage shown = b->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, 40 * 30);
+
+    // A link to a page that is not there: the message names it, the page stays.
+    {
+        ScriptedMessages m{{QStringLiteral("Cannot show ") + dir.path() + "/gone.html: No such file or directory"}};
+        ClickText(b, QStringLiteral("Gone"));
+    }
+    EXPECT_EQ(b->source().toLocalFile(), page);
+    ClickText(b, QStringLiteral("Onwards"));
+    EXPECT_EQ(b->source().toLocalFile(), dir.path() + QStringLiteral("/second.html"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Second"));
+    EXPECT_TRUE(b->toPlainText().contains(QStringLiteral("The second page")));
+    QTest::keyClick(b, Qt::Key_Left, Qt::AltModifier);  // back
+    EXPECT_EQ(b->source().toLocalFile(), page);
+}
+
+// A help file that is missing or not a regular file gets a message naming
+// it; a pipe is not waited on.
+TEST_F(ShellTest, AHelpFileThatCannotBeShownIsNamed)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString Path;
+        QString Reason;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing.html")), QStringLiteral("No such file or directory")},
+        {fifo, QStringLiteral("Not a regular file")},
+        {dir.path(), QStringLiteral("Not a regular file")},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages m{{QStringLiteral("Cannot show ") + c.Path + QStringLiteral(": ") + c.Reason}};
+        EXPECT_FALSE(platform::ShowHelpFile(Frame.get(), c.Path));
+        EXPECT_TRUE(!platform::CurrentHelpWindow() || !platform::CurrentHelpWindow()->isVisible());
+    }
 }
 
 TEST(Helpers, SelectAllTextAndOnFocus)
@@ -125,7 +239,7 @@ TEST(Helpers, SelectAllTextAndOnFocus)
     w.show();
     QApplication::setActiveWindow(&w);
     b.setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }));
 }
 
 
