@@ -342,6 +342,16 @@ std::optional<std::pair<std::int32_t, std::int32_t>> CrossSectionCounts(IPattern
 
 }  // namespace
 
+limits::Growth clsMesh::FlipGrowth(IPatternWindow* Target) const
+{
+    bool hadCrossSections = false;
+    const std::int32_t n = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= n && !hadCrossSections; ++i)
+        hadCrossSections = Segments.at(i).CrossSectionCount >= 1;
+    const auto counts = hadCrossSections ? CrossSectionCounts(Target) : std::nullopt;
+    return counts ? CrossSectionGrowth(counts->first, counts->second) : limits::Growth{};
+}
+
 // Mirrors the selected outline, mesh and tile points of each kind across the
 // line through its centre (Vertical: a vertical line). The selected outline
 // points then get circular cross sections once, if any segment had some.
