@@ -498,8 +498,13 @@ private:
     enum PointKinds : unsigned { KindUser = 1, KindOutline = 2, KindCross = 4, KindMesh = 8, KindTile = 16 };
     // Applies Op(point, centre) to the selected points of the kinds, each
     // kind about Pivot or, without one, its own centre (src/tools).
+    // False, with nothing changed, when a result would not be finite.
     template <class Op>
-    void TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
+    bool TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
+    // The walk itself; without Write it changes nothing and only tells
+    // whether every result is finite.
+    template <bool Write, class Op>
+    bool WalkSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
     void FlipSelected(IPatternWindow* Target, bool Vertical);
     // Appends one row per outline point FirstPoint..LastPoint to mesh MeshIndex.
     void BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, std::int32_t FirstPoint,
