@@ -1,6 +1,8 @@
 // Building elements from meshes: one base element per mesh taken, its tiles
 // the mesh's quads, repeated as slices shifted to the right, each entered in
 // the element matrix.
+#include "mesh/MeshBuild.h"
+#include "model/DocumentLimits.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "model/modMath.h"
@@ -108,9 +110,11 @@ Element SliceElement(const Element& base, std::int32_t Parent, std::int32_t Slic
 
 }  // namespace
 
-bool clsMesh::ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes) const
+bool clsMesh::ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes,
+                                      std::int64_t Guides) const
 {
     const std::int64_t slices = std::max(ElementSliceCount, 0);
+    const std::int64_t copies = UseMeshes ? 1 : std::max<std::int64_t>(slices, 1);
     std::int64_t n = 0;
     std::int64_t tiles = 0;
     const std::int32_t meshes = recs::Bound(Meshes, MeshCount);
@@ -119,21 +123,15 @@ bool clsMesh::ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selec
             continue;
         const TileCounts c = CountTiles(Meshes.at(i));
         ++n;
-        tiles += std::max<std::int64_t>(std::int64_t(c.X) * c.Y, 1);
+        tiles = meshbuild::Plus(tiles, meshbuild::Times(std::int64_t(c.X), c.Y));
     }
-    // An element without tiles counts as one; the matrix counts its cells.
-    bool fits = tiles <= MaxElementTiles;
-    if (fits && !UseMeshes)
-        fits = tiles * std::max<std::int64_t>(slices, 1) <= MaxElementTiles;
-    if (fits)
-        fits = (slices + 1) * (n + 1) <= MaxElementTiles;
-    if (!fits) {
-        static_assert(MaxElementTiles == 10'000'000, "the message names the limit");
-        platform::MsgBox(QStringLiteral("Unable to create Elements: they would pass the limit of "
-                                        "10,000,000 tiles."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-    }
-    return fits;
+    // The new elements with their tiles, and the matrix's cells, in place
+    // of the elements and the matrix there are.
+    const std::int64_t built = meshbuild::Plus(meshbuild::Plus(meshbuild::Times(tiles, copies), meshbuild::Times(n, copies)),
+                                               meshbuild::Times(n, slices));
+    const std::int64_t before = limits::DocumentEntries(*this, Guides);
+    return limits::DocumentAllowed(before, meshbuild::Plus(before - ElementFileEntries(), built),
+                                   QStringLiteral("create Elements"));
 }
 
 bool clsMesh::CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,

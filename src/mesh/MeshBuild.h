@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Records.h"
+#include "model/DocumentLimits.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 

@@ -24,6 +24,36 @@ bool Finite(const Vertex& v) { return std::isfinite(v.X) && std::isfinite(v.Y); 
 
 }  // namespace
 
+limits::Growth clsMesh::CrossSectionAssignGrowth(std::int32_t OutlineSegmentIndex,
+                                                 std::int32_t CrossSectionSegmentIndex) const
+{
+    if (!recs::Valid(Segments, SegmentCount, OutlineSegmentIndex) ||
+        !recs::Valid(Segments, SegmentCount, CrossSectionSegmentIndex))
+        return {};
+    const Segment& shape = Segments.at(CrossSectionSegmentIndex);
+    const std::int32_t m = recs::Bound(shape.Points, shape.PointCount);
+    if (m < 2)
+        return {};
+    // The outline's lists become one entry per point; the points that take
+    // the shape hold m points in both.
+    const Segment& o = Segments.at(OutlineSegmentIndex);
+    const std::int32_t n = recs::Bound(o.Points, o.PointCount);
+    bool any = false;
+    for (std::int32_t i = 1; i <= n && !any; ++i)
+        any = o.Points.at(i).Selected;
+    const auto points = [](const CrossSectionList& list, std::int32_t k) -> std::int64_t {
+        return k < list.size() ? recs::Bound(list.at(k).Points, list.at(k).PointCount) : 0;
+    };
+    std::int64_t after = 1 + n + 2 * std::int64_t(n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (o.Points.at(i).Selected || !any)
+            after += 2 * std::int64_t(m);
+        else
+            after += points(o.CrossSections, i) + points(o.CrossSectionsTop, i);
+    }
+    return {m, after - limits::SegmentEntries(o)};
+}
+
 // A shape of fewer than two points, or without extent left of its centre,
 // gives no scale and changes nothing.
 void clsMesh::CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex)

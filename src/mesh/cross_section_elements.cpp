@@ -5,7 +5,6 @@
 // the elements are built.
 #include "MeshBuild.h"
 #include "model/modMath.h"
-#include "platform/Dialogs.h"
 #include "platform/Numeric.h"
 
 #include <algorithm>
@@ -91,13 +90,10 @@ bool clsMesh::CrossSectionCreateElements(IPatternWindow* Target, std::int32_t Su
     std::int64_t total = 0;
     for (const Segment& p : profiles)
         total = meshbuild::Plus(total, meshbuild::Times(row, p.PointCount));
-    if (total > MaxMeshPoints) {
-        static_assert(MaxMeshPoints == 10'000'000, "the message names the limit");
-        platform::MsgBox(QStringLiteral("Unable to create Elements: the meshes would hold more than 10,000,000 "
-                                        "points."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    // The meshes' points alone; the element build checks the whole.
+    const std::int64_t entries = limits::DocumentEntries(*this);
+    if (!limits::DocumentAllowed(entries, meshbuild::Plus(entries, total), QStringLiteral("create Elements")))
         return false;
-    }
     // What a refused element build puts back.
     const clsMesh before = *this;
     DeselectAllObjects();

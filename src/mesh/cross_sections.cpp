@@ -31,24 +31,38 @@ void BuildCrossSectionCircle(double X0, double Y0, double R, std::int32_t N, std
     c.Name = QStringLiteral("XS") + QString::number(Number);
 }
 
+// The steps of each circle; 0 for counts that give none (fewer than one
+// slice, negative subdivisions, more steps than a circle may take).
+std::int64_t CircleSteps(std::int32_t NumberOfSlices, std::int32_t SubDivisions)
+{
+    const std::int64_t n = std::int64_t(NumberOfSlices) * SubDivisions + NumberOfSlices;
+    return NumberOfSlices < 1 || SubDivisions < 0 || n > MaxCircleSteps ? 0 : n;
+}
+
+bool AnySelected(const Segment& s, std::int32_t points)
+{
+    for (std::int32_t j = 1; j <= points; ++j) {
+        if (s.Points.at(j).Selected)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Counts that give no circle (fewer than one slice, negative subdivisions,
 // or more steps than a circle may take) change nothing.
 void clsMesh::BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDivisions)
 {
-    const std::int64_t n = std::int64_t(NumberOfSlices) * SubDivisions + NumberOfSlices;
-    if (NumberOfSlices < 1 || SubDivisions < 0 || n > MaxCircleSteps)
+    const std::int64_t n = CircleSteps(NumberOfSlices, SubDivisions);
+    if (n == 0)
         return;
     const double xs = Symmetry.X;
     const std::int32_t count = recs::Bound(Segments, SegmentCount);
     for (std::int32_t i = 1; i <= count; ++i) {
         const Segment& read = Segments.at(i);
         const std::int32_t points = recs::Bound(read.Points, read.PointCount);
-        bool any = false;
-        for (std::int32_t j = 1; j <= points && !any; ++j)
-            any = read.Points.at(j).Selected;
-        if (!any)
+        if (!AnySelected(read, points))
             continue;
         Segment& s = Segments[i];
         if (s.CrossSectionCount == 0) {
@@ -67,6 +81,36 @@ void clsMesh::BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDiv
             BuildCrossSectionCircle(xs, p.Y, xs - p.X, std::int32_t(n), j, c);
         }
     }
+}
+
+limits::Growth clsMesh::CrossSectionGrowth(std::int32_t NumberOfSlices, std::int32_t SubDivisions) const
+{
+    const std::int64_t n = CircleSteps(NumberOfSlices, SubDivisions);
+    if (n == 0)
+        return {};
+    limits::Growth g{n + 1, 0};
+    const std::int32_t count = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const Segment& s = Segments.at(i);
+        const std::int32_t points = recs::Bound(s.Points, s.PointCount);
+        if (!AnySelected(s, points))
+            continue;
+        // The entries of the list before and after, as BuildCrossSection
+        // leaves it.
+        const auto entry = [&s](std::int32_t k) -> std::int64_t {
+            if (k >= s.CrossSections.size())
+                return 1;
+            const CrossSection& c = s.CrossSections.at(k);
+            return 1 + recs::Bound(c.Points, c.PointCount);
+        };
+        const std::int32_t before = recs::Bound(s.CrossSections, s.CrossSectionCount);
+        const std::int32_t after = s.CrossSectionCount == 0 ? std::max(s.PointCount, 0) : before;
+        for (std::int32_t k = 1; k <= before; ++k)
+            g.Entries -= entry(k);
+        for (std::int32_t k = 1; k <= after; ++k)
+            g.Entries += k <= points && s.Points.at(k).Selected ? 1 + n + 1 : entry(k);
+    }
+    return g;
 }
 
 std::int32_t clsMesh::CrossSectionGetPointCount(std::int32_t SegmentIndex) const

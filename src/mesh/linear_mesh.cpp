@@ -13,7 +13,7 @@ std::int64_t clsMesh::LinearMeshPointCount(std::int32_t SubDivisions, bool Selec
 
 void clsMesh::CreateLinearMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection)
 {
-    if (LinearMeshPointCount(SubDivisions, Selection) > MaxMeshPoints)
+    if (LinearMeshPointCount(SubDivisions, Selection) > limits::MaxDocumentEntries)
         return;
     const std::int64_t s = std::int64_t(SubDivisions) - 1;
     const std::int64_t length = meshbuild::RowLength(s);

@@ -148,7 +148,7 @@ void clsMesh::CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, 
     const std::int32_t d = SubDivisions;
     // One segment spans nothing; nor do negative subdivisions or a first
     // segment without points.
-    if (n < 2 || d < 0 || Points(s.at(0)) == 0 || MeshToolPointCount(d, Selection) > MaxMeshPoints)
+    if (n < 2 || d < 0 || Points(s.at(0)) == 0 || MeshToolPointCount(d, Selection) > limits::MaxDocumentEntries)
         return;
     const std::int32_t rows = Points(s.at(0));
     const std::int64_t perRow = std::int64_t(n - 1) * d + 1;

@@ -22,7 +22,7 @@ std::int64_t clsMesh::RadialMeshPointCount(std::int32_t SubDivisions, bool Selec
 
 void clsMesh::CreateRadialMesh(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection)
 {
-    if (RadialMeshPointCount(SubDivisions, Selection) > MaxMeshPoints)
+    if (RadialMeshPointCount(SubDivisions, Selection) > limits::MaxDocumentEntries)
         return;
     // Below -1 every row is empty anyway.
     const std::int32_t steps = std::int32_t(std::max<std::int64_t>(std::int64_t(SubDivisions) - 1, -1));

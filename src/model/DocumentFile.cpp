@@ -1,4 +1,5 @@
 // Saving and loading documents and materials files.
+#include "DocumentLimits.h"
 #include "PatternWindow.h"
 #include "clsMesh.h"
 #include "clsSampler.h"
@@ -134,6 +135,8 @@ bool clsMesh::LoadMaterials(const QString& FileName)
     if (!modXML::ListsWithinLimit(*tree))
         return false;
     const std::int32_t n = recs::Bound(read, count);
+    if (!limits::GrowthAllowed(*this, {0, n}, QStringLiteral("load Materials")))
+        return false;
     for (std::int32_t i = 1; i <= n; ++i)
         recs::Append(Materials, MaterialCount, read.at(i));
     return true;

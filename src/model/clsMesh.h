@@ -4,6 +4,7 @@
 // their own folders, so the class stays whole.
 #pragma once
 
+#include "DocumentLimits.h"
 #include "PropertyRows.h"
 #include "Records.h"
 
@@ -47,6 +48,11 @@ public:
     double ZoomFactor = 0;
 
     // ---- Life cycle -------------------------------------------------------
+    // The list entries a file of the document holds, counted as reading
+    // counts them (the guides aside), and the share of its elements and
+    // element matrix (src/model/DocumentLimits.cpp).
+    std::int64_t FileEntries() const;
+    std::int64_t ElementFileEntries() const;
     void Initialize();
     // Empties the lists; the window (if any) hides its symmetry-line control.
     void Reset(IPatternWindow* Target);
@@ -326,12 +332,20 @@ public:
     void DivideObject(IPatternWindow* Target);
     void FlipObjectHorizontal(IPatternWindow* Target);
     void FlipObjectVerical(IPatternWindow* Target);
+    // The circles either flip would give the selected outline points.
+    limits::Growth FlipGrowth(IPatternWindow* Target) const;
     void ReorderObjectPoints();
     void RelaxObject();
     void SmoothObject();
     void WeldSegments(IPatternWindow* Target, std::int32_t SourceSegmentIndex, std::int32_t TargetSegmentIndex);
     void CreateSegmentFromOutline(IPatternWindow* Target, std::int32_t SliceCount);
     void CreateOutlineFromSegment(IPatternWindow* Target, std::int32_t SliceCount);
+    // What Smooth, that Weld and either conversion would make: the longest
+    // segment or row they write and the points (for the conversions, the
+    // entries) they add.
+    limits::Growth SmoothGrowth() const;
+    limits::Growth WeldGrowth(std::int32_t SourceSegmentIndex, std::int32_t TargetSegmentIndex) const;
+    limits::Growth ConvertGrowth() const;
     // Rewrites the points of Slice (a copy of Outline) as the edge of one of
     // SliceCount developed slices, left of the symmetry axis; a count below 1
     // changes nothing.
@@ -365,8 +379,6 @@ public:
                               const QString& MaxPointCount);
 
     // ---- Meshes and cross sections (src/mesh) ------------------------------------
-    // The most points one mesh build may make.
-    static constexpr std::int64_t MaxMeshPoints = 10'000'000;
     // One mesh per segment taken (every segment, or those with a selected
     // point), a row per outline point; the last mesh ends up selected alone.
     // Rows are arcs about the symmetry axis, from the outline point to its
@@ -380,7 +392,7 @@ public:
     // through now and then.
     void CreateMeshTool(IPatternWindow* Target, std::int32_t SubDivisions, bool Selection);
     // The points each build would make with these arguments (64-bit); a
-    // build past MaxMeshPoints changes nothing.
+    // build past the document limit (DocumentLimits.h) changes nothing.
     std::int64_t RadialMeshPointCount(std::int32_t SubDivisions, bool Selection) const;
     std::int64_t LinearMeshPointCount(std::int32_t SubDivisions, bool Selection) const;
     std::int64_t MeshToolPointCount(std::int32_t SubDivisions, bool Selection) const;
@@ -405,6 +417,8 @@ public:
     // Gives every selected outline point a circle about the symmetry axis
     // through it; counts that make no circle change nothing.
     void BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDivisions);
+    // The longest circle and the entries that build would add.
+    limits::Growth CrossSectionGrowth(std::int32_t NumberOfSlices, std::int32_t SubDivisions) const;
     // The point count of the segment's first cross section with points; 0
     // for none or an index outside the list.
     std::int32_t CrossSectionGetPointCount(std::int32_t SegmentIndex) const;
@@ -413,6 +427,9 @@ public:
     // point; a shape of fewer than two points or without extent left of its
     // centre changes nothing.
     void CrossSectionAssign(std::int32_t OutlineSegmentIndex, std::int32_t CrossSectionSegmentIndex);
+    // The longest copy and the entries that assignment would add.
+    limits::Growth CrossSectionAssignGrowth(std::int32_t OutlineSegmentIndex,
+                                            std::int32_t CrossSectionSegmentIndex) const;
 
     // ---- Element building (src/elements) -----------------------------------------
     // Replaces the elements with one base element per mesh taken (all, or
@@ -423,10 +440,11 @@ public:
     // build would pass the tile limit.
     bool CreateElements(IPatternWindow* Target, std::int32_t ElementSliceCount, double ElementSliceSpacing,
                         bool Selection, bool OrderY, bool UseMeshes);
-    // Whether that build stays within MaxElementTiles tiles (an element
-    // without tiles counts as one) and matrix cells; warns when it does not.
-    bool ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes) const;
-    static constexpr std::int64_t MaxElementTiles = 10'000'000;
+    // Whether the document stays within its limit (DocumentLimits.h) once
+    // that build has replaced its elements and matrix, Guides counting as
+    // well; warns when it does not.
+    bool ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes,
+                                 std::int64_t Guides = 0) const;
     // The box of every element grid and joint tile, unzoomed canvas pixels;
     // without elements the outputs keep their values.
     void ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const;
@@ -480,8 +498,13 @@ private:
     enum PointKinds : unsigned { KindUser = 1, KindOutline = 2, KindCross = 4, KindMesh = 8, KindTile = 16 };
     // Applies Op(point, centre) to the selected points of the kinds, each
     // kind about Pivot or, without one, its own centre (src/tools).
+    // False, with nothing changed, when a result would not be finite.
     template <class Op>
-    void TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
+    bool TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
+    // The walk itself; without Write it changes nothing and only tells
+    // whether every result is finite.
+    template <bool Write, class Op>
+    bool WalkSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply);
     void FlipSelected(IPatternWindow* Target, bool Vertical);
     // Appends one row per outline point FirstPoint..LastPoint to mesh MeshIndex.
     void BuildRadialMesh(std::int32_t MeshIndex, const Segment& Outline, std::int32_t FirstPoint,

@@ -66,10 +66,7 @@ bool ListsWithinLimit(const XmlTree& tree)
 {
     if (!tree.In || !tree.In->OverLimit)
         return true;
-    static_assert(MaxListEntries == 10'000'000, "the message names the limit");
-    ShowError(QStringLiteral("Could not read \"%1\": its lists pass the limit of 10,000,000 "
-                             "points or tiles.")
-                  .arg(tree.In->Path));
+    ShowError(limits::FileRefusal(tree.In->Path));
     return false;
 }
 

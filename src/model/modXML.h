@@ -23,6 +23,7 @@
 // entries together; a file past that is refused.
 #pragma once
 
+#include "DocumentLimits.h"
 #include "Guide.h"
 #include "Records.h"
 #include "clsSampler.h"
@@ -33,8 +34,8 @@
 namespace modXML {
 
 // The most entries (points, tiles, matrix cells and every other list item)
-// the lists read from one file may hold together.
-constexpr std::int64_t MaxListEntries = 10'000'000;
+// the lists read from one file may hold together: the document limit.
+constexpr std::int64_t MaxListEntries = limits::MaxDocumentEntries;
 
 class XmlTree {
 public:

@@ -10,6 +10,7 @@
 #include "frmPattern.h"
 #include "frmmain.h"
 #include "mesh/frmMesh.h"
+#include "model/DocumentLimits.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "model/modMath.h"
@@ -21,6 +22,7 @@
 #include "select/clsSelection.h"
 #include "shell/ColorBox.h"
 #include "tools/frmInfoText.h"
+#include "view/clsRuler.h"
 #include "view/modNavigator.h"
 
 #include <QCheckBox>
@@ -103,17 +105,56 @@ void frmPattern::AddHistoryStep(const QString& Action, const QString& IconKey)
 
 namespace {
 
-// Question (empty = none), operation on the document, step, redraw.
+// The guides a file of the window holds: the active ones.
+std::int64_t StoredGuides(const frmPattern* w)
+{
+    const std::shared_ptr<clsRuler> ruler = w->getRuler();
+    if (!ruler)
+        return 0;
+    std::int64_t n = 0;
+    for (const auto& [guides, count] : {std::pair{&ruler->HGuides, ruler->HGuideCount},
+                                        std::pair{&ruler->VGuides, ruler->VGuideCount}}) {
+        const std::int32_t last = recs::Bound(*guides, count);
+        for (std::int32_t i = 1; i <= last; ++i)
+            n += guides->at(i).Active ? 1 : 0;
+    }
+    return n;
+}
+
+// Runs the operation on a copy of the document, which takes the copy's place
+// unless it would hold more than a file may; then the refusal, and nothing
+// has changed.
+bool RunWithinLimit(frmPattern* w, clsMesh& document, const std::function<void(clsMesh&)>& operation,
+                    const QString& action)
+{
+    clsMesh work = document;
+    operation(work);
+    const std::int64_t guides = StoredGuides(w);
+    if (!limits::DocumentAllowed(limits::DocumentEntries(document, guides), limits::DocumentEntries(work, guides),
+                                 action))
+        return false;
+    document = std::move(work);
+    return true;
+}
+
+// Question (empty = none), operation on the document, step, redraw. What
+// the operation would make is first put to `growth`, when given: past a
+// limit the command is refused before anything changes.
 void RunCommand(frmPattern* w, const QString& question, const std::function<void(clsMesh&)>& operation,
-                const QString& action, const QString& icon)
+                const QString& action, const QString& icon,
+                const std::function<limits::Growth(const clsMesh&)>& growth = {})
 {
     if (w->RefusedWhileBusy())
         return;
     if (!question.isEmpty() && !Confirm(question))
         return;
     // Held through the operation, whatever it does to the window.
-    if (const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine())
-        operation(*mesh);
+    if (const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine()) {
+        if (growth && !limits::GrowthAllowed(*mesh, growth(*mesh), action, StoredGuides(w)))
+            return;
+        if (!RunWithinLimit(w, *mesh, operation, action))
+            return;
+    }
     if (const std::shared_ptr<clsHistory> history = w->getHistoryEngine())
         history->Add(w, action, icon);
     w->RefreshWindow(true);
@@ -143,11 +184,12 @@ void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int
         WholeNumber(ToolWindow::MeshOptions, ControlNames::txtSubdivisionX, "3");
     const bool selection = modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkMeshSelectedOnly, false);
     const std::shared_ptr<clsMesh> mesh = w->GetMeshEngine();
-    if (mesh && subdivisions && ((*mesh).*size)(*subdivisions, selection) > clsMesh::MaxMeshPoints) {
-        static_assert(clsMesh::MaxMeshPoints == 10'000'000, "the message names the limit");
-        Warn(QStringLiteral("Unable to create Mesh: it would hold more than 10,000,000 points."));
+    // The mesh's points alone are checked first, so that no build past the
+    // limit is made; the whole document once it is built.
+    const QString command = QStringLiteral("create Mesh");
+    if (mesh && subdivisions &&
+        !limits::GrowthAllowed(*mesh, {0, ((*mesh).*size)(*subdivisions, selection)}, command, StoredGuides(w)))
         return;
-    }
     const auto run = [&](clsMesh& m) {
         if (subdivisions)
             (m.*build)(w, *subdivisions, selection);
@@ -157,12 +199,13 @@ void MeshCommand(frmPattern* w, void (clsMesh::*build)(IPatternWindow*, std::int
         return;
     }
     const QPointer<frmPattern> self(w);
+    bool built = true;
     {
         const frmPattern::BusyGuard busy(w);
         if (mesh)
-            run(*mesh);
+            built = RunWithinLimit(w, *mesh, run, command);
     }
-    if (!self)
+    if (!self || !built)
         return;
     w->AddHistoryStep(action, QStringLiteral("Mesh"));
     w->RefreshWindow(true);
@@ -182,7 +225,9 @@ void ConvertCommand(frmPattern* w, void (clsMesh::*convert)(IPatternWindow*, std
     RunCommand(w, {}, [&](clsMesh& m) {
         if (slices)
             (m.*convert)(w, *slices);
-    }, action, QStringLiteral("Redo"));
+    }, action, QStringLiteral("Redo"), [&](const clsMesh& m) {
+        return slices && *slices >= 1 ? m.ConvertGrowth() : limits::Growth{};
+    });
 }
 
 }  // namespace
@@ -255,13 +300,14 @@ void frmPattern::DivideObject()
 void frmPattern::FlipVertical()
 {
     RunCommand(this, {}, [this](clsMesh& m) { m.FlipObjectVerical(this); }, QStringLiteral("Flip Objects Vertically"),
-               QStringLiteral("FlipVertical"));
+               QStringLiteral("FlipVertical"), [this](const clsMesh& m) { return m.FlipGrowth(this); });
 }
 
 void frmPattern::FlipHorizontal()
 {
     RunCommand(this, {}, [this](clsMesh& m) { m.FlipObjectHorizontal(this); },
-               QStringLiteral("Flip Objects Horizontally"), QStringLiteral("FlipHorizontal"));
+               QStringLiteral("Flip Objects Horizontally"), QStringLiteral("FlipHorizontal"),
+               [this](const clsMesh& m) { return m.FlipGrowth(this); });
 }
 
 void frmPattern::FlipMeshNormals()
@@ -285,13 +331,15 @@ void frmPattern::RelaxObjects()
 void frmPattern::SmoothObjects()
 {
     RunCommand(this, {}, [](clsMesh& m) { m.SmoothObject(); }, QStringLiteral("Smooth Objects"),
-               QStringLiteral("Smooth"));
+               QStringLiteral("Smooth"), [](const clsMesh& m) { return m.SmoothGrowth(); });
 }
 
 void frmPattern::WeldObject()
 {
     const auto weld = [this](clsMesh& m) { m.WeldSegments(this, Tool.WeldSourceSegment, Tool.WeldTargetSegment); };
-    RunCommand(this, {}, weld, QStringLiteral("Weld Objects"), QStringLiteral("SegmentWeld"));
+    RunCommand(this, {}, weld, QStringLiteral("Weld Objects"), QStringLiteral("SegmentWeld"), [this](const clsMesh& m) {
+        return m.WeldGrowth(Tool.WeldSourceSegment, Tool.WeldTargetSegment);
+    });
 }
 
 void frmPattern::SetMaterialToElements(std::int32_t Index)
@@ -375,8 +423,8 @@ void frmPattern::CreateElements()
     const double spacing = frmMesh::getElementSliceSpacing();
     const bool selection =
         modView::ControlChecked(ToolWindow::MeshOptions, ControlNames::chkElementSelectedMeshOnly, false);
-    // A build past the tile limit is refused before anything changes.
-    if (slices && !mesh->ElementBuildWithinLimit(*slices, selection, false))
+    // A build past the document limit is refused before anything changes.
+    if (slices && !mesh->ElementBuildWithinLimit(*slices, selection, false, StoredGuides(this)))
         return;
     {
         const BusyGuard busy(this);

@@ -35,8 +35,13 @@ public:
         const std::int32_t n = mesh->CrossSectionGetPointCount(s.CrossSectionOutlineSegment);
         const std::int32_t m = mesh->SegmentGetPointCount(s.CrossSectionShapeSegment);
         if (n == m || n <= 0) {
-            mesh->CrossSectionAssign(s.CrossSectionOutlineSegment, s.CrossSectionShapeSegment);
-            Window.AddHistoryStep(QStringLiteral("Assign Cross Section"), QStringLiteral("CrossSectionSegment"));
+            const QString action = QStringLiteral("Assign Cross Section");
+            if (limits::GrowthAllowed(*mesh, mesh->CrossSectionAssignGrowth(s.CrossSectionOutlineSegment,
+                                                                            s.CrossSectionShapeSegment),
+                                      action)) {
+                mesh->CrossSectionAssign(s.CrossSectionOutlineSegment, s.CrossSectionShapeSegment);
+                Window.AddHistoryStep(action, QStringLiteral("CrossSectionSegment"));
+            }
         } else {
             platform::MsgBox(QStringLiteral("Invalid Cross Section: Please Provide a Cross Section with ") +
                                  QString::number(n) + QStringLiteral("  Points"),

@@ -2,6 +2,7 @@
 // user point to the next along the pixels that differ from the background
 // colour.
 #include "draw/modDrawing.h"
+#include "model/DocumentLimits.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "model/modMath.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979;
 // One traced segment holds at most this many points, start and target included.
-constexpr std::int32_t MaxTracePoints = 1000000;
+constexpr std::int32_t MaxTracePoints = std::int32_t(limits::MaxRowPoints);
 constexpr std::int32_t PauseMilliseconds = 500;
 const QString SamplingMessage = QStringLiteral("Sampling...");
 

@@ -3,6 +3,7 @@
 #include "model/clsMesh.h"
 #include "model/modMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,20 @@ void clsMesh::OutlineToSlice(const Segment& Outline, Segment& Slice, std::int32_
     Develop(Outline, Slice, [&](const Vertex& p) {
         return s - modMath::GetDistance(p.X, p.Y, s, p.Y) * Pi / SliceCount;
     });
+}
+
+limits::Growth clsMesh::ConvertGrowth() const
+{
+    limits::Growth g;
+    const std::int32_t count = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        if (!SegmentSelected(i))
+            continue;
+        const Segment& s = Segments.at(i);
+        g.LongestRow = std::max<std::int64_t>(g.LongestRow, recs::Bound(s.Points, s.PointCount));
+        g.Entries += limits::SegmentEntries(s);
+    }
+    return g;
 }
 
 void clsMesh::CreateSegmentFromOutline(IPatternWindow*, std::int32_t SliceCount)

@@ -1,6 +1,7 @@
 // Drawing segments: clicked polygons, straight lines, rings and freehand
 // painting. Positions come in zoomed picture pixels and are stored unzoomed.
 #include "draw/modDrawing.h"
+#include "model/DocumentLimits.h"
 #include "model/clsMesh.h"
 #include "model/SettingsValues.h"
 #include "model/modMath.h"
@@ -14,9 +15,15 @@ namespace {
 
 constexpr double Pi = 3.14159265358979;
 // The most points one drawn segment holds.
-constexpr std::int32_t MaxDrawnPoints = 1000000;
+constexpr std::int32_t MaxDrawnPoints = std::int32_t(limits::MaxRowPoints);
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// A new segment of n steps: n + 1 points.
+limits::Growth DrawnGrowth(std::int32_t n)
+{
+    return {std::int64_t(n) + 1, std::int64_t(n) + 2};
+}
 
 // A segment of the given unzoomed points, entry 0 empty.
 Segment ScratchSegment(const std::vector<std::pair<double, double>>& points)
@@ -80,7 +87,8 @@ void clsMesh::CreateSegmentLine(platform::Surface&, double X0, double Y0, double
                                 std::int32_t SubDivision)
 {
     const std::int32_t n = SubDivision;
-    if (n < 1 || n >= MaxDrawnPoints || !Finite(X0) || !Finite(Y0) || !Finite(X) || !Finite(Y))
+    if (n < 1 || !Finite(X0) || !Finite(Y0) || !Finite(X) || !Finite(Y) ||
+        !limits::GrowthAllowed(*this, DrawnGrowth(n), QStringLiteral("Create Line")))
         return;
     double m1 = 0, c1 = 0, m2 = 0, c2 = 0;
     modMath::GetLineEquation(X0, Y0, X0 + 100, Y0, m1, c1);
@@ -107,7 +115,8 @@ void clsMesh::CreateNGon(platform::Surface&, double X0, double Y0, double R, std
                          double Revolution)
 {
     const std::int32_t n = SubDivisions;
-    if (n < 1 || n >= MaxDrawnPoints || !Finite(X0) || !Finite(Y0) || !Finite(R) || !Finite(Revolution))
+    if (n < 1 || !Finite(X0) || !Finite(Y0) || !Finite(R) || !Finite(Revolution) ||
+        !limits::GrowthAllowed(*this, DrawnGrowth(n), QStringLiteral("Create NGon or Circle")))
         return;
     const double step = 2 * Pi * Revolution / n;
     std::vector<std::pair<double, double>> points;

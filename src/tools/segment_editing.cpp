@@ -241,24 +241,72 @@ void clsMesh::RelaxObject()
     }
 }
 
+namespace {
+
+// The first and last selected points of a segment; 0 and 0 for none.
+std::pair<std::int32_t, std::int32_t> SelectedSpan(const Segment& s)
+{
+    const std::int32_t first = modMath::GetNextSelectedPoint(1, s.Points, s.PointCount);
+    std::int32_t last = first;
+    if (first == 0)
+        return {0, 0};
+    s.Points.forEachRun(first + 1, qsizetype(PointsOf(s)) + 1, [&last](const Vertex* run, qsizetype at, qsizetype c) {
+        for (qsizetype k = 0; k < c; ++k) {
+            if (run[k].Selected)
+                last = std::int32_t(at + k);
+        }
+    });
+    return {first, last};
+}
+
+}  // namespace
+
+limits::Growth clsMesh::SmoothGrowth() const
+{
+    limits::Growth g;
+    const auto add = [&g](std::int64_t points, std::int64_t added) {
+        g.LongestRow = std::max(g.LongestRow, points + added);
+        g.Entries += added;
+    };
+    const std::int32_t count = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const auto [first, last] = SelectedSpan(Segments.at(i));
+        if (last > first)
+            add(PointsOf(Segments.at(i)), last - first);
+    }
+    const std::int32_t meshes = recs::Bound(Meshes, MeshCount);
+    for (std::int32_t i = 1; i <= meshes; ++i) {
+        if (!MeshSelected(i))
+            continue;
+        const Mesh& mesh = Meshes.at(i);
+        const std::int32_t rows = recs::Bound(mesh.Segments, mesh.SegmentCount);
+        for (std::int32_t r = 1; r <= rows; ++r) {
+            const std::int32_t n = PointsOf(mesh.Segments.at(r));
+            if (n >= 2)
+                add(n, n - 1);
+        }
+    }
+    return g;
+}
+
+limits::Growth clsMesh::WeldGrowth(std::int32_t SourceSegmentIndex, std::int32_t TargetSegmentIndex) const
+{
+    if (SourceSegmentIndex == TargetSegmentIndex || !recs::Valid(Segments, SegmentCount, SourceSegmentIndex) ||
+        !recs::Valid(Segments, SegmentCount, TargetSegmentIndex))
+        return {};
+    // The source's points take the place of one target point; the source goes.
+    return {std::int64_t(PointsOf(Segments.at(TargetSegmentIndex))) + PointsOf(Segments.at(SourceSegmentIndex)) - 1, 0};
+}
+
 void clsMesh::SmoothObject()
 {
     const std::int32_t count = recs::Bound(Segments, SegmentCount);
     for (std::int32_t i = 1; i <= count; ++i) {
         const Segment& s = Segments.at(i);
-        const std::int32_t first = modMath::GetNextSelectedPoint(1, s.Points, s.PointCount);
-        if (first == 0)
-            continue;
-        std::int32_t last = first;
-        const std::int32_t n = PointsOf(s);
-        s.Points.forEachRun(first + 1, qsizetype(n) + 1, [&last](const Vertex* run, qsizetype at, qsizetype c) {
-            for (qsizetype k = 0; k < c; ++k) {
-                if (run[k].Selected)
-                    last = std::int32_t(at + k);
-            }
-        });
+        const auto [first, last] = SelectedSpan(s);
         if (last == first)
             continue;
+        const std::int32_t n = PointsOf(s);
         PointRebuild smooth(s);
         for (std::int32_t j = 1; j <= n; ++j) {
             smooth.Keep(j);

@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 #include "platform/Surface.h"
+#include "shell/MessageLog.h"
 #include "tools/SelectedPoints.h"
 
 #include <cmath>
@@ -13,6 +14,14 @@
 namespace {
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// A transformation whose result would not be finite changes nothing and
+// says so in the log.
+void NotFinite(const QString& command)
+{
+    modUI::AddMessage(
+        QStringLiteral("%1: a coordinate would not be finite; nothing was changed").arg(command));
+}
 
 // The picture point (X, Y) in document units; false when not finite.
 bool Unzoomed(double X, double Y, double Zoom, std::optional<Vertex>& Point)
@@ -165,12 +174,56 @@ std::optional<Vertex> clsMesh::GetElementPointsCenter() const
 
 // ---- The walk over the kinds -------------------------------------------------------
 
-template <class Op>
-void clsMesh::TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply)
+namespace {
+
+// Entry i of a list: writable when writing, else read only, so that a walk
+// that only looks copies nothing.
+template <bool Write, class L>
+decltype(auto) At(L& list, std::int32_t i)
 {
+    if constexpr (Write)
+        return (list[i]);
+    else
+        return (std::as_const(list).at(i));
+}
+
+// Applies op to the selected points 1..count; without Write to copies of
+// them, telling only whether every result is finite.
+template <bool Write, class L, class Op>
+bool EachSelected(L& points, std::int32_t count, const Op& op)
+{
+    if constexpr (Write) {
+        selpts::Write(points, count, op);
+        return true;
+    } else {
+        bool finite = true;
+        selpts::Read(points, count, [&](const Vertex& p) {
+            Vertex q = p;
+            op(q);
+            finite = finite && Finite(q.X) && Finite(q.Y);
+        });
+        return finite;
+    }
+}
+
+}  // namespace
+
+template <class Op>
+bool clsMesh::TransformSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply)
+{
+    if (!WalkSelected<false>(Kinds, Pivot, Apply))
+        return false;
+    WalkSelected<true>(Kinds, Pivot, Apply);
+    return true;
+}
+
+template <bool Write, class Op>
+bool clsMesh::WalkSelected(unsigned Kinds, const std::optional<Vertex>& Pivot, const Op& Apply)
+{
+    bool finite = true;
     if (Kinds & KindUser) {
         if (const std::optional<Vertex> c = Pivot ? Pivot : GetUserPointsCenter())
-            selpts::Write(UserPoints, UserPointCount, [&](Vertex& p) { Apply(p, *c); });
+            finite &= EachSelected<Write>(UserPoints, UserPointCount, [&](Vertex& p) { Apply(p, *c); });
     }
     if (Kinds & (KindOutline | KindCross)) {
         const std::optional<Vertex> c = (Kinds & KindOutline) ? (Pivot ? Pivot : GetSegmentPointsCenter())
@@ -186,17 +239,17 @@ void clsMesh::TransformSelected(unsigned Kinds, const std::optional<Vertex>& Piv
                 cx = Pivot ? Pivot : GetCrossSectionPointsCenter(i);
             if (!outline && !cx)
                 continue;
-            Segment& s = Segments[i];
+            auto& s = At<Write>(Segments, i);
             if (outline)
-                selpts::Write(s.Points, s.PointCount, [&](Vertex& p) { Apply(p, *c); });
+                finite &= EachSelected<Write>(s.Points, s.PointCount, [&](Vertex& p) { Apply(p, *c); });
             if (!cx)
                 continue;
             const std::int32_t m = CrossSectionBound(s);
             for (std::int32_t j = 1; j <= m; ++j) {
                 if (!selpts::Any(s.CrossSections.at(j).Points, s.CrossSections.at(j).PointCount))
                     continue;
-                CrossSection& x = s.CrossSections[j];
-                selpts::Write(x.Points, x.PointCount, [&](Vertex& p) { Apply(p, *cx); });
+                auto& x = At<Write>(s.CrossSections, j);
+                finite &= EachSelected<Write>(x.Points, x.PointCount, [&](Vertex& p) { Apply(p, *cx); });
             }
         }
     }
@@ -206,13 +259,13 @@ void clsMesh::TransformSelected(unsigned Kinds, const std::optional<Vertex>& Piv
             for (std::int32_t i = 1; i <= n; ++i) {
                 if (!AnyRowPoint(Meshes.at(i)))
                     continue;
-                Mesh& mesh = Meshes[i];
+                auto& mesh = At<Write>(Meshes, i);
                 const std::int32_t rows = recs::Bound(mesh.Segments, mesh.SegmentCount);
                 for (std::int32_t r = 1; r <= rows; ++r) {
                     if (!selpts::Any(mesh.Segments.at(r).Points, mesh.Segments.at(r).PointCount))
                         continue;
-                    Segment& row = mesh.Segments[r];
-                    selpts::Write(row.Points, row.PointCount, [&](Vertex& p) { Apply(p, *c); });
+                    auto& row = At<Write>(mesh.Segments, r);
+                    finite &= EachSelected<Write>(row.Points, row.PointCount, [&](Vertex& p) { Apply(p, *c); });
                 }
             }
         }
@@ -223,21 +276,33 @@ void clsMesh::TransformSelected(unsigned Kinds, const std::optional<Vertex>& Piv
             for (std::int32_t e = 1; e <= n; ++e) {
                 if (!AnyCorner(Elements.at(e)))
                     continue;
-                Element& el = Elements[e];
+                auto& el = At<Write>(Elements, e);
                 EachTile(el, [&](std::int32_t i, std::int32_t j) {
                     const Quad& q = el.Tiles.Ref(i, j).Points;
                     if (!(q[1].Selected || q[2].Selected || q[3].Selected || q[4].Selected))
                         return;
-                    Quad& w = el.Tiles.Ptr(i, j)->Points;
-                    for (int k = 1; k <= 4; ++k) {
-                        if (w[k].Selected)
-                            Apply(w[k], *c);
+                    if constexpr (Write) {
+                        Quad& w = el.Tiles.Ptr(i, j)->Points;
+                        for (int k = 1; k <= 4; ++k) {
+                            if (w[k].Selected)
+                                Apply(w[k], *c);
+                        }
+                    } else {
+                        for (int k = 1; k <= 4; ++k) {
+                            Vertex v = q[k];
+                            if (v.Selected) {
+                                Apply(v, *c);
+                                finite = finite && Finite(v.X) && Finite(v.Y);
+                            }
+                        }
                     }
                 });
-                ElementGridInitialize(e);
+                if constexpr (Write)
+                    ElementGridInitialize(e);
             }
         }
     }
+    return finite;
 }
 
 // ---- Move, rotate, scale --------------------------------------------------------
@@ -260,9 +325,21 @@ void clsMesh::MoveObject(clsSelection*, IPatternWindow*, double X0, double Y0, d
             p.Y += dy;
         }
     };
-    // Every kind moves by the same offset: the centre plays no part.
-    TransformSelected(KindUser | KindOutline | KindCross | KindMesh | KindTile, Vertex{}, move);
+    // Every kind moves by the same offset: the centre plays no part. The
+    // texts' corners too must stay finite.
     const std::int32_t n = recs::Bound(InfoTexts, InfoTextCount);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (!InfoTextSelected(i))
+            continue;
+        for (int k = 1; k <= 4; ++k) {
+            Vertex v = InfoTexts.at(i).Points[k];
+            move(v, v);
+            if (!Finite(v.X) || !Finite(v.Y))
+                return NotFinite(QStringLiteral("Move"));
+        }
+    }
+    if (!TransformSelected(KindUser | KindOutline | KindCross | KindMesh | KindTile, Vertex{}, move))
+        return NotFinite(QStringLiteral("Move"));
     for (std::int32_t i = 1; i <= n; ++i) {
         if (!InfoTextSelected(i))
             continue;
@@ -283,13 +360,15 @@ void clsMesh::RotateObject(clsSelection*, IPatternWindow*, double Theta, double 
     const double t = Theta * platform::Pi / 180;
     const double cs = std::cos(t);
     const double sn = std::sin(t);
-    TransformSelected(KindUser | KindOutline | KindCross | KindMesh | KindTile, pivot,
-                      [cs, sn](Vertex& p, const Vertex& c) {
-                          const double dx = p.X - c.X;
-                          const double dy = p.Y - c.Y;
-                          p.X = c.X + dx * cs - dy * sn;
-                          p.Y = c.Y + dx * sn + dy * cs;
-                      });
+    const bool finite = TransformSelected(KindUser | KindOutline | KindCross | KindMesh | KindTile, pivot,
+                                          [cs, sn](Vertex& p, const Vertex& c) {
+                                              const double dx = p.X - c.X;
+                                              const double dy = p.Y - c.Y;
+                                              p.X = c.X + dx * cs - dy * sn;
+                                              p.Y = c.Y + dx * sn + dy * cs;
+                                          });
+    if (!finite)
+        NotFinite(QStringLiteral("Rotate"));
 }
 
 void clsMesh::ScaleObject(clsSelection*, IPatternWindow* Target, double XValue, double YValue, double ScaleX0,
@@ -302,11 +381,13 @@ void clsMesh::ScaleObject(clsSelection*, IPatternWindow* Target, double XValue, 
         return;
     const double fx = Absolute ? XValue / 100 : 1 + XValue / 100;
     const double fy = Absolute ? YValue / 100 : 1 + YValue / 100;
-    TransformSelected(KindUser | KindOutline | KindCross | KindMesh | KindTile, pivot,
-                      [fx, fy](Vertex& p, const Vertex& c) {
-                          p.X = c.X + fx * (p.X - c.X);
-                          p.Y = c.Y + fy * (p.Y - c.Y);
-                      });
+    const bool finite = TransformSelected(KindUser | KindOutline | KindCross | KindMesh | KindTile, pivot,
+                                          [fx, fy](Vertex& p, const Vertex& c) {
+                                              p.X = c.X + fx * (p.X - c.X);
+                                              p.Y = c.Y + fy * (p.Y - c.Y);
+                                          });
+    if (!finite)
+        return NotFinite(QStringLiteral("Scale"));
     // Texts grow or shrink from their corner 1 by the mean of the factors.
     Measuring surface(Target);
     const std::int32_t n = recs::Bound(InfoTexts, InfoTextCount);
@@ -342,6 +423,16 @@ std::optional<std::pair<std::int32_t, std::int32_t>> CrossSectionCounts(IPattern
 
 }  // namespace
 
+limits::Growth clsMesh::FlipGrowth(IPatternWindow* Target) const
+{
+    bool hadCrossSections = false;
+    const std::int32_t n = recs::Bound(Segments, SegmentCount);
+    for (std::int32_t i = 1; i <= n && !hadCrossSections; ++i)
+        hadCrossSections = Segments.at(i).CrossSectionCount >= 1;
+    const auto counts = hadCrossSections ? CrossSectionCounts(Target) : std::nullopt;
+    return counts ? CrossSectionGrowth(counts->first, counts->second) : limits::Growth{};
+}
+
 // Mirrors the selected outline, mesh and tile points of each kind across the
 // line through its centre (Vertical: a vertical line). The selected outline
 // points then get circular cross sections once, if any segment had some.
@@ -357,6 +448,8 @@ void clsMesh::FlipSelected(IPatternWindow* Target, bool Vertical)
         else
             p.Y = p.Y + 2 * (c.Y - p.Y);
     };
+    if (!WalkSelected<false>(KindOutline | KindMesh | KindTile, std::nullopt, mirror))
+        return NotFinite(QStringLiteral("Flip"));
     TransformSelected(KindOutline, std::nullopt, mirror);
     if (hadCrossSections) {
         if (const auto counts = CrossSectionCounts(Target))

@@ -215,12 +215,12 @@ TEST_F(CrossSectionElements, NothingToBuildOnlyDeselects)
     }
 }
 
-// Meshes past the point limit are refused with a message.
+// Meshes past the document limit are refused with a message.
 TEST_F(CrossSectionElements, PastThePointLimit)
 {
     auto doc = Body(Diamond);
     const auto before = doc->Clone();
-    ScriptedMessages messages{{"Unable to create Elements: the meshes would hold more than 10,000,000 points.",
+    ScriptedMessages messages{{"Unable to create Elements: the document would hold more than 10,000,000 points or tiles",
                                platform::MsgResult::OK}};
     EXPECT_FALSE(doc->CrossSectionCreateElements(nullptr, 2000000, true));
     EXPECT_TRUE(doc->SameData(*before));

@@ -1,6 +1,7 @@
 // Element building from meshes: tiles, slices, the matrix and the progress.
 #include "ElementRecords.h"
 #include "docwin/DocWinFixture.h"
+#include "model/DocumentLimits.h"
 #include "model/modMath.h"
 #include "platform/PictureBox.h"
 
@@ -236,11 +237,21 @@ TEST_F(ElementBuild, ABuildPastTheTileLimitWarnsAndChangesNothing)
         EXPECT_FALSE(doc->CreateElements(nullptr, slices, 10, false, false, useMeshes));
         EXPECT_TRUE(doc->SameData(before));
     }
-    // 10,000,000 tiles exactly are allowed; one tile more is not.
+    // The document after the build counts: 2,000,002 points in 2 rows of
+    // one mesh, the symmetry point and the user points, then 7 elements of
+    // 1,000,000 tiles and 7 matrix cells. 10,000,000 entries exactly are
+    // allowed; one more is not.
     auto big = WithMeshes({GridMesh(2, 1'000'001, 0, 0, 1, 1)});
-    EXPECT_TRUE(big->ElementBuildWithinLimit(10, false, false));
-    ScriptedMessages messages{{"10,000,000"}};
-    EXPECT_FALSE(big->ElementBuildWithinLimit(11, false, false));
+    VertexList users(999'980 + 1);
+    big->CopyUserPoints(users);
+    big->UserPointCount = 999'980;
+    EXPECT_EQ(limits::DocumentEntries(*big), 2'999'986);
+    EXPECT_TRUE(big->ElementBuildWithinLimit(7, false, false));
+    users.append(Vertex{});
+    big->CopyUserPoints(users);
+    big->UserPointCount = 999'981;
+    ScriptedMessages messages{{"10,000,000 points or tiles"}};
+    EXPECT_FALSE(big->ElementBuildWithinLimit(7, false, false));
 }
 
 TEST_F(ElementBuild, TheElementWindowCanvasIsAtLeastOnePixelASide)

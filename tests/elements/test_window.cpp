@@ -160,16 +160,34 @@ TEST_F(ElementWindow, RefusedAndEmptyBuilds)
     EXPECT_EQ(W->GetMeshEngine()->ElementList(), built);
     EXPECT_EQ(Windows().size(), windows);
 
-    // Past the tile limit: the warning first, then nothing changes.
+    // Past the document limit: the warning first, then nothing changes.
     SetZoom(W, 2);
     SetSlices(QStringLiteral("2000000000"));
     {
-        ScriptedMessages messages{{"10,000,000 tiles"}};
+        ScriptedMessages messages{{"Unable to create Elements: the document would hold more than 10,000,000 points or tiles"}};
         W->CreateElements();
     }
     EXPECT_EQ(Steps().size(), 2);
     EXPECT_EQ(W->GetMeshEngine()->ElementList(), built);
     EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, 2);
+    EXPECT_EQ(Windows().size(), windows);
+}
+
+// A mesh of 1,200,000 points and 8 slices of 1,197,801 tiles each: the build
+// alone stays under 10,000,000 tiles, the document would not, and a file of
+// it could not be read back. Refused before anything changes.
+TEST_F(ElementWindow, ABuildThatWouldTakeTheDocumentPastTheFileLimitIsRefused)
+{
+    W->GetMeshEngine()->AddMesh(GridMesh(1200, 1000, 0, 0, 1, 1));
+    SetSlices(QStringLiteral("8"));
+    const int windows = Windows().size();
+    {
+        ScriptedMessages messages{
+            {"Unable to create Elements: the document would hold more than 10,000,000 points or tiles"}};
+        W->CreateElements();
+    }
+    EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(W->GetMeshEngine()->ElementCount, 0);
     EXPECT_EQ(Windows().size(), windows);
 }
 

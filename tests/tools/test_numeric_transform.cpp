@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <functional>
 
 using namespace testsupport;
 
@@ -177,4 +178,61 @@ TEST_F(NumericTransform, UniformPercentagesScaleAboutTheCentre)
     EXPECT_TRUE(Frame->MessagesText().contains(QStringLiteral("\"Percent X\"")));
     EXPECT_EQ(Steps(), (QStringList{"Scale Objects/PointScale", "Scale Objects/PointScale",
                                     "Scale Objects/PointScale", "Scale Objects/PointScale"}));
+}
+
+// A transformation whose result would not be finite changes nothing and says
+// why in the log, from the numbers typed and from the Flip command alike.
+TEST_F(NumericTransform, ResultsThatWouldNotBeFiniteChangeNothing)
+{
+    struct Case {
+        const char* Name;
+        VertexList Users;
+        std::function<void()> Run;
+        const char* Log;
+    };
+    const std::vector<Case> table = {
+        // Typed lengths are single precision: this offset comes from the model call.
+        {"move by (1e308, 0) from 1.5e308", Points({V(1.5e308, 0, true)}),
+         [&] { Doc()->MoveObject(W->GetSelectionEngine().get(), W, 0, 0, 1e308 * Doc()->ZoomFactor, 0, false); },
+         "Move: a coordinate would not be finite; nothing was changed"},
+        {"scale by 1e12 at 1e300", Points({V(1e300, 1e300, true), V(0, 0, true)}),
+         [&] {
+             Mrs->chkScaleAbsolute->setChecked(true);
+             Mrs->chkUseScaleCenter->setChecked(false);
+             Type(Mrs->txtScaleX, "1e14");
+             Type(Mrs->txtScaleY, "1e14");
+             QTest::mouseClick(Mrs->cmdScale, Qt::LeftButton);
+         },
+         "Scale: a coordinate would not be finite; nothing was changed"},
+        {"rotate by 45 degrees points at 1.7e308", Points({V(1.7e308, 1.7e308, true), V(-1.7e308, -1.7e308, true)}),
+         [&] {
+             Mrs->chkUseRotationCenter->setChecked(false);
+             Type(Mrs->txtTheta, "45");
+             QTest::mouseClick(Mrs->cmdRotate, Qt::LeftButton);
+         },
+         "Rotate: a coordinate would not be finite; nothing was changed"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.Name);
+        Doc()->UserPointCount = std::int32_t(c.Users.size() - 1);
+        Doc()->CopyUserPoints(c.Users);
+        const qsizetype logged = Frame->MessagesText().size();
+        c.Run();
+        for (std::int32_t i = 1; i <= Doc()->UserPointCount; ++i) {
+            EXPECT_EQ(Doc()->GetUserPoint(i).X, c.Users.at(i).X);
+            EXPECT_EQ(Doc()->GetUserPoint(i).Y, c.Users.at(i).Y);
+        }
+        EXPECT_TRUE(Frame->MessagesText().mid(logged).contains(QString::fromLatin1(c.Log)))
+            << Frame->MessagesText().mid(logged).toStdString();
+    }
+
+    // Flip mirrors across the middle: 1.5e308 would go to -4.5e308.
+    Doc()->CopyUserPoints(Points({}));
+    Doc()->UserPointCount = 0;
+    const Segment s = MakeSegment(QStringLiteral("far"), {V(1.5e308, 0, true), V(-1.5e308, 0, true), V(1.5e308, 1, true)});
+    Doc()->AddSegment(s);
+    const qsizetype logged = Frame->MessagesText().size();
+    W->FlipVertical();
+    EXPECT_EQ(Doc()->GetSegment(1).Points, s.Points);
+    EXPECT_TRUE(Frame->MessagesText().mid(logged).contains(QStringLiteral("Flip: a coordinate would not be finite")));
 }

@@ -1,6 +1,7 @@
 // The drawing, editing and profile operations of the document, on small
 // documents, and how cross sections follow the points they belong to.
 #include "SampleDocument.h"
+#include "ScriptedDialogs.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Surface.h"
@@ -155,6 +156,15 @@ TEST_F(SegmentOps, RingsEndBelowTheCentreAndRunCounterClockwise)
 TEST_F(SegmentOps, BadCountsCreateNothing)
 {
     for (std::int32_t n : {0, -1, 2000000000}) {
+        // A count past the row limit is refused with its message.
+        ScriptedMessages messages;
+        if (n > 0) {
+            messages.Add(QStringLiteral("Unable to Create Line: a segment or mesh row would hold more than "
+                                        "1,000,000 points."),
+                         platform::MsgResult::OK);
+            messages.Add(QStringLiteral("Unable to Create NGon or Circle: a segment or mesh row"),
+                         platform::MsgResult::OK);
+        }
         d.CreateSegmentLine(surface, 0, 0, 100, 0, n);
         d.CreateNGon(surface, 50, 50, 10, n, 1);
     }

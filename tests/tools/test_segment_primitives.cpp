@@ -91,6 +91,9 @@ TEST_F(SegmentWindow, TextsThatAreNotNumbersCreateNothingButStillRecordTheStep)
     EXPECT_TRUE(Frame->MessagesText().contains("Create NGon or Circle: Radius is not a number"));
     Win->txtNGonRadius->setText("10");
     for (const char* count : {"0", "-1", "2000000000", "many"}) {
+        ScriptedMessages messages;
+        if (QByteArray(count) == "2000000000")
+            messages.Add(QStringLiteral("Unable to Create NGon or Circle: a segment or mesh row"), platform::MsgResult::OK);
         Win->txtNGonSubdivisions->setText(QString::fromLatin1(count));
         QTest::mouseClick(Win->cmdCreateNGon, Qt::LeftButton);
     }
