@@ -308,8 +308,9 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
         // Red when the element is selected, else in the tile colour.
         const bool selected = w->GetMeshEngine()->ElementSelected(1);
         EXPECT_TRUE(Any(w, label, selected ? platform::RGB(255, 0, 0) : kTiles));
-        if (!selected)
+        if (!selected) {
             EXPECT_FALSE(Any(w, label, platform::RGB(255, 0, 0)));
+        }
     };
     Settle(e);
     {
@@ -320,7 +321,7 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
     // Selected, with the handles off: red there can only be the label.
     Item(e, "mnuSelectAll")->trigger();
     Item(e, "mnuViewPoints")->trigger();
-    Settle();
+    Settle(e);
     {
         SCOPED_TRACE("selected");
         ASSERT_TRUE(e->GetMeshEngine()->ElementSelected(1));
@@ -328,7 +329,7 @@ TEST_F(ElementLayoutWindow, ALinearMeshsLayoutWithJointsUndoDeleteSaveOpenAndClo
     }
     Item(e, "mnuViewPoints")->trigger();
     Item(e, "mnuSelectNone")->trigger();
-    Settle();
+    Settle(e);
 
     // "Create Joints" there, 10 pixels: outlines 10 canvas pixels outside.
     Win->cboJointDimension->setCurrentText(QStringLiteral("Pixels"));
