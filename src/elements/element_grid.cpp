@@ -116,6 +116,13 @@ void clsMesh::ElementGridInitialize(std::int32_t Index)
         Elements[Index].Grid = g;
 }
 
+void clsMesh::ElementGridInitializeAll()
+{
+    const std::int32_t n = recs::Bound(Elements, ElementCount);
+    for (std::int32_t i = 1; i <= n; ++i)
+        ElementGridInitialize(i);
+}
+
 void clsMesh::ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const
 {
     Extent box;

@@ -20,13 +20,96 @@ float CanvasSide(float v)
     return std::isfinite(v) && v >= 1 ? v : 1.0f;
 }
 
+// The whole pixels that bring a layout edge at `from` to the margin, when
+// the edge lies before the canvas's first pixel.
+double Step(float from)
+{
+    if (!(from < 1))
+        return 0;
+    const double d = std::ceil(clsMesh::ElementLayoutMargin - double(from));
+    return std::isfinite(d) ? d : 0;
+}
+
+void Move(Quad& q, double dx, double dy)
+{
+    for (std::size_t k = 1; k <= 4; ++k) {
+        q[k].X += dx;
+        q[k].Y += dy;
+    }
+}
+
+void Move(QList<JointTile>& joints, double dx, double dy)
+{
+    for (qsizetype k = 1; k < joints.size(); ++k)
+        Move(joints[k].Points, dx, dy);
+}
+
 }  // namespace
+
+bool clsMesh::ElementLayoutPlace()
+{
+    float x0 = 0;
+    float y0 = 0;
+    float width = -1;
+    float height = -1;
+    ElementOutputSize(x0, y0, width, height, false);
+    if (width < 0)
+        return false;  // nothing to place
+    const double dx = Step(x0);
+    const double dy = Step(y0);
+    if (dx == 0 && dy == 0)
+        return false;
+    const std::int32_t n = recs::Bound(Elements, ElementCount);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        Element& e = Elements[i];
+        for (std::int32_t c = 1; c <= e.Tiles.UpperX(); ++c)
+            for (std::int32_t r = 1; r <= e.Tiles.UpperY(); ++r)
+                Move(e.Tiles.Ptr(c, r)->Points, dx, dy);
+        Move(e.JointsLeft, dx, dy);
+        Move(e.JointsRight, dx, dy);
+        Move(e.JointsTop, dx, dy);
+        Move(e.JointsBottom, dx, dy);
+    }
+    ElementGridInitializeAll();
+    const std::int32_t texts = recs::Bound(InfoTexts, InfoTextCount);
+    for (std::int32_t i = 1; i <= texts; ++i)
+        Move(InfoTexts[i].Points, dx, dy);
+    return true;
+}
+
+bool clsMesh::ElementLayoutCover(IPatternWindow* Target)
+{
+    if (!Target || Target->getOutputMode() != OutputMode::Element)
+        return false;
+    clsSampler* sampler = Target->GetPatternSampler();
+    if (!sampler)
+        return false;
+    const bool moved = ElementLayoutPlace();
+    float x0 = 0;
+    float y0 = 0;
+    float width = 0;
+    float height = 0;
+    ElementOutputSize(x0, y0, width, height, true);
+    CanvasRecord canvas = sampler->GetCanvas();
+    const bool wider = std::isfinite(width) && width > canvas.Width;
+    const bool higher = std::isfinite(height) && height > canvas.Height;
+    if (wider)
+        canvas.Width = width;
+    if (higher)
+        canvas.Height = height;
+    if (wider || higher) {
+        sampler->SetCanvas(canvas);
+        sampler->SizeZoomedPicture(Target);
+    }
+    return moved || wider || higher;
+}
 
 void clsMesh::RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool Selection)
 {
     if (ElementCount < 1)
         return;
     QPointer<frmPattern> w;
+    bool moved = false;
     if (CreateNewWindow) {
         // The calling window's canvas, read before the new window takes the focus.
         const clsSampler* from = Target ? Target->GetPatternSampler() : nullptr;
@@ -42,12 +125,15 @@ void clsMesh::RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool
         w->SetPatternSampler(sampler);
         const std::shared_ptr<clsMesh> copy = Clone();
         w->SetMeshEngine(copy);
+        // The window's copy starts inside its canvas; a moved copy is drawn
+        // by the window itself.
+        moved = copy->ElementLayoutPlace();
 
         float x0 = 0;
         float y0 = 0;
         float width = 0;
         float height = 0;
-        ElementOutputSize(x0, y0, width, height, true);
+        copy->ElementOutputSize(x0, y0, width, height, true);
         width = CanvasSide(width);
         height = CanvasSide(height);
         // Sizes the canvas picture too.
@@ -64,7 +150,7 @@ void clsMesh::RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool
     } else {
         w = dynamic_cast<frmPattern*>(Target);
     }
-    if (!w)
+    if (!w || moved)
         return;
 
     // No events run here: the layout is drawn in one go.

@@ -108,8 +108,10 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
         CreateJointsLeftRight(&Target, jointSize, 1.0);
     if (topBottom)
         CreateJointsTopBottom(&Target, jointSize, 1.0);
-    for (std::int32_t i = 1; i <= n; ++i)
-        ElementGridInitialize(i);
+    ElementGridInitializeAll();
+    // An element window's layout lies whole inside its canvas, as after a
+    // build or a joint command.
+    ElementLayoutCover(&Target);
 
     Target.RefreshWindow(true);
     return true;

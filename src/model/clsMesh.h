@@ -219,6 +219,8 @@ public:
                      std::int32_t& TilesX, std::int32_t& TilesY, bool IncludeJoints) const;
     // Recomputes the grid box of element Index from its tiles and joints.
     void ElementGridInitialize(std::int32_t Index);
+    // The same for every element.
+    void ElementGridInitializeAll();
 
     // ---- Joints --------------------------------------------------------------
     // Builds the left and right (top and bottom) joints of every element
@@ -465,6 +467,17 @@ public:
     // the window's "Vertices"), joints, gizmos (by "Object Gizmo") and info
     // texts. Nothing without elements. Selection is not read.
     void RefreshElements(IPatternWindow* Target, bool CreateNewWindow, bool Selection);
+    // A layout that reaches left of or above the canvas's first pixel column
+    // or row moves right or down by whole pixels, tiles, joints, grids and
+    // info texts together, to start ElementLayoutMargin inside; returns
+    // whether it moved.
+    bool ElementLayoutPlace();
+    static constexpr double ElementLayoutMargin = 32;
+    // In an element window (Target's output mode), places the layout and
+    // grows the canvas, where it is smaller, to the layout with its border
+    // and sizes the canvas picture; returns whether the layout or the canvas
+    // changed. Other windows' canvases are their own.
+    bool ElementLayoutCover(IPatternWindow* Target);
 
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.

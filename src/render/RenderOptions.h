@@ -86,8 +86,9 @@ std::optional<QSize> ViewportSize(const QString& Text);
 // then k + 1 for an even k and k + 2 for an odd one.
 std::int64_t TileCount(double Output, double Viewport);
 // A preview picture's side: the largest power of two below
-// Extent × Zoom + 256 + 2 × Border, at most the device's texture limit.
-double PreviewSide(double Extent, double Zoom, double Border);
+// Extent × Zoom + 256 + 2 × Border, doubled while it is below Needed (the
+// layout and its border, in pixels), at most the device's texture limit.
+double PreviewSide(double Extent, double Zoom, double Border, double Needed);
 constexpr double MaxPreviewSide = 8192;
 // The file of slice Slice when every slice goes to a file of its own: the
 // number, padded to four digits, before the last "." of the file's own
@@ -95,6 +96,10 @@ constexpr double MaxPreviewSide = 8192;
 QString SliceFileName(const QString& OutputFileName, std::int32_t Slice);
 // The slice numbers the elements carry, ascending, each once (0 is none).
 std::vector<std::int32_t> SliceNumbers(const clsMesh& Document);
+// Widens the box (X0, Y0, Width, Height) of a slice (0: every element) to
+// the joints built for a render, whose corners are held at the render zoom.
+void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
+                   float& Height);
 
 // The files a production render of Document would write, in order; empty
 // outside "Production".

@@ -61,13 +61,30 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
     // render only, so the document stays as it is whatever happens.
     const std::shared_ptr<clsMesh> work = Clone();
 
-    float x0 = 0, y0 = 0, width = 0, height = 0;
+    // The render's joints, built on the copy before anything is measured,
+    // so that the extents hold them whatever their size and zoom.
+    const bool jointsLeftRight = o.RenderJointsLeftRight && !elementPreview;
+    const bool jointsTopBottom = o.RenderJointsTopBottom && !elementPreview;
+    if (jointsLeftRight)
+        work->CreateJointsLeftRight(o.Source, o.JointSize, zoom);
+    if (jointsTopBottom)
+        work->CreateJointsTopBottom(o.Source, o.JointSize, zoom);
+
+    // The extent of the layout (slice 0) or of one slice: width and height
+    // with the layout's margin from the origin repeated beyond its far side
+    // (for slice 0; the margin may be negative), ownWidth and ownHeight
+    // without it.
+    float x0 = 0, y0 = 0, width = 0, height = 0, ownWidth = 0, ownHeight = 0;
     double offsetX = 0, offsetY = 0;
     const auto layoutExtent = [&](std::int32_t slice) {
         if (slice == 0)
-            ElementOutputSize(x0, y0, width, height, true);
+            ElementOutputSize(x0, y0, ownWidth, ownHeight, false);
         else
-            ElementSliceSize(slice, x0, y0, width, height);
+            ElementSliceSize(slice, x0, y0, ownWidth, ownHeight);
+        if (jointsLeftRight || jointsTopBottom)
+            render::WidenByJoints(*work, slice, zoom, x0, y0, ownWidth, ownHeight);
+        width = slice == 0 ? ownWidth + 2 * x0 : ownWidth;
+        height = slice == 0 ? ownHeight + 2 * y0 : ownHeight;
         offsetX = o.Border / zoom - x0;
         offsetY = o.Border / zoom - y0;
     };
@@ -83,8 +100,8 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
 
     if (preview) {
         layoutExtent(o.SliceIndex);
-        pictureWidth = render::PreviewSide(width, zoom, o.Border);
-        pictureHeight = render::PreviewSide(height, zoom, o.Border);
+        pictureWidth = render::PreviewSide(width, zoom, o.Border, double(ownWidth) * zoom + 2 * o.Border);
+        pictureHeight = render::PreviewSide(height, zoom, o.Border, double(ownHeight) * zoom + 2 * o.Border);
         window = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Render, false));
         if (window) {
             windowBusy = std::make_unique<frmPattern::BusyGuard>(window);
@@ -163,10 +180,6 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
         return RenderResult::Failed;
     }
 
-    if (o.RenderJointsLeftRight && !elementPreview)
-        work->CreateJointsLeftRight(o.Source, o.JointSize, zoom);
-    if (o.RenderJointsTopBottom && !elementPreview)
-        work->CreateJointsTopBottom(o.Source, o.JointSize, zoom);
     work->ElementBuildTextureMaps();
     work->JointsBuildTextureMaps();
 
@@ -193,8 +206,8 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
         QString fileName;
         if (production) {
             layoutExtent(o.SliceIndex == 0 ? s : o.SliceIndex);
-            const double outputWidth = double(width) * zoom + 2.0 * o.Border;
-            const double outputHeight = double(height) * zoom + 2.0 * o.Border;
+            const double outputWidth = double(ownWidth) * zoom + 2.0 * o.Border;
+            const double outputHeight = double(ownHeight) * zoom + 2.0 * o.Border;
             nx = render::TileCount(outputWidth, tileWidth * zoom);
             ny = render::TileCount(outputHeight, tileHeight * zoom);
             fileName = o.SliceIndex == 0 ? render::SliceFileName(o.OutputFileName, s) : o.OutputFileName;

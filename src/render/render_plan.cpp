@@ -57,12 +57,15 @@ std::int64_t TileCount(double Output, double Viewport)
     return std::int64_t(std::nearbyint(k + 0.5)) + 1;
 }
 
-double PreviewSide(double Extent, double Zoom, double Border)
+double PreviewSide(double Extent, double Zoom, double Border, double Needed)
 {
     double v = Extent * Zoom + 256 + 2 * Border;
     if (!std::isfinite(v) || v > MaxPreviewSide * 2)
         v = MaxPreviewSide * 2;
     modMath::GetPowerOfTwoBelow(v);
+    // The whole layout with its border, as far as the device reaches.
+    while (v < Needed && v < MaxPreviewSide)
+        v *= 2;
     return std::min(v, MaxPreviewSide);
 }
 
@@ -87,6 +90,44 @@ std::vector<std::int32_t> SliceNumbers(const clsMesh& Document)
             found.insert(list.at(e).SliceIndex);
     }
     return {found.begin(), found.end()};
+}
+
+void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
+                   float& Height)
+{
+    if (!(Zoom > 0))
+        return;
+    float minX = X0, minY = Y0, maxX = X0 + Width, maxY = Y0 + Height;
+    const auto add = [&](const QList<JointTile>& strip, bool created) {
+        if (!created)
+            return;
+        for (qsizetype k = 1; k < strip.size(); ++k) {
+            for (std::size_t c = 1; c <= 4; ++c) {
+                const float x = float(strip.at(k).Points[c].X / Zoom);
+                const float y = float(strip.at(k).Points[c].Y / Zoom);
+                if (!std::isfinite(x) || !std::isfinite(y))
+                    continue;
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x);
+                maxY = std::max(maxY, y);
+            }
+        }
+    };
+    const auto& list = Work.ElementList();
+    for (std::int32_t e = 1; e <= recs::Bound(list, Work.ElementCount); ++e) {
+        const Element& el = list.at(e);
+        if (Slice != 0 && el.SliceIndex != Slice)
+            continue;
+        add(el.JointsLeft, el.JointsLeftRightCreated);
+        add(el.JointsRight, el.JointsLeftRightCreated);
+        add(el.JointsTop, el.JointsTopBottomCreated);
+        add(el.JointsBottom, el.JointsTopBottomCreated);
+    }
+    X0 = minX;
+    Y0 = minY;
+    Width = maxX - minX;
+    Height = maxY - minY;
 }
 
 QStringList OutputFiles(const clsMesh& Document, const RenderOptions& Options)

@@ -274,6 +274,9 @@ private:
     bool HoldsRedraw(bool RefreshNow);
     // Refills File Properties when this is the active window.
     void ShowFileProperties();
+    // After joints were built or deleted: grids, layout and canvas, the
+    // history step, the redraw.
+    void JointsChanged(const QString& Action, const QString& IconKey);
     // The close went through: the render engine goes, the window lets go.
     void Unload();
     // Asks for a later redraw of a canvas whose back store was renewed.

@@ -369,8 +369,27 @@ void frmPattern::DeleteUserPoints()
 
 void frmPattern::DeleteJoints()
 {
-    RunCommand(this, QStringLiteral("Do you really want to delete Joints?"), [](clsMesh& m) { m.DeleteJoints(); },
-               QStringLiteral("Delete Joints"), QStringLiteral("RecycleBin"));
+    if (RefusedWhileBusy() || !Confirm(QStringLiteral("Do you really want to delete Joints?")))
+        return;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->DeleteJoints();
+    JointsChanged(QStringLiteral("Delete Joints"), QStringLiteral("RecycleBin"));
+}
+
+void frmPattern::JointsChanged(const QString& Action, const QString& IconKey)
+{
+    // The grids, the layout and an element window's canvas follow the
+    // joints, as a file read gives them.
+    bool resized = false;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine) {
+        mesh->ElementGridInitializeAll();
+        resized = mesh->ElementLayoutCover(this);
+    }
+    AddHistoryStep(Action, IconKey);
+    if (resized)
+        ApplyCanvas();
+    else
+        RefreshWindow(true);
 }
 
 // ---- Commands that differ from the common form ----------------------------------------
@@ -447,6 +466,7 @@ void frmPattern::CreateJoints(double RenderZoom, double JointSize, bool LeftRigh
         RefreshWindow(true);
         return;
     }
+    const QPointer<frmPattern> self(this);
     {
         const BusyGuard busy(this);
         if (LeftRight)
@@ -454,8 +474,8 @@ void frmPattern::CreateJoints(double RenderZoom, double JointSize, bool LeftRigh
         if (TopBottom)
             mesh->CreateJointsTopBottom(this, JointSize, RenderZoom);
     }
-    AddHistoryStep(QStringLiteral("Create Joints"), QStringLiteral("Mesh"));
-    RefreshWindow(true);
+    if (self)
+        JointsChanged(QStringLiteral("Create Joints"), QStringLiteral("Mesh"));
 }
 
 QString frmPattern::MeshSliceCountText() const

@@ -254,15 +254,24 @@ TEST_F(ElementBuild, ABuildPastTheTileLimitWarnsAndChangesNothing)
     EXPECT_FALSE(big->ElementBuildWithinLimit(7, false, false));
 }
 
-TEST_F(ElementBuild, TheElementWindowCanvasIsAtLeastOnePixelASide)
+TEST_F(ElementBuild, ALayoutLeftOfAndAboveTheOriginMovesInsideTheElementWindowsCanvas)
 {
-    // x -10..-5 and y -30..-25: the border terms make both sides negative.
+    // x -10..-5 and y -30..-25: the window's copy moves by whole pixels to
+    // start at the margin, and the canvas repeats it beyond the far side.
     auto doc = WithMeshes({GridMesh(2, 2, -10, -30, 5, 5)});
     doc->CreateElements(nullptr, 1, 0, false, false, false);
     frmPattern* e = Active();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getOutputMode(), OutputMode::Element);
-    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 1);
-    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 1);
-    EXPECT_EQ(e->CanvasPicture()->size(), QSize(1, 1));
+    const ElementGrid g = e->GetMeshEngine()->GetElement(1).Grid;
+    EXPECT_EQ(g.MinX, 32);
+    EXPECT_EQ(g.MinY, 32);
+    EXPECT_EQ(g.MaxX, 37);
+    EXPECT_EQ(g.MaxY, 37);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 69);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 69);
+    EXPECT_EQ(e->CanvasPicture()->size() / e->GetMeshEngine()->ZoomFactor, QSize(69, 69));
+    // The drawing keeps its elements where its mesh lies.
+    EXPECT_EQ(doc->GetElement(1).Grid.MinX, -10);
+    EXPECT_EQ(doc->GetElement(1).Grid.MinY, -30);
 }

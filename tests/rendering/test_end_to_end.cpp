@@ -61,17 +61,18 @@ TEST_F(EndToEnd, ProductionWritesOneBitmapPerSliceWithJointsContinuingTheNeighbo
         int X, Y;
         std::uint32_t Slice1, Slice2;
     };
-    // Element tiles at (10..30) and (30..50) on the picture, the 4-pixel
-    // joints outside them; slice 1 is element 1 (red | green), slice 2
-    // element 2 (blue | yellow); the matrix wraps, so each is the other's
-    // neighbour on both sides.
+    // The slice with its 4-pixel joints starts at the border: joints at
+    // (10..14) and (54..58), element tiles at (14..34) and (34..54); slice
+    // 1 is element 1 (red | green), slice 2 element 2 (blue | yellow); the
+    // matrix wraps, so each is the other's neighbour on both sides.
     const Point points[] = {
         {3, 3, 0, 0},              // background
+        {8, 20, 0, 0},             // the border
         {200, 150, 0, 0},          // the rest of the viewport tile
         {20, 20, Red, Blue},       // left tile
         {40, 20, Green, Yellow},   // right tile
-        {8, 20, Yellow, Green},    // left joint: the neighbour's right edge
-        {52, 20, Blue, Red},       // right joint: the neighbour's left edge
+        {12, 20, Yellow, Green},   // left joint: the neighbour's right edge
+        {56, 20, Blue, Red},       // right joint: the neighbour's left edge
     };
     const QImage one = Picture(Path("out0001.bmp")), two = Picture(Path("out0002.bmp"));
     ASSERT_EQ(one.size(), QSize(320, 240));

@@ -28,24 +28,27 @@ TEST(RenderPlan, TileCountsAreOddWithOneMoreColumnThanTheLayoutNeeds)
         EXPECT_EQ(render::TileCount(c.Output, c.Viewport), c.Tiles) << c.Output << " / " << c.Viewport;
 }
 
-TEST(RenderPlan, PreviewSideIsThePowerOfTwoBelowAndNeverAboveTheTextureLimit)
+TEST(RenderPlan, PreviewSideIsThePowerOfTwoBelowRaisedToHoldTheLayoutAndNeverAboveTheTextureLimit)
 {
     struct Case {
-        double Extent, Zoom, Border, Side;
+        double Extent, Zoom, Border, Needed, Side;
     };
     const Case cases[] = {
-        {1000, 1, 38, 1024},  // 1000 + 256 + 76 = 1332
-        {700, 1, 38, 1024},   // 1032
-        {700, 1, 0, 512},     // 956
-        {500, 1, 0, 512},     // 756
-        {768, 1, 0, 512},     // exactly 1024: strictly below
-        {1800, 1, 0, 2048},   // 2056
-        {0, 1, 0, 128},       // 256
-        {100000, 1, 0, 8192}, // cut off at the limit
-        {1e300, 1e300, 0, 8192},
+        {1000, 1, 38, 1000, 1024},  // 1000 + 256 + 76 = 1332: holds a layout of 1000
+        {1000, 1, 38, 1076, 2048},  // the layout of 1000 and its border do not fit 1024
+        {700, 1, 38, 776, 1024},    // 1032
+        {700, 1, 0, 512, 512},      // 956
+        {700, 1, 0, 700, 1024},     // 512 would cut the layout off
+        {500, 1, 0, 500, 512},      // 756
+        {768, 1, 0, 512, 512},      // exactly 1024: strictly below
+        {1800, 1, 0, 1800, 2048},   // 2056
+        {0, 1, 0, 0, 128},          // 256
+        {-400, 1, 0, 600, 1024},    // a margin repeated from left of the origin
+        {100000, 1, 0, 100000, 8192}, // cut off at the limit
+        {1e300, 1e300, 0, 1e300, 8192},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(render::PreviewSide(c.Extent, c.Zoom, c.Border), c.Side) << c.Extent;
+        EXPECT_EQ(render::PreviewSide(c.Extent, c.Zoom, c.Border, c.Needed), c.Side) << c.Extent << " " << c.Needed;
 }
 
 TEST(RenderPlan, SliceNumberGoesBeforeTheLastDotOfTheFilesOwnName)
