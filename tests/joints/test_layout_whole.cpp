@@ -2,6 +2,7 @@
 // than the render border: the element window, the preview and the
 // production pictures hold every element and strip whole, and the layout
 // that the joint commands leave is the one a file read gives.
+#include "TypeText.h"
 #include "elements/ElementRecords.h"
 #include "mesh/MeshFixture.h"
 #include "platform/PictureBox.h"
@@ -198,17 +199,11 @@ protected:
     }
     static void Type(QLineEdit* box, const QString& text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        testsupport::TypeText(box, text);
     }
     static void Choose(QComboBox* box, const QString& text)
     {
-        box->setFocus();
-        box->lineEdit()->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        testsupport::TypeComboText(box, text);
     }
     static void Check(QCheckBox* box, bool on)
     {

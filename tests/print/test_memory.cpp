@@ -2,6 +2,7 @@
 // the paper. Measured in a child process of this program, so that nothing
 // another test left behind counts, as the growth of resident memory from
 // just before the print to its peak.
+#include "../../bench/BenchMemory.h"
 #include "PdfTools.h"
 #include "PrintFixture.h"
 
@@ -36,16 +37,6 @@ private:
     }
     QPdfWriter m_writer;
 };
-
-double StatusMB(const QByteArray& key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith(key))
-                return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
-}
 
 constexpr char kChild[] = "CORVANE_PRINT_A0_CHILD";
 

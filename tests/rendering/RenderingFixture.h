@@ -2,6 +2,7 @@
 // the rendering options window, and helpers to drive and read renders.
 #pragma once
 
+#include "TypeText.h"
 #include "docwin/DocWinFixture.h"
 #include "elements/ElementRecords.h"
 #include "mesh/frmMesh.h"
@@ -134,19 +135,13 @@ protected:
     }
     static void Type(QLineEdit* box, const QString& text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        testsupport::TypeText(box, text);
     }
     // A click on the box's indicator.
     static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
     static void Choose(QComboBox* box, const QString& text)
     {
-        box->setFocus();
-        box->lineEdit()->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        testsupport::TypeComboText(box, text);
     }
     // Production of every slice at scale 1 : 1, a border of 10 pixels,
     // "320x240", joints on both sides, no slice labels, to `name`.
