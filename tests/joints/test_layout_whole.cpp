@@ -197,14 +197,6 @@ protected:
         EXPECT_TRUE(form && form->isVisible());
         return form;
     }
-    static void Type(QLineEdit* box, const QString& text)
-    {
-        testsupport::TypeText(box, text);
-    }
-    static void Choose(QComboBox* box, const QString& text)
-    {
-        testsupport::TypeComboText(box, text);
-    }
     static void Check(QCheckBox* box, bool on)
     {
         if (box->isChecked() != on)
@@ -213,12 +205,12 @@ protected:
     // Outlines on, slice captions off, border 1 cm, joints rendered.
     void RenderSettings(frmRender* form, const QString& mode)
     {
-        Choose(form->cboRenderMode, mode);
-        Choose(form->cboRenderViewPortSize, QStringLiteral("320x240"));
-        Type(form->txtScaleMin, QStringLiteral("1"));
-        Type(form->txtScaleMax, QStringLiteral("1"));
-        Type(form->txtBorder, QStringLiteral("1"));
-        Choose(form->cboBorderDimension, QStringLiteral("cm"));
+        TypeComboText(form->cboRenderMode, mode);
+        TypeComboText(form->cboRenderViewPortSize, QStringLiteral("320x240"));
+        TypeText(form->txtScaleMin, QStringLiteral("1"));
+        TypeText(form->txtScaleMax, QStringLiteral("1"));
+        TypeText(form->txtBorder, QStringLiteral("1"));
+        TypeComboText(form->cboBorderDimension, QStringLiteral("cm"));
         Check(form->chkShowMesh, true);
         Check(form->chkRenderJoints, true);
         Check(form->chkRenderSliceInfo, false);
