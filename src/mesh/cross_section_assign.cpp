@@ -4,6 +4,7 @@
 #include "model/clsMesh.h"
 #include "model/modMath.h"
 #include "platform/Numeric.h"
+#include "tools/SelectedPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +39,7 @@ limits::Growth clsMesh::CrossSectionAssignGrowth(std::int32_t OutlineSegmentInde
     // the shape hold m points in both.
     const Segment& o = Segments.at(OutlineSegmentIndex);
     const std::int32_t n = recs::Bound(o.Points, o.PointCount);
-    bool any = false;
-    for (std::int32_t i = 1; i <= n && !any; ++i)
-        any = o.Points.at(i).Selected;
+    const bool any = selpts::Any(o.Points, n);
     const auto points = [](const CrossSectionList& list, std::int32_t k) -> std::int64_t {
         return k < list.size() ? recs::Bound(list.at(k).Points, list.at(k).PointCount) : 0;
     };

@@ -3,6 +3,7 @@
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 #include "platform/Numeric.h"
+#include "tools/SelectedPoints.h"
 
 #include <cmath>
 
@@ -39,15 +40,6 @@ std::int64_t CircleSteps(std::int32_t NumberOfSlices, std::int32_t SubDivisions)
     return NumberOfSlices < 1 || SubDivisions < 0 || n > MaxCircleSteps ? 0 : n;
 }
 
-bool AnySelected(const Segment& s, std::int32_t points)
-{
-    for (std::int32_t j = 1; j <= points; ++j) {
-        if (s.Points.at(j).Selected)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // Counts that give no circle (fewer than one slice, negative subdivisions,
@@ -62,7 +54,7 @@ void clsMesh::BuildCrossSection(std::int32_t NumberOfSlices, std::int32_t SubDiv
     for (std::int32_t i = 1; i <= count; ++i) {
         const Segment& read = Segments.at(i);
         const std::int32_t points = recs::Bound(read.Points, read.PointCount);
-        if (!AnySelected(read, points))
+        if (!selpts::Any(read.Points, points))
             continue;
         Segment& s = Segments[i];
         if (s.CrossSectionCount == 0) {
@@ -93,7 +85,7 @@ limits::Growth clsMesh::CrossSectionGrowth(std::int32_t NumberOfSlices, std::int
     for (std::int32_t i = 1; i <= count; ++i) {
         const Segment& s = Segments.at(i);
         const std::int32_t points = recs::Bound(s.Points, s.PointCount);
-        if (!AnySelected(s, points))
+        if (!selpts::Any(s.Points, points))
             continue;
         // The entries of the list before and after, as BuildCrossSection
         // leaves it.

@@ -65,8 +65,7 @@ public:
     bool Begin(QPainter& painter, QString& reason) override
     {
         const QString filter = QStringLiteral("PDF | *.pdf");
-        m_target = platform::WithFilterExtension(platform::GetSaveFileName(nullptr, QStringLiteral("Print"), filter),
-                                                 filter);
+        m_target = platform::GetSaveFileName(nullptr, QStringLiteral("Print"), filter);
         if (m_target.isEmpty())
             return false;
         const QFileInfo target(m_target);

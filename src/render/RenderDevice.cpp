@@ -617,7 +617,7 @@ template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level, bool Exact>
         AxisAt(s.u, w1, w2, anchorU, restU);
         AxisAt(s.v, w1, w2, anchorV, restV);
     }
-    const auto start = [&](std::int64_t) {
+    const auto start = [&] {
         Start r;
         NextRow(rows, r.lo, r.hi);
         if (r.lo <= r.hi) {
@@ -628,9 +628,9 @@ template <bool PowerOfTwo, bool White, bool IsBilinear, bool Level, bool Exact>
         AxisAdd<PowerOfTwo, Exact>(s.v, s.v.dq, s.v.dr, anchorV, restV);
         return r;
     };
-    Start current = start(rows.minY);
+    Start current = start();
     for (std::int64_t y = rows.minY; y <= rows.maxY; ++y) {
-        const Start next = y < rows.maxY ? start(y + 1) : Start{};
+        const Start next = y < rows.maxY ? start() : Start{};
         if (current.lo <= current.hi)
             TexturedRun<PowerOfTwo, White, IsBilinear, Level, Exact>(reinterpret_cast<QRgb*>(rows.bits + y * rows.bpl) + current.lo,
                                                               current.hi - current.lo + 1, current.pu, current.ru,

@@ -76,18 +76,6 @@ void ShowTextureMessage(const QString& FileName, const QString& Error, const QSt
                      platform::MsgButtons::OK, platform::MsgIcon::Critical);
 }
 
-bool TextureFileOpens(const QString& FileName)
-{
-    if (FileName.isEmpty())
-        return false;
-    QFile file;
-    QString error;
-    if (platform::OpenRegularFile(file, FileName, error))
-        return true;
-    ShowTextureMessage(FileName, error, error);
-    return false;
-}
-
 bool PreviewTexture(QWidget* owner, const QString& FileName)
 {
     if (FileName.isEmpty())

@@ -22,10 +22,6 @@ TexturePicture ReadTexturePicture(const QString& FileName);
 // (critical icon).
 void ShowTextureMessage(const QString& FileName, const QString& Error, const QString& Reason);
 
-// Whether the texture file can be opened as a regular file; if not, says so
-// with the texture message. An empty name is refused without a message.
-bool TextureFileOpens(const QString& FileName);
-
 // Shows the texture, as the device reads it, in the picture window above
 // `owner`; a texture that cannot be read gets the texture message. An empty
 // name does nothing.

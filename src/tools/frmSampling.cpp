@@ -181,10 +181,8 @@ void frmSampling::StartSample()
     frmPattern* w = frmPattern::ActiveDocumentWindow();
     if (!w)
         return;
-    if (w->IsBusy()) {
-        w->Sample();  // refused with its log line
+    if (w->RefusedWhileBusy())
         return;
-    }
     if (QMdiSubWindow* sub = w->SubWindow())
         sub->showMaximized();
     // The tool windows stay out of the traced picture and come back as

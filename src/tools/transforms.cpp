@@ -421,14 +421,22 @@ std::optional<std::pair<std::int32_t, std::int32_t>> CrossSectionCounts(IPattern
     return std::make_pair(*a, *b);
 }
 
+// Whether any segment holds cross sections.
+bool AnyCrossSections(const CowList<Segment>& segments, std::int32_t count)
+{
+    const std::int32_t n = recs::Bound(segments, count);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (segments.at(i).CrossSectionCount >= 1)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 limits::Growth clsMesh::FlipGrowth(IPatternWindow* Target) const
 {
-    bool hadCrossSections = false;
-    const std::int32_t n = recs::Bound(Segments, SegmentCount);
-    for (std::int32_t i = 1; i <= n && !hadCrossSections; ++i)
-        hadCrossSections = Segments.at(i).CrossSectionCount >= 1;
+    const bool hadCrossSections = AnyCrossSections(Segments, SegmentCount);
     const auto counts = hadCrossSections ? CrossSectionCounts(Target) : std::nullopt;
     return counts ? CrossSectionGrowth(counts->first, counts->second) : limits::Growth{};
 }
@@ -438,10 +446,7 @@ limits::Growth clsMesh::FlipGrowth(IPatternWindow* Target) const
 // points then get circular cross sections once, if any segment had some.
 void clsMesh::FlipSelected(IPatternWindow* Target, bool Vertical)
 {
-    bool hadCrossSections = false;
-    const std::int32_t n = recs::Bound(Segments, SegmentCount);
-    for (std::int32_t i = 1; i <= n && !hadCrossSections; ++i)
-        hadCrossSections = Segments.at(i).CrossSectionCount >= 1;
+    const bool hadCrossSections = AnyCrossSections(Segments, SegmentCount);
     const auto mirror = [Vertical](Vertex& p, const Vertex& c) {
         if (Vertical)
             p.X = p.X + 2 * (c.X - p.X);
@@ -450,12 +455,12 @@ void clsMesh::FlipSelected(IPatternWindow* Target, bool Vertical)
     };
     if (!WalkSelected<false>(KindOutline | KindMesh | KindTile, std::nullopt, mirror))
         return NotFinite(QStringLiteral("Flip"));
-    TransformSelected(KindOutline, std::nullopt, mirror);
+    WalkSelected<true>(KindOutline, std::nullopt, mirror);
     if (hadCrossSections) {
         if (const auto counts = CrossSectionCounts(Target))
             BuildCrossSection(counts->first, counts->second);
     }
-    TransformSelected(KindMesh | KindTile, std::nullopt, mirror);
+    WalkSelected<true>(KindMesh | KindTile, std::nullopt, mirror);
 }
 
 void clsMesh::FlipObjectHorizontal(IPatternWindow* Target) { FlipSelected(Target, false); }

@@ -9,12 +9,10 @@
 
 #include <QFile>
 #include <QHeaderView>
-#include <QFile>
-#include <sys/stat.h>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <sys/stat.h>
 
 using namespace testsupport;
 using platform::MsgResult;

@@ -67,9 +67,9 @@ TEST_F(PrintTest, A0PageChild)
     ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
     clear.write("5");  // a new peak from here
     clear.close();
-    const double before = StatusMB("VmRSS:");
+    const double before = ResidentMB();
     d.PrintData(AllOn(&source, QStringLiteral("A0")));
-    const double peak = StatusMB("VmHWM:");
+    const double peak = PeakMB();
     std::printf("A0 print: %.1f MB before, %.1f MB peak\n", before, peak);
     std::printf("growth=%.1f\n", peak - before);
 }

@@ -20,7 +20,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 
 using namespace testsupport;
 
