@@ -22,11 +22,11 @@ public:
     clsMesh Mesh;
 };
 
-// The field `key` (such as "VmHWM") of the process status, in kB; 0 when
+// The field `key` (such as "MemAvailable") of a /proc file, in kB; 0 when
 // unknown.
-inline long StatusKb(const char* key)
+inline long ProcFieldKb(const char* file, const char* key)
 {
-    std::ifstream f("/proc/self/status");
+    std::ifstream f(file);
     std::string line;
     const std::string k = std::string(key) + ":";
     while (std::getline(f, line)) {
@@ -35,3 +35,7 @@ inline long StatusKb(const char* key)
     }
     return 0;
 }
+
+// The field `key` (such as "VmHWM") of the process status, in kB; 0 when
+// unknown.
+inline long StatusKb(const char* key) { return ProcFieldKb("/proc/self/status", key); }

@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <pugixml.hpp>
 #include <string>
@@ -155,10 +156,35 @@ double CpuMs()
            + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
 }
 
+// A small document of every kind, loaded (or parsed) once before the run, so
+// that the figures are the file's and not the process's first use of the
+// code.
+void WarmUp(const std::string& what)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("warm.xml"));
+    {
+        BenchWindow w;
+        for (const char* kind : {"segpoints", "userpoints", "meshrows", "tiles", "cells"})
+            Fill(w.Mesh, kind, 2);
+        w.Mesh.Save(w, path);
+    }
+    if (what == "load") {
+        BenchWindow w;
+        w.Mesh.Load(w, path);
+    } else {
+        pugi::xml_document doc;
+        doc.load_file(path.toLocal8Bit().constData());
+    }
+}
+
 // One load or parse in this fresh process.
 int RunOne(const std::string& what, const char* file)
 {
-    const long base = StatusKb("VmHWM");
+    WarmUp(what);
+    // What the warm-up freed goes back, so that the run takes fresh memory.
+    malloc_trim(0);
+    const long base = StatusKb("VmRSS");
     const double cpu0 = CpuMs();
     bool ok = false;
     const auto t0 = std::chrono::steady_clock::now();
@@ -232,13 +258,19 @@ void Row(const std::string& kind, std::int64_t entries, const QString& folder)
     const double mb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     const int runs = mb < 20 ? 5 : mb < 300 ? 2 : 1;
     const Run load = InFreshProcess(QStringLiteral("load"), path, runs);
-    const Run parse = InFreshProcess(QStringLiteral("parse"), path, runs);
+    // pugixml's tree takes six to seven times the file: a parse the machine
+    // has no room for is left out.
+    const bool parseFits = mb * 8 < double(ProcFieldKb("/proc/meminfo", "MemAvailable")) / 1024;
+    const Run parse = parseFits ? InFreshProcess(QStringLiteral("parse"), path, runs) : Run{};
     QFile::remove(path);
-    std::printf("%-10s %10lld %8.1f %9.0f %9.0f %9.0f %7.2f %8.1f %5.2f %9.0f %9.0f %7.2f %8.1f "
-                "%5.2f\n",
-                kind.c_str(), static_cast<long long>(entries), mb, saveMs, load.Ms, load.CpuMs,
-                load.CpuMs / mb, load.PeakMb, load.PeakMb / mb, parse.Ms, parse.CpuMs,
-                parse.CpuMs / mb, parse.PeakMb, load.CpuMs / parse.CpuMs);
+    std::printf("%-10s %10lld %8.1f %9.0f %9.0f %9.0f %7.2f %8.1f %5.2f", kind.c_str(),
+                static_cast<long long>(entries), mb, saveMs, load.Ms, load.CpuMs, load.CpuMs / mb,
+                load.PeakMb, load.PeakMb / mb);
+    if (parseFits)
+        std::printf(" %9.0f %9.0f %7.2f %8.1f %5.2f\n", parse.Ms, parse.CpuMs, parse.CpuMs / mb,
+                    parse.PeakMb, load.CpuMs / parse.CpuMs);
+    else
+        std::printf(" %9s %9s %7s %8s %5s  (no room for pugixml's tree)\n", "-", "-", "-", "-", "-");
     std::fflush(stdout);
 }
 
@@ -274,9 +306,10 @@ int main(int argc, char** argv)
                            : qEnvironmentVariable("BENCH_DIR") + QStringLiteral("/bench_load_sizes-XXXXXX"));
     const QString folder = temp.path();
     std::printf("load: clsMesh::Load of the file; parse: pugixml's load_file of the same file;\n"
+                "each after a small file of every kind, so that the code has run once.\n"
                 "ms: elapsed, cpu: processor time (best of the runs); peak: the process's peak\n"
-                "resident memory during the run above its own before; xfile: that peak over the\n"
-                "file's size; l/p: load over parse, processor time.\n");
+                "resident memory above its resident memory before the run; xfile: that peak\n"
+                "over the file's size; l/p: load over parse, processor time.\n");
     Header();
     if (argc >= 3) {
         const std::string kind = argv[1];

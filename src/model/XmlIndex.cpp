@@ -24,12 +24,15 @@ constexpr std::uint64_t kNoPlace = ~std::uint64_t(0);
 constexpr std::uint64_t kEmpty = 0;
 constexpr std::size_t kMaxNodes = 0xFFFFFFFEu;
 
-// Room for the elements of a file of this text: at most one per '<'.
+// Room for the elements of a file of this text: at most one per '<' that
+// does not start an end tag.
 std::size_t ElementsAtMost(const char* text, std::size_t size)
 {
     std::size_t n = 2;
-    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '<', size - std::size_t(p - text)))); ++p)
-        ++n;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        n += std::size_t(text[i] == '<') & std::size_t(text[i + 1] != '/');
+    if (size > 0)
+        n += text[size - 1] == '<';
     return std::min(n, kMaxNodes);
 }
 
@@ -54,7 +57,7 @@ pugi::xml_node FirstElement(pugi::xml_node n)
 // text cannot be placed or there are too many elements. `open` is room for
 // the elements whose End is still to come.
 template <class Place>
-bool AppendElements(pugi::xml_node top, std::vector<Entry>& nodes, Place place,
+bool AppendElements(pugi::xml_node top, EntryList& nodes, Place place,
                     std::vector<std::uint32_t>& open)
 {
     open.clear();
@@ -100,7 +103,7 @@ bool AppendElements(pugi::xml_node top, std::vector<Entry>& nodes, Place place,
 // well-formed) gives false, and the caller lets pugixml parse the whole file.
 class PieceIndexer {
 public:
-    PieceIndexer(char* text, std::size_t size, std::vector<Entry>& nodes)
+    PieceIndexer(char* text, std::size_t size, EntryList& nodes)
         : T(text), N(size), Nodes(nodes)
     {
     }
@@ -155,6 +158,8 @@ private:
     // Items are read as containers this many levels below the sections at
     // most (the file format nests lists four deep).
     static constexpr int kMaxDepth = 8;
+    // Plain items nest this deep at most.
+    static constexpr int kMaxPlainDepth = 32;
 
     struct Tag {
         std::size_t Begin = 0;  // '<'
@@ -259,10 +264,9 @@ private:
     bool Gap(std::size_t& p) const
     {
         for (;;) {
-            const void* lt = std::memchr(T + p, '<', N - p);
-            if (!lt)
+            p = Find(p, '<');
+            if (p >= N)
                 return false;
-            p = std::size_t(static_cast<const char*>(lt) - T);
             if (T[p + 1] == '/' || IsNameStart(T[p + 1]))
                 return true;
             if (Markup(p, true) != Mark::Skipped)
@@ -279,10 +283,9 @@ private:
             if (c == '>' || q >= N)
                 return q;
             if (c == '"' || c == '\'') {
-                const void* close = std::memchr(T + q + 1, c, N - q - 1);
-                if (!close)
+                q = Find(q + 1, c);
+                if (q >= N)
                     return N;
-                q = std::size_t(static_cast<const char*>(close) - T);
             }
             ++q;
         }
@@ -336,23 +339,29 @@ private:
     }
 
     // The index after the element whose start tag is at p; 0 when it has no
-    // end in the file.
-    std::size_t ElementEnd(std::size_t p) const
+    // end in the file. container: whether it holds child elements and,
+    // between them, only white space, comments and processing instructions,
+    // so that pugixml gives it no text, as the index gives a container.
+    std::size_t ElementEnd(std::size_t p, bool* container = nullptr) const
     {
         std::size_t depth = 0;
+        bool child = false;
+        bool text = false;
         for (;;) {
             const char c = T[p + 1];
             if (c == '/') {
-                const void* gt = std::memchr(T + p + 2, '>', N - p - 2);
-                if (!gt)
+                p = Find(p + 2, '>');
+                if (p >= N)
                     return 0;
-                p = std::size_t(static_cast<const char*>(gt) - T) + 1;
+                ++p;
                 if (--depth == 0)
-                    return p;
+                    break;
             } else if (c == '!' || c == '?') {
+                text = text || (depth == 1 && Starts(p, "<![CDATA["));
                 if (Markup(p, true) != Mark::Skipped)
                     return 0;
             } else {
+                child = child || depth == 1;
                 const std::size_t q = TagClose(p + 1);
                 if (q >= N)
                     return 0;
@@ -360,13 +369,28 @@ private:
                 if (T[q - 1] != '/')
                     ++depth;
                 else if (depth == 0)
-                    return p;
+                    break;
             }
-            const void* lt = std::memchr(T + p, '<', N - p);
-            if (!lt)
+            const std::size_t lt = Find(p, '<');
+            if (lt >= N)
                 return 0;
-            p = std::size_t(static_cast<const char*>(lt) - T);
+            if (depth == 1) {
+                for (; p < lt && !text; ++p)
+                    text = !IsSpace(T[p]);
+            }
+            p = lt;
         }
+        if (container)
+            *container = child && !text;
+        return p;
+    }
+
+    // The first c at or after p; N when there is none.
+    std::size_t Find(std::size_t p, char c) const
+    {
+        while (p < N && T[p] != c)
+            ++p;
+        return p;
     }
 
     // The root, a section or an item read as a container: its name ends
@@ -386,7 +410,7 @@ private:
 
     // The children of a section or of an item read as a container, up to
     // and with its end tag. An item larger than a run is itself read as a
-    // container when it can be (see PlainContainer), so that no piece
+    // container when it can be (see ElementEnd), so that no piece
     // pugixml parses is much larger than a run, however large one item is.
     bool Items(std::size_t& p, const Tag& parent, int depth)
     {
@@ -397,12 +421,21 @@ private:
                 return false;
             if (T[p + 1] == '/')
                 return (end == begin || ParseRun(begin, end)) && EndTag(p, parent);
-            const std::size_t e = ElementEnd(p);
+            if (const std::size_t plainEnd = PlainElement(p)) {
+                if (end != begin && !ParseRun(begin, end))
+                    return false;
+                if (!AppendPlain())
+                    return false;
+                begin = end = p = plainEnd;
+                continue;
+            }
+            bool container = false;
+            const std::size_t e = ElementEnd(p, &container);
             if (e == 0)
                 return false;
             Tag item;
-            if (e - p > kRunBytes && depth < kMaxDepth && StartTag(p, item) && !item.SelfClosing
-                && PlainContainer(item.End) && CheckStartTag(item)) {
+            if (e - p > kRunBytes && depth < kMaxDepth && container && StartTag(p, item)
+                && CheckStartTag(item)) {
                 if (end != begin && !ParseRun(begin, end))
                     return false;
                 begin = end = e;
@@ -426,30 +459,121 @@ private:
         }
     }
 
-    // The element whose content starts at p holds child elements and,
-    // between them, only white space, comments and processing instructions:
-    // pugixml gives it no text, as the index gives a container.
-    bool PlainContainer(std::size_t p) const
+    // An item pugixml reads as it is written: elements without attributes,
+    // each holding either text without references or carriage returns, or
+    // child elements with only white space between them. Such an item of up
+    // to a run's size is indexed here, into Plain, its ends counted from 0;
+    // its end, or 0 when it is not such an item.
+    std::size_t PlainElement(std::size_t p)
     {
-        bool child = false;
+        Plain.clear();
+        const std::size_t limit = std::min(N, p + kRunBytes);
+        std::array<std::uint32_t, kMaxPlainDepth> open;
+        int depth = 0;
         for (;;) {
-            while (p < N && IsSpace(T[p]))
-                ++p;
-            if (p >= N || T[p] != '<')
-                return false;
-            if (T[p + 1] == '/')
-                return child;
-            if (T[p + 1] == '!' || T[p + 1] == '?') {
-                if (Starts(p, "<![CDATA[") || Markup(p, true) != Mark::Skipped)
-                    return false;
-                continue;
+            // A start tag at p.
+            const std::size_t name = p + 1;
+            if (!IsNameStart(T[name]))
+                return 0;
+            std::size_t q = name + 1;
+            while (IsNameChar(T[q]))
+                ++q;
+            while (IsSpace(T[q]))
+                ++q;
+            Entry e;
+            e.Set(name, name);
+            e.End = std::uint32_t(Plain.size() + 1);
+            if (T[q] == '/') {
+                if (T[q + 1] != '>')
+                    return 0;
+                Plain.push_back(e);
+                p = q + 2;
+            } else if (T[q] == '>') {
+                const std::size_t content = q + 1;
+                std::size_t t = content;
+                bool white = true;
+                bool special = false;
+                for (char c; (c = T[t]) != '<'; ++t) {
+                    if (t >= limit)
+                        return 0;
+                    white = white && IsSpace(c);
+                    special = special || c == '&' || c == '\r';
+                }
+                if (T[t + 1] == '/') {
+                    if (special || (t > content && !e.Set(name, content)))
+                        return 0;
+                    Plain.push_back(e);
+                    p = t;
+                    if (!PlainEndTag(p, name))
+                        return 0;
+                } else {
+                    if (!white || depth == kMaxPlainDepth)
+                        return 0;
+                    open[std::size_t(depth++)] = std::uint32_t(Plain.size());
+                    Plain.push_back(e);
+                    p = t;
+                    continue;
+                }
+            } else {
+                return 0;
             }
-            const std::size_t e = ElementEnd(p);
-            if (e == 0)
-                return false;
-            child = true;
-            p = e;
+            // After an element: white space, then a sibling or the parent's end.
+            for (;;) {
+                if (depth == 0)
+                    return p;
+                while (IsSpace(T[p]))
+                    ++p;
+                if (p >= limit || T[p] != '<')
+                    return 0;
+                if (T[p + 1] != '/')
+                    break;
+                Entry& parent = Plain[open[std::size_t(--depth)]];
+                if (!PlainEndTag(p, parent.Name()))
+                    return 0;
+                parent.End = std::uint32_t(Plain.size());
+            }
         }
+    }
+
+    // The end tag at p closes the element whose name starts at name: p goes
+    // past it.
+    bool PlainEndTag(std::size_t& p, std::uint64_t name) const
+    {
+        std::size_t q = p + 2;
+        std::size_t n = name;
+        while (IsNameChar(T[n])) {
+            if (T[q++] != T[n++])
+                return false;
+        }
+        while (IsSpace(T[q]))
+            ++q;
+        if (T[q] != '>')
+            return false;
+        p = q + 1;
+        return true;
+    }
+
+    // Appends the plain item indexed to the index, ending its names and
+    // texts.
+    bool AppendPlain()
+    {
+        const std::size_t base = Nodes.size();
+        if (Plain.size() > kMaxNodes - base)
+            return false;
+        for (Entry e : Plain) {
+            std::size_t n = e.Name();
+            while (IsNameChar(T[n]))
+                ++n;
+            if (std::uint64_t v = e.Value()) {
+                while (T[v] != '<')
+                    ++v;
+                T[v] = '\0';
+            }
+            T[n] = '\0';
+            e.End += std::uint32_t(base);
+            Nodes.push_back(e);
+        }
+        return true;
     }
 
     bool ParseRun(std::size_t begin, std::size_t end)
@@ -473,17 +597,17 @@ private:
 
     char* T;  // the file, with a '\0' after it
     std::size_t N;
-    std::vector<Entry>& Nodes;
+    EntryList& Nodes;
     std::vector<std::uint32_t> Open;
+    std::vector<Entry> Plain;
     pugi::xml_document Piece;
 };
 
 // A buffer of size bytes in pages of its own; empty when there is no room.
 TextBuffer NewText(std::size_t size)
 {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? TextBuffer(nullptr, MappedText{0})
-                           : TextBuffer(static_cast<char*>(p), MappedText{size});
+    void* p = MapPages(size);
+    return p ? TextBuffer(static_cast<char*>(p), MappedText{size}) : TextBuffer(nullptr, MappedText{0});
 }
 
 // The whole file (its size, then what a sequential file gives) into a new
@@ -528,11 +652,22 @@ std::pair<int, int> LineAndColumn(const char* data, std::size_t size, std::ptrdi
 
 }  // namespace
 
-void MappedText::operator()(char* p) const
+void* MapPages(std::size_t size)
+{
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    madvise(p, size, MADV_HUGEPAGE);
+    return p;
+}
+
+void UnmapPages(void* p, std::size_t size)
 {
     if (p)
-        munmap(p, Size);
+        munmap(p, size);
 }
+
+void MappedText::operator()(char* p) const { UnmapPages(p, Size); }
 
 void XmlTree::Reader::Release(const char* from, const char* to) const
 {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace modXML {
@@ -43,6 +44,12 @@ struct Entry {
 };
 static_assert(sizeof(Entry) == 12);
 
+// Room of size bytes in pages of its own, in large pages where the system
+// has them (fewer faults while a large file is read); nullptr when there is
+// no room. UnmapPages gives it back.
+void* MapPages(std::size_t size);
+void UnmapPages(void* p, std::size_t size);
+
 // A file's text in pages of its own, so that parts of it can be given back
 // while the rest is read.
 struct MappedText {
@@ -51,6 +58,35 @@ struct MappedText {
 };
 using TextBuffer = std::unique_ptr<char, MappedText>;
 
+// An allocator that gives large blocks pages of their own (MapPages).
+template <class T>
+struct PageAllocator {
+    using value_type = T;
+    static constexpr std::size_t kLarge = std::size_t(2) << 20;
+    PageAllocator() = default;
+    template <class U>
+    PageAllocator(const PageAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n * sizeof(T) < kLarge)
+            return std::allocator<T>().allocate(n);
+        if (void* p = MapPages(n * sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (n * sizeof(T) < kLarge)
+            std::allocator<T>().deallocate(p, n);
+        else
+            UnmapPages(p, n * sizeof(T));
+    }
+    friend bool operator==(const PageAllocator&, const PageAllocator&) { return true; }
+};
+using EntryList = std::vector<Entry, PageAllocator<Entry>>;
+
 // The file's elements. The root and its sections carry no text (no reader
 // asks for one); every element below them has the text pugixml gives it.
 struct XmlTree::Reader {
@@ -58,7 +94,7 @@ struct XmlTree::Reader {
     TextBuffer Buffer;               // the file, parsed in place, and a '\0' after it
     std::vector<char> Pool;          // names and texts, when they were copied out
     const char* Text = nullptr;      // what Name and Value are offsets into
-    std::vector<Entry> Nodes;        // [0] is the root; empty when there is none
+    EntryList Nodes;                 // [0] is the root; empty when there is none
     bool PieceByPiece = false;
     std::size_t LargestPiece = 0;  // bytes of the largest piece parsed
 

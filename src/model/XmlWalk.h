@@ -167,6 +167,7 @@ public:
 private:
     void Add(const char* name)
     {
+        Q_ASSERT_X(!NamedLikeAnItem(name), "modXML", "a field named like an item");
         Q_ASSERT_X(L.Count < Layout::kMaxFields, "modXML", "too many fields in one element");
         if (L.Count < Layout::kMaxFields)
             L.Names[std::size_t(L.Count++)] = name;
@@ -176,6 +177,14 @@ private:
         Q_ASSERT_X(!L.Base, "modXML", "one kind of numbered items per element");
         L.Base = base;
         L.TwoIndexes = twoIndexes;
+        for (int k = 0; k < L.Count; ++k)
+            Q_ASSERT_X(!NamedLikeAnItem(L.Names[std::size_t(k)]), "modXML", "a field named like an item");
+    }
+    // Reading takes such a name for an item's.
+    bool NamedLikeAnItem(const char* name) const
+    {
+        const std::size_t n = L.Base ? std::strlen(L.Base) : 0;
+        return L.Base && std::strncmp(name, L.Base, n) == 0 && name[n] >= '1' && name[n] <= '9';
     }
     Layout& L;
 };
@@ -233,12 +242,17 @@ inline bool ParseIndex(const char*& p, std::int32_t& v)
 // file's limit; past it the file is refused and the list reads as empty.
 class Reading {
 public:
+    // A description names the same elements for every record: its layout
+    // is gathered once.
     template <class Body>
     static void Walk(Node at, Body&& body)
     {
-        Layout layout;
-        Gathering gathering(layout);
-        body(gathering);
+        static const Layout layout = [&body] {
+            Layout l;
+            Gathering gathering(l);
+            body(gathering);
+            return l;
+        }();
         Reading reading(at, layout);
         body(reading);
     }
@@ -346,30 +360,55 @@ private:
 
     Reading(Node parent, const Layout& layout) : Parent(parent), FieldCount(layout.Count)
     {
-        const std::size_t baseLength = layout.Base ? std::strlen(layout.Base) : 0;
+        // Files list the fields in the description's order: the field after
+        // the last one found is tried first.
+        int expected = 0;
         for (Node c = parent.FirstChild(); c; c = c.Next()) {
             const char* name = c.Name();
-            bool matched = false;
+            if (expected < layout.Count && SameName(name, layout.Names[std::size_t(expected)])) {
+                if (!FieldAt[std::size_t(expected)])
+                    FieldAt[std::size_t(expected)] = c;
+                ++expected;
+                continue;
+            }
+            if (const char* p = layout.Base ? AfterPrefix(name, layout.Base) : nullptr) {
+                ItemRef r;
+                r.At = c.Index();
+                if (ParseIndex(p, r.I)
+                    && (!layout.TwoIndexes || (*p++ == '_' && ParseIndex(p, r.J)))) {
+                    if (*p == '\0')
+                        Items.push_back(r);
+                    continue;
+                }
+            }
             for (int k = 0; k < layout.Count; ++k) {
-                if (std::strcmp(name, layout.Names[std::size_t(k)]) == 0) {
+                if (SameName(name, layout.Names[std::size_t(k)])) {
                     if (!FieldAt[std::size_t(k)])
                         FieldAt[std::size_t(k)] = c;
-                    matched = true;
+                    expected = k + 1;
                     break;
                 }
             }
-            if (matched || !layout.Base || std::strncmp(name, layout.Base, baseLength) != 0)
-                continue;
-            const char* p = name + baseLength;
-            ItemRef r;
-            r.At = c.Index();
-            if (!ParseIndex(p, r.I))
-                continue;
-            if (layout.TwoIndexes && (*p++ != '_' || !ParseIndex(p, r.J)))
-                continue;
-            if (*p == '\0')
-                Items.push_back(r);
         }
+    }
+
+    // Names are short: compared here rather than by the library.
+    static bool SameName(const char* a, const char* b)
+    {
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+    // What follows prefix in name; nullptr when name does not start with it.
+    static const char* AfterPrefix(const char* name, const char* prefix)
+    {
+        while (*prefix && *name == *prefix) {
+            ++name;
+            ++prefix;
+        }
+        return *prefix ? nullptr : name;
     }
 
     // The element of the next field the description names.

@@ -187,6 +187,22 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
                  "</Ignored>"),
          false},
         {"an empty header alone", "<File><Header/></File>", false},
+        {"white space in the tags of items",
+         Replace(Replace(Replace(body, "<Point2><X>", "<Point2 >\n <X\n>"), "</Point2>",
+                         "\n</Point2\t>"),
+                 "<Name>Second</Name>", "<Name\t>Second</Name >"),
+         true},
+        {"unknown, empty and deeply nested elements in items",
+         Replace(body, "<Point3>",
+                 "<Point3><Empty/><Deep>" + QByteArray("<a>").repeated(40) + "x"
+                     + QByteArray("</a>").repeated(40) + "</Deep>"),
+         true},
+        {"white-space texts, references, carriage returns and loose text in items",
+         Replace(Replace(Replace(Replace(body, "<Name>Second</Name>", "<Name> \t\r\n </Name>"),
+                                 "<Point4><X>", "<Point4>loose<X>&#50;&amp;\r\n"),
+                         "</X><Y>", "</X><Y>\r"),
+                 "<Name>Big</Name>", "<Name>B<i/></Name>"),
+         false},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
@@ -373,6 +389,9 @@ TEST(PieceReader, MalformedFilesAreReportedWhereTheWholeFileGoesWrong)
         {"an item closed by the next item's tag",
          head + "<Segment1><Name>a</Name>\n</Segment2>\n" + tail},
         {"an item left open", head + "<Segment1><Name>a</Name>\n<Segment2></Segment2>\n" + tail},
+        {"a field closed by another name", head + "<Segment1><Name>a</Nam></Segment1>\n" + tail},
+        {"a field closed by a longer name", head + "<Segment1><Name>a</NameX></Segment1>\n" + tail},
+        {"an end tag with more than white space", head + "<Segment1><Name>a</Name x></Segment1>\n" + tail},
         {"a section closed by another name", head + "<Segment1/>\n</Segment>\n</File>\n"},
         {"a comment left open between items", head + "<Segment1/>\n<!-- open\n<Segment2/>\n" + tail},
         {"CDATA left open in an item",
