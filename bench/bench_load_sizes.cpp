@@ -4,14 +4,18 @@
 // resident memory is its own.
 //
 //   bench_load_sizes                    the table for 1, 10 and 100 MB of
-//                                       each kind, then for 100,000 and
-//                                       1,000,000 entries of tiles and of
-//                                       segment points
+//                                       each kind, then for 100,000,
+//                                       1,000,000 and the limit's entries of
+//                                       tiles and of segment points (the
+//                                       limit's tiles take 6 GB of disk and
+//                                       about 10 GB of memory)
 //   bench_load_sizes KIND MB ...        the rows of one kind for the sizes
 //                                       given (MB, or entries with a suffix
 //                                       "e", such as 10000000e)
 //   bench_load_sizes load FILE          one load in this process: prints
-//                                       milliseconds, peak kB, base kB
+//                                       milliseconds, processor
+//                                       milliseconds, peak kB, base kB and
+//                                       resident kB after the load
 //   bench_load_sizes parse FILE         the same for pugixml alone
 //   bench_load_sizes make KIND N FILE   writes a file of N entries of KIND
 //   bench_load_sizes resave IN OUT      loads IN and saves it as OUT
@@ -21,6 +25,7 @@
 #include "BenchApp.h"
 #include "BenchDocumentWindow.h"
 #include "model/clsMesh.h"
+#include "model/DocumentLimits.h"
 #include "model/clsSampler.h"
 #include "model/modXML.h"
 #include "platform/Random.h"
@@ -189,18 +194,21 @@ int RunOne(const std::string& what, const char* file)
     bool ok = false;
     const auto t0 = std::chrono::steady_clock::now();
     double ms = 0;
+    long held = 0;  // resident after the run, what it read still held
     if (what == "load") {
         BenchWindow w;
         ok = w.Mesh.Load(w, QString::fromLocal8Bit(file));
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                  .count();
+        held = StatusKb("VmRSS");
     } else {
         pugi::xml_document doc;
         ok = bool(doc.load_file(file));
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                  .count();
+        held = StatusKb("VmRSS");
     }
-    std::printf("%.3f %.3f %ld %ld\n", ms, CpuMs() - cpu0, StatusKb("VmHWM"), base);
+    std::printf("%.3f %.3f %ld %ld %ld\n", ms, CpuMs() - cpu0, StatusKb("VmHWM"), base, held);
     return ok ? 0 : 1;
 }
 
@@ -208,6 +216,7 @@ struct Run {
     double Ms = 0;      // elapsed
     double CpuMs = 0;   // processor time
     double PeakMb = 0;  // above the process's own before the run
+    double HeldMb = 0;  // the document (or tree) read, resident after the run
 };
 
 // The best time of `runs` fresh processes, and the peak of the last.
@@ -219,13 +228,14 @@ Run InFreshProcess(const QString& what, const QString& file, int runs)
         p.start(QCoreApplication::applicationFilePath(), {what, file});
         p.waitForFinished(-1);
         const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitCode() != 0 || f.size() != 4) {
+        if (p.exitCode() != 0 || f.size() != 5) {
             std::printf("  %s of %s failed\n", qPrintable(what), qPrintable(file));
             return {};
         }
         best.Ms = std::min(best.Ms, f[0].toDouble());
         best.CpuMs = std::min(best.CpuMs, f[1].toDouble());
         best.PeakMb = (f[2].toDouble() - f[3].toDouble()) / 1024.0;
+        best.HeldMb = (f[4].toDouble() - f[3].toDouble()) / 1024.0;
     }
     return best;
 }
@@ -241,6 +251,21 @@ std::int64_t EntriesFor(const std::string& kind, double mb, const QString& folde
     const double perEntry = double(QFileInfo(path).size()) / double(sample);
     QFile::remove(path);
     return std::max<std::int64_t>(1, std::int64_t(mb * 1024 * 1024 / perEntry));
+}
+
+// The most tiles or segment points a file within the limit holds: each
+// element of up to 100,000 tiles, and each segment of up to 1,000,000
+// points, is an entry as well, and so is what every document holds. Tiles
+// are taken in whole rows of 100, so that only the last element is short.
+std::int64_t AtTheLimit(const std::string& kind)
+{
+    const bool tiles = kind == "tiles";
+    const std::int64_t perItem = tiles ? 100'000 : 1'000'000;
+    BenchWindow w;
+    Fill(w.Mesh, kind, perItem);
+    const std::int64_t fixed = limits::DocumentEntries(w.Mesh) - perItem - 1;
+    const std::int64_t n = (limits::MaxDocumentEntries - fixed) * perItem / (perItem + 1);
+    return tiles ? n - n % 100 : n;
 }
 
 void Row(const std::string& kind, std::int64_t entries, const QString& folder)
@@ -263,9 +288,9 @@ void Row(const std::string& kind, std::int64_t entries, const QString& folder)
     const bool parseFits = mb * 8 < double(ProcFieldKb("/proc/meminfo", "MemAvailable")) / 1024;
     const Run parse = parseFits ? InFreshProcess(QStringLiteral("parse"), path, runs) : Run{};
     QFile::remove(path);
-    std::printf("%-10s %10lld %8.1f %9.0f %9.0f %9.0f %7.2f %8.1f %5.2f", kind.c_str(),
+    std::printf("%-10s %10lld %8.1f %9.0f %9.0f %9.0f %7.2f %8.1f %5.2f %8.1f", kind.c_str(),
                 static_cast<long long>(entries), mb, saveMs, load.Ms, load.CpuMs, load.CpuMs / mb,
-                load.PeakMb, load.PeakMb / mb);
+                load.PeakMb, load.PeakMb / mb, load.HeldMb);
     if (parseFits)
         std::printf(" %9.0f %9.0f %7.2f %8.1f %5.2f\n", parse.Ms, parse.CpuMs, parse.CpuMs / mb,
                     parse.PeakMb, load.CpuMs / parse.CpuMs);
@@ -276,9 +301,9 @@ void Row(const std::string& kind, std::int64_t entries, const QString& folder)
 
 void Header()
 {
-    std::printf("%-10s %10s %8s %9s %9s %9s %7s %8s %5s %9s %9s %7s %8s %5s\n", "kind",
+    std::printf("%-10s %10s %8s %9s %9s %9s %7s %8s %5s %8s %9s %9s %7s %8s %5s\n", "kind",
                 "entries", "file MB", "save ms", "load ms", "cpu ms", "cpu/MB", "peak MB",
-                "xfile", "parse ms", "cpu ms", "cpu/MB", "peak MB", "l/p");
+                "xfile", "doc MB", "parse ms", "cpu ms", "cpu/MB", "peak MB", "l/p");
 }
 
 }  // namespace
@@ -309,7 +334,8 @@ int main(int argc, char** argv)
                 "each after a small file of every kind, so that the code has run once.\n"
                 "ms: elapsed, cpu: processor time (best of the runs); peak: the process's peak\n"
                 "resident memory above its resident memory before the run; xfile: that peak\n"
-                "over the file's size; l/p: load over parse, processor time.\n");
+                "over the file's size; doc: the document loaded, resident after the load;\n"
+                "l/p: load over parse, processor time.\n");
     Header();
     if (argc >= 3) {
         const std::string kind = argv[1];
@@ -327,7 +353,7 @@ int main(int argc, char** argv)
             Row(kind, EntriesFor(kind, mb, folder), folder);
     }
     for (const char* kind : {"tiles", "segpoints"}) {
-        for (const std::int64_t n : {100'000LL, 1'000'000LL})
+        for (const std::int64_t n : {std::int64_t(100'000), std::int64_t(1'000'000), AtTheLimit(kind)})
             Row(kind, n, folder);
     }
     return 0;

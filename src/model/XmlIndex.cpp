@@ -90,9 +90,10 @@ bool AppendElements(pugi::xml_node top, EntryList& nodes, Place place,
 }
 
 // Indexes a file without pugixml's tree of the whole file. The root and its
-// sections are read here; pugixml parses the sections' children (the items
-// and fields), a run of neighbours at a time and in place, and only one
-// run's tree exists at a time.
+// sections are read here, and so are the items written plainly (as this
+// program writes them: see PlainElement); pugixml parses the other items, a
+// run of neighbours at a time and in place, and only one run's tree exists
+// at a time.
 //
 // The index is the one pugixml's parse of the whole file gives. A run holds
 // whole elements with, between them, only text, comments, processing
