@@ -40,40 +40,53 @@ bool clsMesh::Save(IPatternWindow& Target, const QString& FileName) const
 bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
 {
     platform::WaitCursor wait;
-    auto tree = modXML::OpenXmlDocument(FileName);
-    if (!tree)
-        return false;
-
     // The file is read whole before anything changes, so that a file whose
-    // lists pass the limit changes nothing. The reset below leaves the info
-    // texts and the element matrix's size as they are: reading starts from
-    // them.
-    // The lists are read once: their text goes as they are read.
-    tree->ReleaseListsAsRead();
+    // lists pass the limit changes nothing. Reading starts from the info
+    // texts and the element matrix's size, which the reset below leaves as
+    // they are.
     clsMesh read;
-    read.InfoTexts = InfoTexts;
-    read.InfoTextCount = InfoTextCount;
-    read.ElementMatrixNX = ElementMatrixNX;
-    read.ElementMatrixNY = ElementMatrixNY;
-    {
-        // The guides count as well; the window's ruler takes them from the
-        // file itself below.
-        QList<Guide> h;
-        QList<Guide> v;
-        std::int32_t hCount = 0;
-        std::int32_t vCount = 0;
-        float originX = 0;
-        float originY = 0;
-        modXML::ReadRulerSection(*tree, h, hCount, v, vCount, originX, originY);
+    const auto readFile = [&](const modXML::XmlTree& tree) {
+        read = clsMesh();
+        read.InfoTexts = InfoTexts;
+        read.InfoTextCount = InfoTextCount;
+        read.ElementMatrixNX = ElementMatrixNX;
+        read.ElementMatrixNY = ElementMatrixNY;
+        {
+            // The guides count as well; the window's ruler takes them from
+            // the file itself below.
+            QList<Guide> h;
+            QList<Guide> v;
+            std::int32_t hCount = 0;
+            std::int32_t vCount = 0;
+            float originX = 0;
+            float originY = 0;
+            modXML::ReadRulerSection(tree, h, hCount, v, vCount, originX, originY);
+        }
+        modXML::ReadSymmetrySection(tree, read.Symmetry);
+        modXML::ReadUserPointsSection(tree, read.UserPoints, read.UserPointCount);
+        modXML::ReadSegmentsSection(tree, read.Segments, read.SegmentCount);
+        modXML::ReadMeshSection(tree, read.Meshes, read.MeshCount);
+        modXML::ReadInfoTextSection(tree, read.InfoTexts, read.InfoTextCount);
+        modXML::ReadElementsSection(tree, read.Elements, read.ElementCount, read.ElementMatrix,
+                                    read.ElementMatrixNX, read.ElementMatrixNY);
+        modXML::ReadMaterialsSection(tree, read.Materials, read.MaterialCount);
+    };
+    // A file as this program writes it is read as a stream; any other, and
+    // one that turns out not to be, through the index of the whole file,
+    // whose lists' text goes as they are read.
+    auto tree = modXML::StreamXmlDocument(FileName);
+    if (tree) {
+        readFile(*tree);
+        if (!modXML::StreamedWhole(*tree))
+            tree.reset();
     }
-    modXML::ReadSymmetrySection(*tree, read.Symmetry);
-    modXML::ReadUserPointsSection(*tree, read.UserPoints, read.UserPointCount);
-    modXML::ReadSegmentsSection(*tree, read.Segments, read.SegmentCount);
-    modXML::ReadMeshSection(*tree, read.Meshes, read.MeshCount);
-    modXML::ReadMaterialsSection(*tree, read.Materials, read.MaterialCount);
-    modXML::ReadInfoTextSection(*tree, read.InfoTexts, read.InfoTextCount);
-    modXML::ReadElementsSection(*tree, read.Elements, read.ElementCount, read.ElementMatrix,
-                                read.ElementMatrixNX, read.ElementMatrixNY);
+    if (!tree) {
+        tree = modXML::OpenXmlDocument(FileName);
+        if (!tree)
+            return false;
+        tree->ReleaseListsAsRead();
+        readFile(*tree);
+    }
     if (!modXML::ListsWithinLimit(*tree))
         return false;
 

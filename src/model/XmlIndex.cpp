@@ -171,16 +171,6 @@ private:
 
     enum class Mark { None, Skipped, Bad };
 
-    static bool IsNameStart(char c)
-    {
-        const auto u = static_cast<unsigned char>(c);
-        return unsigned((u | 0x20) - 'a') < 26u || c == '_' || c == ':' || u >= 0x80;
-    }
-    static bool IsNameChar(char c)
-    {
-        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    }
-
     bool Starts(std::size_t p, std::string_view s) const
     {
         return N - p >= s.size() && std::memcmp(T + p, s.data(), s.size()) == 0;

@@ -15,6 +15,8 @@
 
 namespace modXML {
 
+struct StreamState;
+
 // One element of a file read. The elements are stored in document order, so
 // that an element's first child follows it; End is the index after its last
 // descendant. The name is a '\0'-ended text at an offset of up to 38 bits (a
@@ -90,6 +92,8 @@ using EntryList = std::vector<Entry, PageAllocator<Entry>>;
 // The file's elements. The root and its sections carry no text (no reader
 // asks for one); every element below them has the text pugixml gives it.
 struct XmlTree::Reader {
+    Reader();
+    ~Reader();
     QString Path;
     TextBuffer Buffer;               // the file, parsed in place, and a '\0' after it
     std::vector<char> Pool;          // names and texts, when they were copied out
@@ -105,6 +109,9 @@ struct XmlTree::Reader {
     mutable std::int64_t EntryTotal = 0;
     mutable int Reading = kHeader;  // the section whose share grows
     mutable bool OverLimit = false;
+
+    // A file read as a stream (XmlStream.h), or none.
+    std::unique_ptr<StreamState> Stream;
 
     // Loading: the text of the list items read goes as reading goes on.
     bool ReleaseAsRead = false;

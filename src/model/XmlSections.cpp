@@ -1,6 +1,7 @@
 // The section writers and readers: each walks its section's description
 // (XmlFields.h), for saving or for loading.
 #include "XmlFields.h"
+#include "XmlStream.h"
 #include "XmlWalk.h"
 #include "modXML.h"
 
@@ -29,6 +30,11 @@ void WriteSection(XmlTree& tree, SectionId id, Describe describe)
 template <class Describe>
 void ReadSection(const XmlTree& tree, SectionId id, Describe describe)
 {
+    if (tree.In && tree.In->Stream) {
+        tree.In->BeginSection(id);
+        Streaming::Section(*tree.In, id, describe);
+        return;
+    }
     Reading::Walk(Section(tree, id), describe);
 }
 

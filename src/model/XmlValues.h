@@ -64,4 +64,16 @@ inline NumText ItemName(const char* base, std::int32_t i, std::int32_t j = 0)
 // The white space of XML.
 inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The characters that start and continue an element's name, as pugixml
+// takes them.
+inline bool IsNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return unsigned((u | 0x20) - 'a') < 26u || c == '_' || c == ':' || u >= 0x80;
+}
+inline bool IsNameChar(char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
 }  // namespace modXML

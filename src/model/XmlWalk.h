@@ -189,30 +189,18 @@ private:
     Layout& L;
 };
 
-inline void ReadValue(Node n, QString& v)
+// A field's value from its text; a text that does not convert leaves it.
+inline void Convert(const char* text, QString& v) { v = QString::fromUtf8(text); }
+inline void Convert(const char* text, double& v) { ParseDouble(text, v); }
+inline void Convert(const char* text, float& v) { ParseSingle(text, v); }
+inline void Convert(const char* text, std::int32_t& v) { ParseLong(text, v); }
+inline void Convert(const char* text, bool& v) { ParseBoolean(text, v); }
+
+template <class T>
+void ReadValue(Node n, T& v)
 {
     if (n)
-        v = QString::fromUtf8(n.Value());
-}
-inline void ReadValue(Node n, double& v)
-{
-    if (n)
-        ParseDouble(n.Value(), v);
-}
-inline void ReadValue(Node n, float& v)
-{
-    if (n)
-        ParseSingle(n.Value(), v);
-}
-inline void ReadValue(Node n, std::int32_t& v)
-{
-    if (n)
-        ParseLong(n.Value(), v);
-}
-inline void ReadValue(Node n, bool& v)
-{
-    if (n)
-        ParseBoolean(n.Value(), v);
+        Convert(n.Value(), v);
 }
 
 // The number of an item name: a decimal number from 1 without leading zeros.

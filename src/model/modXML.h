@@ -10,9 +10,11 @@
 //
 // Saving streams the file as the section writers run, in file order, into
 // the file being saved; the bytes are those of pugixml's raw serialisation
-// of the same tree. Loading keeps the file's text and a compact index of its
-// elements; pugixml parses the file a run of section items at a time, so
-// that its tree of the whole file never exists.
+// of the same tree. Loading reads a file as this program writes it as a
+// stream, front to back into the records (StreamXmlDocument). Any other file
+// is read through the file's text and a compact index of its elements;
+// pugixml parses what is not written plainly a run of section items at a
+// time, so that its tree of the whole file never exists.
 //
 // Numbers are written with "." and no grouping whatever the locale, and read
 // accepting "." or, where no "." is present, a lone ",". A text that does not
@@ -71,6 +73,19 @@ public:
 // writer fills is written empty.
 std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord& canvas,
                                         const QString& outputMode);
+// Reads a file written plainly, as this program writes it, as a stream: the
+// section readers read each section front to back from the file, and
+// neither the file's text nor an index of it is kept. nullptr (and no
+// message) for a file that does not start so. The sections are best read in
+// file order (Ruler, Symmetry, UserPoints, Segments, Mesh, InfoText,
+// Elements, Materials).
+std::unique_ptr<XmlTree> StreamXmlDocument(const QString& path);
+// After the sections were read from a stream: true when each was as it is
+// written and the rest of the file is plain and holds a section of a
+// document. Otherwise what was read is to be thrown away and the file read
+// with OpenXmlDocument, which takes any layout. True for a tree not read as
+// a stream.
+bool StreamedWhole(const XmlTree& tree);
 // Reads the file at path. A file that is missing, unreadable, not a regular
 // file, not well-formed XML or without any section of a document shows a
 // critical message naming the file (with line and column for bad XML) and

@@ -70,6 +70,28 @@ QByteArray Replace(QByteArray s, const char* before, const QByteArray& after)
     return at < 0 ? s : s.replace(at, qsizetype(std::strlen(before)), after);
 }
 
+// The first element of that name, whole.
+QByteArray FirstElement(const QByteArray& s, const char* name)
+{
+    const QByteArray open = QByteArray("<") + name + ">";
+    const QByteArray close = QByteArray("</") + name + ">";
+    const qsizetype at = s.indexOf(open);
+    const qsizetype end = s.indexOf(close, at);
+    EXPECT_TRUE(at >= 0 && end > at) << name;
+    return at < 0 || end < at ? QByteArray() : s.mid(at, end + close.size() - at);
+}
+
+// The file with the first element named a and the element b right after it
+// in each other's place.
+QByteArray SwapFirst(QByteArray s, const char* a, const char* b)
+{
+    const QByteArray first = FirstElement(s, a);
+    const qsizetype at = s.indexOf(first);
+    const QByteArray second = FirstElement(s.mid(at + first.size()), b);
+    EXPECT_TRUE(s.mid(at + first.size()).startsWith(second)) << a << " " << b;
+    return s.replace(at, first.size() + second.size(), second + first);
+}
+
 QByteArray Pretty(const QByteArray& file, const char* lineEnd)
 {
     pugi::xml_document doc;
@@ -187,6 +209,24 @@ TEST(PieceReader, LayoutsReadPieceByPieceToWhatTheWholeFileGives)
                  "</Ignored>"),
          false},
         {"an empty header alone", "<File><Header/></File>", false},
+        {"sections out of order, and a second section of a name",
+         Replace(Replace(body, FirstElement(body, "Materials").constData(), ""), "<Segments>",
+                 FirstElement(body, "Materials") + "<Segments>")
+             .replace("</File>", "<Segments><SegmentCount>0</SegmentCount></Segments></File>"),
+         true},
+        {"a count above its items, items and fields out of order",
+         Replace(body, FirstElement(body, "UserPoints").constData(),
+                 SwapFirst(SwapFirst(Replace(FirstElement(body, "UserPoints"),
+                                             "<PointCount>2000</PointCount>",
+                                             "<PointCount>2001</PointCount>"),
+                                     "Point1", "Point2"),
+                           "X", "Y")),
+         true},
+        {"a field missing from a point", Replace(body, "<Size>5</Size>", ""), false},
+        {"a field missing from the canvas",
+         Replace(Replace(body, FirstElement(body, "Top").constData(), ""),
+                 FirstElement(body, "Width").constData(), "<Width>777</Width>"),
+         false},
         {"white space in the tags of items",
          Replace(Replace(Replace(body, "<Point2><X>", "<Point2 >\n <X\n>"), "</Point2>",
                          "\n</Point2\t>"),
@@ -289,13 +329,57 @@ void FillListsOverAMegabyte(TestWindow& w)
     w.Mesh.ElementCount = std::int32_t(elements.size() - 1);
 }
 
-TEST(PieceReader, ListsReadOnceGiveTheirTextBackAndReadTheSame)
+// A file of FillListsOverAMegabyte's document in dir; empty when it could
+// not be saved.
+QString SavedListsOverAMegabyte(const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
     TestWindow source;
     FillListsOverAMegabyte(source);
     const QString path = dir.filePath(QStringLiteral("lists.xml"));
-    ASSERT_TRUE(source.Save(path));
+    return source.Save(path) ? path : QString();
+}
+
+// The lists of a file read into m, the sections in the order given.
+void ReadLists(const modXML::XmlTree& t, clsMesh& m, const std::vector<int>& order)
+{
+    VertexList user;
+    CowList<Segment> segments;
+    QList<Mesh> meshes;
+    CowList<Element> elements;
+    QList<Material> materials;
+    Grid2D<std::int32_t> matrix;
+    std::int32_t nx = 0;
+    std::int32_t ny = 0;
+    for (const int section : order) {
+        switch (section) {
+        case 0:
+            modXML::ReadUserPointsSection(t, user, m.UserPointCount);
+            break;
+        case 1:
+            modXML::ReadSegmentsSection(t, segments, m.SegmentCount);
+            break;
+        case 2:
+            modXML::ReadMeshSection(t, meshes, m.MeshCount);
+            break;
+        case 3:
+            modXML::ReadElementsSection(t, elements, m.ElementCount, matrix, nx, ny);
+            break;
+        default:
+            modXML::ReadMaterialsSection(t, materials, m.MaterialCount);
+        }
+    }
+    m.CopyUserPoints(user);
+    m.CopySegments(segments);
+    m.CopyMeshes(meshes);
+    m.CopyElements(elements);
+    m.CopyMaterials(materials);
+}
+
+TEST(PieceReader, ListsReadOnceGiveTheirTextBackAndReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = SavedListsOverAMegabyte(dir);
+    ASSERT_FALSE(path.isEmpty());
 
     // Every list read while its text goes reads as when it stays.
     const auto kept = modXML::OpenXmlDocument(path);
@@ -304,36 +388,53 @@ TEST(PieceReader, ListsReadOnceGiveTheirTextBackAndReadTheSame)
     released->ReleaseListsAsRead();
     clsMesh a;
     clsMesh b;
-    for (auto* t : {kept.get(), released.get()}) {
-        clsMesh& m = t == kept.get() ? a : b;
-        VertexList user;
-        CowList<Segment> segments;
-        QList<Mesh> meshes;
-        CowList<Element> elements;
-        Grid2D<std::int32_t> matrix;
-        std::int32_t nx = 0;
-        std::int32_t ny = 0;
-        modXML::ReadUserPointsSection(*t, user, m.UserPointCount);
-        modXML::ReadSegmentsSection(*t, segments, m.SegmentCount);
-        modXML::ReadMeshSection(*t, meshes, m.MeshCount);
-        modXML::ReadElementsSection(*t, elements, m.ElementCount, matrix, nx, ny);
-        m.CopyUserPoints(user);
-        m.CopySegments(segments);
-        m.CopyMeshes(meshes);
-        m.CopyElements(elements);
-    }
+    ReadLists(*kept, a, {0, 1, 2, 3});
+    ReadLists(*released, b, {0, 1, 2, 3});
     EXPECT_EQ(kept->ReleasedBytes(), 0u);
     EXPECT_GT(released->ReleasedBytes(), 2u << 20);
     EXPECT_TRUE(a.SameData(b));
     EXPECT_EQ(b.UserPointCount, 12000);
     EXPECT_EQ(b.UserPointList().at(12000).Color, (12000 * 31 + 1) & 0xFFFFFF);
 
-    // A load, which reads its lists so, gives the document saved.
+    // A load gives the document saved.
     TestWindow loaded;
     ASSERT_TRUE(loaded.Load(path));
     const QString again = dir.filePath(QStringLiteral("again.xml"));
     ASSERT_TRUE(loaded.Save(again));
     EXPECT_EQ(WithoutDate(ReadAll(again)), WithoutDate(ReadAll(path)));
+}
+
+TEST(StreamReader, AFileAsItIsWrittenReadsAsAStreamToWhatItsIndexGivesInAnyOrder)
+{
+    QTemporaryDir dir;
+    const QString path = SavedListsOverAMegabyte(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const auto indexed = modXML::OpenXmlDocument(path);
+    ASSERT_TRUE(indexed);
+    clsMesh expected;
+    ReadLists(*indexed, expected, {0, 1, 2, 3, 4});
+    EXPECT_EQ(expected.UserPointCount, 12000);
+
+    // In file order, then with sections read after later ones and again.
+    for (const std::vector<int>& order :
+         {std::vector<int>{0, 1, 2, 3, 4}, std::vector<int>{3, 0, 4, 1, 2, 0, 3}}) {
+        const auto streamed = modXML::StreamXmlDocument(path);
+        ASSERT_TRUE(streamed);
+        clsMesh m;
+        ReadLists(*streamed, m, order);
+        EXPECT_TRUE(modXML::StreamedWhole(*streamed));
+        EXPECT_TRUE(m.SameData(expected));
+    }
+
+    // A file written otherwise is left to its index.
+    const QByteArray commented = ReadAll(path).replace("<Mesh>", "<Mesh><!-- c -->");
+    const QString other = dir.filePath(QStringLiteral("other.xml"));
+    WriteAll(other, commented);
+    const auto streamed = modXML::StreamXmlDocument(other);
+    ASSERT_TRUE(streamed);
+    clsMesh m;
+    ReadLists(*streamed, m, {0, 1, 2, 3, 4});
+    EXPECT_FALSE(modXML::StreamedWhole(*streamed));
 }
 
 TEST(PieceReader, FilesForTheWholeParseReadAsBefore)
@@ -394,6 +495,10 @@ TEST(PieceReader, MalformedFilesAreReportedWhereTheWholeFileGoesWrong)
         {"a field closed by a longer name", head + "<Segment1><Name>a</NameX></Segment1>\n" + tail},
         {"an end tag with more than white space", head + "<Segment1><Name>a</Name x></Segment1>\n" + tail},
         {"a section closed by another name", head + "<Segment1/>\n</Segment>\n</File>\n"},
+        {"a '<' after a root read as it is written",
+         "<File><Segments><SegmentCount>0</SegmentCount></Segments></File>\n<"},
+        {"a field closed by another name in a section no list is read from",
+         "<File>\n<Header><Info>a</Inf></Header>\n<Segments/>\n</File>\n"},
         {"a comment left open between items", head + "<Segment1/>\n<!-- open\n<Segment2/>\n" + tail},
         {"CDATA left open in an item",
          head + "<Segment1><Name><![CDATA[x</Name></Segment1>\n" + tail},

@@ -1,0 +1,397 @@
+#include "XmlStream.h"
+
+#include "platform/RegularFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace modXML {
+namespace {
+
+// The references a plain text may hold, and what they stand for.
+struct Reference {
+    const char* Name;  // after '&', with its ';'
+    std::size_t Length;
+    char Value;
+};
+constexpr Reference kReferences[] = {
+    {"lt;", 3, '<'}, {"gt;", 3, '>'}, {"amp;", 4, '&'}, {"apos;", 5, '\''}, {"quot;", 5, '"'}};
+
+// The reference at text (after its '&'), or nullptr.
+const Reference* ReferenceAt(const char* text, std::size_t length)
+{
+    for (const Reference& r : kReferences) {
+        if (length >= r.Length && std::memcmp(text, r.Name, r.Length) == 0)
+            return &r;
+    }
+    return nullptr;
+}
+
+// After the name at q: white space, then '>' (1) or "/>" (2); 0 for
+// anything else. end: past the tag.
+int TagEnd(const char* q, const char*& end)
+{
+    if (IsNameChar(*q))
+        return 0;
+    while (IsSpace(*q))
+        ++q;
+    if (*q == '>') {
+        end = q + 1;
+        return 1;
+    }
+    if (*q == '/' && q[1] == '>') {
+        end = q + 2;
+        return 2;
+    }
+    return 0;
+}
+
+// The name at q is name: past it, or nullptr.
+const char* After(const char* q, const char* name)
+{
+    while (*name && *q == *name) {
+        ++q;
+        ++name;
+    }
+    return *name ? nullptr : q;
+}
+
+// Checks elements of a plain file.
+class PlainScan {
+public:
+    explicit PlainScan(TextStream& s) : S(s), P(s) {}
+
+    // An optional declaration (as this program writes it, or naming UTF-8)
+    // and the root's start tag.
+    bool Prolog(std::string& root)
+    {
+        if (S.Peek() == '<' && S.Peek(1) == '?') {
+            const char* p = S.Ensure(PlainReader::kTagRoom);
+            const char* end = nullptr;
+            for (const char* d : {"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}) {
+                if (const char* q = After(p, d))
+                    end = q;
+            }
+            if (!end)
+                return false;
+            S.Skip(std::size_t(end - p));
+        }
+        P.SkipSpace();
+        return StartTag(root) == 1;
+    }
+
+    // The name of the element whose start tag comes next; false when none
+    // does. Nothing is read.
+    bool NextName(std::string& name)
+    {
+        const char* p = S.Ensure(PlainReader::kTagRoom);
+        if (p[0] != '<' || !IsNameStart(p[1]))
+            return false;
+        const char* q = p + 2;
+        while (IsNameChar(*q))
+            ++q;
+        name.assign(p + 1, q);
+        return true;
+    }
+
+    // The element whose start tag comes next, checked whole.
+    bool Element()
+    {
+        std::string name;
+        std::size_t depth = 0;
+        for (;;) {
+            const int k = StartTag(name);
+            if (k == 0)
+                return false;
+            if (k == 1) {
+                bool white = false;
+                bool plainField = false;
+                if (!Text(white, plainField))
+                    return false;
+                if (S.Peek(1) == '/') {
+                    if (!plainField || !P.EndTag(name.c_str()))
+                        return false;
+                } else {
+                    if (!white || depth == kMaxDepth)
+                        return false;
+                    Starts[depth++] = Names.size();
+                    Names.append(name).push_back('\0');
+                    continue;
+                }
+            }
+            for (;;) {
+                if (depth == 0)
+                    return true;
+                P.SkipSpace();
+                if (S.Peek() != '<')
+                    return false;
+                if (S.Peek(1) != '/')
+                    break;
+                if (!P.EndTag(Names.c_str() + Starts[--depth]))
+                    return false;
+                Names.resize(Starts[depth]);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxDepth = 32;
+
+    // A start tag of any name: 1 open, 2 empty, 0 none.
+    int StartTag(std::string& name)
+    {
+        const char* p = S.Ensure(PlainReader::kTagRoom);
+        if (p[0] != '<' || !IsNameStart(p[1]))
+            return 0;
+        const char* q = p + 2;
+        while (IsNameChar(*q))
+            ++q;
+        name.assign(p + 1, q);
+        const char* end = nullptr;
+        const int k = TagEnd(q, end);
+        if (k)
+            S.Skip(std::size_t(end - p));
+        return k;
+    }
+
+    // The text up to the next tag: white is whether it is all white space;
+    // false when it holds a '\0', or a carriage return or reference that a
+    // field may not (white space between elements may hold carriage
+    // returns).
+    bool Text(bool& white, bool& plainField)
+    {
+        const std::size_t n = S.Find('<');
+        if (n == TextStream::npos)
+            return false;
+        const char* t = S.Here();
+        white = true;
+        plainField = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = t[i];
+            if (c == '\0')
+                return false;
+            if (c == '\r')
+                plainField = false;
+            else if (c == '&' && !ReferenceAt(t + i + 1, n - i - 1))
+                plainField = false;
+            white = white && IsSpace(c);
+        }
+        S.Skip(n);
+        return true;
+    }
+
+    TextStream& S;
+    PlainReader P;
+    // The names of the elements open, each '\0'-ended, and where each starts.
+    std::string Names;
+    std::array<std::size_t, kMaxDepth> Starts{};
+};
+
+}  // namespace
+
+XmlTree::Reader::Reader() = default;
+XmlTree::Reader::~Reader() = default;
+
+bool TextStream::Open(const QString& path, QString& error)
+{
+    if (!platform::OpenRegularFile(File, path, error))
+        return false;
+    FileSize = std::uint64_t(File.size());
+    Buf.assign(kWindow + 1, '\0');
+    Cur = End = 0;
+    WindowAt = 0;
+    return true;
+}
+
+bool TextStream::Seek(std::uint64_t offset)
+{
+    if (offset >= WindowAt && offset <= WindowAt + End) {
+        Cur = std::size_t(offset - WindowAt);
+        return true;
+    }
+    Cur = End = 0;
+    Buf[0] = '\0';
+    WindowAt = offset;
+    return File.seek(qint64(offset));
+}
+
+bool TextStream::Fill(std::size_t need)
+{
+    if (Cur > 0) {
+        std::memmove(Buf.data(), Buf.data() + Cur, End - Cur);
+        WindowAt += Cur;
+        End -= Cur;
+        Cur = 0;
+    }
+    if (Buf.size() < need + 1)
+        Buf.resize(std::max(need + 1, 2 * Buf.size()));
+    while (End < need) {
+        const qint64 got = File.read(Buf.data() + End, qint64(Buf.size() - 1 - End));
+        if (got <= 0)
+            break;
+        End += std::size_t(got);
+    }
+    Buf[End] = '\0';
+    return End >= need;
+}
+
+std::size_t TextStream::Find(char c)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const char* b = Buf.data() + Cur;
+        const std::size_t n = End - Cur;
+        for (std::size_t i = from; i < n; ++i) {
+            if (b[i] == c)
+                return i;
+        }
+        from = n;
+        Fill(n + 1);
+        if (End - Cur == n)
+            return npos;
+    }
+}
+
+int PlainReader::StartTag(const char* name)
+{
+    SkipSpace();
+    const char* p = S.Ensure(kTagRoom);
+    const char* q = *p == '<' ? After(p + 1, name) : nullptr;
+    const char* end = nullptr;
+    const int k = q ? TagEnd(q, end) : 0;
+    if (k)
+        S.Skip(std::size_t(end - p));
+    return k;
+}
+
+bool PlainReader::EndTag(const char* name)
+{
+    SkipSpace();
+    const char* p = S.Ensure(kTagRoom);
+    const char* q = p[0] == '<' && p[1] == '/' ? After(p + 2, name) : nullptr;
+    const char* end = nullptr;
+    if (!q || TagEnd(q, end) != 1 || end[-2] == '/')
+        return false;
+    S.Skip(std::size_t(end - p));
+    return true;
+}
+
+bool PlainReader::Text(std::string& out)
+{
+    const std::size_t n = S.Find('<');
+    if (n == TextStream::npos)
+        return false;
+    const char* t = S.Here();
+    out.clear();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (t[i] == '\r' || t[i] == '\0')
+            return false;
+        if (t[i] != '&')
+            continue;
+        const Reference* r = ReferenceAt(t + i + 1, n - i - 1);
+        if (!r)
+            return false;
+        out.append(t + from, i - from);
+        out.push_back(r->Value);
+        i += r->Length;
+        from = i + 1;
+    }
+    out.append(t + from, n - from);
+    S.Skip(n);
+    return true;
+}
+
+bool PlainReader::Leaf(const char* name, std::string& text)
+{
+    const int k = StartTag(name);
+    if (k == 2)
+        text.clear();
+    return k == 2 || (k == 1 && Text(text) && EndTag(name));
+}
+
+bool PassTo(const XmlTree::Reader& file, int section)
+{
+    StreamState& state = *file.Stream;
+    if (state.Failed || state.AtRootEnd)
+        return false;
+    TextStream& s = state.Text;
+    if (!s.Seek(state.Frontier)) {
+        state.Failed = true;
+        return false;
+    }
+    PlainScan scan(s);
+    PlainReader reader(s);
+    std::string name;
+    for (;;) {
+        reader.SkipSpace();
+        if (s.Peek() == '<' && s.Peek(1) == '/') {
+            state.AtRootEnd = true;
+            state.Frontier = s.Offset();
+            return false;
+        }
+        const std::uint64_t at = s.Offset();
+        if (!scan.NextName(name)) {
+            state.Failed = true;
+            return false;
+        }
+        int id = 0;
+        while (id < kSectionCount && name != kSectionNames[id])
+            ++id;
+        const bool first = id < kSectionCount && state.SectionAt[std::size_t(id)] < 0;
+        if (first)
+            state.SectionAt[std::size_t(id)] = std::int64_t(at);
+        if (first && id == section)
+            return true;
+        if (first && id == kCanvas) {
+            // Read now, so that reading it once the document has changed
+            // cannot fail.
+            CanvasRecord canvas;
+            QString outputMode;
+            Streaming reading(s, file);
+            reading.Element(kSectionNames[kCanvas], [&](auto& v) { CanvasSection(v, canvas, outputMode); });
+            if (!reading.Read())
+                return false;
+        } else if (!scan.Element()) {
+            state.Failed = true;
+            return false;
+        }
+        state.Frontier = s.Offset();
+    }
+}
+
+std::unique_ptr<XmlTree> StreamXmlDocument(const QString& path)
+{
+    auto in = std::make_unique<XmlTree::Reader>();
+    in->Path = path;
+    in->Stream = std::make_unique<StreamState>();
+    StreamState& state = *in->Stream;
+    state.SectionAt.fill(-1);
+    QString error;
+    if (!state.Text.Open(path, error) || !PlainScan(state.Text).Prolog(state.Root))
+        return nullptr;
+    state.Frontier = state.Text.Offset();
+    auto tree = std::make_unique<XmlTree>();
+    tree->In = std::move(in);
+    return tree;
+}
+
+bool StreamedWhole(const XmlTree& tree)
+{
+    if (!tree.In || !tree.In->Stream)
+        return true;
+    const XmlTree::Reader& file = *tree.In;
+    StreamState& state = *file.Stream;
+    PassTo(file, -1);
+    if (state.Failed || !state.AtRootEnd
+        || std::all_of(state.SectionAt.begin(), state.SectionAt.end(), [](std::int64_t at) { return at < 0; }))
+        return false;
+    TextStream& s = state.Text;
+    PlainReader reader(s);
+    if (!s.Seek(state.Frontier) || !reader.EndTag(state.Root.c_str()))
+        return false;
+    reader.SkipSpace();
+    return s.Offset() == s.Size();
+}
+
+}  // namespace modXML

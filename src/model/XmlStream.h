@@ -1,0 +1,278 @@
+// Loading a file written plainly, as this program writes it, without its
+// text or an index of it in memory: the file is read front to back through
+// a window of its text, each section straight into its records.
+//
+// A plain file has an optional <?xml version="1.0"?>, then one root holding
+// the sections; every element below has no attributes and holds either text
+// (without carriage returns, and with no reference but &lt; &gt; &amp;
+// &apos; &quot;) or child elements with only white space between them.
+//
+// A section is read as it is written: every field the description names, in
+// its order, and every list as its count followed by the items 1..count in
+// order. The sections asked for are found going on through the file; one
+// asked for again, or after a later one, is read again from its place. The
+// sections passed without being asked for are checked to be plain, and the
+// canvas to be as it is written, so that reading it later cannot fail.
+//
+// Anything else (a file or a section that is not so) stops the reading and
+// marks the stream failed; the caller then reads the file through its index,
+// which takes any layout. Read so, such a file gives what the index gives.
+#pragma once
+
+#include "XmlFields.h"
+#include "XmlIndex.h"
+#include "XmlWalk.h"
+
+#include <QFile>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modXML {
+
+// A file read front to back through a window of its text.
+class TextStream {
+public:
+    bool Open(const QString& path, QString& error);
+    std::uint64_t Size() const { return FileSize; }
+    // The place of the next character in the file.
+    std::uint64_t Offset() const { return WindowAt + Cur; }
+    // Moves to a place in the file; false when it cannot be read.
+    bool Seek(std::uint64_t offset);
+
+    // The character k after the next one, reading on as needed; '\0' past
+    // the end of the file.
+    char Peek(std::size_t k = 0) { return Cur + k < End || Fill(k + 1) ? Buf[Cur + k] : '\0'; }
+    // The distance to the next c, reading on as needed; npos when the file
+    // has none.
+    std::size_t Find(char c);
+    // The next characters, as many as Peek or Find has reached, and a '\0'
+    // after them.
+    const char* Here() const { return Buf.data() + Cur; }
+    // The next n characters (fewer at the end of the file), and a '\0'
+    // after them.
+    const char* Ensure(std::size_t n)
+    {
+        if (Cur + n > End)
+            Fill(n);
+        return Here();
+    }
+    void Skip(std::size_t n) { Cur += n; }
+
+    static constexpr std::size_t npos = ~std::size_t(0);
+
+private:
+    static constexpr std::size_t kWindow = std::size_t(1) << 20;
+    // At least need characters after the cursor, unless the file ends first.
+    bool Fill(std::size_t need);
+
+    QFile File;
+    std::uint64_t FileSize = 0;
+    std::vector<char> Buf;
+    std::size_t Cur = 0;
+    std::size_t End = 0;
+    std::uint64_t WindowAt = 0;  // the place of Buf[0] in the file
+};
+
+// The elements of a plain file, read from the stream: the primitives of the
+// section reading below.
+class PlainReader {
+public:
+    explicit PlainReader(TextStream& s) : S(s) {}
+
+    void SkipSpace()
+    {
+        while (IsSpace(S.Peek()))
+            S.Skip(1);
+    }
+    // Tags are read whole from the window: one longer than this is not
+    // taken.
+    static constexpr std::size_t kTagRoom = 256;
+    // A start tag of that name: 1 for an open one, 2 for an empty one, 0
+    // (and nothing read) for anything else.
+    int StartTag(const char* name);
+    // The end tag of that name, after white space.
+    bool EndTag(const char* name);
+    // The text up to the next tag, its references replaced.
+    bool Text(std::string& out);
+    // A field: its start tag, text and end tag, or its empty tag.
+    bool Leaf(const char* name, std::string& text);
+
+    TextStream& S;
+};
+
+// A file being read as a stream.
+struct StreamState {
+    TextStream Text;
+    // The place of each section's start tag (the first of its name) that
+    // the reading has reached, -1 for the others.
+    std::array<std::int64_t, kSectionCount> SectionAt{};
+    std::string Root;
+    std::uint64_t Frontier = 0;  // how far the reading has gone
+    bool AtRootEnd = false;      // at the root's end tag: every section is found
+    bool Failed = false;
+};
+
+// Goes on through the sections to the one asked for (a SectionId), leaving
+// the stream at its start tag: true; or, when the file has no more sections,
+// to the root's end tag: false. Sections passed are checked.
+bool PassTo(const XmlTree::Reader& file, int section);
+
+// Reads a section's description from the stream (see the top of this file).
+class Streaming {
+public:
+    Streaming(TextStream& s, const XmlTree::Reader& file) : P(s), File(file) {}
+
+    template <class Describe>
+    static void Section(const XmlTree::Reader& file, SectionId id, Describe&& describe)
+    {
+        StreamState& state = *file.Stream;
+        if (state.Failed)
+            return;
+        const bool ahead = state.SectionAt[id] < 0;
+        if (ahead && !PassTo(file, id))
+            return;
+        if (!state.Text.Seek(std::uint64_t(state.SectionAt[id]))) {
+            state.Failed = true;
+            return;
+        }
+        Streaming reading(state.Text, file);
+        reading.Element(kSectionNames[id], describe);
+        if (reading.Ok && ahead)
+            state.Frontier = state.Text.Offset();
+    }
+
+    bool Read() const { return Ok; }
+
+    template <class T>
+    void Field(const char* name, T& v)
+    {
+        if (Ok && !P.Leaf(name, Text))
+            Fail();
+        if (Ok)
+            Convert(Text.c_str(), v);
+    }
+
+    template <class L>
+    void List(const char* countName, const char* base, L& list, std::int32_t& count)
+    {
+        ReadList(countName, base, list, count, [this](const char* name, auto& entry) { Item(name, entry); });
+    }
+    template <class L, class M>
+    void List(const char* countName, const char* base, L& list, std::int32_t& count, M member)
+    {
+        ReadList(countName, base, list, count,
+                 [this, member](const char* name, auto& entry) { Field(name, entry.*member); });
+    }
+
+    void Corners(const char* countName, const char* base, Quad& q)
+    {
+        std::int32_t n = 0;
+        if (!Count(countName, n) || n > 4)
+            return Fail();
+        for (std::int32_t i = 1; i <= n && Ok; ++i)
+            Item(ItemName(base, i).s, q[std::size_t(i)]);
+    }
+
+    // Items base<i>_<j>, j running fastest. A grid without cells reads with
+    // both counts 0, as the index reads it.
+    template <class T>
+    void Grid(const char* nxName, const char* nyName, const char* base, Grid2D<T>& grid,
+              std::int32_t& nx, std::int32_t& ny)
+    {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        if (!Count(nxName, x) || !Count(nyName, y))
+            return;
+        const std::int64_t cells = std::int64_t(x) * y;
+        if (!Takes(base, cells))
+            return;
+        if (cells == 0)
+            x = y = 0;
+        nx = x;
+        ny = y;
+        if (cells > 0)
+            grid.Resize(x, y);
+        else
+            grid.Clear();
+        for (std::int32_t i = 1; i <= x && Ok; ++i) {
+            for (std::int32_t j = 1; j <= y && Ok; ++j)
+                Item(ItemName(base, i, j).s, *grid.Ptr(i, j));
+        }
+    }
+
+    template <class Body>
+    void Element(const char* name, Body&& body)
+    {
+        if (Ok && P.StartTag(name) != 1)
+            Fail();
+        if (!Ok)
+            return;
+        body(*this);
+        if (Ok && !P.EndTag(name))
+            Fail();
+    }
+
+private:
+    template <class T>
+    void Item(const char* name, T& entry)
+    {
+        if constexpr (IsValue<T>)
+            Field(name, entry);
+        else
+            Element(name, [&entry](auto& v) { Fields(v, entry); });
+    }
+
+    // A count that is a whole number from 0.
+    bool Count(const char* name, std::int32_t& n)
+    {
+        if (Ok && (!P.Leaf(name, Text) || !ParseLong(Text.c_str(), n) || n < 0))
+            Fail();
+        return Ok;
+    }
+
+    // Items of that base that the rest of the file has room for, taken
+    // against the file's limit. A file past it is left to the index, which
+    // tells whether its lists pass the limit as they stand.
+    bool Takes(const char* base, std::int64_t items)
+    {
+        const std::uint64_t left = P.S.Size() - P.S.Offset();
+        const auto least = std::uint64_t(std::strlen(base) + 4);
+        if (Ok && (std::uint64_t(items) > left / least || (items > 0 && !File.Take(items))))
+            Fail();
+        return Ok;
+    }
+
+    // As the index reads a list whose items are all present: the list grows
+    // as its items come, keeping the entries it had.
+    template <class L, class Read>
+    void ReadList(const char* countName, const char* base, L& list, std::int32_t& count, Read read)
+    {
+        std::int32_t n = 0;
+        if (!Count(countName, n) || !Takes(base, n))
+            return;
+        count = n;
+        if (list.size() > qsizetype(n) + 1)
+            recs::ResizeTo(list, n);
+        for (std::int32_t i = 1; i <= n && Ok; ++i) {
+            if (list.size() <= i)
+                recs::ResizeTo(list, std::min(n, std::max(i, std::int32_t(2 * list.size()))));
+            read(ItemName(base, i).s, list[i]);
+        }
+        if (Ok && (n > 0 || !list.isEmpty()))
+            recs::ResizeTo(list, n);
+    }
+
+    void Fail()
+    {
+        Ok = false;
+        File.Stream->Failed = true;
+    }
+
+    PlainReader P;
+    const XmlTree::Reader& File;
+    std::string Text;
+    bool Ok = true;
+};
+
+}  // namespace modXML
