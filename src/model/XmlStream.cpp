@@ -197,7 +197,9 @@ bool TextStream::Open(const QString& path, QString& error)
     if (!platform::OpenRegularFile(File, path, error))
         return false;
     FileSize = std::uint64_t(File.size());
-    Buf.assign(kWindow + 1, '\0');
+    Room = kWindow;
+    Buf.reset(new char[Room + 1]);
+    Buf[0] = '\0';
     Cur = End = 0;
     WindowAt = 0;
     return true;
@@ -218,15 +220,20 @@ bool TextStream::Seek(std::uint64_t offset)
 bool TextStream::Fill(std::size_t need)
 {
     if (Cur > 0) {
-        std::memmove(Buf.data(), Buf.data() + Cur, End - Cur);
+        std::memmove(Buf.get(), Buf.get() + Cur, End - Cur);
         WindowAt += Cur;
         End -= Cur;
         Cur = 0;
     }
-    if (Buf.size() < need + 1)
-        Buf.resize(std::max(need + 1, 2 * Buf.size()));
+    if (Room < need) {
+        const std::size_t room = std::max(need, 2 * Room);
+        std::unique_ptr<char[]> grown(new char[room + 1]);
+        std::memcpy(grown.get(), Buf.get(), End);
+        Buf = std::move(grown);
+        Room = room;
+    }
     while (End < need) {
-        const qint64 got = File.read(Buf.data() + End, qint64(Buf.size() - 1 - End));
+        const qint64 got = File.read(Buf.get() + End, qint64(Room - End));
         if (got <= 0)
             break;
         End += std::size_t(got);
@@ -239,7 +246,7 @@ std::size_t TextStream::Find(char c)
 {
     std::size_t from = 0;
     for (;;) {
-        const char* b = Buf.data() + Cur;
+        const char* b = Buf.get() + Cur;
         const std::size_t n = End - Cur;
         for (std::size_t i = from; i < n; ++i) {
             if (b[i] == c)

@@ -25,8 +25,8 @@
 
 #include <QFile>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace modXML {
 
@@ -48,7 +48,7 @@ public:
     std::size_t Find(char c);
     // The next characters, as many as Peek or Find has reached, and a '\0'
     // after them.
-    const char* Here() const { return Buf.data() + Cur; }
+    const char* Here() const { return Buf.get() + Cur; }
     // The next n characters (fewer at the end of the file), and a '\0'
     // after them.
     const char* Ensure(std::size_t n)
@@ -62,13 +62,14 @@ public:
     static constexpr std::size_t npos = ~std::size_t(0);
 
 private:
-    static constexpr std::size_t kWindow = std::size_t(1) << 20;
+    static constexpr std::size_t kWindow = std::size_t(1) << 18;
     // At least need characters after the cursor, unless the file ends first.
     bool Fill(std::size_t need);
 
     QFile File;
     std::uint64_t FileSize = 0;
-    std::vector<char> Buf;
+    std::unique_ptr<char[]> Buf;  // Room for Room characters and a '\0'
+    std::size_t Room = 0;
     std::size_t Cur = 0;
     std::size_t End = 0;
     std::uint64_t WindowAt = 0;  // the place of Buf[0] in the file

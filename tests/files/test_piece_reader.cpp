@@ -426,6 +426,24 @@ TEST(StreamReader, AFileAsItIsWrittenReadsAsAStreamToWhatItsIndexGivesInAnyOrder
         EXPECT_TRUE(m.SameData(expected));
     }
 
+    // A text longer than the window the file is read through.
+    {
+        TestWindow w;
+        w.Mesh = *MakeFullDocument()->Clone();
+        const QString name = QString(300000, QLatin1Char('n')) + QStringLiteral(" <é>");
+        w.Mesh.EditSegment(1, name, w.Mesh.GetSegment(1).Color);
+        const QString longText = dir.filePath(QStringLiteral("long.xml"));
+        ASSERT_TRUE(w.Save(longText));
+        const auto streamed = modXML::StreamXmlDocument(longText);
+        ASSERT_TRUE(streamed);
+        CowList<Segment> segments;
+        std::int32_t count = 0;
+        modXML::ReadSegmentsSection(*streamed, segments, count);
+        EXPECT_TRUE(modXML::StreamedWhole(*streamed));
+        ASSERT_GE(count, 1);
+        EXPECT_EQ(segments.at(1).Name, name);
+    }
+
     // A file written otherwise is left to its index.
     const QByteArray commented = ReadAll(path).replace("<Mesh>", "<Mesh><!-- c -->");
     const QString other = dir.filePath(QStringLiteral("other.xml"));
