@@ -77,8 +77,10 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     auto tree = modXML::StreamXmlDocument(FileName);
     if (tree) {
         readFile(*tree);
-        if (!modXML::StreamedWhole(*tree))
+        if (!modXML::StreamedWhole(*tree)) {
             tree.reset();
+            read = clsMesh();
+        }
     }
     if (!tree) {
         tree = modXML::OpenXmlDocument(FileName);

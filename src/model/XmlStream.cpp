@@ -196,13 +196,37 @@ bool TextStream::Open(const QString& path, QString& error)
 {
     if (!platform::OpenRegularFile(File, path, error))
         return false;
-    FileSize = std::uint64_t(File.size());
-    Room = kWindow;
+    Device = &File;
+    return Start();
+}
+
+void TextStream::Open(const QByteArray& text)
+{
+    Memory.setData(text);
+    Memory.open(QIODevice::ReadOnly);
+    Device = &Memory;
+    Start();
+}
+
+bool TextStream::Start()
+{
+    FileSize = std::uint64_t(Device->size());
+    Room = std::size_t(std::min<std::uint64_t>(kWindow, FileSize + 1));
     Buf.reset(new char[Room + 1]);
     Buf[0] = '\0';
     Cur = End = 0;
     WindowAt = 0;
     return true;
+}
+
+QByteArray TextStream::Text(std::uint64_t from, std::uint64_t to)
+{
+    if (!Seek(from))
+        return {};
+    const auto n = std::size_t(to - from);
+    QByteArray text(Ensure(n), qsizetype(n));
+    Skip(n);
+    return text;
 }
 
 bool TextStream::Seek(std::uint64_t offset)
@@ -214,7 +238,7 @@ bool TextStream::Seek(std::uint64_t offset)
     Cur = End = 0;
     Buf[0] = '\0';
     WindowAt = offset;
-    return File.seek(qint64(offset));
+    return Device->seek(qint64(offset));
 }
 
 bool TextStream::Fill(std::size_t need)
@@ -233,7 +257,7 @@ bool TextStream::Fill(std::size_t need)
         Room = room;
     }
     while (End < need) {
-        const qint64 got = File.read(Buf.get() + End, qint64(Room - End));
+        const qint64 got = Device->read(Buf.get() + End, qint64(Room - End));
         if (got <= 0)
             break;
         End += std::size_t(got);
@@ -350,20 +374,27 @@ bool PassTo(const XmlTree::Reader& file, int section)
             state.SectionAt[std::size_t(id)] = std::int64_t(at);
         if (first && id == section)
             return true;
-        if (first && id == kCanvas) {
-            // Read now, so that reading it once the document has changed
-            // cannot fail.
-            CanvasRecord canvas;
-            QString outputMode;
-            Streaming reading(s, file);
-            reading.Element(kSectionNames[kCanvas], [&](auto& v) { CanvasSection(v, canvas, outputMode); });
-            if (!reading.Read())
-                return false;
-        } else if (!scan.Element()) {
+        if (!scan.Element()) {
             state.Failed = true;
             return false;
         }
         state.Frontier = s.Offset();
+        if (first && Streaming::Kept(id)) {
+            state.Kept[std::size_t(id)] = s.Text(at, state.Frontier);
+            if (id == kCanvas) {
+                // Read now, so that reading it once the document has
+                // changed cannot fail.
+                CanvasRecord canvas;
+                QString outputMode;
+                TextStream kept;
+                kept.Open(state.Kept[kCanvas]);
+                Streaming reading(kept, file);
+                reading.Element(kSectionNames[kCanvas],
+                                [&](auto& v) { CanvasSection(v, canvas, outputMode); });
+                if (!reading.Read())
+                    return false;
+            }
+        }
     }
 }
 

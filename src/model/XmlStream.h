@@ -23,6 +23,7 @@
 #include "XmlIndex.h"
 #include "XmlWalk.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,8 @@ namespace modXML {
 class TextStream {
 public:
     bool Open(const QString& path, QString& error);
+    // Reads the text given instead of a file.
+    void Open(const QByteArray& text);
     std::uint64_t Size() const { return FileSize; }
     // The place of the next character in the file.
     std::uint64_t Offset() const { return WindowAt + Cur; }
@@ -58,6 +61,8 @@ public:
         return Here();
     }
     void Skip(std::size_t n) { Cur += n; }
+    // The text from one place to another, the stream left at the second.
+    QByteArray Text(std::uint64_t from, std::uint64_t to);
 
     static constexpr std::size_t npos = ~std::size_t(0);
 
@@ -66,7 +71,11 @@ private:
     // At least need characters after the cursor, unless the file ends first.
     bool Fill(std::size_t need);
 
+    bool Start();
+
     QFile File;
+    QBuffer Memory;
+    QIODevice* Device = nullptr;
     std::uint64_t FileSize = 0;
     std::unique_ptr<char[]> Buf;  // Room for Room characters and a '\0'
     std::size_t Room = 0;
@@ -108,6 +117,10 @@ struct StreamState {
     // The place of each section's start tag (the first of its name) that
     // the reading has reached, -1 for the others.
     std::array<std::int64_t, kSectionCount> SectionAt{};
+    // The text of the canvas and the ruler, once reached: the window reads
+    // them again after the document has changed, and from here, not from
+    // the file, which may have changed too.
+    std::array<QByteArray, kSectionCount> Kept;
     std::string Root;
     std::uint64_t Frontier = 0;  // how far the reading has gone
     bool AtRootEnd = false;      // at the root's end tag: every section is found
@@ -119,29 +132,82 @@ struct StreamState {
 // to the root's end tag: false. Sections passed are checked.
 bool PassTo(const XmlTree::Reader& file, int section);
 
+// The least text a description's elements take in a file as it is
+// written: every field empty (<Name/>), every count of one digit, every list
+// without items.
+class Measuring {
+public:
+    std::uint64_t Bytes = 0;
+
+    template <class T>
+    void Field(const char* name, const T&)
+    {
+        Bytes += std::strlen(name) + 3;
+    }
+    template <class L, class... Member>
+    void List(const char* countName, const char*, const L&, std::int32_t, Member...)
+    {
+        Count(countName);
+    }
+    void Corners(const char* countName, const char*, const Quad&) { Count(countName); }
+    template <class T>
+    void Grid(const char* nxName, const char* nyName, const char*, const Grid2D<T>&, std::int32_t,
+              std::int32_t)
+    {
+        Count(nxName);
+        Count(nyName);
+    }
+    template <class Body>
+    void Element(const char* name, Body&& body)
+    {
+        Bytes += 2 * std::strlen(name) + 5;
+        body(*this);
+    }
+
+private:
+    void Count(const char* name) { Bytes += 2 * std::strlen(name) + 6; }
+};
+
 // Reads a section's description from the stream (see the top of this file).
 class Streaming {
 public:
     Streaming(TextStream& s, const XmlTree::Reader& file) : P(s), File(file) {}
 
+    // A section the file does not have reads as the index reads it.
     template <class Describe>
     static void Section(const XmlTree::Reader& file, SectionId id, Describe&& describe)
     {
         StreamState& state = *file.Stream;
         if (state.Failed)
             return;
-        const bool ahead = state.SectionAt[id] < 0;
-        if (ahead && !PassTo(file, id))
+        if (!state.Kept[id].isNull()) {
+            TextStream kept;
+            kept.Open(state.Kept[id]);
+            Streaming(kept, file).Element(kSectionNames[id], describe);
             return;
-        if (!state.Text.Seek(std::uint64_t(state.SectionAt[id]))) {
+        }
+        const bool ahead = state.SectionAt[id] < 0;
+        if (ahead && !PassTo(file, id)) {
+            if (!state.Failed)
+                Reading::Walk(Node(), describe);
+            return;
+        }
+        const auto at = std::uint64_t(state.SectionAt[id]);
+        if (!state.Text.Seek(at)) {
             state.Failed = true;
             return;
         }
         Streaming reading(state.Text, file);
         reading.Element(kSectionNames[id], describe);
-        if (reading.Ok && ahead)
-            state.Frontier = state.Text.Offset();
+        if (!reading.Ok || !ahead)
+            return;
+        state.Frontier = state.Text.Offset();
+        if (Kept(id))
+            state.Kept[id] = state.Text.Text(at, state.Frontier);
     }
+
+    // The sections kept in memory once reached.
+    static bool Kept(int id) { return id == kCanvas || id == kRuler; }
 
     bool Read() const { return Ok; }
 
@@ -157,12 +223,14 @@ public:
     template <class L>
     void List(const char* countName, const char* base, L& list, std::int32_t& count)
     {
-        ReadList(countName, base, list, count, [this](const char* name, auto& entry) { Item(name, entry); });
+        using T = std::remove_reference_t<decltype(list[0])>;
+        ReadList(countName, base, list, count, LeastItemText<T>(std::strlen(base) + 1),
+                 [this](const char* name, auto& entry) { Item(name, entry); });
     }
     template <class L, class M>
     void List(const char* countName, const char* base, L& list, std::int32_t& count, M member)
     {
-        ReadList(countName, base, list, count,
+        ReadList(countName, base, list, count, std::strlen(base) + 4,
                  [this, member](const char* name, auto& entry) { Field(name, entry.*member); });
     }
 
@@ -186,7 +254,7 @@ public:
         if (!Count(nxName, x) || !Count(nyName, y))
             return;
         const std::int64_t cells = std::int64_t(x) * y;
-        if (!Takes(base, cells))
+        if (!Takes(cells, LeastItemText<T>(std::strlen(base) + 3)))
             return;
         if (cells == 0)
             x = y = 0;
@@ -224,6 +292,24 @@ private:
             Element(name, [&entry](auto& v) { Fields(v, entry); });
     }
 
+    // The least text an item of that type with a name of that length takes
+    // in a file as it is written.
+    template <class T>
+    static std::uint64_t LeastItemText(std::size_t nameLength)
+    {
+        if constexpr (IsValue<T>) {
+            return nameLength + 3;
+        } else {
+            static const std::uint64_t fields = [] {
+                T entry{};
+                Measuring m;
+                Fields(m, entry);
+                return m.Bytes;
+            }();
+            return 2 * nameLength + 5 + fields;
+        }
+    }
+
     // A count that is a whole number from 0.
     bool Count(const char* name, std::int32_t& n)
     {
@@ -232,13 +318,13 @@ private:
         return Ok;
     }
 
-    // Items of that base that the rest of the file has room for, taken
-    // against the file's limit. A file past it is left to the index, which
-    // tells whether its lists pass the limit as they stand.
-    bool Takes(const char* base, std::int64_t items)
+    // Items that the rest of the file has room for, each taking at least
+    // that much text, taken against the file's limit. A file past it is left
+    // to the index, which tells whether its lists pass the limit as they
+    // stand.
+    bool Takes(std::int64_t items, std::uint64_t least)
     {
         const std::uint64_t left = P.S.Size() - P.S.Offset();
-        const auto least = std::uint64_t(std::strlen(base) + 4);
         if (Ok && (std::uint64_t(items) > left / least || (items > 0 && !File.Take(items))))
             Fail();
         return Ok;
@@ -247,10 +333,11 @@ private:
     // As the index reads a list whose items are all present: the list grows
     // as its items come, keeping the entries it had.
     template <class L, class Read>
-    void ReadList(const char* countName, const char* base, L& list, std::int32_t& count, Read read)
+    void ReadList(const char* countName, const char* base, L& list, std::int32_t& count,
+                  std::uint64_t least, Read read)
     {
         std::int32_t n = 0;
-        if (!Count(countName, n) || !Takes(base, n))
+        if (!Count(countName, n) || !Takes(n, least))
             return;
         count = n;
         if (list.size() > qsizetype(n) + 1)

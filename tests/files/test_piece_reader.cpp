@@ -455,6 +455,66 @@ TEST(StreamReader, AFileAsItIsWrittenReadsAsAStreamToWhatItsIndexGivesInAnyOrder
     EXPECT_FALSE(modXML::StreamedWhole(*streamed));
 }
 
+TEST(StreamReader, ASectionTheFileLacksReadsAsTheIndexReadsIt)
+{
+    // The element matrix's size is read on from the open document's.
+    QTemporaryDir dir;
+    const QByteArray file =
+        "<?xml version=\"1.0\"?>\n<Doc>\n <Symmetry>\n  <PointCount>0</PointCount>\n </Symmetry>\n</Doc>\n";
+    TestWindow streamed;
+    TestWindow indexed;
+    for (TestWindow* w : {&streamed, &indexed}) {
+        const QString path = dir.filePath(w == &streamed ? QStringLiteral("s.xml") : QStringLiteral("i.xml"));
+        // A comment after the root is not for the stream.
+        WriteAll(path, w == &streamed ? file : file + "<!-- c -->\n");
+        w->Mesh.ElementMatrixNX = 2;
+        w->Mesh.ElementMatrixNY = 2;
+        ASSERT_TRUE(w->Load(path));
+    }
+    EXPECT_EQ(indexed.Mesh.ElementMatrixData().UpperX(), 2);
+    EXPECT_TRUE(streamed.Mesh.SameData(indexed.Mesh));
+}
+
+TEST(StreamReader, TheCanvasAndRulerReadAgainAreTheOnesReadFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.xml"));
+    TestWindow source;
+    source.Sampler.Initialize(&source, 321, 123, QString(), false, false, 72);
+    source.Ruler.AddHGuide(12.5f);
+    ASSERT_TRUE(source.Save(path));
+    const auto tree = modXML::StreamXmlDocument(path);
+    ASSERT_TRUE(tree);
+    ReadLists(*tree, *std::make_unique<clsMesh>(), {0, 1, 2, 3, 4});
+    ASSERT_TRUE(modXML::StreamedWhole(*tree));
+
+    // The file changes on disk before the document takes its canvas and
+    // ruler.
+    TestWindow other;
+    other.Sampler.Initialize(&other, 50, 60, QString(), false, false, 72);
+    const QString changed = dir.filePath(QStringLiteral("changed.xml"));
+    ASSERT_TRUE(other.Save(changed));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ReadAll(changed));
+    f.close();
+
+    CanvasRecord canvas;
+    QString outputMode;
+    modXML::ReadCanvasSection(*tree, canvas, outputMode);
+    EXPECT_EQ(canvas.Width, 321);
+    EXPECT_EQ(canvas.Height, 123);
+    struct {
+        QList<Guide> h, v;
+        std::int32_t hCount = 0, vCount = 0;
+        float originX = 0, originY = 0;
+    } ruler;
+    modXML::ReadRulerSection(*tree, ruler.h, ruler.hCount, ruler.v, ruler.vCount, ruler.originX,
+                             ruler.originY);
+    ASSERT_EQ(ruler.hCount, 1);
+    EXPECT_EQ(ruler.h.at(1).Y, 12.5f);
+}
+
 TEST(PieceReader, FilesForTheWholeParseReadAsBefore)
 {
     QTemporaryDir dir;
