@@ -46,7 +46,6 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     // they are.
     clsMesh read;
     const auto readFile = [&](const modXML::XmlTree& tree) {
-        read = clsMesh();
         read.InfoTexts = InfoTexts;
         read.InfoTextCount = InfoTextCount;
         read.ElementMatrixNX = ElementMatrixNX;
@@ -78,6 +77,7 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     if (tree) {
         readFile(*tree);
         if (!modXML::StreamedWhole(*tree)) {
+            // What the stream read goes before the index takes its room.
             tree.reset();
             read = clsMesh();
         }

@@ -1,4 +1,5 @@
 #include "XmlIndex.h"
+#include "XmlStream.h"
 #include "XmlValues.h"
 
 #include "platform/Dialogs.h"
@@ -675,6 +676,9 @@ void XmlTree::Reader::Release(const char* from, const char* to) const
     if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0)
         Released += end - begin;
 }
+
+XmlTree::Reader::Reader() = default;
+XmlTree::Reader::~Reader() = default;
 
 void ShowError(const QString& text)
 {

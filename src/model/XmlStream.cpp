@@ -189,15 +189,13 @@ private:
 
 }  // namespace
 
-XmlTree::Reader::Reader() = default;
-XmlTree::Reader::~Reader() = default;
-
 bool TextStream::Open(const QString& path, QString& error)
 {
     if (!platform::OpenRegularFile(File, path, error))
         return false;
     Device = &File;
-    return Start();
+    Start();
+    return true;
 }
 
 void TextStream::Open(const QByteArray& text)
@@ -208,7 +206,7 @@ void TextStream::Open(const QByteArray& text)
     Start();
 }
 
-bool TextStream::Start()
+void TextStream::Start()
 {
     FileSize = std::uint64_t(Device->size());
     Room = std::size_t(std::min<std::uint64_t>(kWindow, FileSize + 1));
@@ -216,7 +214,6 @@ bool TextStream::Start()
     Buf[0] = '\0';
     Cur = End = 0;
     WindowAt = 0;
-    return true;
 }
 
 QByteArray TextStream::Text(std::uint64_t from, std::uint64_t to)

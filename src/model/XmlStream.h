@@ -71,7 +71,7 @@ private:
     // At least need characters after the cursor, unless the file ends first.
     bool Fill(std::size_t need);
 
-    bool Start();
+    void Start();
 
     QFile File;
     QBuffer Memory;
