@@ -9,11 +9,14 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
+#include <algorithm>
 
 using namespace testsupport;
 using platform::MsgResult;
@@ -279,14 +282,30 @@ TEST_F(MeshWindow, EscAndCloseBoxHideCtrlMShowsAgainAtThePointer)
     EXPECT_FALSE(modView::MeshOptionsWindowVisible);
     EXPECT_FALSE(tick->isChecked());
 
-    QCursor::setPos(140, 110);
+    // At the pointer, kept whole on the pointer's screen: what that gives
+    // depends on the window's real size, which the fonts decide.
+    const QPoint pointer(140, 110);
+    QCursor::setPos(pointer);
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    ASSERT_TRUE(screen);
+    const QRect s = screen->geometry();
+    const QSize size = Win->frameGeometry().size();
     QApplication::setActiveWindow(Frame.get());
     QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
     EXPECT_TRUE(Win->isVisible());
     EXPECT_TRUE(tick->isChecked());
-    EXPECT_EQ(Win->pos(), QPoint(140, 110));
+    EXPECT_EQ(Win->pos(), QPoint(std::min(pointer.x(), s.right() + 1 - size.width()),
+                                 std::min(pointer.y(), s.bottom() + 1 - size.height())));
     EXPECT_EQ(Win->txtSubdivisionX->text(), "7");
     EXPECT_EQ(qobject_cast<frmMesh*>(modView::GetToolWindow(modView::ToolWindow::MeshOptions)), Win);
+
+    // With the pointer in the screen's corner the window fills the corner.
+    modView::ToggleMeshOptionsWindow();
+    ASSERT_FALSE(Win->isVisible());
+    QCursor::setPos(s.bottomRight());
+    QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(Win->isVisible());
+    EXPECT_EQ(Win->frameGeometry().bottomRight(), s.bottomRight());
 }
 
 TEST_F(MeshWindow, ToolbarMeshButtonTogglesTheWindow)
