@@ -229,6 +229,11 @@ public:
     // is not above 0 or a size that is not finite changes nothing.
     void CreateJointsLeftRight(IPatternWindow* Target, double JointSize, double RenderZoom);
     void CreateJointsTopBottom(IPatternWindow* Target, double JointSize, double RenderZoom);
+    // The left and right (TopBottom: top and bottom) strips those builds
+    // give element E, made here and stored nowhere; false where they leave
+    // E's own strips as they are.
+    static bool JointStrips(const Element& E, bool TopBottom, double JointSize, double RenderZoom,
+                            QList<JointTile>& First, QList<JointTile>& Second);
     // The former joint build; does nothing.
     void CreateJointsOLD(IPatternWindow* Target, double JointSize, bool RenderGrid, bool RenderElements,
                          double RenderZoom, bool Draw);
