@@ -490,8 +490,10 @@ public:
 
     // ---- Rendering (src/render) -----------------------------------------------------
     // Renders the element layout as the options say, on a copy of this
-    // document: the document itself is never changed.
-    RenderResult Render(const RenderOptions& Options) const;
+    // document: the document itself is never changed. A finished preview
+    // that cannot hold the whole layout logs what it leaves out, and gives
+    // that text in Note (otherwise empty).
+    RenderResult Render(const RenderOptions& Options, QString* Note = nullptr) const;
     // The scene of one viewport tile: the elements' quads, joints, labels and
     // delimiters, then a progress step per element. False once Cancel was
     // pressed.
