@@ -176,15 +176,43 @@ struct SidePair {
     bool Element::*Created;
 };
 
+constexpr SidePair LeftRight{Left, Right, &Element::JointsLeft, &Element::JointsRight,
+                             &Element::JointsLeftRightCreated};
+constexpr SidePair TopBottom{Top, Bottom, &Element::JointsTop, &Element::JointsBottom,
+                             &Element::JointsTopBottomCreated};
+
+// The joint size in model units at the zoom; nothing when the build would
+// change nothing.
+std::optional<double> ModelJointSize(double jointSize, double renderZoom)
+{
+    if (!std::isfinite(renderZoom) || !(renderZoom > 0) || !std::isfinite(jointSize))
+        return std::nullopt;
+    const double s = jointSize * 1 / renderZoom;
+    if (!std::isfinite(s))
+        return std::nullopt;
+    return s;
+}
+
+// Both strips of an element, or false when either would not be sound.
+bool BuildPair(const Element& e, const SidePair& pair, double s, double renderZoom, QList<JointTile>& first,
+               QList<JointTile>& second)
+{
+    std::optional<QList<JointTile>> a = BuildStrip(e, pair.First, s, renderZoom);
+    std::optional<QList<JointTile>> b = BuildStrip(e, pair.Second, s, renderZoom);
+    if (!a || !b)
+        return false;
+    first = std::move(*a);
+    second = std::move(*b);
+    return true;
+}
+
 // Every element, one progress step each; Cancel stops before the next one.
 // Each element takes its new strips only when both are sound.
 void BuildJoints(CowList<Element>& elements, std::int32_t elementCount, IPatternWindow* target,
                  double jointSize, double renderZoom, const SidePair& pair)
 {
-    if (!std::isfinite(renderZoom) || !(renderZoom > 0) || !std::isfinite(jointSize))
-        return;
-    const double s = jointSize * 1 / renderZoom;
-    if (!std::isfinite(s))
+    const std::optional<double> s = ModelJointSize(jointSize, renderZoom);
+    if (!s)
         return;
     const frmPattern::BusyGuard busy(dynamic_cast<frmPattern*>(target));
     const QString message = QStringLiteral("Creating Joints");
@@ -197,15 +225,13 @@ void BuildJoints(CowList<Element>& elements, std::int32_t elementCount, IPattern
         // all the same.
         if (i > recs::Bound(elements, elementCount))
             break;
-        const Element& e = elements.at(i);
-        std::optional<QList<JointTile>> first = BuildStrip(e, pair.First, s, renderZoom);
-        std::optional<QList<JointTile>> second = BuildStrip(e, pair.Second, s, renderZoom);
-        if (!first || !second)
+        QList<JointTile> first, second;
+        if (!BuildPair(elements.at(i), pair, *s, renderZoom, first, second))
             continue;
         Element& w = elements[i];
-        w.*pair.FirstStrip = std::move(*first);
-        w.*pair.SecondStrip = std::move(*second);
-        w.JointSize = s;
+        w.*pair.FirstStrip = std::move(first);
+        w.*pair.SecondStrip = std::move(second);
+        w.JointSize = *s;
         w.*pair.Created = true;
     }
     modProgress::EndProgress();
@@ -215,14 +241,19 @@ void BuildJoints(CowList<Element>& elements, std::int32_t elementCount, IPattern
 
 void clsMesh::CreateJointsLeftRight(IPatternWindow* Target, double JointSize, double RenderZoom)
 {
-    BuildJoints(Elements, ElementCount, Target, JointSize, RenderZoom,
-                {Left, Right, &Element::JointsLeft, &Element::JointsRight, &Element::JointsLeftRightCreated});
+    BuildJoints(Elements, ElementCount, Target, JointSize, RenderZoom, LeftRight);
 }
 
 void clsMesh::CreateJointsTopBottom(IPatternWindow* Target, double JointSize, double RenderZoom)
 {
-    BuildJoints(Elements, ElementCount, Target, JointSize, RenderZoom,
-                {Top, Bottom, &Element::JointsTop, &Element::JointsBottom, &Element::JointsTopBottomCreated});
+    BuildJoints(Elements, ElementCount, Target, JointSize, RenderZoom, TopBottom);
+}
+
+bool clsMesh::JointStrips(const Element& E, bool TopBottomSides, double JointSize, double RenderZoom,
+                          QList<JointTile>& First, QList<JointTile>& Second)
+{
+    const std::optional<double> s = ModelJointSize(JointSize, RenderZoom);
+    return s && BuildPair(E, TopBottomSides ? TopBottom : LeftRight, *s, RenderZoom, First, Second);
 }
 
 void clsMesh::CreateJointsOLD(IPatternWindow*, double, bool, bool, double, bool) {}

@@ -229,6 +229,11 @@ public:
     // is not above 0 or a size that is not finite changes nothing.
     void CreateJointsLeftRight(IPatternWindow* Target, double JointSize, double RenderZoom);
     void CreateJointsTopBottom(IPatternWindow* Target, double JointSize, double RenderZoom);
+    // The left and right (TopBottom: top and bottom) strips those builds
+    // give element E, made here and stored nowhere; false where they leave
+    // E's own strips as they are.
+    static bool JointStrips(const Element& E, bool TopBottom, double JointSize, double RenderZoom,
+                            QList<JointTile>& First, QList<JointTile>& Second);
     // The former joint build; does nothing.
     void CreateJointsOLD(IPatternWindow* Target, double JointSize, bool RenderGrid, bool RenderElements,
                          double RenderZoom, bool Draw);
@@ -485,8 +490,10 @@ public:
 
     // ---- Rendering (src/render) -----------------------------------------------------
     // Renders the element layout as the options say, on a copy of this
-    // document: the document itself is never changed.
-    RenderResult Render(const RenderOptions& Options) const;
+    // document: the document itself is never changed. A finished preview
+    // that cannot hold the whole layout logs what it leaves out, and gives
+    // that text in Note (otherwise empty).
+    RenderResult Render(const RenderOptions& Options, QString* Note = nullptr) const;
     // The scene of one viewport tile: the elements' quads, joints, labels and
     // delimiters, then a progress step per element. False once Cancel was
     // pressed.

@@ -101,6 +101,35 @@ std::vector<std::int32_t> SliceNumbers(const clsMesh& Document);
 void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
                    float& Height);
 
+// The box a render places, in model units: the layout's (Slice 0) or one
+// slice's, widened by the render's joints where it builds them.
+struct LayoutBox {
+    float X0 = 0, Y0 = 0;
+    float OwnWidth = 0, OwnHeight = 0;
+    // For the layout, with its margin from the origin repeated beyond the
+    // far side; for a slice, its own size.
+    float Width = 0, Height = 0;
+};
+// The joints are those Built holds (a copy with the render's joints built
+// at Zoom) or, without it, those the render would build at Zoom.
+LayoutBox RenderBox(const clsMesh& Document, std::int32_t Slice, const RenderOptions& Options, double Zoom,
+                    const clsMesh* Built);
+
+// A preview's picture and what it must hold to show the whole box with its
+// border, in pixels.
+struct PreviewPicture {
+    double Width = 0, Height = 0;
+    double NeededWidth = 0, NeededHeight = 0;
+    bool Whole() const { return Width >= NeededWidth && Height >= NeededHeight; }
+};
+PreviewPicture PreviewOf(const LayoutBox& Box, double Zoom, double Border);
+// The preview a render of Document with Options makes at Zoom.
+PreviewPicture PlanPreview(const clsMesh& Document, const RenderOptions& Options, double Zoom);
+// What a preview cuts off and the largest Rendering Scale that shows it
+// whole (written as the options window reads it, over 1), as the user
+// reads it; empty when Shown is whole.
+QString PreviewCutNote(const clsMesh& Document, const RenderOptions& Options, const PreviewPicture& Shown);
+
 // The files a production render of Document would write, in order; empty
 // outside "Production".
 QStringList OutputFiles(const clsMesh& Document, const RenderOptions& Options);

@@ -72,8 +72,9 @@ void CommonOptions(const frmRender& form, RenderOptions& o)
     o.ViewPortSize = form.cboRenderViewPortSize->currentText();
 }
 
-// The window's step and, for a finished render, its message.
-void AfterRender(frmPattern* w, RenderResult result, bool message)
+// The window's step and, for a finished render, its message followed by
+// the render's note.
+void AfterRender(frmPattern* w, RenderResult result, bool message, const QString& note = QString())
 {
     if (result == RenderResult::Refused || result == RenderResult::Failed)
         return;
@@ -81,8 +82,9 @@ void AfterRender(frmPattern* w, RenderResult result, bool message)
     if (result == RenderResult::Cancelled)
         modUI::AddMessage(QStringLiteral("Rendering Task has been cancelled."));
     else if (message)
-        platform::MsgBox(QStringLiteral("Rendering Task has been completed."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Information);
+        platform::MsgBox(QStringLiteral("Rendering Task has been completed.") +
+                             (note.isEmpty() ? QString() : QLatin1Char(' ') + note),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
 }
 
 }  // namespace
@@ -138,10 +140,11 @@ void frmPattern::Render()
     o.JointSize = *jointSize;
 
     const QPointer<frmPattern> self(this);
-    const RenderResult result = mesh->Render(o);
+    QString note;
+    const RenderResult result = mesh->Render(o, &note);
     if (!self)
         return;
-    AfterRender(this, result, true);
+    AfterRender(this, result, true, note);
     RefreshWindow(true);
 }
 

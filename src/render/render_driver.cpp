@@ -11,6 +11,7 @@
 #include "model/clsSampler.h"
 #include "platform/Dialogs.h"
 #include "platform/PictureBox.h"
+#include "shell/MessageLog.h"
 #include "shell/RenderViewport.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
@@ -36,7 +37,7 @@ std::int32_t ProgressRange(std::int64_t elements, std::int64_t nx, std::int64_t 
 
 }  // namespace
 
-RenderResult clsMesh::Render(const RenderOptions& o) const
+RenderResult clsMesh::Render(const RenderOptions& o, QString* Note) const
 {
     if (const QString why = render::Refusal(*this, o); !why.isEmpty() || !o.Source) {
         platform::MsgBox(why.isEmpty() ? render::RefusalPrefix + QStringLiteral("there is no document window.") : why,
@@ -70,25 +71,20 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
     if (jointsTopBottom)
         work->CreateJointsTopBottom(o.Source, o.JointSize, zoom);
 
-    // The extent of the layout (slice 0) or of one slice: width and height
-    // with the layout's margin from the origin repeated beyond its far side
-    // (for slice 0; the margin may be negative), ownWidth and ownHeight
-    // without it.
-    float x0 = 0, y0 = 0, width = 0, height = 0, ownWidth = 0, ownHeight = 0;
+    // The extent of the layout (slice 0) or of one slice, with the joints
+    // just built, and where its left and top edges land.
+    render::LayoutBox box;
+    float width = 0, height = 0;
     double offsetX = 0, offsetY = 0;
     const auto layoutExtent = [&](std::int32_t slice) {
-        if (slice == 0)
-            ElementOutputSize(x0, y0, ownWidth, ownHeight, false);
-        else
-            ElementSliceSize(slice, x0, y0, ownWidth, ownHeight);
-        if (jointsLeftRight || jointsTopBottom)
-            render::WidenByJoints(*work, slice, zoom, x0, y0, ownWidth, ownHeight);
-        width = slice == 0 ? ownWidth + 2 * x0 : ownWidth;
-        height = slice == 0 ? ownHeight + 2 * y0 : ownHeight;
-        offsetX = o.Border / zoom - x0;
-        offsetY = o.Border / zoom - y0;
+        box = render::RenderBox(*this, slice, o, zoom, work.get());
+        width = box.Width;
+        height = box.Height;
+        offsetX = o.Border / zoom - box.X0;
+        offsetY = o.Border / zoom - box.Y0;
     };
 
+    render::PreviewPicture shown;  // a preview's picture
     QPointer<frmPattern> window;  // the new render window of a preview
     std::unique_ptr<frmPattern::BusyGuard> windowBusy;
     QPointer<QMdiSubWindow> viewportWindow;
@@ -100,8 +96,9 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
 
     if (preview) {
         layoutExtent(o.SliceIndex);
-        pictureWidth = render::PreviewSide(width, zoom, o.Border, double(ownWidth) * zoom + 2 * o.Border);
-        pictureHeight = render::PreviewSide(height, zoom, o.Border, double(ownHeight) * zoom + 2 * o.Border);
+        shown = render::PreviewOf(box, zoom, o.Border);
+        pictureWidth = shown.Width;
+        pictureHeight = shown.Height;
         window = dynamic_cast<frmPattern*>(modGlobal::CreatePatternWindow(OutputMode::Render, false));
         if (window) {
             windowBusy = std::make_unique<frmPattern::BusyGuard>(window);
@@ -206,8 +203,8 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
         QString fileName;
         if (production) {
             layoutExtent(o.SliceIndex == 0 ? s : o.SliceIndex);
-            const double outputWidth = double(ownWidth) * zoom + 2.0 * o.Border;
-            const double outputHeight = double(ownHeight) * zoom + 2.0 * o.Border;
+            const double outputWidth = double(box.OwnWidth) * zoom + 2.0 * o.Border;
+            const double outputHeight = double(box.OwnHeight) * zoom + 2.0 * o.Border;
             nx = render::TileCount(outputWidth, tileWidth * zoom);
             ny = render::TileCount(outputHeight, tileHeight * zoom);
             fileName = o.SliceIndex == 0 ? render::SliceFileName(o.OutputFileName, s) : o.OutputFileName;
@@ -280,5 +277,13 @@ RenderResult clsMesh::Render(const RenderOptions& o) const
         closeViewport();
     }
     modProgress::EndProgress();
+    // A preview holds at most the device's picture: say what it leaves out.
+    if (preview && window && result == RenderResult::Completed) {
+        const QString note = render::PreviewCutNote(*this, o, shown);
+        if (!note.isEmpty())
+            modUI::AddMessage(note);
+        if (Note)
+            *Note = note;
+    }
     return result;
 }

@@ -5,9 +5,11 @@
 
 #include "model/clsMesh.h"
 #include "model/modMath.h"
+#include "platform/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cmath>
@@ -92,42 +94,203 @@ std::vector<std::int32_t> SliceNumbers(const clsMesh& Document)
     return {found.begin(), found.end()};
 }
 
-void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
-                   float& Height)
-{
-    if (!(Zoom > 0))
-        return;
-    float minX = X0, minY = Y0, maxX = X0 + Width, maxY = Y0 + Height;
-    const auto add = [&](const QList<JointTile>& strip, bool created) {
-        if (!created)
-            return;
+namespace {
+
+// A box grown by joint corners held at a render zoom.
+struct JointBox {
+    float MinX, MinY, MaxX, MaxY;
+    double Zoom;
+
+    void Add(const QList<JointTile>& strip)
+    {
         for (qsizetype k = 1; k < strip.size(); ++k) {
             for (std::size_t c = 1; c <= 4; ++c) {
                 const float x = float(strip.at(k).Points[c].X / Zoom);
                 const float y = float(strip.at(k).Points[c].Y / Zoom);
                 if (!std::isfinite(x) || !std::isfinite(y))
                     continue;
-                minX = std::min(minX, x);
-                minY = std::min(minY, y);
-                maxX = std::max(maxX, x);
-                maxY = std::max(maxY, y);
+                MinX = std::min(MinX, x);
+                MinY = std::min(MinY, y);
+                MaxX = std::max(MaxX, x);
+                MaxY = std::max(MaxY, y);
             }
         }
-    };
-    const auto& list = Work.ElementList();
-    for (std::int32_t e = 1; e <= recs::Bound(list, Work.ElementCount); ++e) {
-        const Element& el = list.at(e);
-        if (Slice != 0 && el.SliceIndex != Slice)
-            continue;
-        add(el.JointsLeft, el.JointsLeftRightCreated);
-        add(el.JointsRight, el.JointsLeftRightCreated);
-        add(el.JointsTop, el.JointsTopBottomCreated);
-        add(el.JointsBottom, el.JointsTopBottomCreated);
     }
-    X0 = minX;
-    Y0 = minY;
-    Width = maxX - minX;
-    Height = maxY - minY;
+    void Into(float& X0, float& Y0, float& Width, float& Height) const
+    {
+        X0 = MinX;
+        Y0 = MinY;
+        Width = MaxX - MinX;
+        Height = MaxY - MinY;
+    }
+};
+
+// Each element of the slice (0: every element).
+template <typename Visit>
+void ForSlice(const clsMesh& Document, std::int32_t Slice, Visit visit)
+{
+    const auto& list = Document.ElementList();
+    for (std::int32_t e = 1; e <= recs::Bound(list, Document.ElementCount); ++e) {
+        if (Slice == 0 || list.at(e).SliceIndex == Slice)
+            visit(list.at(e));
+    }
+}
+
+}  // namespace
+
+void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
+                   float& Height)
+{
+    if (!(Zoom > 0))
+        return;
+    JointBox box{X0, Y0, X0 + Width, Y0 + Height, Zoom};
+    ForSlice(Work, Slice, [&](const Element& el) {
+        if (el.JointsLeftRightCreated) {
+            box.Add(el.JointsLeft);
+            box.Add(el.JointsRight);
+        }
+        if (el.JointsTopBottomCreated) {
+            box.Add(el.JointsTop);
+            box.Add(el.JointsBottom);
+        }
+    });
+    box.Into(X0, Y0, Width, Height);
+}
+
+LayoutBox RenderBox(const clsMesh& Document, std::int32_t Slice, const RenderOptions& Options, double Zoom,
+                    const clsMesh* Built)
+{
+    LayoutBox b;
+    if (Slice == 0)
+        Document.ElementOutputSize(b.X0, b.Y0, b.OwnWidth, b.OwnHeight, false);
+    else
+        Document.ElementSliceSize(Slice, b.X0, b.Y0, b.OwnWidth, b.OwnHeight);
+    const bool elementPreview = Options.RenderMode == ElementPreview;
+    const bool leftRight = Options.RenderJointsLeftRight && !elementPreview;
+    const bool topBottom = Options.RenderJointsTopBottom && !elementPreview;
+    if (leftRight || topBottom) {
+        if (Built) {
+            WidenByJoints(*Built, Slice, Zoom, b.X0, b.Y0, b.OwnWidth, b.OwnHeight);
+        } else if (Zoom > 0) {
+            // The strips the render's builds would leave each element with.
+            JointBox box{b.X0, b.Y0, b.X0 + b.OwnWidth, b.Y0 + b.OwnHeight, Zoom};
+            QList<JointTile> first, second;
+            const auto side = [&](const Element& el, bool built, bool topBottomSides, const QList<JointTile>& own1,
+                                  const QList<JointTile>& own2, bool created) {
+                if (built && clsMesh::JointStrips(el, topBottomSides, Options.JointSize, Zoom, first, second)) {
+                    box.Add(first);
+                    box.Add(second);
+                } else if (created) {
+                    box.Add(own1);
+                    box.Add(own2);
+                }
+            };
+            ForSlice(Document, Slice, [&](const Element& el) {
+                side(el, leftRight, false, el.JointsLeft, el.JointsRight, el.JointsLeftRightCreated);
+                side(el, topBottom, true, el.JointsTop, el.JointsBottom, el.JointsTopBottomCreated);
+            });
+            box.Into(b.X0, b.Y0, b.OwnWidth, b.OwnHeight);
+        }
+    }
+    b.Width = Slice == 0 ? b.OwnWidth + 2 * b.X0 : b.OwnWidth;
+    b.Height = Slice == 0 ? b.OwnHeight + 2 * b.Y0 : b.OwnHeight;
+    return b;
+}
+
+PreviewPicture PreviewOf(const LayoutBox& Box, double Zoom, double Border)
+{
+    PreviewPicture p;
+    p.NeededWidth = double(Box.OwnWidth) * Zoom + 2 * Border;
+    p.NeededHeight = double(Box.OwnHeight) * Zoom + 2 * Border;
+    p.Width = PreviewSide(Box.Width, Zoom, Border, p.NeededWidth);
+    p.Height = PreviewSide(Box.Height, Zoom, Border, p.NeededHeight);
+    return p;
+}
+
+PreviewPicture PlanPreview(const clsMesh& Document, const RenderOptions& Options, double Zoom)
+{
+    return PreviewOf(RenderBox(Document, Options.SliceIndex, Options, Zoom, nullptr), Zoom, Options.Border);
+}
+
+namespace {
+
+// A whole number of pixels with the locale's digit grouping, also where
+// the locale leaves grouping off.
+QString Pixels(double v)
+{
+    QLocale loc;
+    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return loc.toString(qint64(std::clamp(std::ceil(v), 0.0, 9.0e15)));
+}
+
+// The largest Rendering Scale, to at least two places and two significant
+// digits, rounded down, at which the preview holds everything; the text
+// is what the options window reads back. Empty when none does.
+QString FittingScale(const clsMesh& Document, const RenderOptions& Options, const PreviewPicture& Shown)
+{
+    // The room the border leaves, and the scale that would fill it were
+    // the layout to grow in proportion to the scale. Joints keep their size
+    // in pixels, so they take a larger share at a smaller scale: no larger
+    // scale fits than this.
+    const double room = MaxPreviewSide - 2.0 * Options.Border;
+    double most = Options.RenderZoom;
+    for (const double needed : {Shown.NeededWidth, Shown.NeededHeight}) {
+        const double layout = needed - 2.0 * Options.Border;
+        if (layout > room)
+            most = std::min(most, Options.RenderZoom * room / layout);
+    }
+    if (!(room > 0) || !(most > 0) || !std::isfinite(most))
+        return {};
+    const auto fits = [&](double units, int decimals, QString& text) {
+        text = platform::DecimalText(units / std::pow(10.0, decimals), decimals);
+        const std::optional<double> zoom = platform::ToDouble(text);
+        return zoom && *zoom > 0 && PlanPreview(Document, Options, *zoom).Whole();
+    };
+    int decimals = std::max(2, 1 - int(std::floor(std::log10(most))));
+    double high = std::floor(most * std::pow(10.0, decimals));
+    QString text;
+    if (high >= 1 && fits(high, decimals, text))
+        return text;
+    // A layout whose joints grow its share below that scale: the largest
+    // step that fits, a finer step where none of these does.
+    for (int finer = 0; finer < 3 && decimals <= 15; ++finer) {
+        double low = 0;  // fits, or the scale 0
+        while (high - low > 1) {
+            const double mid = std::floor((low + high) / 2);
+            QString t;
+            if (fits(mid, decimals, t)) {
+                low = mid;
+                text = t;
+            } else {
+                high = mid;
+            }
+        }
+        if (low > 0)
+            return text;
+        ++decimals;
+        high = 10;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString PreviewCutNote(const clsMesh& Document, const RenderOptions& Options, const PreviewPicture& Shown)
+{
+    if (Shown.Whole())
+        return {};
+    QStringList parts;
+    if (Shown.Width < Shown.NeededWidth)
+        parts << QStringLiteral("%1 of %2 pixels across").arg(Pixels(Shown.Width), Pixels(Shown.NeededWidth));
+    if (Shown.Height < Shown.NeededHeight)
+        parts << QStringLiteral("%1 of %2 pixels down").arg(Pixels(Shown.Height), Pixels(Shown.NeededHeight));
+    const QString whole = Options.SliceIndex == 0 ? QStringLiteral("the whole layout")
+                                                  : QStringLiteral("the whole of Slice %1").arg(Options.SliceIndex);
+    const QString scale = FittingScale(Document, Options, Shown);
+    const QString fit = scale.isEmpty()
+                            ? QStringLiteral("No Rendering Scale shows %1 with this Border.").arg(whole)
+                            : QStringLiteral("A Rendering Scale of %1 : 1 shows %2.").arg(scale, whole);
+    return QStringLiteral("The preview shows %1. %2").arg(parts.join(QStringLiteral(" and ")), fit);
 }
 
 QStringList OutputFiles(const clsMesh& Document, const RenderOptions& Options)

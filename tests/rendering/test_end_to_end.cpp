@@ -175,6 +175,69 @@ TEST_F(EndToEnd, PreviewOpensAChangedRenderWindowOfThePicture)
     EXPECT_TRUE(DocumentAsBefore());
 }
 
+// A layout wider than a preview holds: the preview keeps the device's
+// limit, and its message and the log say what it shows and which scale
+// shows it all; at that scale the next preview shows the right-most element
+// and says nothing more.
+TEST_F(EndToEnd, APreviewCutAtItsLimitNamesWhatItShowsAndAScaleThatShowsAll)
+{
+    // Five elements of two 500-pixel tiles: the layout spans x 10..10010,
+    // the last element (blue | yellow) from 9010.
+    QList<Element> elements;
+    for (const double x : {10.0, 2010.0, 4010.0, 6010.0, 9010.0}) {
+        Element e = Regular(2, 1, x, 10, 500, 20);
+        e.SliceIndex = std::int32_t(elements.size()) + 1;
+        e.ParentIndex = e.SliceIndex;
+        e.MaterialIndex = elements.size() == 4 ? 2 : 1;
+        elements.append(e);
+    }
+    SetLayout(*W->GetMeshEngine(), elements,
+              {Material{QStringLiteral("One"), 0x0000FF, Texture1, 1, 1},
+               Material{QStringLiteral("Two"), 0xFF0000, Texture2, 1, 1}});
+    frmRender* form = OpenOptions();
+    Type(form->txtBorder, "10");
+    Choose(form->cboBorderDimension, "Pixels");
+    Choose(form->cboTextureFiltering, "Point");
+    const auto notes = [this] { return LogLines().filter(QRegularExpression("^The preview shows")); };
+    const auto render = [&] {
+        Frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(W->parentWidget()));
+        Flush();
+        ScriptedMessages messages{{"Rendering Task has been completed."}};
+        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+        Flush();
+        return messages.Shown().isEmpty() ? QString() : messages.Shown().first().Text;
+    };
+
+    // 10,000 pixels and a border of 10 on each side at 1 : 1.
+    const QString note = "The preview shows 8,192 of 10,020 pixels across. "
+                         "A Rendering Scale of 0.81 : 1 shows the whole layout.";
+    EXPECT_EQ(render(), "Rendering Task has been completed. " + note);
+    EXPECT_EQ(notes(), QStringList{note});
+    ASSERT_TRUE(Active() && Active() != W && Active()->GetRenderEngine());
+    const QImage cut = Active()->GetRenderEngine()->CurrentOutputPicture;
+    ASSERT_EQ(cut.size(), QSize(8192, 256));
+    EXPECT_TRUE(Near(Px(cut, 20, 18), Red));
+
+    // The scale as the message gives it, typed into the options window.
+    const QRegularExpressionMatch scale = QRegularExpression("Rendering Scale of (\\S+) : (\\S+) ").match(note);
+    ASSERT_TRUE(scale.hasMatch());
+    Type(form->txtScaleMin, scale.captured(1));
+    Type(form->txtScaleMax, scale.captured(2));
+    EXPECT_EQ(render(), "Rendering Task has been completed.");
+    EXPECT_EQ(notes(), QStringList{note});
+    ASSERT_TRUE(Active() && Active() != W && Active()->GetRenderEngine());
+    const QImage whole = Active()->GetRenderEngine()->CurrentOutputPicture;
+    ASSERT_EQ(whole.size(), QSize(8192, 256));
+    // At 0.81 the layout lands at x 10..8110: the last element's blue half
+    // at 7300..7705 and its yellow half at 7705..8110.
+    const struct {
+        int X;
+        std::uint32_t Colour;
+    } points[] = {{20, Red}, {7400, Blue}, {7650, Blue}, {7760, Yellow}, {8100, Yellow}, {8130, 0}};
+    for (const auto& p : points)
+        EXPECT_TRUE(Near(Px(whole, p.X, 18), p.Colour)) << p.X << " " << std::hex << Px(whole, p.X, 18);
+}
+
 TEST_F(EndToEnd, F12RendersTheElementWindowIntoItselfAtOriginalSize)
 {
     W->GetMeshEngine()->ZoomFactor = 0.5;

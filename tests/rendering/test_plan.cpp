@@ -154,3 +154,110 @@ TEST_F(RenderRefusal, AProductionWithNoSliceHasNothingToWrite)
     SetLayout(*Doc, {});
     EXPECT_TRUE(render::Refusal(*Doc, Ok).contains("nothing to write"));
 }
+
+namespace {
+
+// A preview of a document of the given elements, as the driver plans it.
+QString CutNote(const QList<Element>& elements, const RenderOptions& o)
+{
+    auto d = std::make_shared<clsMesh>();
+    SetLayout(*d, elements);
+    return render::PreviewCutNote(*d, o, render::PlanPreview(*d, o, o.RenderZoom));
+}
+
+RenderOptions PreviewAt(double zoom, float border = 0)
+{
+    RenderOptions o;
+    o.RenderMode = render::Preview;
+    o.RenderZoom = zoom;
+    o.Border = border;
+    return o;
+}
+
+Element InSlice(Element e, std::int32_t slice)
+{
+    e.SliceIndex = slice;
+    return e;
+}
+
+}  // namespace
+
+TEST(RenderPlan, APreviewCutAtTheLimitSaysWhatItShowsAndTheLargestScaleThatShowsAll)
+{
+    struct Case {
+        const char* Name;
+        QList<Element> Elements;
+        RenderOptions Options;
+        QString Note;
+    };
+    RenderOptions slice2 = PreviewAt(1);
+    slice2.SliceIndex = 2;
+    const Case cases[] = {
+        {"whole", {Regular(1, 1, 10, 10, 8000, 100)}, PreviewAt(1, 96), ""},
+        {"at the limit", {Regular(1, 1, 0, 0, 8192, 100)}, PreviewAt(1), ""},
+        {"one pixel over", {Regular(1, 1, 0, 0, 8193, 100)}, PreviewAt(1),
+         "The preview shows 8,192 of 8,193 pixels across. A Rendering Scale of 0.99 : 1 shows the whole layout."},
+        {"across, zoomed in", {Regular(2, 1, 0, 0, 2500, 100)}, PreviewAt(2),
+         "The preview shows 8,192 of 10,000 pixels across. A Rendering Scale of 1.63 : 1 shows the whole layout."},
+        {"down", {Regular(1, 3, 0, 0, 100, 3000)}, PreviewAt(1),
+         "The preview shows 8,192 of 9,000 pixels down. A Rendering Scale of 0.91 : 1 shows the whole layout."},
+        {"both, the border counted", {Regular(1, 1, 50, 50, 20000, 12000)}, PreviewAt(1, 96),
+         "The preview shows 8,192 of 20,192 pixels across and 8,192 of 12,192 pixels down. "
+         "A Rendering Scale of 0.4 : 1 shows the whole layout."},
+        {"a scale below one hundredth", {Regular(1, 1, 0, 0, 2000000, 10)}, PreviewAt(1),
+         "The preview shows 8,192 of 2,000,000 pixels across. A Rendering Scale of 0.004 : 1 shows the whole "
+         "layout."},
+        {"one slice", {InSlice(Regular(1, 1, 0, 0, 100, 100), 1), InSlice(Regular(1, 1, 0, 200, 9000, 100), 2)},
+         slice2,
+         "The preview shows 8,192 of 9,000 pixels across. A Rendering Scale of 0.91 : 1 shows the whole of "
+         "Slice 2."},
+        {"a border wider than the picture", {Regular(1, 1, 0, 0, 100, 100)}, PreviewAt(0.5, 4100),
+         "The preview shows 8,192 of 8,250 pixels across and 8,192 of 8,250 pixels down. No Rendering Scale shows "
+         "the whole layout with this Border."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutNote(c.Elements, c.Options), c.Note) << c.Name;
+}
+
+// The scale is written as the options window reads it in the user's
+// locale, and pixel counts keep the locale's grouping.
+TEST(RenderPlan, ACutPreviewsNoteFollowsTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString note = CutNote({Regular(1, 1, 0, 0, 10000, 100)}, PreviewAt(1, 10));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(note, "The preview shows 8.192 of 10.020 pixels across. A Rendering Scale of 0,81 : 1 shows the "
+                    "whole layout.");
+}
+
+// Joints keep their size in pixels at every scale: the scale that shows the
+// whole layout allows for them as the render builds them, and no larger
+// step of the same places does.
+TEST(RenderPlan, TheScaleThatShowsAllAllowsForTheJointsTheRenderBuilds)
+{
+    auto d = std::make_shared<clsMesh>();
+    SetLayout(*d, {Regular(8, 1, 0, 0, 500, 100)});
+    RenderOptions o = PreviewAt(2);
+    o.RenderJointsLeftRight = true;
+    o.RenderJointsTopBottom = true;
+    o.JointSize = 300;
+    // The box the driver takes from the joints it built equals the one
+    // planned without building them.
+    for (const double zoom : {0.5, 1.0, 1.89, 1.9, 3.0}) {
+        const std::shared_ptr<clsMesh> built = d->Clone();
+        built->CreateJointsLeftRight(nullptr, o.JointSize, zoom);
+        built->CreateJointsTopBottom(nullptr, o.JointSize, zoom);
+        const render::LayoutBox a = render::RenderBox(*d, 0, o, zoom, built.get());
+        const render::LayoutBox b = render::RenderBox(*d, 0, o, zoom, nullptr);
+        EXPECT_EQ(std::tuple(a.X0, a.Y0, a.Width, a.Height, a.OwnWidth, a.OwnHeight),
+                  std::tuple(b.X0, b.Y0, b.Width, b.Height, b.OwnWidth, b.OwnHeight))
+            << zoom;
+    }
+    // 4,000 pixels at 2 and 300 on each side: 8,600. 1.9 would take
+    // 7,600 + 600.
+    const render::PreviewPicture shown = render::PlanPreview(*d, o, 2);
+    EXPECT_EQ(render::PreviewCutNote(*d, o, shown),
+              "The preview shows 8,192 of 8,600 pixels across. A Rendering Scale of 1.89 : 1 shows the whole layout.");
+    EXPECT_TRUE(render::PlanPreview(*d, o, 1.89).Whole());
+    EXPECT_FALSE(render::PlanPreview(*d, o, 1.9).Whole());
+}
