@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileViewers.h"
 #include "platform/RegularFile.h"
+#include "render/JpegReader.h"
 #include "render/RenderDevice.h"
 
 #include <QFile>
@@ -34,14 +35,25 @@ TexturePicture ReadTexturePicture(const QString& FileName)
     // The format is told by the content.
     QImageReader reader(&file);
     reader.setAllocationLimit(kAllocationLimitMiB);
+    const bool jpeg = reader.format() == "jpeg";
     const QSize size = reader.size();
     const bool reduce =
         size.isValid() && (size.width() > RenderDevice::MaxTextureWidth || size.height() > RenderDevice::MaxTextureHeight);
+    // Qt decodes a JPEG at an eighth of its size and reduces it afterwards,
+    // which for most sizes holds more than the device's largest texture.
+    if (jpeg && reduce && file.seek(0))
+        return ReadJpegReduced(file, QSize(RenderDevice::MaxTextureWidth, RenderDevice::MaxTextureHeight));
     if (reduce)
         reader.setScaledSize(QSize(std::min(size.width(), RenderDevice::MaxTextureWidth),
                                    std::min(size.height(), RenderDevice::MaxTextureHeight)));
     QImage image = reader.read();
     if (image.isNull()) {
+        // Qt does not tell why a JPEG failed: the JPEG library does.
+        if (jpeg && file.seek(0)) {
+            TexturePicture why = ReadJpegReduced(file, QSize(1, 1));
+            if (why.Image.isNull())
+                return why;
+        }
         out.Error = reader.errorString();
         out.Reason = reduce && !reader.supportsOption(QImageIOHandler::ScaledSize)
                          ? QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its format "

@@ -1,6 +1,7 @@
 // Reading a texture picture: from a regular file only (a named pipe or a
 // device is refused without waiting on it), and no larger than the device
-// takes a side, larger pictures read reduced while they are decoded.
+// takes a side, larger pictures read reduced while they are decoded (JPEG
+// pictures of any size within the memory of the device's largest texture).
 #pragma once
 
 #include <QImage>
