@@ -246,14 +246,17 @@ TEST_F(PrintWindow, LinesPrintAtTheLengthTheRulersShowAndHandlesStayTenPagePixel
 
 namespace {
 
-// The CUPS queue of cups-pdf that .ci/cups.sh adds, and the folder its
-// files go to.
+// The tests' own print server, which the test run starts (.ci/cups.sh) and
+// the test main points CUPS_SERVER at: its cups-pdf queue, the folder the
+// queue's files go to, and why the queue is missing when it is.
 const QString kQueue = QStringLiteral("CorvanePDF");
-const QString kQueueFolder = QStringLiteral("/var/spool/cups-pdf/corvane");
+const QString kServer = QStringLiteral(CORVANE_PRINT_SERVER);
+
+QString QueueFolder() { return kServer + QStringLiteral("/out"); }
 
 QStringList PdfFiles()
 {
-    return QDir(kQueueFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    return QDir(QueueFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
 // Whether the queue has no job still to finish.
@@ -264,16 +267,24 @@ bool QueueIdle()
     return p.waitForFinished(30000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
 }
 
+std::string QueueMissing()
+{
+    QFile reason(kServer + QStringLiteral("/reason"));
+    const QString why = reason.open(QIODevice::ReadOnly)
+                            ? QString::fromUtf8(reason.readAll()).trimmed()
+                            : QStringLiteral("the tests' own print server in %1 is not running (ctest starts it)")
+                                  .arg(kServer);
+    return "no CUPS queue " + kQueue.toStdString() + ": " + why.toStdString();
+}
+
 }  // namespace
 
 TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
 {
     if (!QPrinterInfo::availablePrinterNames().contains(kQueue)) {
-        const std::string why = "no CUPS queue " + kQueue.toStdString()
-                              + " (the print server is not running or .ci/cups.sh could not add it)";
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << why;
-        GTEST_SKIP() << why;
+            FAIL() << QueueMissing();
+        GTEST_SKIP() << QueueMissing();
     }
     W->GetPatternSampler()->SetCanvasResolution(72);
     const double cm = W->getRuler()->UnitToPixel(W, QStringLiteral("cm"), 1);
@@ -304,11 +315,11 @@ TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
         [&] {
             for (const QString& f : PdfFiles())
                 if (!before.contains(f))
-                    file = QDir(kQueueFolder).filePath(f);
+                    file = QDir(QueueFolder()).filePath(f);
             return !file.isEmpty() && QueueIdle();
         },
         120000);
-    ASSERT_TRUE(written) << "no PDF from the queue in " << kQueueFolder.toStdString();
+    ASSERT_TRUE(written) << "no PDF from the queue in " << QueueFolder().toStdString();
 
     const PdfInfo info = ReadPdfInfo(file);
     EXPECT_EQ(info.Pages, 2);
