@@ -5,8 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . .ci/common.sh
 install_packages
-# The CUPS print server and the queue the print tests print on.
-.ci/cups.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -188,7 +188,7 @@ public:
     explicit A0Pdf(const QString& path) : m_writer(path) { PdfLayout(m_writer, QPageSize::A0); }
     QPaintDevice& Page() override { return m_writer; }
     double Resolution() const override { return m_writer.resolution(); }
-    bool Begin(QPainter& painter, QString&) override { return painter.begin(&m_writer); }
+    bool Begin(QPainter& painter, const QString&, QString&) override { return painter.begin(&m_writer); }
     bool NewPage(QPainter&) override { return m_writer.newPage(); }
     bool End(QPainter& painter, QString&) override { return painter.end(); }
     QString Name() const override { return QStringLiteral("A0"); }

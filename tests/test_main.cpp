@@ -1,5 +1,5 @@
-// Test main: headless platform, a fixed locale, a temporary settings store,
-// 96 DPI and a seeded random generator.
+// Test main: headless platform, the tests' own print server, a fixed locale,
+// a temporary settings store, 96 DPI and a seeded random generator.
 #include "model/SettingsValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
@@ -16,6 +16,9 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Printers come from the tests' own print server only (the test run
+    // starts it), never from the machine's.
+    qputenv("CUPS_SERVER", CORVANE_PRINT_SERVER "/cups.sock");
     QTemporaryDir settingsDir;
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);

@@ -27,6 +27,8 @@ public:
     // height, in whole pixels.
     virtual void ResizeCanvasPicture(int Width, int Height) {}
     virtual clsSampler* GetPatternSampler() { return nullptr; }
+    // The document's name as the caption shows it.
+    virtual QString DocumentName() const { return {}; }
     // The window's document.
     virtual std::shared_ptr<clsMesh> GetMeshEngine() const { return {}; }
     virtual OutputMode getOutputMode() const { return {}; }

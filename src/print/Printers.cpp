@@ -25,11 +25,18 @@ std::function<QList<Printer>()>& Source()
 
 class SystemPrinter : public PrintDevice {
 public:
-    explicit SystemPrinter(const QPrinterInfo& info) : m_printer(info, QPrinter::HighResolution) {}
+    explicit SystemPrinter(const QPrinterInfo& info) : m_printer(info, QPrinter::HighResolution)
+    {
+        // Pages begin at the printable area the printer reports, without
+        // margins of Qt's own.
+        const QPageLayout layout = m_printer.pageLayout();
+        m_printer.setPageMargins(layout.minimumMargins(), layout.units());
+    }
     QPaintDevice& Page() override { return m_printer; }
     double Resolution() const override { return m_printer.resolution(); }
-    bool Begin(QPainter& painter, QString& reason) override
+    bool Begin(QPainter& painter, const QString& title, QString& reason) override
     {
+        m_printer.setDocName(title);
         if (painter.begin(&m_printer))
             return true;
         reason = QStringLiteral("The printer did not accept the job.");
@@ -62,7 +69,7 @@ public:
     PdfPrinter() : m_layout(&m_nowhere) { PdfLayout(m_layout); }
     QPaintDevice& Page() override { return m_layout; }
     double Resolution() const override { return m_layout.resolution(); }
-    bool Begin(QPainter& painter, QString& reason) override
+    bool Begin(QPainter& painter, const QString& title, QString& reason) override
     {
         const QString filter = QStringLiteral("PDF | *.pdf");
         m_target = platform::GetSaveFileName(nullptr, QStringLiteral("Print"), filter);
@@ -77,6 +84,7 @@ public:
         }
         m_writer = std::make_unique<QPdfWriter>(m_file.get());
         PdfLayout(*m_writer);
+        m_writer->setTitle(title);
         if (painter.begin(m_writer.get()))
             return true;
         reason = m_file->errorString();

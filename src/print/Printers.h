@@ -22,9 +22,10 @@ public:
     virtual QPaintDevice& Page() = 0;
     // Dots per inch across.
     virtual double Resolution() const = 0;
-    // Starts the job with `painter` open on it. False when it does not
-    // start: `reason` is empty when the user cancelled, else it says why.
-    virtual bool Begin(QPainter& painter, QString& reason) = 0;
+    // Starts the job titled `title` with `painter` open on it. False when it
+    // does not start: `reason` is empty when the user cancelled, else it
+    // says why.
+    virtual bool Begin(QPainter& painter, const QString& title, QString& reason) = 0;
     virtual bool NewPage(QPainter& painter) = 0;
     // Ends the job; false with a reason when its output is not complete.
     virtual bool End(QPainter& painter, QString& reason) = 0;

@@ -51,7 +51,7 @@ void clsMesh::PrintData(const PrintOptions& Options) const
     QString reason;
     print::Page page(device->Page(), painter, [&](QPainter& p) {
         if (!begun) {
-            if (!device->Begin(p, reason))
+            if (!device->Begin(p, Options.Source->DocumentName(), reason))
                 return false;
             begun = true;
         } else if (pageBreak) {

@@ -50,6 +50,7 @@ public:
     // ---- Public operations, in the order of the window's method table -----
     void BuildWindowName();
     QString BuildFileNameDisplay() const;
+    QString DocumentName() const override { return BuildFileNameDisplay(); }
     void ClearHistory();
     void ClearScreen();
     void CondensePoints();

@@ -61,10 +61,11 @@ inline int PdfImageCount(const QString& pdf)
     return int(std::max<qsizetype>(0, lines.size() - 2));
 }
 
-// The number of pages and the size of the first, in points.
+// The number of pages, the size of the first, in points, and the title.
 struct PdfInfo {
     int Pages = 0;
     QSizeF PageSize;
+    QString Title;
 };
 inline PdfInfo ReadPdfInfo(const QString& pdf)
 {
@@ -77,6 +78,10 @@ inline PdfInfo ReadPdfInfo(const QString& pdf)
         QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(text);
     if (size.hasMatch())
         info.PageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("^Title:[ \\t]*(.*)$"), QRegularExpression::MultilineOption).match(text);
+    if (title.hasMatch())
+        info.Title = title.captured(1).trimmed();
     return info;
 }
 

@@ -38,6 +38,7 @@ struct ImageJob {
     int NewPages = 0;
     int Ends = 0;
     QList<QImage> Pages;
+    QString Title;  // of the last job begun
 };
 
 // Prints onto a white image page of `size` at `dpi`.
@@ -52,9 +53,10 @@ public:
     }
     QPaintDevice& Page() override { return m_page; }
     double Resolution() const override { return m_dpi; }
-    bool Begin(QPainter& painter, QString&) override
+    bool Begin(QPainter& painter, const QString& title, QString&) override
     {
         ++m_job->Begins;
+        m_job->Title = title;
         return painter.begin(&m_page);
     }
     bool NewPage(QPainter&) override

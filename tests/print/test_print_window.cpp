@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,38 @@ TEST_F(PrintWindow, CopiesAndLineSizeTextsConvertOrStopTheRequest)
     }
 }
 
+TEST_F(PrintWindow, TheJobAndThePdfAreTitledWithTheDocumentsNameAsTheCaptionShowsIt)
+{
+    auto job = std::make_shared<ImageJob>();
+    print::SetPrinterSource([&] {
+        return QList<print::Printer>{ImagePrinterEntry(QStringLiteral("Image"), job),
+                                     {print::PdfPrinterName(), &print::OpenPdfPrinter}};
+    });
+    Draw();
+    frmPrint* form = Open();
+    ASSERT_TRUE(form);
+    const QString pdf = Path(QStringLiteral("titled.pdf"));
+    const auto print = [&](const QString& printer) {
+        form->cboPrinter->setEditText(QString());
+        QTest::keyClicks(form->cboPrinter->lineEdit(), printer);
+        ScriptedFiles files{pdf};
+        ScriptedMessages messages;
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+    };
+    print(QStringLiteral("Image"));
+    EXPECT_EQ(job->Title.toStdString(), "Untitled");
+    {
+        ScriptedFiles files{Path(QStringLiteral("Lamp Shade.v2.xml"))};
+        ASSERT_TRUE(W->Save(true));
+    }
+    EXPECT_TRUE(W->windowTitle().startsWith(QStringLiteral("Lamp Shade.v2 - ")));
+    print(QStringLiteral("Image"));
+    EXPECT_EQ(job->Title.toStdString(), "Lamp Shade.v2");
+    EXPECT_EQ(job->Pages.size(), 2);
+    print(print::PdfPrinterName());
+    EXPECT_EQ(ReadPdfInfo(pdf).Title.toStdString(), "Lamp Shade.v2");
+}
+
 TEST_F(PrintWindow, EscCloseAndTheCloseBoxHideTheWindowWhichKeepsItsValues)
 {
     const struct {
@@ -246,14 +279,17 @@ TEST_F(PrintWindow, LinesPrintAtTheLengthTheRulersShowAndHandlesStayTenPagePixel
 
 namespace {
 
-// The CUPS queue of cups-pdf that .ci/cups.sh adds, and the folder its
-// files go to.
+// The tests' own print server, which the test run starts (.ci/cups.sh) and
+// the test main points CUPS_SERVER at: its cups-pdf queue, the folder the
+// queue's files go to, and why the queue is missing when it is.
 const QString kQueue = QStringLiteral("CorvanePDF");
-const QString kQueueFolder = QStringLiteral("/var/spool/cups-pdf/corvane");
+const QString kServer = QStringLiteral(CORVANE_PRINT_SERVER);
+
+QString QueueFolder() { return kServer + QStringLiteral("/out"); }
 
 QStringList PdfFiles()
 {
-    return QDir(kQueueFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    return QDir(QueueFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
 // Whether the queue has no job still to finish.
@@ -264,36 +300,54 @@ bool QueueIdle()
     return p.waitForFinished(30000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
 }
 
+std::string QueueMissing()
+{
+    QFile reason(kServer + QStringLiteral("/reason"));
+    const QString why = reason.open(QIODevice::ReadOnly)
+                            ? QString::fromUtf8(reason.readAll()).trimmed()
+                            : QStringLiteral("the tests' own print server in %1 is not running (ctest starts it)")
+                                  .arg(kServer);
+    return "no CUPS queue " + kQueue.toStdString() + ": " + why.toStdString();
+}
+
 }  // namespace
 
-TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
+TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSizeWhereThePdfPrinterPutsThemUnderTheDocumentsName)
 {
     if (!QPrinterInfo::availablePrinterNames().contains(kQueue)) {
-        const std::string why = "no CUPS queue " + kQueue.toStdString()
-                              + " (the print server is not running or .ci/cups.sh could not add it)";
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << why;
-        GTEST_SKIP() << why;
+            FAIL() << QueueMissing();
+        GTEST_SKIP() << QueueMissing();
     }
     W->GetPatternSampler()->SetCanvasResolution(72);
     const double cm = W->getRuler()->UnitToPixel(W, QStringLiteral("cm"), 1);
     SetSegments(*W->GetMeshEngine(), {ColourSegment(0, {V(2 * cm, 2 * cm), V(12 * cm, 2 * cm)})});
+    {
+        ScriptedFiles files{Path(QStringLiteral("Lamp Shade.xml"))};
+        ASSERT_TRUE(W->Save(true));
+    }
+    ASSERT_TRUE(W->windowTitle().startsWith(QStringLiteral("Lamp Shade - ")));
     frmPrint* form = Open();
     ASSERT_TRUE(form);
-    const int index = form->cboPrinter->findText(kQueue);
-    ASSERT_GE(index, 0);
-    form->cboPrinter->setCurrentIndex(index);
     Type(form->txtNumberOfCopies, QStringLiteral("2"));
     Type(form->txtDrawWidth, QStringLiteral("1"));
     form->chkSegmentPoints->setChecked(false);
+    const auto choose = [&](const QString& printer) {
+        const int index = form->cboPrinter->findText(printer);
+        ASSERT_GE(index, 0) << printer.toStdString();
+        form->cboPrinter->setCurrentIndex(index);
+    };
 
-    // What the queue's printer is: its paper and where its printable area
-    // begins, at its resolution.
-    const QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
-    const int P = printer.resolution();
-    const QPoint origin = printer.pageLayout().paintRectPixels(P).topLeft();
-    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    // The same copies on the "PDF" printer, whose page is the paper.
+    const QString reference = Path(QStringLiteral("reference.pdf"));
+    choose(QStringLiteral("PDF"));
+    {
+        ScriptedFiles files{reference};
+        ScriptedMessages messages;
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+    }
 
+    choose(kQueue);
     const QStringList before = PdfFiles();
     {
         ScriptedMessages messages;
@@ -304,24 +358,45 @@ TEST_F(PrintWindow, TwoCopiesOnTheCupsPdfQueueComeOutAsTwoPagesAtTrueSize)
         [&] {
             for (const QString& f : PdfFiles())
                 if (!before.contains(f))
-                    file = QDir(kQueueFolder).filePath(f);
+                    file = QDir(QueueFolder()).filePath(f);
             return !file.isEmpty() && QueueIdle();
         },
         120000);
-    ASSERT_TRUE(written) << "no PDF from the queue in " << kQueueFolder.toStdString();
+    ASSERT_TRUE(written) << "no PDF from the queue in " << QueueFolder().toStdString();
+
+    // The queue's paper, and where its printable area begins.
+    QPageLayout layout = QPrinter(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution).pageLayout();
+    const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
+    layout.setMargins(layout.minimumMargins());
+    const int P = 600;
+    const QPoint origin = layout.paintRectPixels(P).topLeft();
 
     const PdfInfo info = ReadPdfInfo(file);
     EXPECT_EQ(info.Pages, 2);
     EXPECT_NEAR(info.PageSize.width(), paper.width(), 1);
     EXPECT_NEAR(info.PageSize.height(), paper.height(), 1);
+    // cups-pdf names the file after the job and keeps its title.
+    EXPECT_TRUE(info.Title.contains(QStringLiteral("Lamp Shade"))) << info.Title.toStdString();
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("Lamp_Shade"))) << file.toStdString();
+
     const double dotsPerCm = P / 2.54;
+    const int y = origin.y() + int(std::lround(2 * dotsPerCm));
+    const int x = origin.x() + int(std::lround(7 * dotsPerCm));
+    const QRect across(0, y - 200, origin.x() + int(13 * dotsPerCm), 401);
+    const QRect down(x - 20, 0, 41, y + 200);
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
-        const int y = origin.y() + int(std::lround(2 * dotsPerCm));
-        const auto [left, right] =
-            InkSpan(PdfPage(file, page, P, QRect(0, y - 20, origin.x() + int(13 * dotsPerCm), 41)), Qt::Horizontal);
+        const auto [left, right] = InkSpan(PdfPage(file, page, P, across), Qt::Horizontal);
+        const auto [top, bottom] = InkSpan(PdfPage(file, page, P, down), Qt::Vertical);
         EXPECT_NEAR(left + 0.5, origin.x() + 2 * dotsPerCm, 1);
         EXPECT_NEAR(right - left, 10 * dotsPerCm, 1);
+        EXPECT_NEAR((top + bottom) / 2.0, y, 1);
+        const auto [refLeft, refRight] = InkSpan(PdfPage(reference, page, P, across), Qt::Horizontal);
+        const auto [refTop, refBottom] = InkSpan(PdfPage(reference, page, P, down), Qt::Vertical);
+        EXPECT_NEAR(left, refLeft, 1);
+        EXPECT_NEAR(right, refRight, 1);
+        EXPECT_NEAR(top, refTop, 1);
+        EXPECT_NEAR(bottom, refBottom, 1);
     }
     QFile::remove(file);
 }
