@@ -2,9 +2,11 @@
 #pragma once
 
 #include "model/PropertyRows.h"
+#include "shell/DocumentWindowHost.h"
 #include "shell/frmProperties.h"
 #include "shell/modView.h"
 
+#include <QAction>
 #include <QStringList>
 
 namespace testsupport {
@@ -13,6 +15,24 @@ inline frmProperties* FilePropertiesWindow()
 {
     return qobject_cast<frmProperties*>(modView::GetToolWindow(modView::ToolWindow::FileProperties));
 }
+
+// File Properties shown through the File menu of Window while this lives,
+// hidden afterwards: whether it shows is the program's, and outlives a test.
+class FilePropertiesShown {
+public:
+    explicit FilePropertiesShown(const IDocumentWindow* Window)
+    {
+        if (!modView::FilePropertiesWindowVisible)
+            modGlobal::FindMenuItem(Window, QStringLiteral("mnuFileProperties"))->trigger();
+    }
+    ~FilePropertiesShown()
+    {
+        if (modView::FilePropertiesWindowVisible)
+            modView::ToggleFilePropertiesWindow();
+    }
+    FilePropertiesShown(const FilePropertiesShown&) = delete;
+    FilePropertiesShown& operator=(const FilePropertiesShown&) = delete;
+};
 
 // The value of the first row named Name; "<none>" without one.
 inline QString FilePropertyValue(const QString& Name)

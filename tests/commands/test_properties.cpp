@@ -216,7 +216,7 @@ TEST_F(FileProperties, WithoutADocumentOnlyTheFileRows)
 TEST_F(FileProperties, TheWindowRowFollowsEveryZoom)
 {
     const auto item = [this](const char* name) { return modGlobal::FindMenuItem(W, QString::fromLatin1(name)); };
-    item("mnuFileProperties")->trigger();
+    const FilePropertiesShown shown(W);
     ASSERT_TRUE(FilePropertiesWindow() && FilePropertiesWindow()->isVisible());
     frmNavigator* navigator = nullptr;
     const struct {
@@ -248,7 +248,8 @@ TEST_F(FileProperties, TheWindowRowFollowsEveryZoom)
          }},
         {"navigator's typed percent",
          [&] {
-             QTest::keyClick(W, Qt::Key_N);
+             if (!modView::NavigatorWindowVisible)
+                 QTest::keyClick(W, Qt::Key_N);
              navigator = qobject_cast<frmNavigator*>(modView::GetToolWindow(modView::ToolWindow::Navigator));
              ASSERT_TRUE(navigator && navigator->isVisible());
              navigator->txtZoomValue->setText(QStringLiteral("250"));
@@ -268,4 +269,6 @@ TEST_F(FileProperties, TheWindowRowFollowsEveryZoom)
         EXPECT_TRUE(followed) << W->windowTitle().toStdString() << " listed as "
                               << FilePropertyValue("Window").toStdString();
     }
+    if (modView::NavigatorWindowVisible)
+        modView::ToggleNavigatorWindow();  // the program's, as File Properties
 }

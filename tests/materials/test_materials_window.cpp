@@ -420,7 +420,7 @@ TEST_F(MaterialsTest, FilePropertiesAndTheChangedMarkFollowEveryCommand)
         ScriptedFiles files{materials};
         QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
     }
-    modGlobal::FindMenuItem(W, QStringLiteral("mnuFileProperties"))->trigger();
+    const FilePropertiesShown shown(W);
     ASSERT_TRUE(FilePropertiesWindow() && FilePropertiesWindow()->isVisible());
     QAction* save = modGlobal::FindMenuItem(W, QStringLiteral("mnuFileSave"));
     {
@@ -477,6 +477,8 @@ TEST_F(MaterialsTest, FilePropertiesAndTheChangedMarkFollowEveryCommand)
         save->trigger();
         ASSERT_TRUE(W->windowTitle().startsWith("doc - ")) << W->windowTitle().toStdString();
         ASSERT_EQ(FilePropertyValue("Window"), W->windowTitle());
+        // The user works in the materials window, not in File Properties.
+        QApplication::setActiveWindow(Win);
         c.Run();
         ASSERT_EQ(Names(), c.Materials);
         const bool followed = QTest::qWaitFor([&] {
@@ -489,6 +491,13 @@ TEST_F(MaterialsTest, FilePropertiesAndTheChangedMarkFollowEveryCommand)
         EXPECT_TRUE(W->windowTitle().startsWith("doc* - ")) << W->windowTitle().toStdString();
         EXPECT_TRUE(W->getChanged());
     }
+    // A document marked already: the caption stays, the list follows.
+    const QString caption = W->windowTitle();
+    QApplication::setActiveWindow(Win);
+    ASSERT_TRUE(Add(name("Ash")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FilePropertyMaterials() == QStringList{"Ash"}; }))
+        << FilePropertyMaterials().join(", ").toStdString();
+    EXPECT_EQ(W->windowTitle(), caption);
 }
 
 // "Preview Texture" shows the texture in a picture window of the program's
