@@ -131,6 +131,8 @@ frmPattern::frmPattern(QWidget* parent) : QWidget(parent), Steps(std::make_share
     BuildControls();
     BuildMenus();
     Initialize();
+    // The caption holds the changed mark, the zoom and the file's name.
+    connect(this, &QWidget::windowTitleChanged, this, [this] { ShowFileProperties(); });
 }
 
 frmPattern::~frmPattern()
@@ -223,6 +225,14 @@ void frmPattern::BuildWindowName()
     setWindowTitle(BuildFileNameDisplay() + (Changed ? QStringLiteral("*") : QString()) +
                    QStringLiteral(" - ") + OutputWord(OutputMode) + QStringLiteral(" @ ") + ZoomText(zoom) +
                    QStringLiteral("%"));
+}
+
+void frmPattern::SetChanged(bool Value)
+{
+    Changed = Value;
+    BuildWindowName();
+    if (Value)
+        RefreshDocumentListsLater();
 }
 
 void frmPattern::SetOutputMode(const ::OutputMode& Value)
@@ -536,7 +546,6 @@ IDocumentWindow* modGlobal::CreatePatternWindow(const OutputMode& Mode, bool Sho
         if (!made)
             return nullptr;
         w->SetChanged(false);
-        w->BuildWindowName();
     }
     return w;
 }

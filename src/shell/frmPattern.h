@@ -55,7 +55,9 @@ public:
     void ClearScreen();
     void CondensePoints();
     QString getFileName() const { return FileName; }
-    void SetChanged(bool Value) override { Changed = Value; }
+    // Marks the document changed, or not: the caption shows it at once, and
+    // after a change File Properties and the lists of the document follow.
+    void SetChanged(bool Value) override;
     void SetInfoText(double X0, double Y0);
     void CloneObject();
     void CreateMeshTool();
@@ -273,7 +275,8 @@ private:
     // True while a hold lives, noting a redraw asked now for its end
     // (RefreshNow as for RefreshWindow).
     bool HoldsRedraw(bool RefreshNow);
-    // Refills File Properties when this is the active window.
+    // Refills File Properties when this is the active window; it follows
+    // every change of the caption it lists.
     void ShowFileProperties();
     // After joints were built or deleted: grids, layout and canvas, the
     // history step, the redraw.

@@ -121,7 +121,7 @@ void frmPattern::CanvasMouseDown(const QMouseEvent* e)
                           float(e->position().y())};
 
     // Every press on the canvas marks the document changed.
-    Changed = true;
+    SetChanged(true);
     if (CanvasTool* tool = modUI::ArmedTool(); tool && tool->Down(*this, event))
         return;
     if (event.Button == 1) {

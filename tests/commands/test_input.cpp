@@ -11,7 +11,8 @@ using platform::MsgResult;
 
 class CanvasMouse : public CommandTest {};
 
-TEST_F(CanvasMouse, AnyPressMarksTheDocumentChangedAtTheNextRedraw)
+// The caption shows the mark at once, also after a press that redraws nothing.
+TEST_F(CanvasMouse, AnyPressMarksTheDocumentChangedInTheCaption)
 {
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(int(button));
@@ -20,6 +21,7 @@ TEST_F(CanvasMouse, AnyPressMarksTheDocumentChangedAtTheNextRedraw)
         ASSERT_FALSE(W->windowTitle().contains(QLatin1Char('*')));
         Mouse(QEvent::MouseButtonPress, button, 40, 40);
         EXPECT_TRUE(W->getChanged());
+        EXPECT_EQ(W->windowTitle(), QStringLiteral("Untitled* - Mesh & Segments @ 100%"));
         Mouse(QEvent::MouseButtonRelease, button, 40, 40);
         W->RefreshWindow(true);
         EXPECT_EQ(W->windowTitle(), QStringLiteral("Untitled* - Mesh & Segments @ 100%"));

@@ -1,11 +1,17 @@
 #include "CommandsFixture.h"
+#include "PropertiesSupport.h"
 #include "SampleDocument.h"
 #include "model/clsMesh.h"
+#include "platform/NumberText.h"
 #include "render/clsDirectX.h"
+#include "shell/ToolModes.h"
 #include "shell/frmProperties.h"
+#include "shell/frmmain.h"
 #include "shell/modView.h"
+#include "view/frmNavigator.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -203,4 +209,66 @@ TEST_F(FileProperties, WithoutADocumentOnlyTheFileRows)
 {
     modGlobal::SetActiveDocumentWindow(nullptr);
     EXPECT_EQ(Load(nullptr), (QList<PropertyRow>{Head("File"), Row("Filename", ""), Row("Window", ""), {}}));
+}
+
+// While File Properties is shown, its "Window" row follows every way of
+// zooming at once, without a click on it.
+TEST_F(FileProperties, TheWindowRowFollowsEveryZoom)
+{
+    const auto item = [this](const char* name) { return modGlobal::FindMenuItem(W, QString::fromLatin1(name)); };
+    const FilePropertiesShown shown(W);
+    ASSERT_TRUE(FilePropertiesWindow() && FilePropertiesWindow()->isVisible());
+    frmNavigator* navigator = nullptr;
+    const struct {
+        const char* Gesture;
+        std::function<void()> Run;
+    } cases[] = {
+        {"menu Zoom In", [&] { item("mnuViewZoomIn")->trigger(); }},
+        {"Ctrl+0", [&] { QTest::keyClick(W, Qt::Key_0, Qt::ControlModifier); }},
+        {"toolbar Zoom In", [&] { Frame->ToolbarButton(QStringLiteral("ZoomIn"))->trigger(); }},
+        {"menu Zoom Out", [&] { item("mnuViewZoomOut")->trigger(); }},
+        {"menu Fit on Screen", [&] { item("mnuViewFitOnScreen")->trigger(); }},
+        {"menu Original Size", [&] { item("mnuViewOriginalSize")->trigger(); }},
+        {"toolbar Zoom Out", [&] { Frame->ToolbarButton(QStringLiteral("ZoomOut"))->trigger(); }},
+        {"toolbar Fit on Screen", [&] { Frame->ToolbarButton(QStringLiteral("ZoomFitOnScreen"))->trigger(); }},
+        {"toolbar Original Size", [&] { Frame->ToolbarButton(QStringLiteral("ZoomFitOriginalSize"))->trigger(); }},
+        {"zoom tool Ctrl+click",
+         [&] {
+             QTest::keyClick(W, Qt::Key_Z);
+             ASSERT_TRUE(modUI::ZoomSelectToolActive);
+             Click(Qt::LeftButton, 30, 30, Qt::ControlModifier);
+         }},
+        {"zoom tool Ctrl+numeric pad +",
+         [&] { QTest::keyClick(W, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier); }},
+        {"zoom tool rectangle",
+         [&] {
+             Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 100, 100);
+             Mouse(QEvent::MouseMove, Qt::NoButton, 300, 250, {}, Qt::LeftButton);
+             Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 300, 250);
+         }},
+        {"navigator's typed percent",
+         [&] {
+             if (!modView::NavigatorWindowVisible)
+                 QTest::keyClick(W, Qt::Key_N);
+             navigator = qobject_cast<frmNavigator*>(modView::GetToolWindow(modView::ToolWindow::Navigator));
+             ASSERT_TRUE(navigator && navigator->isVisible());
+             navigator->txtZoomValue->setText(QStringLiteral("250"));
+             QTest::keyClick(navigator->txtZoomValue, Qt::Key_Return);
+         }},
+        {"navigator's slider", [&] { QTest::keyClick(navigator->SliderZoom, Qt::Key_Left); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Gesture);
+        const double before = W->GetMeshEngine()->ZoomFactor;
+        c.Run();
+        const double zoom = W->GetMeshEngine()->ZoomFactor;
+        ASSERT_NE(zoom, before);
+        const QString shown = QStringLiteral(" @ ") + platform::DecimalText(zoom * 100, 2) + QStringLiteral("%");
+        const bool followed = QTest::qWaitFor(
+            [&] { return W->windowTitle().endsWith(shown) && FilePropertyValue("Window") == W->windowTitle(); });
+        EXPECT_TRUE(followed) << W->windowTitle().toStdString() << " listed as "
+                              << FilePropertyValue("Window").toStdString();
+    }
+    if (modView::NavigatorWindowVisible)
+        modView::ToggleNavigatorWindow();  // the program's, as File Properties
 }

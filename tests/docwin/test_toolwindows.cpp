@@ -1,4 +1,5 @@
 #include "DocWinFixture.h"
+#include "PropertiesSupport.h"
 #include "platform/PictureBox.h"
 #include "shell/clsHistory.h"
 #include "shell/frmHistory.h"
@@ -306,13 +307,7 @@ TEST_F(ToolWindowsWithDocuments, FilePropertiesFollowOpenAndSave)
     modView::ToggleFilePropertiesWindow();
     auto* properties = qobject_cast<frmProperties*>(Tool(ToolWindow::FileProperties));
     ASSERT_TRUE(properties);
-    const auto value = [&](const QString& name) {
-        for (const PropertyRow& r : properties->Rows()) {
-            if (r.Name == name)
-                return r.Value;
-        }
-        return QStringLiteral("<none>");
-    };
+    const auto value = [](const char* name) { return FilePropertyValue(QString::fromLatin1(name)); };
     const QString file = Path("props.xml");
     {
         ScriptedFiles files{file};

@@ -1,6 +1,7 @@
 // "Create Elements" on the real drawing window: the element window it opens,
 // its history step, undo, refusals while the build runs, and files.
 #include "ElementRecords.h"
+#include "PropertiesSupport.h"
 #include "commands/CommandsFixture.h"
 #include "mesh/MeshFixture.h"
 #include "model/PropertyRows.h"
@@ -126,12 +127,7 @@ TEST_F(ElementWindow, FilePropertiesFollowTheNewElementWindow)
     ASSERT_GT(count, 1);
     auto* properties = qobject_cast<frmProperties*>(modView::GetToolWindow(modView::ToolWindow::FileProperties));
     ASSERT_TRUE(properties);
-    const auto value = [properties](const char* name) {
-        for (const PropertyRow& row : properties->Rows())
-            if (row.Name == QLatin1String(name))
-                return row.Value;
-        return QStringLiteral("<none>");
-    };
+    const auto value = [](const char* name) { return FilePropertyValue(QString::fromLatin1(name)); };
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return value("ElementCount") == QString::number(count) && value("Window") == e->windowTitle();
     })) << value("Window").toStdString() << ", ElementCount " << value("ElementCount").toStdString();

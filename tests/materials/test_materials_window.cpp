@@ -1,6 +1,7 @@
 // The materials window and the material parameters dialog on a real
 // document window.
 #include "MaterialsFixture.h"
+#include "PropertiesSupport.h"
 #include "TestSupport.h"
 
 #include "model/SettingsValues.h"
@@ -405,6 +406,98 @@ TEST_F(MaterialsTest, TheListAndCaptionFollowAnOpenedFileUndoAndCommands)
     Doc(opened)->NewMaterial(QStringLiteral("Oak"), 0x20, QString(), 1, 1);
     modGlobal::FindMenuItem(opened, QStringLiteral("mnuSelectAll"))->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({"Wood", "Oak"}); }));
+}
+
+// While File Properties is shown, it and the document window's caption
+// follow each command of the materials window at once: no click on File
+// Properties, no redraw of the document window.
+TEST_F(MaterialsTest, FilePropertiesAndTheChangedMarkFollowEveryCommand)
+{
+    AddMaterials(1);
+    SetElements({0}, {1});
+    const QString materials = Path("materials.xml");
+    {
+        ScriptedFiles files{materials};
+        QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
+    }
+    const FilePropertiesShown shown(W);
+    ASSERT_TRUE(FilePropertiesWindow() && FilePropertiesWindow()->isVisible());
+    QAction* save = modGlobal::FindMenuItem(W, QStringLiteral("mnuFileSave"));
+    {
+        ScriptedFiles files{Path("doc.xml")};
+        save->trigger();
+    }
+    const auto name = [](const QString& text) {
+        return [text](frmMaterialParameters* d) {
+            d->txtName->setText(text);
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        };
+    };
+    const auto answeredYes = [](QAbstractButton* button) {
+        ScriptedMessages m{{ClearQuestion, MsgResult::Yes}};
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const struct {
+        const char* Command;
+        std::function<void()> Run;
+        QStringList Materials;
+    } cases[] = {
+        {"Add Material", [&] { ASSERT_TRUE(Add(name("Oak"))); }, {"M1", "Oak"}},
+        {"double-click (edit)",
+         [&] {
+             ClickRow(0);
+             const QPoint at = List()->visualItemRect(List()->topLevelItem(0)).center();
+             ASSERT_TRUE(WithDialog([&] { QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at); },
+                                    name("Pine")));
+         },
+         {"Pine", "Oak"}},
+        {"Assign Material",
+         [&] {
+             ClickRow(1);
+             QTest::mouseClick(Win->cmdAssingMaterialToSelection, Qt::LeftButton);
+             ASSERT_EQ(ElementMaterials(), std::vector<std::int32_t>{2});
+         },
+         {"Pine", "Oak"}},
+        {"Load Materials",
+         [&] {
+             ScriptedFiles files{materials};
+             QTest::mouseClick(Win->cmdLoadMaterials, Qt::LeftButton);
+         },
+         {"Pine", "Oak", "M1"}},
+        {"Remove Material",
+         [&] {
+             ClickRow(0);
+             answeredYes(Win->cmdDelete);
+         },
+         {"Oak", "M1"}},
+        {"Clear Materials", [&] { answeredYes(Win->cmdReset); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        save->trigger();
+        ASSERT_TRUE(W->windowTitle().startsWith("doc - ")) << W->windowTitle().toStdString();
+        ASSERT_EQ(FilePropertyValue("Window"), W->windowTitle());
+        // The user works in the materials window, not in File Properties.
+        QApplication::setActiveWindow(Win);
+        c.Run();
+        ASSERT_EQ(Names(), c.Materials);
+        const bool followed = QTest::qWaitFor([&] {
+            return FilePropertyValue("MaterialCount") == QString::number(c.Materials.size()) &&
+                   FilePropertyMaterials() == c.Materials && FilePropertyValue("Window") == W->windowTitle();
+        });
+        EXPECT_TRUE(followed) << FilePropertyValue("MaterialCount").toStdString() << " "
+                              << FilePropertyMaterials().join(", ").toStdString() << ", Window "
+                              << FilePropertyValue("Window").toStdString();
+        EXPECT_TRUE(W->windowTitle().startsWith("doc* - ")) << W->windowTitle().toStdString();
+        EXPECT_TRUE(W->getChanged());
+    }
+    // A document marked already: the caption stays, the list follows.
+    const QString caption = W->windowTitle();
+    QApplication::setActiveWindow(Win);
+    ASSERT_TRUE(Add(name("Ash")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FilePropertyMaterials() == QStringList{"Ash"}; }))
+        << FilePropertyMaterials().join(", ").toStdString();
+    EXPECT_EQ(W->windowTitle(), caption);
 }
 
 // "Preview Texture" shows the texture in a picture window of the program's
