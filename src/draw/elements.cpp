@@ -89,6 +89,8 @@ void clsMesh::DrawElementGrid(platform::Surface& Target) const
     for (std::int32_t e = 1; e <= count; ++e) {
         const Element& el = Elements.at(e);
         const ElementGrid& g = el.Grid;
+        if (g.NoBox)
+            continue;
         const double z = ZoomFactor;
         lines.Flush();
         Target.ForeColor = modSettings::ColorGrid;

@@ -1,7 +1,8 @@
 // The grid box of an element, and the boxes of the element layout and of one
 // slice. Boxes are taken over corners rounded to single precision, in one
 // pass of minimum and maximum; corners that do not exist or are not finite
-// are not gathered.
+// are not gathered. A grid over which no corner was gathered has no box and
+// adds nothing to the layout or a slice.
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"
 
@@ -34,6 +35,14 @@ struct Extent {
     {
         for (std::size_t k = 1; k <= 4; ++k)
             Add(q[k].X, q[k].Y);
+    }
+    // The box of a grid, when it has one.
+    void Add(const ElementGrid& g)
+    {
+        if (g.NoBox)
+            return;
+        Add(g.MinX, g.MinY);
+        Add(g.MaxX, g.MaxY);
     }
     // Entry i of a joint list, when it exists.
     void Add(const QList<JointTile>& joints, std::int32_t i)
@@ -71,32 +80,32 @@ void AddJoints(Extent& box, const Element& e)
 
 }  // namespace
 
-void clsMesh::ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
+bool clsMesh::ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
                           std::int32_t& TilesX, std::int32_t& TilesY, bool IncludeJoints) const
 {
     if (!recs::Valid(Elements, ElementCount, Index))
-        return;
+        return false;
     const Element& e = Elements.at(Index);
     TilesY = e.TileYCount;
     TilesX = e.TileXCount;
     Extent box;
-    // The first and the last tile of every tile row.
+    // Every corner of every tile the element holds, row by row as they are
+    // stored: a row that bows past its end tiles widens the box.
     const std::int32_t rows = std::min(e.TileYCount, e.Tiles.UpperY());
-    const std::int32_t last = e.TileXCount;
-    if (last >= 1 && last <= e.Tiles.UpperX()) {
-        for (std::int32_t r = 1; r <= rows; ++r) {
-            box.Add(e.Tiles.Ref(1, r).Points);
-            box.Add(e.Tiles.Ref(last, r).Points);
-        }
+    const std::int32_t columns = std::min(e.TileXCount, e.Tiles.UpperX());
+    for (std::int32_t r = 1; r <= rows; ++r) {
+        for (std::int32_t c = 1; c <= columns; ++c)
+            box.Add(e.Tiles.Ref(c, r).Points);
     }
     if (IncludeJoints)
         AddJoints(box, e);
     if (!box.Any)
-        return;
+        return false;
     X0 = box.MinX;
     Y0 = box.MinY;
     Height = std::abs(double(box.MinY) - double(box.MaxY));
     Width = std::abs(double(box.MinX) - double(box.MaxX));
+    return true;
 }
 
 void clsMesh::ElementGridInitialize(std::int32_t Index)
@@ -104,7 +113,7 @@ void clsMesh::ElementGridInitialize(std::int32_t Index)
     if (!recs::Valid(Elements, ElementCount, Index))
         return;
     ElementGrid g = Elements.at(Index).Grid;
-    ElementSize(Index, g.Width, g.Height, g.MinX, g.MinY, g.TilesX, g.TilesY, true);
+    g.NoBox = !ElementSize(Index, g.Width, g.Height, g.MinX, g.MinY, g.TilesX, g.TilesY, true);
     g.MaxX = g.MinX + g.Width;
     g.MaxY = g.MinY + g.Height;
     // A count of 0 has no tile size.
@@ -129,8 +138,7 @@ void clsMesh::ElementOutputSize(float& X0, float& Y0, float& Width, float& Heigh
     const std::int32_t n = recs::Bound(Elements, ElementCount);
     for (std::int32_t i = 1; i <= n; ++i) {
         const Element& e = Elements.at(i);
-        box.Add(e.Grid.MinX, e.Grid.MinY);
-        box.Add(e.Grid.MaxX, e.Grid.MaxY);
+        box.Add(e.Grid);
         AddJoints(box, e);
     }
     if (!box.Any)
@@ -152,10 +160,8 @@ void clsMesh::ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, fl
     const std::int32_t n = recs::Bound(Elements, ElementCount);
     for (std::int32_t i = 1; i <= n; ++i) {
         const Element& e = Elements.at(i);
-        if (e.SliceIndex != SliceIndex)
-            continue;
-        box.Add(e.Grid.MinX, e.Grid.MinY);
-        box.Add(e.Grid.MaxX, e.Grid.MaxY);
+        if (e.SliceIndex == SliceIndex)
+            box.Add(e.Grid);
     }
     if (!box.Any)
         return;

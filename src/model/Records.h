@@ -156,6 +156,9 @@ struct ElementGrid {
     std::int32_t TilesY = 0;
     double TileWidth = 0;
     double TileHeight = 0;
+    // No corner was gathered when the box was last computed: it keeps its
+    // former values, adds nothing to an extent and is not drawn.
+    bool NoBox = false;
     bool operator==(const ElementGrid&) const = default;
 };
 

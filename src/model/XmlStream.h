@@ -243,8 +243,8 @@ public:
             Item(ItemName(base, i).s, q[std::size_t(i)]);
     }
 
-    // Items base<i>_<j>, j running fastest. A grid without cells reads with
-    // both counts 0, as the index reads it.
+    // Items base<i>_<j>, j running fastest. A grid with a count of 0 holds
+    // no cells and keeps both counts as written, as the index reads it.
     template <class T>
     void Grid(const char* nxName, const char* nyName, const char* base, Grid2D<T>& grid,
               std::int32_t& nx, std::int32_t& ny)
@@ -256,8 +256,6 @@ public:
         const std::int64_t cells = std::int64_t(x) * y;
         if (!Takes(cells, LeastItemText<T>(std::strlen(base) + 3)))
             return;
-        if (cells == 0)
-            x = y = 0;
         nx = x;
         ny = y;
         if (cells > 0)

@@ -78,13 +78,16 @@ public:
         List(countName, base, q, 4);
     }
 
-    // Only the cells the grid holds are written, whatever the counts say.
+    // Only the cells the grid holds are written, whatever the counts say. A
+    // count of 0 (or less) leaves no cell to write: the counts are written
+    // as they stand, so that n x 0 reads back as n x 0.
     template <class T>
     void Grid(const char* nxName, const char* nyName, const char* base, const Grid2D<T>& grid,
               std::int32_t nx, std::int32_t ny)
     {
-        const std::int32_t mx = std::clamp(nx, 0, std::max(grid.UpperX(), 0));
-        const std::int32_t my = std::clamp(ny, 0, std::max(grid.UpperY(), 0));
+        const bool cells = nx > 0 && ny > 0;
+        const std::int32_t mx = cells ? std::clamp(nx, 0, std::max(grid.UpperX(), 0)) : std::max(nx, 0);
+        const std::int32_t my = cells ? std::clamp(ny, 0, std::max(grid.UpperY(), 0)) : std::max(ny, 0);
         Field(nxName, mx);
         Field(nyName, my);
         for (std::int32_t i = 1; i <= mx; ++i) {
@@ -272,8 +275,9 @@ public:
         ReadItems(n, [&q](Node item, std::int32_t i) { ReadItem(item, q[std::size_t(i)]); });
     }
 
-    // The grid is sized afresh to 0..nx by 0..ny. Counts are read and
-    // bounded only when the parent element is present.
+    // The grid is sized afresh to 0..nx by 0..ny; with a count of 0 it holds
+    // no cells. Counts are read and bounded only when the parent element is
+    // present.
     template <class T>
     void Grid(const char*, const char*, const char*, Grid2D<T>& grid, std::int32_t& nx,
               std::int32_t& ny)
@@ -287,15 +291,16 @@ public:
         }
         nx = std::max(nx, 0);
         ny = std::max(ny, 0);
-        if (nx > 0 && ny > 0)
+        const bool cells = nx > 0 && ny > 0;
+        if (cells)
             grid.Resize(nx, ny);
         else
             grid.Clear();
-        std::vector<bool> seen(std::size_t(nx + 1) * std::size_t(ny + 1));
+        std::vector<bool> seen(cells ? std::size_t(nx + 1) * std::size_t(ny + 1) : 0);
         Releasing releasing;
         for (const ItemRef& r : Items) {
             releasing.Before(Parent.ChildAt(r.At));
-            if (r.I > nx || r.J > ny)
+            if (!cells || r.I > nx || r.J > ny)
                 continue;
             const std::size_t k = std::size_t(r.J) * std::size_t(nx + 1) + std::size_t(r.I);
             if (seen[k])
@@ -413,9 +418,15 @@ private:
 
     // The counts of a list (nx alone) or a grid (nx by ny): each bounded by
     // the highest item number present that is neither above it nor, for a
-    // grid, beside it (a negative count is 0).
+    // grid, beside it (a negative count is 0). A grid with a count of 0
+    // holds no cells, and its other count stands as written.
     void BoundCounts(std::int32_t& nx, std::int32_t* ny = nullptr) const
     {
+        if (ny && (nx == 0 || *ny == 0)) {
+            nx = std::max(nx, 0);
+            *ny = std::max(*ny, 0);
+            return;
+        }
         const std::int32_t limX = std::max(nx, 0);
         const std::int32_t limY = ny ? std::max(*ny, 0) : 0;
         std::int32_t bx = 0;

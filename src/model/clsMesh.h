@@ -211,13 +211,15 @@ public:
     bool LoadMaterials(const QString& FileName);
 
     // ---- Elements ------------------------------------------------------------
-    // The box around the first and last tile of every tile row of element
-    // Index (and its built joints when IncludeJoints), in single precision,
-    // and its tile counts. Without a corner to gather the box outputs keep
-    // their values; an index that names no element changes nothing.
-    void ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
+    // The box around every corner of every tile of element Index (and of
+    // its built joints when IncludeJoints), in single precision, and its
+    // tile counts; returns whether a corner was gathered. Without one the
+    // box outputs keep their values; an index that names no element changes
+    // nothing.
+    bool ElementSize(std::int32_t Index, double& Width, double& Height, double& X0, double& Y0,
                      std::int32_t& TilesX, std::int32_t& TilesY, bool IncludeJoints) const;
-    // Recomputes the grid box of element Index from its tiles and joints.
+    // Recomputes the grid box of element Index from its tiles and joints;
+    // without a corner to gather, the grid has no box (NoBox).
     void ElementGridInitialize(std::int32_t Index);
     // The same for every element.
     void ElementGridInitializeAll();
@@ -283,7 +285,8 @@ public:
     void DrawElementGizmo(platform::Surface& Target, bool ShowGizmo, double RenderZoom, double OffsetX,
                           double OffsetY) const;
     // Every element's grid box with its regular tile grid and the caption
-    // "Slice n" over its material's name above it; no draw-area test.
+    // "Slice n" over its material's name above it; no draw-area test. A
+    // grid without a box is not drawn.
     void DrawElementGrid(platform::Surface& Target) const;
     // Every element's tile edges in its material's colour (ColorElement
     // without one) and its label (its name, or "E" and its index) at the
@@ -452,11 +455,12 @@ public:
     // well; warns when it does not.
     bool ElementBuildWithinLimit(std::int32_t ElementSliceCount, bool Selection, bool UseMeshes,
                                  std::int64_t Guides = 0) const;
-    // The box of every element grid and joint tile, unzoomed canvas pixels;
-    // without elements the outputs keep their values.
+    // The box of every element grid that has a box and of every joint
+    // tile, unzoomed canvas pixels; with nothing to gather the outputs keep
+    // their values.
     void ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const;
-    // The box of the grids of the elements of one slice; with none the
-    // outputs keep their values.
+    // The box of the grids with a box of the elements of one slice; with
+    // none the outputs keep their values.
     void ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, float& Width, float& Height) const;
     // The texture placement of element ElementIndex from its material,
     // spread over its piece group; an index that names no element changes

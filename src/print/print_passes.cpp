@@ -8,6 +8,7 @@
 #include "platform/Surface.h"  // Single
 
 #include <QStringList>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -256,17 +257,18 @@ private:
         const auto& list = D.ElementList();
         for (std::int32_t e = 1, n = recs::Bound(list, D.ElementCount); e <= n; ++e) {
             const Element& el = list.at(e);
+            // The pairs both lists hold: a count alone does not bound the walk.
             if (el.JointsLeftRightCreated) {
-                for (std::int32_t r = 1; r <= el.TileYCount; ++r) {
-                    if (recs::Valid(el.JointsLeft, el.TileYCount, r) && recs::Valid(el.JointsRight, el.TileYCount, r))
-                        visit(el.JointsLeft.at(r).Points, el.JointsRight.at(r).Points);
-                }
+                const std::int32_t rows =
+                    std::min(recs::Bound(el.JointsLeft, el.TileYCount), recs::Bound(el.JointsRight, el.TileYCount));
+                for (std::int32_t r = 1; r <= rows; ++r)
+                    visit(el.JointsLeft.at(r).Points, el.JointsRight.at(r).Points);
             }
             if (el.JointsTopBottomCreated) {
-                for (std::int32_t c = 1; c <= el.TileXCount; ++c) {
-                    if (recs::Valid(el.JointsTop, el.TileXCount, c) && recs::Valid(el.JointsBottom, el.TileXCount, c))
-                        visit(el.JointsTop.at(c).Points, el.JointsBottom.at(c).Points);
-                }
+                const std::int32_t columns =
+                    std::min(recs::Bound(el.JointsTop, el.TileXCount), recs::Bound(el.JointsBottom, el.TileXCount));
+                for (std::int32_t c = 1; c <= columns; ++c)
+                    visit(el.JointsTop.at(c).Points, el.JointsBottom.at(c).Points);
             }
         }
     }

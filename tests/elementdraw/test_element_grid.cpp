@@ -105,4 +105,15 @@ TEST_F(ElementDrawTest, WithoutElementsOrTilesOnlyTheSettingsBoxAndCaptionAreDra
     EXPECT_TRUE(pic->Of(Call::Line).empty());
     EXPECT_EQ(pic->Of(Call::Text).size(), 2u);
     EXPECT_EQ(At(20, 70), modSettings::ColorGrid);
+
+    // A grid over which no corner was gathered has no box to draw, whatever
+    // its counts say.
+    Element noBox = Boxed(60, 150, 140, 210, 1, 1);
+    noBox.Grid.TilesX = 2000000000;
+    noBox.Grid.NoBox = true;
+    Use({noBox});
+    pic->Calls.clear();
+    doc.DrawElementGrid(*pic);
+    EXPECT_TRUE(pic->Calls.empty());
+    EXPECT_EQ(At(60, 170), kWhite);
 }

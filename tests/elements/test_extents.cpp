@@ -47,7 +47,7 @@ Box GridBox(const clsMesh& doc, std::int32_t i)
 
 }  // namespace
 
-TEST(ElementGrid, BoxesFromTheFirstAndLastTileOfEachRowAndTheBuiltJoints)
+TEST(ElementGrid, BoxesFromEveryTileAndTheBuiltJoints)
 {
     struct Case {
         const char* Name;
@@ -63,7 +63,7 @@ TEST(ElementGrid, BoxesFromTheFirstAndLastTileOfEachRowAndTheBuiltJoints)
     Element topBottom = joints;
     topBottom.JointsLeftRightCreated = false;
     const std::vector<Case> cases = {
-        {"interior tiles do not widen the box", RowWithRaisedMiddle(), {0, 0, 30, 10}},
+        {"interior tiles widen the box", RowWithRaisedMiddle(), {-5, -10, 35, 10}},
         {"one tile", TileElement(1, 1, [](auto, auto) { return Corners({{5, 7}, {25, 3}, {30, 40}, {2, 35}}); }),
          {2, 3, 30, 40}},
         {"joints on every side", joints, {-7, -3, 26, 24}},
@@ -86,6 +86,7 @@ TEST(ElementGrid, BoxesFromTheFirstAndLastTileOfEachRowAndTheBuiltJoints)
         EXPECT_EQ(g.Width, b.MaxX - b.MinX);
         EXPECT_EQ(g.TileWidth, g.Width / g.TilesX);
         EXPECT_EQ(g.TileHeight, g.Height / g.TilesY);
+        EXPECT_FALSE(g.NoBox);
     }
 }
 
@@ -105,7 +106,7 @@ TEST(ElementGrid, SinglePrecisionAndWholePixels)
     EXPECT_EQ(b.TileHeight, 10);
 }
 
-TEST(ElementGrid, NothingToGatherKeepsTheBoxAndStoresNoInfinity)
+TEST(ElementGrid, NothingToGatherKeepsTheBoxOutOfEveryExtentAndStoresNoInfinity)
 {
     ElementGrid former;
     former.MinX = 5;
@@ -113,7 +114,8 @@ TEST(ElementGrid, NothingToGatherKeepsTheBoxAndStoresNoInfinity)
     former.Width = 30;
     former.Height = 40;
     // No tile rows; one-point rows (no tile column); joint flags set over
-    // empty joint lists; a grid whose counts pass its tiles.
+    // empty joint lists. And a grid whose counts pass its tiles: the tile
+    // it holds gives its box.
     Element noRows;
     noRows.TileXCount = 3;
     Element noColumns;
@@ -131,14 +133,27 @@ TEST(ElementGrid, NothingToGatherKeepsTheBoxAndStoresNoInfinity)
     for (std::int32_t i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         const ElementGrid g = doc->GetElement(i).Grid;
-        EXPECT_EQ(g.MinX, 5);
-        EXPECT_EQ(g.MinY, 6);
-        EXPECT_EQ(g.MaxX, 35);
-        EXPECT_EQ(g.MaxY, 46);
+        const bool kept = i != 4;
+        EXPECT_EQ(g.MinX, kept ? 5 : 0);
+        EXPECT_EQ(g.MinY, kept ? 6 : 0);
+        EXPECT_EQ(g.MaxX, kept ? 35 : 10);
+        EXPECT_EQ(g.MaxY, kept ? 46 : 10);
         EXPECT_EQ(g.TilesX, doc->GetElement(i).TileXCount);
         EXPECT_EQ(g.TilesY, doc->GetElement(i).TileYCount);
         EXPECT_TRUE(std::isfinite(g.TileWidth) && std::isfinite(g.TileHeight));
+        EXPECT_EQ(g.NoBox, kept);
     }
+    // Only the element with a tile counts in the layout and its slice.
+    float x0 = 0, y0 = 0, w = 0, h = 0;
+    doc->ElementOutputSize(x0, y0, w, h, true);
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(y0, 0);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 10);
+    x0 = y0 = w = h = 0;
+    doc->ElementSliceSize(0, x0, y0, w, h);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 10);
     EXPECT_EQ(doc->GetElement(1).Grid.TileHeight, 0);  // TilesY 0
     EXPECT_EQ(doc->GetElement(1).Grid.TileWidth, 10);
     EXPECT_EQ(doc->GetElement(2).Grid.TileWidth, 0);   // TilesX 0

@@ -2,9 +2,12 @@
 // its history step, undo, refusals while the build runs, and files.
 #include "ElementRecords.h"
 #include "PropertiesSupport.h"
+#include "TestSupport.h"
 #include "commands/CommandsFixture.h"
+#include "files/TestWindow.h"
 #include "mesh/MeshFixture.h"
 #include "model/PropertyRows.h"
+#include "shell/DocumentWindowHost.h"
 #include "shell/MessageLog.h"
 #include "shell/ToolWindowControls.h"
 #include "shell/frmProperties.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 using namespace elementtest;
 using namespace testsupport;
@@ -271,4 +275,98 @@ TEST_F(ElementButton, RadialMeshUndoAndASecondBuildDuringTheBuildAreRefused)
     EXPECT_EQ(Steps(), QStringList{"Create Elements/Mesh"});
     EXPECT_EQ(W->GetMeshEngine()->MeshCount, 1);
     EXPECT_EQ(W->GetMeshEngine()->ElementCount, 3);
+}
+
+namespace {
+
+// Every element's tile counts and tile corners, and every info text's
+// corners, in order.
+QList<double> Placed(const clsMesh& doc)
+{
+    QList<double> out;
+    for (std::int32_t i = 1; i <= doc.ElementCount; ++i) {
+        const Element& e = doc.ElementList().at(i);
+        out << e.TileXCount << e.TileYCount;
+        for (std::int32_t r = 1; r <= std::min(e.TileYCount, e.Tiles.UpperY()); ++r)
+            for (std::int32_t c = 1; c <= std::min(e.TileXCount, e.Tiles.UpperX()); ++c)
+                for (std::size_t k = 1; k <= 4; ++k)
+                    out << e.Tiles.Ref(c, r).Points[k].X << e.Tiles.Ref(c, r).Points[k].Y;
+    }
+    for (std::int32_t i = 1; i <= doc.InfoTextCount; ++i)
+        for (std::size_t k = 1; k <= 4; ++k)
+            out << doc.InfoTextList().at(i).Points[k].X << doc.InfoTextList().at(i).Points[k].Y;
+    return out;
+}
+
+}  // namespace
+
+// Element windows holding elements without tiles (one of 0 x 0 tiles read
+// from a file, and those Create Elements makes of a one-row mesh) open
+// where they were saved: each save after an open gives the same file, and
+// no tile or text moves.
+TEST_F(ElementButton, LayoutsWithElementsWithoutTilesOpenAsTheyWereSaved)
+{
+    const auto open = [this](const QString& path) -> frmPattern* {
+        ScriptedFiles files{path};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+        Flush();
+        return Active();
+    };
+    const auto saveAs = [](frmPattern* w, const QString& path) {
+        ScriptedFiles files{path};
+        modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger();
+        Flush();
+        return WithoutDate(ReadAll(path));
+    };
+
+    // A mesh of one row of four points beside one of 2 x 3 points.
+    auto doc = std::make_shared<clsMesh>();
+    doc->Initialize();
+    doc->AddMesh(GridMesh(1, 4, 40, 25, 30, 30));
+    doc->AddMesh(GridMesh(2, 3, 40, 80, 30, 30));
+    W->SetMeshEngine(doc);
+    Win->txtElementSliceCount->setText(QStringLiteral("2"));
+    QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
+    frmPattern* built = Active();
+    ASSERT_TRUE(built && built != W);
+    ASSERT_EQ(built->getOutputMode(), OutputMode::Element);
+    ASSERT_EQ(built->GetMeshEngine()->ElementCount, 4);
+    EXPECT_EQ(built->GetMeshEngine()->GetElement(1).TileXCount, 3);
+    EXPECT_EQ(built->GetMeshEngine()->GetElement(1).TileYCount, 0);
+
+    frmPattern* read = open(FixturePath(QStringLiteral("element_window_tileless.xml")));
+    ASSERT_TRUE(read && read != built);
+    ASSERT_EQ(read->GetMeshEngine()->ElementCount, 2);
+    const struct {
+        const char* Name;
+        frmPattern* First;
+    } cases[] = {{"one-row", built}, {"tileless", read}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QList<double> where = Placed(*c.First->GetMeshEngine());
+        frmPattern* w = c.First;
+        QByteArray first;
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            const QString path = Path(QStringLiteral("%1-%2.xml").arg(c.Name).arg(round));
+            const QByteArray saved = saveAs(w, path);
+            ASSERT_FALSE(saved.isEmpty());
+            if (round == 1)
+                first = saved;
+            EXPECT_TRUE(saved == first) << "the file changed";
+            w = open(path);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->getOutputMode(), OutputMode::Element);
+            // Coordinates are saved to 15 digits: none moves further.
+            const QList<double> now = Placed(*w->GetMeshEngine());
+            ASSERT_EQ(now.size(), where.size());
+            for (qsizetype k = 0; k < now.size(); ++k)
+                EXPECT_NEAR(now[k], where[k], 1e-9) << "entry " << k;
+        }
+    }
+    // The fixture's piece stays where the file put it.
+    EXPECT_EQ(read->GetMeshEngine()->GetElement(2).Tiles.Ref(1, 1).Points[1].X, 65);
+    EXPECT_EQ(read->GetMeshEngine()->GetElement(2).Tiles.Ref(1, 1).Points[1].Y, 64);
+    for (frmPattern* w : Windows())
+        w->SetChanged(false);
 }

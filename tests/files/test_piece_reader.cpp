@@ -614,3 +614,71 @@ TEST(PieceReader, MalformedFilesAreReportedWhereTheWholeFileGoesWrong)
         EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
     }
 }
+
+// A grid with a count of 0 holds no cells; both counts read as they were
+// written, through the stream and through the index alike, and the file
+// saved again is the same.
+TEST(StreamReader, GridsWithACountOf0ReadAsWrittenOnEitherPath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("counts.xml"));
+    {
+        // The elements of a one-row mesh (3 x 0 tiles) and of a mesh of
+        // one-point rows (0 x 2), and a matrix of 4 x 0 cells.
+        TestWindow w;
+        Element row;
+        row.TileXCount = 3;
+        row.Tiles.Resize(3, 0);
+        Element column;
+        column.TileYCount = 2;
+        column.Tiles.Resize(0, 2);
+        w.Mesh.CopyElements(CowList<Element>{Element{}, row, column});
+        w.Mesh.ElementCount = 2;
+        w.Mesh.CopyElementMatrix(Grid2D<std::int32_t>(4, 0));
+        w.Mesh.ElementMatrixNX = 4;
+        w.Mesh.ElementMatrixNY = 0;
+        ASSERT_TRUE(w.Save(path));
+    }
+    const QByteArray file = ReadAll(path);
+    EXPECT_TRUE(file.contains("<TileXCount>3</TileXCount>"));
+    EXPECT_TRUE(file.contains("<TileYCount>2</TileYCount>"));
+    EXPECT_TRUE(file.contains("<ElementMatrixNX>4</ElementMatrixNX>"));
+
+    for (const bool stream : {true, false}) {
+        SCOPED_TRACE(stream ? "stream" : "index");
+        const auto tree = stream ? modXML::StreamXmlDocument(path) : modXML::OpenXmlDocument(path);
+        ASSERT_TRUE(tree);
+        CowList<Element> elements;
+        std::int32_t count = 0;
+        Grid2D<std::int32_t> matrix;
+        std::int32_t nx = 7;
+        std::int32_t ny = 7;
+        modXML::ReadElementsSection(*tree, elements, count, matrix, nx, ny);
+        if (stream)
+            EXPECT_TRUE(modXML::StreamedWhole(*tree));
+        ASSERT_EQ(count, 2);
+        EXPECT_EQ(elements.at(1).TileXCount, 3);
+        EXPECT_EQ(elements.at(1).TileYCount, 0);
+        EXPECT_EQ(elements.at(2).TileXCount, 0);
+        EXPECT_EQ(elements.at(2).TileYCount, 2);
+        EXPECT_EQ(nx, 4);
+        EXPECT_EQ(ny, 0);
+        EXPECT_EQ(matrix.UpperX(), -1);  // no cells
+    }
+
+    TestWindow loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    const QString again = dir.filePath(QStringLiteral("again.xml"));
+    ASSERT_TRUE(loaded.Save(again));
+    EXPECT_EQ(WithoutDate(ReadAll(again)), WithoutDate(file));
+
+    // Items beside a count of 0 are not cells: none is read.
+    WriteAll(path, "<File><Elements><ElementCount>1</ElementCount><Element1><TileXCount>2</TileXCount>"
+                   "<TileYCount>0</TileYCount><Tile1_1><Width>4</Width></Tile1_1></Element1></Elements></File>");
+    TestWindow odd;
+    ASSERT_TRUE(odd.Load(path));
+    ASSERT_EQ(odd.Mesh.ElementCount, 1);
+    EXPECT_EQ(odd.Mesh.GetElement(1).TileXCount, 2);
+    EXPECT_EQ(odd.Mesh.GetElement(1).TileYCount, 0);
+    EXPECT_EQ(odd.Mesh.GetElement(1).Tiles.UpperX(), -1);
+}

@@ -7,13 +7,17 @@
 #include "mesh/MeshFixture.h"
 #include "platform/PictureBox.h"
 #include "render/clsDirectX.h"
+#include "model/PropertyRows.h"
 #include "render/frmRender.h"
+#include "shell/DocumentWindowHost.h"
 #include "shell/clsHistory.h"
+#include "shell/frmProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -116,6 +120,42 @@ bool Whole(const QImage& picture, double x, double y, const std::function<bool(Q
     return false;
 }
 
+bool NotBlack(QRgb c) { return (c & 0xFFFFFF) != 0; }
+
+// The first pixel on the picture's outermost rows and columns that `ink`
+// takes, as "x, y"; empty when there is none.
+QString InkOnEdge(const QImage& picture, const std::function<bool(QRgb)>& ink)
+{
+    const int w = picture.width(), h = picture.height();
+    for (int x = 0; x < w; ++x)
+        for (const int y : {0, h - 1})
+            if (ink(picture.pixel(x, y)))
+                return QStringLiteral("%1, %2").arg(x).arg(y);
+    for (int y = 0; y < h; ++y)
+        for (const int x : {0, w - 1})
+            if (ink(picture.pixel(x, y)))
+                return QStringLiteral("%1, %2").arg(x).arg(y);
+    return QString();
+}
+
+// The File Properties row "Flat Size [Pixel]" of the layout and of each
+// element, in order.
+QStringList FlatSizes(const QList<PropertyRow>& rows)
+{
+    QStringList out;
+    for (const PropertyRow& row : rows)
+        if (row.Name == QLatin1String("Flat Size [Pixel]"))
+            out << row.Value;
+    return out;
+}
+
+// A width and height as File Properties writes them: whole pixels.
+QString SizeText(const QRectF& box)
+{
+    const auto whole = [](double v) { return QLocale().toString(qint64(std::nearbyint(v))); };
+    return whole(box.width()) + QLatin1Char('x') + whole(box.height());
+}
+
 class LayoutWhole : public MeshWindowTest {
 protected:
     void TearDown() override
@@ -123,7 +163,8 @@ protected:
         for (frmPattern* w : Windows())
             if (w)
                 w->SetChanged(false);
-        for (bool* flag : {&modView::RenderingOptionsWindowVisible, &modView::MaterialsWindowVisible})
+        for (bool* flag : {&modView::RenderingOptionsWindowVisible, &modView::MaterialsWindowVisible,
+                           &modView::FilePropertiesWindowVisible})
             *flag = false;
         MeshWindowTest::TearDown();
     }
@@ -152,13 +193,141 @@ protected:
         float x0 = 0, y0 = 0, width = 0, height = 0;
         Doc()->ElementOutputSize(x0, y0, width, height, false);
         EXPECT_LT(y0, 0);
+        CreateJoints();
+        return e;
+    }
+    // Joints of 3 cm on every side, through the mesh window.
+    void CreateJoints()
+    {
         Win->cboJointDimension->setCurrentText(QStringLiteral("cm"));
         Win->txtJointSize->setText(QStringLiteral("3"));
         Win->chkJointLeftRight->setChecked(true);
         Win->chkJointTopBottom->setChecked(true);
         QTest::mouseClick(Win->cmdCreateJoints, Qt::LeftButton);
         Flush();
+    }
+    // A square left of the axis x = 400 on a canvas of 1000 x 800 at 72 dpi,
+    // as a radial and a linear mesh of three slices: its radial rows, laid
+    // flat, bow past their end tiles. Joints of 3 cm on every side, or none.
+    frmPattern* BuildSquareLayout(bool joints)
+    {
+        W->GetPatternSampler()->Initialize(W, 1000, 800, QString(), false, false, 72);
+        Vertex axis;
+        axis.X = 400;
+        Doc()->CopySymmetry(axis);
+        Doc()->AddSegment(MakeSegment({{100, 40}, {300, 40}, {300, 240}, {100, 240}, {100, 40}}));
+        QTest::mouseClick(Win->cmdCreateMesh, Qt::LeftButton);
+        QTest::mouseClick(Win->cmdLinearMesh, Qt::LeftButton);
+        EXPECT_EQ(Doc()->MeshCount, 2);
+        Win->txtElementSliceCount->setText(QStringLiteral("3"));
+        QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
+        Flush();
+        frmPattern* e = Active();
+        if (!e || e == W || e->getOutputMode() != OutputMode::Element)
+            return nullptr;
+        EXPECT_EQ(e->GetMeshEngine()->ElementCount, 6);
+        if (joints) {
+            CreateJoints();
+            EXPECT_TRUE(e->GetMeshEngine()->GetElement(1).JointsTopBottomCreated);
+        }
         return e;
+    }
+    // Every part's extreme points show its ink in the element window, and no
+    // tile or joint ink lies on the canvas's outermost rows and columns.
+    void ExpectCanvasWhole(frmPattern* e)
+    {
+        const QList<Part> parts = Parts(*e->GetMeshEngine());
+        const QImage canvas = Canvas(e);
+        const QRgb joint = platform::ToQColor(modSettings::ColorJoint).rgb(),
+                   tile = platform::ToQColor(modSettings::ColorElement).rgb();
+        for (const Part& p : parts) {
+            const bool strip = p.Name.contains(QLatin1Char(' '));
+            for (const QPointF& q : p.Points.P) {
+                EXPECT_TRUE(Whole(canvas, q.x(), q.y(), [&](QRgb c) { return c == joint || (!strip && c == tile); }))
+                    << p.Name.toStdString() << " at " << q.x() << ", " << q.y() << " of " << canvas.width() << " x "
+                    << canvas.height();
+            }
+        }
+        EXPECT_EQ(InkOnEdge(canvas, [&](QRgb c) { return (c & 0xFFFFFF) == (joint & 0xFFFFFF) || (c & 0xFFFFFF) == (tile & 0xFFFFFF); }),
+                  QString());
+    }
+    // Save As of the window, then the file opened in a new window.
+    frmPattern* SaveAndReopen(frmPattern* w, const QString& name)
+    {
+        const QString file = Path(name);
+        {
+            ScriptedFiles files{file};
+            modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger();
+            Flush();
+        }
+        {
+            ScriptedFiles files{file};
+            QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+            Flush();
+        }
+        frmPattern* opened = Active();
+        return opened && opened != w ? opened : nullptr;
+    }
+    // The square's pieces whole: in the element window, after a save and
+    // an open, in File Properties, the preview and every production slice.
+    void ExpectSquareWhole(bool joints)
+    {
+        frmPattern* e = BuildSquareLayout(joints);
+        ASSERT_TRUE(e);
+        const QList<Part> parts = Parts(*e->GetMeshEngine());
+        ASSERT_EQ(parts.size(), joints ? 30 : 6);
+        {
+            SCOPED_TRACE("element window");
+            ExpectCanvasWhole(e);
+        }
+        {
+            SCOPED_TRACE("opened");
+            frmPattern* opened = SaveAndReopen(e, QStringLiteral("square.xml"));
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(Parts(*opened->GetMeshEngine()).size(), parts.size());
+            ExpectCanvasWhole(opened);
+            opened->SetChanged(false);
+            opened->CloseWindow();
+            Flush();
+        }
+
+        // File Properties: the layout's flat size, then each element's, over
+        // every corner of its tiles and joints.
+        e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
+        Flush();
+        modGlobal::FindMenuItem(e, QStringLiteral("mnuFileProperties"))->trigger();
+        Flush();
+        auto* properties = qobject_cast<frmProperties*>(modView::GetToolWindow(modView::ToolWindow::FileProperties));
+        ASSERT_TRUE(properties && properties->isVisible());
+        QStringList expected{SizeText(Box(parts, 0))};
+        for (std::int32_t i = 1; i <= e->GetMeshEngine()->ElementCount; ++i) {
+            QList<Part> own;
+            for (const Part& p : parts)
+                if (p.Name == QStringLiteral("E%1").arg(i) || p.Name.startsWith(QStringLiteral("E%1 ").arg(i)))
+                    own << p;
+            expected << SizeText(Box(own, 0));
+        }
+        EXPECT_EQ(FlatSizes(properties->Rows()), expected);
+
+        frmPattern* preview = RenderLayout(e, QStringLiteral("Preview"), joints);
+        ASSERT_TRUE(preview && preview != e && preview->GetRenderEngine());
+        const double border = preview->GetRenderEngine()->OffsetX + Box(parts, 0).left();
+        EXPECT_GT(border, 20);
+        {
+            SCOPED_TRACE("preview");
+            const QImage& picture = preview->GetRenderEngine()->CurrentOutputPicture;
+            ExpectWhole(picture, parts, 0, border, border, NotBlack, true);
+            EXPECT_EQ(InkOnEdge(picture, NotBlack), QString());
+        }
+
+        RenderLayout(e, QStringLiteral("Production"), joints, Path(QStringLiteral("square.bmp")));
+        for (std::int32_t s = 1; s <= 3; ++s) {
+            SCOPED_TRACE(s);
+            const QImage picture(Path(QStringLiteral("square000%1.bmp").arg(s)), "BMP");
+            ASSERT_FALSE(picture.isNull());
+            ExpectWhole(picture, parts, s, border, border, NotBlack);
+            EXPECT_EQ(InkOnEdge(picture, NotBlack), QString());
+        }
     }
     // The window's canvas picture drawn whole at zoom 1, by scrolling over it.
     static QImage Canvas(frmPattern* w)
@@ -202,8 +371,9 @@ protected:
         if (box->isChecked() != on)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
-    // Outlines on, slice captions off, border 1 cm, joints rendered.
-    void RenderSettings(frmRender* form, const QString& mode)
+    // Outlines on, slice captions off, border 1 cm, joints rendered (as the
+    // mesh window's joint boxes say) or not.
+    void RenderSettings(frmRender* form, const QString& mode, bool joints = true)
     {
         TypeComboText(form->cboRenderMode, mode);
         TypeComboText(form->cboRenderViewPortSize, QStringLiteral("320x240"));
@@ -212,18 +382,35 @@ protected:
         TypeText(form->txtBorder, QStringLiteral("1"));
         TypeComboText(form->cboBorderDimension, QStringLiteral("cm"));
         Check(form->chkShowMesh, true);
-        Check(form->chkRenderJoints, true);
+        Check(form->chkRenderJoints, joints);
         Check(form->chkRenderSliceInfo, false);
         Check(form->chkRendeAllSlices, true);
     }
+    // Renders the window's layout so (a production into `output`), and
+    // gives the window active afterwards.
+    frmPattern* RenderLayout(frmPattern* e, const QString& mode, bool joints, const QString& output = QString())
+    {
+        frmRender* form = Options(e);
+        RenderSettings(form, mode, joints);
+        if (!output.isEmpty())
+            form->txtOutputFileName->setText(output);
+        {
+            ScriptedMessages messages{{"Rendering Task has been completed."}};
+            QTest::mouseClick(form->cmdRender, Qt::LeftButton);
+        }
+        Flush();
+        return Active();
+    }
     // Every part's extreme points lie in the picture and show a line,
     // placing the box of `slice` (0: all) at (left, top).
+    // With tilesOnly, only the tiles' points are looked for: where joints
+    // are wider than the slice spacing, a neighbour's strip covers a strip.
     static void ExpectWhole(const QImage& picture, const QList<Part>& parts, std::int32_t slice, double left,
-                            double top, const std::function<bool(QRgb)>& shown)
+                            double top, const std::function<bool(QRgb)>& shown, bool tilesOnly = false)
     {
         const QRectF box = Box(parts, slice);
         for (const Part& p : parts) {
-            if (slice != 0 && p.Slice != slice)
+            if ((slice != 0 && p.Slice != slice) || (tilesOnly && p.Name.contains(QLatin1Char(' '))))
                 continue;
             for (const QPointF& q : p.Points.P) {
                 const double x = q.x() - box.left() + left, y = q.y() - box.top() + top;
@@ -234,8 +421,6 @@ protected:
         }
     }
 };
-
-bool NotBlack(QRgb c) { return (c & 0xFFFFFF) != 0; }
 
 }  // namespace
 
@@ -249,18 +434,7 @@ TEST_F(LayoutWhole, TheElementWindowShowsEveryElementAndStripWhole)
     modGlobal::FindMenuItem(e, QStringLiteral("mnuViewObjectGizmo"))->trigger();
     const QList<Part> parts = Parts(*doc);
     ASSERT_EQ(parts.size(), 10);
-    const QImage canvas = Canvas(e);
-    const std::int32_t joint = modSettings::ColorJoint, tile = modSettings::ColorElement;
-    const QRgb jointColour = platform::ToQColor(joint).rgb(), tileColour = platform::ToQColor(tile).rgb();
-    for (const Part& p : parts) {
-        const bool strip = p.Name.contains(QLatin1Char(' '));
-        for (const QPointF& q : p.Points.P) {
-            EXPECT_TRUE(Whole(canvas, q.x(), q.y(), [&](QRgb c) {
-                return c == jointColour || (!strip && c == tileColour);
-            })) << p.Name.toStdString() << " at " << q.x() << ", " << q.y() << " of " << canvas.width() << " x "
-                << canvas.height();
-        }
-    }
+    ExpectCanvasWhole(e);
     // The layout starts inside the canvas by the margin, and the canvas
     // repeats that margin beyond the far side.
     const QRectF box = Box(parts, 0);
@@ -277,28 +451,13 @@ TEST_F(LayoutWhole, PreviewAndProductionShowEveryElementAndStripWhole)
     const QList<Part> parts = Parts(*e->GetMeshEngine());
     ASSERT_EQ(parts.size(), 10);
 
-    frmRender* form = Options(e);
-    RenderSettings(form, QStringLiteral("Preview"));
-    {
-        ScriptedMessages messages{{"Rendering Task has been completed."}};
-        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
-    }
-    Flush();
-    frmPattern* preview = Active();
+    frmPattern* preview = RenderLayout(e, QStringLiteral("Preview"), true);
     ASSERT_TRUE(preview && preview != e && preview->GetRenderEngine());
     const double border = preview->GetRenderEngine()->OffsetX + Box(parts, 0).left();
     EXPECT_GT(border, 20);
     ExpectWhole(preview->GetRenderEngine()->CurrentOutputPicture, parts, 0, border, border, NotBlack);
 
-    form = Options(e);
-    RenderSettings(form, QStringLiteral("Production"));
-    const QString out = Path(QStringLiteral("out.bmp"));
-    form->txtOutputFileName->setText(out);
-    {
-        ScriptedMessages messages{{"Rendering Task has been completed."}};
-        QTest::mouseClick(form->cmdRender, Qt::LeftButton);
-    }
-    Flush();
+    RenderLayout(e, QStringLiteral("Production"), true, Path(QStringLiteral("out.bmp")));
     for (std::int32_t s = 1; s <= 2; ++s) {
         SCOPED_TRACE(s);
         const QImage picture(Path(QStringLiteral("out000%1.bmp").arg(s)), "BMP");
@@ -369,4 +528,16 @@ TEST_F(LayoutWhole, TheJointCommandsLeaveTheLayoutAFileReadGives)
     compare("undone", true);
     e->HistoryStateForward();
     compare("redone", false);
+}
+
+// A square's radial rows bow past their end tiles once laid flat: each
+// piece lies whole wherever the layout is shown, with or without joints.
+TEST_F(LayoutWhole, ASquaresRadialAndLinearPiecesLieWholeWithoutJoints)
+{
+    ExpectSquareWhole(false);
+}
+
+TEST_F(LayoutWhole, ASquaresRadialAndLinearPiecesLieWholeWithJointsOf3Cm)
+{
+    ExpectSquareWhole(true);
 }

@@ -297,8 +297,15 @@ TEST_F(PrintTest, ACoordinateWithNoPagePlaceSkipsOnlyItsDrawingAndCountsBeyondTh
     Element e = d.GetElement(1);
     e.TileXCount = 4;  // beyond its tiles
     e.JointsLeftRightCreated = e.JointsTopBottomCreated = true;  // with no joint tiles
-    SetElements(d, {e});
-    d.ElementCount = 3;
+    // Elements without tiles whose other count is the largest a file holds.
+    Element wide;
+    wide.TileXCount = std::numeric_limits<std::int32_t>::max();
+    wide.JointsLeftRightCreated = wide.JointsTopBottomCreated = true;
+    Element tall;
+    tall.TileYCount = std::numeric_limits<std::int32_t>::max();
+    tall.JointsLeftRightCreated = tall.JointsTopBottomCreated = true;
+    SetElements(d, {e, wide, tall});
+    d.ElementCount = 5;
     d.MeshCount = 2;
     d.InfoTextCount = 4;
     const QImage page = Copy(d, AllOn(&Source), 2);
