@@ -654,8 +654,9 @@ TEST(StreamReader, GridsWithACountOf0ReadAsWrittenOnEitherPath)
         std::int32_t nx = 7;
         std::int32_t ny = 7;
         modXML::ReadElementsSection(*tree, elements, count, matrix, nx, ny);
-        if (stream)
+        if (stream) {
             EXPECT_TRUE(modXML::StreamedWhole(*tree));
+        }
         ASSERT_EQ(count, 2);
         EXPECT_EQ(elements.at(1).TileXCount, 3);
         EXPECT_EQ(elements.at(1).TileYCount, 0);
