@@ -189,6 +189,12 @@ private:
 
 }  // namespace
 
+TextStream::~TextStream()
+{
+    if (Buf)
+        HoldBytes(-std::int64_t(Room + 1));
+}
+
 bool TextStream::Open(const QString& path, QString& error)
 {
     if (!platform::OpenRegularFile(File, path, error))
@@ -209,8 +215,11 @@ void TextStream::Open(const QByteArray& text)
 void TextStream::Start()
 {
     FileSize = std::uint64_t(Device->size());
+    if (Buf)
+        HoldBytes(-std::int64_t(Room + 1));
     Room = std::size_t(std::min<std::uint64_t>(kWindow, FileSize + 1));
     Buf.reset(new char[Room + 1]);
+    HoldBytes(std::int64_t(Room + 1));
     Buf[0] = '\0';
     Cur = End = 0;
     WindowAt = 0;
@@ -249,8 +258,10 @@ bool TextStream::Fill(std::size_t need)
     if (Room < need) {
         const std::size_t room = std::max(need, 2 * Room);
         std::unique_ptr<char[]> grown(new char[room + 1]);
+        HoldBytes(std::int64_t(room + 1));
         std::memcpy(grown.get(), Buf.get(), End);
         Buf = std::move(grown);
+        HoldBytes(-std::int64_t(Room + 1));
         Room = room;
     }
     while (End < need) {
@@ -258,6 +269,8 @@ bool TextStream::Fill(std::size_t need)
         if (got <= 0)
             break;
         End += std::size_t(got);
+        if (Device == &File)
+            CountRead(std::uint64_t(got));
     }
     Buf[End] = '\0';
     return End >= need;

@@ -34,6 +34,11 @@ namespace modXML {
 // A file read front to back through a window of its text.
 class TextStream {
 public:
+    TextStream() = default;
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+    ~TextStream();
+
     bool Open(const QString& path, QString& error);
     // Reads the text given instead of a file.
     void Open(const QByteArray& text);

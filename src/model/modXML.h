@@ -38,6 +38,19 @@ namespace modXML {
 // The most entries (points, tiles, matrix cells and every other list item)
 // the lists read from one file may hold together: the document limit.
 constexpr std::int64_t MaxListEntries = limits::MaxDocumentEntries;
+// The limit the readers hold files to: MaxListEntries unless a test
+// lowered it.
+std::int64_t ListEntryLimit();
+// Tests: lowers the limit the readers hold files to; MaxListEntries
+// restores it.
+void SetListEntryLimit(std::int64_t entries);
+
+// What the readers took of files since the last reset, by which tests
+// measure loads: the most bytes of files' text and indexes held at once,
+// and the bytes read from files.
+std::uint64_t ReaderPeakBytes();
+std::uint64_t ReaderBytesRead();
+void ResetReaderFigures();
 
 class XmlTree {
 public:
