@@ -354,7 +354,7 @@ bool PlainReader::Leaf(const char* name, std::string& text)
 bool PassTo(const XmlTree::Reader& file, int section)
 {
     StreamState& state = *file.Stream;
-    if (state.Failed || state.AtRootEnd)
+    if (state.Failed || state.Refused || state.AtRootEnd)
         return false;
     TextStream& s = state.Text;
     if (!s.Seek(state.Frontier)) {
@@ -408,6 +408,26 @@ bool PassTo(const XmlTree::Reader& file, int section)
     }
 }
 
+bool PassItems(TextStream& s, const char* base, std::int32_t nx, std::int32_t ny,
+               std::int64_t room)
+{
+    PlainScan scan(s);
+    PlainReader reader(s);
+    std::string name;
+    for (std::int32_t i = 1; i <= nx; ++i) {
+        for (std::int32_t j = ny > 0 ? 1 : 0; j <= ny; ++j) {
+            reader.SkipSpace();
+            if (!scan.NextName(name) || name != ItemName(base, i, j).s || !scan.Element())
+                return false;
+            // The highest numbers read so far bound the counts.
+            const std::int64_t entries = ny == 0 ? i : i == 1 ? j : std::int64_t(i) * ny;
+            if (entries > room)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<XmlTree> StreamXmlDocument(const QString& path)
 {
     auto in = std::make_unique<XmlTree::Reader>();
@@ -430,6 +450,8 @@ bool StreamedWhole(const XmlTree& tree)
         return true;
     const XmlTree::Reader& file = *tree.In;
     StreamState& state = *file.Stream;
+    if (state.Refused)
+        return true;
     PassTo(file, -1);
     if (state.Failed || !state.AtRootEnd
         || std::all_of(state.SectionAt.begin(), state.SectionAt.end(), [](std::int64_t at) { return at < 0; }))
