@@ -8,20 +8,27 @@
 //                                       1,000,000 and the limit's entries of
 //                                       tiles and of segment points (the
 //                                       limit's tiles take 6 GB of disk and
-//                                       about 10 GB of memory)
+//                                       about 10 GB of memory), then for
+//                                       tiles one past the limit, which the
+//                                       load refuses
 //   bench_load_sizes KIND MB ...        the rows of one kind for the sizes
 //                                       given (MB, or entries with a suffix
 //                                       "e", such as 10000000e)
 //   bench_load_sizes load FILE          one load in this process: prints
 //                                       milliseconds, processor
-//                                       milliseconds, peak kB, base kB and
-//                                       resident kB after the load
+//                                       milliseconds, peak kB, base kB,
+//                                       resident kB after the load and 1
+//                                       when the load refused the file for
+//                                       the limit, else 0
 //   bench_load_sizes parse FILE         the same for pugixml alone
 //   bench_load_sizes make KIND N FILE   writes a file of N entries of KIND
 //   bench_load_sizes resave IN OUT      loads IN and saves it as OUT
 //
-// KIND is segpoints, userpoints, meshrows, tiles or cells. The files go to
-// $BENCH_DIR (default: a temporary folder) and are removed after their row.
+// KIND is segpoints, userpoints, meshrows, tiles or cells; with "+comment"
+// (tiles+comment) the file has a comment after its root's start tag, so
+// that it is not written plainly and loads through its index. The files go
+// to $BENCH_DIR (default: a temporary folder) and are removed after their
+// row.
 #include "BenchApp.h"
 #include "BenchDocumentWindow.h"
 #include "model/clsMesh.h"
@@ -151,6 +158,47 @@ void Fill(clsMesh& m, const std::string& kind, std::int64_t n)
     }
 }
 
+// The kind of list, without "+comment".
+std::string ListKind(const std::string& kind)
+{
+    return kind.substr(0, kind.find('+'));
+}
+
+bool Commented(const std::string& kind)
+{
+    return kind.find("+comment") != std::string::npos;
+}
+
+// Puts a comment after the root's start tag of the file at path.
+bool AddComment(const QString& path)
+{
+    QFile in(path);
+    QFile out(path + QStringLiteral(".commented"));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray head = in.read(4096);
+    const qsizetype root = head.indexOf("<File>");
+    if (root < 0)
+        return false;
+    head.insert(root + 6, "<!-- not written plainly -->");
+    bool ok = out.write(head) == head.size();
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(qint64(64) << 20);
+        ok = out.write(chunk) == chunk.size();
+    }
+    in.close();
+    out.close();
+    return ok && QFile::remove(path) && QFile::rename(out.fileName(), path);
+}
+
+// Writes a file of n entries of the kind.
+bool Make(const std::string& kind, std::int64_t n, const QString& path)
+{
+    BenchWindow w;
+    Fill(w.Mesh, ListKind(kind), n);
+    return w.Mesh.Save(w, path) && (!Commented(kind) || AddComment(path));
+}
+
 // The processor time this process took, in milliseconds: the figure that a
 // machine shared with other work changes least.
 double CpuMs()
@@ -195,7 +243,16 @@ int RunOne(const std::string& what, const char* file)
     const auto t0 = std::chrono::steady_clock::now();
     double ms = 0;
     long held = 0;  // resident after the run, what it read still held
+    bool refused = false;
     if (what == "load") {
+        // A file past the limit is refused with a message; any other
+        // message fails the run.
+        platform::SetMsgBoxHandler([&refused](const platform::MsgCall& m) {
+            refused = refused || m.Text.contains(QStringLiteral("pass the limit"));
+            if (!refused)
+                std::fprintf(stderr, "unexpected message: %s\n", qPrintable(m.Text));
+            return platform::MsgResult::OK;
+        });
         BenchWindow w;
         ok = w.Mesh.Load(w, QString::fromLocal8Bit(file));
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
@@ -208,8 +265,9 @@ int RunOne(const std::string& what, const char* file)
                  .count();
         held = StatusKb("VmRSS");
     }
-    std::printf("%.3f %.3f %ld %ld %ld\n", ms, CpuMs() - cpu0, StatusKb("VmHWM"), base, held);
-    return ok ? 0 : 1;
+    std::printf("%.3f %.3f %ld %ld %ld %d\n", ms, CpuMs() - cpu0, StatusKb("VmHWM"), base, held,
+                refused ? 1 : 0);
+    return ok || refused ? 0 : 1;
 }
 
 struct Run {
@@ -217,6 +275,7 @@ struct Run {
     double CpuMs = 0;   // processor time
     double PeakMb = 0;  // above the process's own before the run
     double HeldMb = 0;  // the document (or tree) read, resident after the run
+    bool Refused = false;  // the load refused the file for the limit
 };
 
 // The best time of `runs` fresh processes, and the peak of the last.
@@ -228,7 +287,7 @@ Run InFreshProcess(const QString& what, const QString& file, int runs)
         p.start(QCoreApplication::applicationFilePath(), {what, file});
         p.waitForFinished(-1);
         const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitCode() != 0 || f.size() != 5) {
+        if (p.exitCode() != 0 || f.size() != 6) {
             std::printf("  %s of %s failed\n", qPrintable(what), qPrintable(file));
             return {};
         }
@@ -236,6 +295,7 @@ Run InFreshProcess(const QString& what, const QString& file, int runs)
         best.CpuMs = std::min(best.CpuMs, f[1].toDouble());
         best.PeakMb = (f[2].toDouble() - f[3].toDouble()) / 1024.0;
         best.HeldMb = (f[4].toDouble() - f[3].toDouble()) / 1024.0;
+        best.Refused = f[5] == "1";
     }
     return best;
 }
@@ -245,9 +305,7 @@ std::int64_t EntriesFor(const std::string& kind, double mb, const QString& folde
 {
     const std::int64_t sample = 20000;
     const QString path = folder + QStringLiteral("/sample.xml");
-    BenchWindow w;
-    Fill(w.Mesh, kind, sample);
-    w.Mesh.Save(w, path);
+    Make(kind, sample, path);
     const double perEntry = double(QFileInfo(path).size()) / double(sample);
     QFile::remove(path);
     return std::max<std::int64_t>(1, std::int64_t(mb * 1024 * 1024 / perEntry));
@@ -274,12 +332,14 @@ void Row(const std::string& kind, std::int64_t entries, const QString& folder)
     double saveMs = 0;
     {
         BenchWindow w;
-        Fill(w.Mesh, kind, entries);
+        Fill(w.Mesh, ListKind(kind), entries);
         const auto t0 = std::chrono::steady_clock::now();
         w.Mesh.Save(w, path);
         saveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                      .count();
     }
+    if (Commented(kind) && !AddComment(path))
+        std::printf("  no comment put in %s\n", qPrintable(path));
     const double mb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     const int runs = mb < 20 ? 5 : mb < 300 ? 2 : 1;
     const Run load = InFreshProcess(QStringLiteral("load"), path, runs);
@@ -288,9 +348,13 @@ void Row(const std::string& kind, std::int64_t entries, const QString& folder)
     const bool parseFits = mb * 8 < double(ProcFieldKb("/proc/meminfo", "MemAvailable")) / 1024;
     const Run parse = parseFits ? InFreshProcess(QStringLiteral("parse"), path, runs) : Run{};
     QFile::remove(path);
-    std::printf("%-10s %10lld %8.1f %9.0f %9.0f %9.0f %7.2f %8.1f %5.2f %8.1f", kind.c_str(),
+    std::printf("%-13s %10lld %8.1f %9.0f %9.0f %9.0f %7.2f %8.1f %5.2f", kind.c_str(),
                 static_cast<long long>(entries), mb, saveMs, load.Ms, load.CpuMs, load.CpuMs / mb,
-                load.PeakMb, load.PeakMb / mb, load.HeldMb);
+                load.PeakMb, load.PeakMb / mb);
+    if (load.Refused)
+        std::printf(" %8s", "refused");
+    else
+        std::printf(" %8.1f", load.HeldMb);
     if (parseFits)
         std::printf(" %9.0f %9.0f %7.2f %8.1f %5.2f\n", parse.Ms, parse.CpuMs, parse.CpuMs / mb,
                     parse.PeakMb, load.CpuMs / parse.CpuMs);
@@ -301,7 +365,7 @@ void Row(const std::string& kind, std::int64_t entries, const QString& folder)
 
 void Header()
 {
-    std::printf("%-10s %10s %8s %9s %9s %9s %7s %8s %5s %8s %9s %9s %7s %8s %5s\n", "kind",
+    std::printf("%-13s %10s %8s %9s %9s %9s %7s %8s %5s %8s %9s %9s %7s %8s %5s\n", "kind",
                 "entries", "file MB", "save ms", "load ms", "cpu ms", "cpu/MB", "peak MB",
                 "xfile", "doc MB", "parse ms", "cpu ms", "cpu/MB", "peak MB", "l/p");
 }
@@ -320,11 +384,8 @@ int main(int argc, char** argv)
                    ? 0
                    : 1;
     }
-    if (argc == 5 && std::strcmp(argv[1], "make") == 0) {
-        BenchWindow w;
-        Fill(w.Mesh, argv[2], std::stoll(argv[3]));
-        return w.Mesh.Save(w, QString::fromLocal8Bit(argv[4])) ? 0 : 1;
-    }
+    if (argc == 5 && std::strcmp(argv[1], "make") == 0)
+        return Make(argv[2], std::stoll(argv[3]), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
 
     QTemporaryDir temp(qEnvironmentVariableIsEmpty("BENCH_DIR")
                            ? QDir::tempPath() + QStringLiteral("/bench_load_sizes-XXXXXX")
@@ -334,8 +395,9 @@ int main(int argc, char** argv)
                 "each after a small file of every kind, so that the code has run once.\n"
                 "ms: elapsed, cpu: processor time (best of the runs); peak: the process's peak\n"
                 "resident memory above its resident memory before the run; xfile: that peak\n"
-                "over the file's size; doc: the document loaded, resident after the load;\n"
-                "l/p: load over parse, processor time.\n");
+                "over the file's size; doc: the document loaded, resident after the load, or\n"
+                "\"refused\" for a file refused for the limit; l/p: load over parse, processor\n"
+                "time. A kind with \"+comment\" loads through its index.\n");
     Header();
     if (argc >= 3) {
         const std::string kind = argv[1];
@@ -356,5 +418,8 @@ int main(int argc, char** argv)
         for (const std::int64_t n : {std::int64_t(100'000), std::int64_t(1'000'000), AtTheLimit(kind)})
             Row(kind, n, folder);
     }
+    // One tile past the limit: refused, written plainly and otherwise.
+    for (const char* kind : {"tiles", "tiles+comment"})
+        Row(kind, limits::MaxDocumentEntries + 1, folder);
     return 0;
 }

@@ -72,7 +72,8 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
     };
     // A file as this program writes it is read as a stream; any other, and
     // one that turns out not to be, through the index of the whole file,
-    // whose lists' text goes as they are read.
+    // whose lists' text goes as they are read. Either refuses a file whose
+    // lists pass the limit as soon as it finds them so.
     auto tree = modXML::StreamXmlDocument(FileName);
     if (tree) {
         readFile(*tree);
@@ -83,7 +84,9 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
         }
     }
     if (!tree) {
-        tree = modXML::OpenXmlDocument(FileName);
+        using namespace modXML;
+        tree = OpenXmlDocument(FileName, {kRuler, kSymmetry, kUserPoints, kSegments, kMesh,
+                                          kInfoText, kElements, kMaterials});
         if (!tree)
             return false;
         tree->ReleaseListsAsRead();
@@ -143,7 +146,7 @@ bool clsMesh::SaveMaterials(IPatternWindow& Target, const QString& FileName) con
 bool clsMesh::LoadMaterials(const QString& FileName)
 {
     platform::WaitCursor wait;
-    const auto tree = modXML::OpenXmlDocument(FileName);
+    const auto tree = modXML::OpenXmlDocument(FileName, {modXML::kMaterials});
     if (!tree)
         return false;
     QList<Material> read;

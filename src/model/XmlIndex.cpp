@@ -17,6 +17,12 @@
 namespace modXML {
 namespace {
 
+std::int64_t g_entryLimit = MaxListEntries;
+// The readers' room held now and at most, and the bytes they read.
+std::int64_t g_held = 0;
+std::uint64_t g_heldPeak = 0;
+std::uint64_t g_read = 0;
+
 constexpr unsigned kParseFlags =
     pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
 
@@ -612,8 +618,10 @@ bool ReadWhole(QFile& file, TextBuffer& buffer, std::size_t& size)
         if (!buffer || file.read(buffer.get(), expected) != expected)
             return false;
         size = std::size_t(expected);
+        CountRead(size);
     } else {
         const QByteArray data = file.readAll();
+        CountRead(std::size_t(data.size()));
         buffer = NewText(std::size_t(data.size()) + 1);
         if (!buffer)
             return false;
@@ -644,19 +652,44 @@ std::pair<int, int> LineAndColumn(const char* data, std::size_t size, std::ptrdi
 
 }  // namespace
 
+std::int64_t ListEntryLimit() { return g_entryLimit; }
+
+void SetListEntryLimit(std::int64_t entries) { g_entryLimit = std::max<std::int64_t>(entries, 0); }
+
+void HoldBytes(std::int64_t bytes)
+{
+    g_held += bytes;
+    g_heldPeak = std::max(g_heldPeak, std::uint64_t(std::max<std::int64_t>(g_held, 0)));
+}
+
+void CountRead(std::uint64_t bytes) { g_read += bytes; }
+
+std::uint64_t ReaderPeakBytes() { return g_heldPeak; }
+
+std::uint64_t ReaderBytesRead() { return g_read; }
+
+void ResetReaderFigures()
+{
+    g_heldPeak = std::uint64_t(std::max<std::int64_t>(g_held, 0));
+    g_read = 0;
+}
+
 void* MapPages(std::size_t size)
 {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
     madvise(p, size, MADV_HUGEPAGE);
+    HoldBytes(std::int64_t(size));
     return p;
 }
 
 void UnmapPages(void* p, std::size_t size)
 {
-    if (p)
+    if (p) {
         munmap(p, size);
+        HoldBytes(-std::int64_t(size));
+    }
 }
 
 void MappedText::operator()(char* p) const { UnmapPages(p, Size); }

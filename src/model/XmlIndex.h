@@ -52,6 +52,12 @@ static_assert(sizeof(Entry) == 12);
 void* MapPages(std::size_t size);
 void UnmapPages(void* p, std::size_t size);
 
+// The readers take (bytes > 0) or give back (bytes < 0) room for a file's
+// text or index, and read bytes of a file: ReaderPeakBytes and
+// ReaderBytesRead follow them.
+void HoldBytes(std::int64_t bytes);
+void CountRead(std::uint64_t bytes);
+
 // A file's text in pages of its own, so that parts of it can be given back
 // while the rest is read.
 struct MappedText {
@@ -102,7 +108,7 @@ struct XmlTree::Reader {
     bool PieceByPiece = false;
     std::size_t LargestPiece = 0;  // bytes of the largest piece parsed
 
-    // The list entries the reads took, against MaxListEntries. A section
+    // The list entries the reads took, against ListEntryLimit. A section
     // read again replaces its earlier share, so the total is the file's
     // whichever sections are read and how often.
     mutable std::array<std::int64_t, kSectionCount> Entries{};
@@ -126,10 +132,12 @@ struct XmlTree::Reader {
         Entries[id] = 0;
         Reading = id;
     }
+    // The entries the lists may still take.
+    std::int64_t Room() const { return OverLimit ? 0 : ListEntryLimit() - EntryTotal; }
     // Takes n entries; false (and the file refused) when they pass the limit.
     bool Take(std::int64_t n) const
     {
-        if (OverLimit || n > MaxListEntries - EntryTotal) {
+        if (OverLimit || n > Room()) {
             OverLimit = true;
             return false;
         }

@@ -189,6 +189,12 @@ private:
 
 }  // namespace
 
+TextStream::~TextStream()
+{
+    if (Buf)
+        HoldBytes(-std::int64_t(Room + 1));
+}
+
 bool TextStream::Open(const QString& path, QString& error)
 {
     if (!platform::OpenRegularFile(File, path, error))
@@ -209,8 +215,11 @@ void TextStream::Open(const QByteArray& text)
 void TextStream::Start()
 {
     FileSize = std::uint64_t(Device->size());
+    if (Buf)
+        HoldBytes(-std::int64_t(Room + 1));
     Room = std::size_t(std::min<std::uint64_t>(kWindow, FileSize + 1));
     Buf.reset(new char[Room + 1]);
+    HoldBytes(std::int64_t(Room + 1));
     Buf[0] = '\0';
     Cur = End = 0;
     WindowAt = 0;
@@ -249,8 +258,10 @@ bool TextStream::Fill(std::size_t need)
     if (Room < need) {
         const std::size_t room = std::max(need, 2 * Room);
         std::unique_ptr<char[]> grown(new char[room + 1]);
+        HoldBytes(std::int64_t(room + 1));
         std::memcpy(grown.get(), Buf.get(), End);
         Buf = std::move(grown);
+        HoldBytes(-std::int64_t(Room + 1));
         Room = room;
     }
     while (End < need) {
@@ -258,6 +269,8 @@ bool TextStream::Fill(std::size_t need)
         if (got <= 0)
             break;
         End += std::size_t(got);
+        if (Device == &File)
+            CountRead(std::uint64_t(got));
     }
     Buf[End] = '\0';
     return End >= need;
@@ -341,7 +354,7 @@ bool PlainReader::Leaf(const char* name, std::string& text)
 bool PassTo(const XmlTree::Reader& file, int section)
 {
     StreamState& state = *file.Stream;
-    if (state.Failed || state.AtRootEnd)
+    if (state.Failed || state.Refused || state.AtRootEnd)
         return false;
     TextStream& s = state.Text;
     if (!s.Seek(state.Frontier)) {
@@ -395,6 +408,26 @@ bool PassTo(const XmlTree::Reader& file, int section)
     }
 }
 
+bool PassItems(TextStream& s, const char* base, std::int32_t nx, std::int32_t ny,
+               std::int64_t room)
+{
+    PlainScan scan(s);
+    PlainReader reader(s);
+    std::string name;
+    for (std::int32_t i = 1; i <= nx; ++i) {
+        for (std::int32_t j = ny > 0 ? 1 : 0; j <= ny; ++j) {
+            reader.SkipSpace();
+            if (!scan.NextName(name) || name != ItemName(base, i, j).s || !scan.Element())
+                return false;
+            // The highest numbers read so far bound the counts.
+            const std::int64_t entries = ny == 0 ? i : i == 1 ? j : std::int64_t(i) * ny;
+            if (entries > room)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<XmlTree> StreamXmlDocument(const QString& path)
 {
     auto in = std::make_unique<XmlTree::Reader>();
@@ -417,6 +450,8 @@ bool StreamedWhole(const XmlTree& tree)
         return true;
     const XmlTree::Reader& file = *tree.In;
     StreamState& state = *file.Stream;
+    if (state.Refused)
+        return true;
     PassTo(file, -1);
     if (state.Failed || !state.AtRootEnd
         || std::all_of(state.SectionAt.begin(), state.SectionAt.end(), [](std::int64_t at) { return at < 0; }))

@@ -17,6 +17,11 @@
 // Anything else (a file or a section that is not so) stops the reading and
 // marks the stream failed; the caller then reads the file through its index,
 // which takes any layout. Read so, such a file gives what the index gives.
+//
+// A list whose count passes the file's limit is not read: its items are
+// passed over as they are written, without being kept, until they pass the
+// limit too. Then the file is refused there; a list whose items stop short
+// of that fails the stream.
 #pragma once
 
 #include "XmlFields.h"
@@ -34,6 +39,11 @@ namespace modXML {
 // A file read front to back through a window of its text.
 class TextStream {
 public:
+    TextStream() = default;
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+    ~TextStream();
+
     bool Open(const QString& path, QString& error);
     // Reads the text given instead of a file.
     void Open(const QByteArray& text);
@@ -61,6 +71,8 @@ public:
         return Here();
     }
     void Skip(std::size_t n) { Cur += n; }
+    // The characters the window holds from the next one on.
+    std::size_t Held() const { return End - Cur; }
     // The text from one place to another, the stream left at the second.
     QByteArray Text(std::uint64_t from, std::uint64_t to);
 
@@ -125,12 +137,27 @@ struct StreamState {
     std::uint64_t Frontier = 0;  // how far the reading has gone
     bool AtRootEnd = false;      // at the root's end tag: every section is found
     bool Failed = false;
+    bool Refused = false;  // the lists pass the limit: the reading is over
 };
 
 // Goes on through the sections to the one asked for (a SectionId), leaving
 // the stream at its start tag: true; or, when the file has no more sections,
 // to the root's end tag: false. Sections passed are checked.
 bool PassTo(const XmlTree::Reader& file, int section);
+
+// Passes over the items of a list (base1 .. base<nx>, ny 0) or of a grid
+// (base<i>_<j>, j running fastest) that come next, as they are written,
+// keeping nothing: true once the entries the index would take for the
+// items passed exceed room; false when the items stop or are not written
+// plainly before that.
+bool PassItems(TextStream& s, const char* base, std::int32_t nx, std::int32_t ny,
+               std::int64_t room);
+
+// Counts the entries of the lists in those sections, as the index would
+// take them, through a window of the file at path, keeping nothing of it:
+// true once they pass ListEntryLimit (XmlEntryScan.cpp). A false leaves the
+// answer to the index.
+bool ListsPassLimit(const QString& path, std::initializer_list<SectionId> sections);
 
 // The least text a description's elements take in a file as it is
 // written: every field empty (<Name/>), every count of one digit, every list
@@ -178,7 +205,7 @@ public:
     static void Section(const XmlTree::Reader& file, SectionId id, Describe&& describe)
     {
         StreamState& state = *file.Stream;
-        if (state.Failed)
+        if (state.Failed || state.Refused)
             return;
         if (!state.Kept[id].isNull()) {
             TextStream kept;
@@ -254,7 +281,7 @@ public:
         if (!Count(nxName, x) || !Count(nyName, y))
             return;
         const std::int64_t cells = std::int64_t(x) * y;
-        if (!Takes(cells, LeastItemText<T>(std::strlen(base) + 3)))
+        if (!Takes(cells, LeastItemText<T>(std::strlen(base) + 3), base, x, y))
             return;
         nx = x;
         ny = y;
@@ -317,15 +344,27 @@ private:
     }
 
     // Items that the rest of the file has room for, each taking at least
-    // that much text, taken against the file's limit. A file past it is left
-    // to the index, which tells whether its lists pass the limit as they
-    // stand.
-    bool Takes(std::int64_t items, std::uint64_t least)
+    // that much text, taken against the file's limit: the items of a list
+    // (nx of them, ny 0) or of a grid (nx by ny). Items that pass the limit
+    // are passed over without being kept: when enough of them are there to
+    // pass it, the file is refused; when not (a count may claim more than
+    // its items), the index reads the file.
+    bool Takes(std::int64_t items, std::uint64_t least, const char* base, std::int32_t nx,
+               std::int32_t ny = 0)
     {
         const std::uint64_t left = P.S.Size() - P.S.Offset();
-        if (Ok && (std::uint64_t(items) > left / least || (items > 0 && !File.Take(items))))
+        if (Ok && std::uint64_t(items) > left / least)
             Fail();
-        return Ok;
+        if (!Ok || items <= 0)
+            return Ok;
+        const std::int64_t room = File.Room();
+        if (File.Take(items))
+            return true;
+        if (PassItems(P.S, base, nx, ny, room))
+            Refuse();
+        else
+            Fail();
+        return false;
     }
 
     // As the index reads a list whose items are all present: the list grows
@@ -335,7 +374,7 @@ private:
                   std::uint64_t least, Read read)
     {
         std::int32_t n = 0;
-        if (!Count(countName, n) || !Takes(n, least))
+        if (!Count(countName, n) || !Takes(n, least, base, n))
             return;
         count = n;
         if (list.size() > qsizetype(n) + 1)
@@ -353,6 +392,12 @@ private:
     {
         Ok = false;
         File.Stream->Failed = true;
+    }
+
+    void Refuse()
+    {
+        Ok = false;
+        File.Stream->Refused = true;
     }
 
     PlainReader P;

@@ -206,6 +206,16 @@ void ReadValue(Node n, T& v)
         Convert(n.Value(), v);
 }
 
+// What follows prefix in name; nullptr when name does not start with it.
+inline const char* AfterPrefix(const char* name, const char* prefix)
+{
+    while (*prefix && *name == *prefix) {
+        ++name;
+        ++prefix;
+    }
+    return *prefix ? nullptr : name;
+}
+
 // The number of an item name: a decimal number from 1 without leading zeros.
 inline bool ParseIndex(const char*& p, std::int32_t& v)
 {
@@ -393,15 +403,6 @@ private:
             ++b;
         }
         return *a == *b;
-    }
-    // What follows prefix in name; nullptr when name does not start with it.
-    static const char* AfterPrefix(const char* name, const char* prefix)
-    {
-        while (*prefix && *name == *prefix) {
-            ++name;
-            ++prefix;
-        }
-        return *prefix ? nullptr : name;
     }
 
     // The element of the next field the description names.

@@ -1,6 +1,7 @@
 // The tree of one saving or loading operation.
 #include "modXML.h"
 #include "XmlIndex.h"
+#include "XmlStream.h"
 #include "XmlWriter.h"
 
 #include <cstring>
@@ -49,8 +50,13 @@ std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord&
     return tree;
 }
 
-std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path)
+std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path,
+                                         std::initializer_list<SectionId> counted)
 {
+    if (ListsPassLimit(path, counted)) {
+        ShowError(limits::FileRefusal(path));
+        return nullptr;
+    }
     auto tree = std::make_unique<XmlTree>();
     tree->In = IndexFile(path);
     if (!tree->In)

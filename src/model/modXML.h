@@ -14,7 +14,9 @@
 // stream, front to back into the records (StreamXmlDocument). Any other file
 // is read through the file's text and a compact index of its elements;
 // pugixml parses what is not written plainly a run of section items at a
-// time, so that its tree of the whole file never exists.
+// time, so that its tree of the whole file never exists. Before it is
+// indexed, such a file's lists are counted through a window of it, so that
+// a file past the limit is refused without its text in memory.
 //
 // Numbers are written with "." and no grouping whatever the locale, and read
 // accepting "." or, where no "." is present, a lone ",". A text that does not
@@ -28,9 +30,11 @@
 #include "DocumentLimits.h"
 #include "Guide.h"
 #include "Records.h"
+#include "XmlLayout.h"
 #include "clsSampler.h"
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 namespace modXML {
@@ -38,6 +42,19 @@ namespace modXML {
 // The most entries (points, tiles, matrix cells and every other list item)
 // the lists read from one file may hold together: the document limit.
 constexpr std::int64_t MaxListEntries = limits::MaxDocumentEntries;
+// The limit the readers hold files to: MaxListEntries unless a test
+// lowered it.
+std::int64_t ListEntryLimit();
+// Tests: lowers the limit the readers hold files to; MaxListEntries
+// restores it.
+void SetListEntryLimit(std::int64_t entries);
+
+// What the readers took of files since the last reset, by which tests
+// measure loads: the most bytes of files' text and indexes held at once,
+// and the bytes read from files.
+std::uint64_t ReaderPeakBytes();
+std::uint64_t ReaderBytesRead();
+void ResetReaderFigures();
 
 class XmlTree {
 public:
@@ -82,15 +99,20 @@ std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord&
 std::unique_ptr<XmlTree> StreamXmlDocument(const QString& path);
 // After the sections were read from a stream: true when each was as it is
 // written and the rest of the file is plain and holds a section of a
-// document. Otherwise what was read is to be thrown away and the file read
-// with OpenXmlDocument, which takes any layout. True for a tree not read as
-// a stream.
+// document, or when the stream found the file's lists past the limit
+// (ListsWithinLimit then refuses it). Otherwise what was read is to be
+// thrown away and the file read with OpenXmlDocument, which takes any
+// layout. True for a tree not read as a stream.
 bool StreamedWhole(const XmlTree& tree);
 // Reads the file at path. A file that is missing, unreadable, not a regular
 // file, not well-formed XML or without any section of a document shows a
 // critical message naming the file (with line and column for bad XML) and
-// gives nullptr.
-std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path);
+// gives nullptr. The lists of the sections named in `counted`, the ones to
+// be read, are first counted through a small window of the file: when they
+// already pass the limit, the file is refused as ListsWithinLimit refuses
+// it (nullptr), before its text and index take their room.
+std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path,
+                                         std::initializer_list<SectionId> counted = {});
 // After the sections were read: true when their lists stayed within
 // MaxListEntries; otherwise shows a critical message naming the file and the
 // limit, and gives false (the lists past the limit were read empty).

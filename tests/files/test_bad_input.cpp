@@ -3,6 +3,8 @@
 #include "SampleDocument.h"
 #include "ScriptedDialogs.h"
 #include "TestWindow.h"
+#include "model/DocumentLimits.h"
+#include "model/modXML.h"
 
 #include <QElapsedTimer>
 #include <atomic>
@@ -30,6 +32,28 @@ const char* kPoint = "<X>1</X><Y>2</Y><Size>3</Size><Color>4</Color><Selected>Tr
 QByteArray Pt(int i, const char* body = kPoint)
 {
     return "<Point" + QByteArray::number(i) + ">" + body + "</Point" + QByteArray::number(i) + ">";
+}
+
+// A window holding a document of its own, to be kept when a load is refused.
+void FillBefore(TestWindow& w)
+{
+    w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));
+    w.Ruler.AddHGuide(5);
+    w.Ruler.OriginX = 3;
+}
+
+// The window keeps what it had.
+void ExpectKept(const TestWindow& w)
+{
+    EXPECT_EQ(w.Mesh.SegmentCount, 1);
+    EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
+    EXPECT_EQ(w.Mesh.UserPointCount, 0);
+    EXPECT_EQ(w.Mesh.ElementCount, 0);
+    EXPECT_EQ(w.Mode.Text(), QStringLiteral("PatternOutput"));
+    EXPECT_EQ(w.Ruler.HGuideCount, 1);
+    EXPECT_EQ(w.Ruler.OriginX, 3);
+    EXPECT_EQ(w.SymmetryHidden, 0);
+    EXPECT_EQ(w.Refreshes, 0);
 }
 
 }  // namespace
@@ -229,9 +253,7 @@ TEST(BadInput, Table)
         const QString path = dir.filePath(QStringLiteral("case.xml"));
         WriteAll(path, c.content);
         TestWindow w;
-        w.Mesh.AddSegment(MakeSegment(QStringLiteral("before"), {V(1, 1)}));
-        w.Ruler.AddHGuide(5);
-        w.Ruler.OriginX = 3;
+        FillBefore(w);
         ScriptedMessages msgs;
         if (c.message)
             msgs.Add(QStringLiteral("\"") + path + "\"", platform::MsgResult::OK);
@@ -247,14 +269,7 @@ TEST(BadInput, Table)
                     << shown.Text.toStdString();
                 EXPECT_EQ(shown.Icon, platform::MsgIcon::Critical);
             }
-            // The window keeps what it had.
-            EXPECT_EQ(w.Mesh.SegmentCount, 1);
-            EXPECT_EQ(w.Mesh.GetSegment(1).Name, QStringLiteral("before"));
-            EXPECT_EQ(w.Mesh.UserPointCount, 0);
-            EXPECT_EQ(w.Mode.Text(), QStringLiteral("PatternOutput"));
-            EXPECT_EQ(w.Ruler.HGuideCount, 1);
-            EXPECT_EQ(w.Ruler.OriginX, 3);
-            EXPECT_EQ(w.SymmetryHidden, 0);
+            ExpectKept(w);
         } else {
             EXPECT_TRUE(loaded);
             c.check(w);
@@ -384,5 +399,237 @@ TEST(BadInput, PipesAndDevicesAreNotRead)
             EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), path);
         }
         EXPECT_FALSE(watchdog.Rescued());
+    }
+}
+
+namespace {
+
+// Lowers the limit the readers hold files to, for the life of the object.
+class LoweredLimit {
+public:
+    explicit LoweredLimit(std::int64_t entries) { modXML::SetListEntryLimit(entries); }
+    ~LoweredLimit() { modXML::SetListEntryLimit(modXML::MaxListEntries); }
+    LoweredLimit(const LoweredLimit&) = delete;
+    LoweredLimit& operator=(const LoweredLimit&) = delete;
+};
+
+VertexList ManyPoints(int n, double offset)
+{
+    VertexList points{Vertex{}};
+    for (int i = 1; i <= n; ++i)
+        points.append(Vertex{offset + i * 0.25, -i / 3.0, 0x123456, 5, i % 5 == 0});
+    return points;
+}
+
+Segment ManyPointSegment(int n, double offset)
+{
+    Segment s;
+    s.Name = QStringLiteral("Row");
+    s.Points = ManyPoints(n, offset);
+    s.PointCount = n;
+    return s;
+}
+
+}  // namespace
+
+// A file one entry past the limit is refused, written plainly (read as a
+// stream) and otherwise (read through its index), in one pass that holds
+// only a small share of it; at the limit it loads.
+TEST(BadInput, AFileOnePastTheLimitIsRefusedBeforeItsReaderHoldsMuchOfIt)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::function<void(clsMesh&)> fill;  // adds a list of some megabytes
+    } kinds[] = {
+        {"user points",
+            [](clsMesh& m) {
+                m.UserPointCount = 40000;
+                m.CopyUserPoints(ManyPoints(40000, 0));
+            }},
+        {"segment points",
+            [](clsMesh& m) {
+                for (int k = 0; k < 20; ++k)
+                    m.AddSegment(ManyPointSegment(2000, k));
+            }},
+        {"mesh rows",
+            [](clsMesh& m) {
+                Mesh mesh;
+                mesh.Name = QStringLiteral("Rows");
+                mesh.Segments = {Segment{}};
+                for (int r = 0; r < 400; ++r)
+                    mesh.Segments.append(ManyPointSegment(100, r));
+                mesh.SegmentCount = 400;
+                m.AddMesh(mesh);
+            }},
+        {"tiles of two elements",
+            [](clsMesh& m) {
+                CowList<Element> elements = m.ElementList();
+                elements.append(MakeElement(10, 600, 0, 0));
+                elements.append(MakeElement(10, 600, 0, 700));
+                m.ElementCount += 2;
+                m.CopyElements(elements);
+            }},
+        {"matrix cells",
+            [](clsMesh& m) {
+                Grid2D<std::int32_t> matrix(400, 250);
+                for (int i = 1; i <= 400; ++i) {
+                    for (int j = 1; j <= 250; ++j)
+                        matrix.Set(i, j, (i * 7 + j) % 3);
+                }
+                m.ElementMatrixNX = 400;
+                m.ElementMatrixNY = 250;
+                m.CopyElementMatrix(matrix);
+            }},
+    };
+    for (const auto& kind : kinds) {
+        TestWindow source;
+        source.Mesh = *MakeFullDocument()->Clone();
+        kind.fill(source.Mesh);
+        source.Ruler.AddVGuide(40);
+        const std::int64_t entries = limits::DocumentEntries(source.Mesh, 1);
+        const QString plain = dir.filePath(QStringLiteral("plain.xml"));
+        ASSERT_TRUE(source.Save(plain));
+        const QByteArray text = ReadAll(plain);
+        ASSERT_GT(text.size(), 4 << 20) << kind.name;
+        const QString edited = dir.filePath(QStringLiteral("edited.xml"));
+        WriteAll(edited, QByteArray(text).replace("<File>", "<File><!-- edited -->"));
+        for (const QString& path : {plain, edited}) {
+            for (const std::int64_t limit : {entries, entries - 1}) {
+                SCOPED_TRACE(std::string(kind.name) + (path == plain ? ", plain" : ", edited")
+                             + ", limit " + std::to_string(limit));
+                const LoweredLimit lowered(limit);
+                modXML::ResetReaderFigures();
+                TestWindow w;
+                FillBefore(w);
+                ScriptedMessages msgs;
+                if (limit < entries) {
+                    msgs.Add(QStringLiteral("Could not read \"") + path
+                                 + "\": its lists pass the limit of 10,000,000 points or tiles.",
+                        platform::MsgResult::OK);
+                }
+                const bool loaded = w.Load(path);
+                if (limit == entries) {
+                    EXPECT_TRUE(loaded);
+                    const std::int32_t guides = w.Ruler.VGuideCount + w.Ruler.HGuideCount;
+                    EXPECT_EQ(limits::DocumentEntries(w.Mesh, guides), entries);
+                    // The index holds the whole file: the measure sees it.
+                    if (path == edited) {
+                        EXPECT_GE(modXML::ReaderPeakBytes(), std::uint64_t(text.size()));
+                    }
+                    continue;
+                }
+                EXPECT_FALSE(loaded);
+                ASSERT_EQ(msgs.Shown().size(), 1);
+                EXPECT_EQ(msgs.Shown()[0].Icon, platform::MsgIcon::Critical);
+                ExpectKept(w);
+                // Refused in one pass, holding little of the file.
+                EXPECT_LT(modXML::ReaderPeakBytes(), std::uint64_t(text.size() / 8));
+                EXPECT_LT(modXML::ReaderBytesRead(), std::uint64_t(text.size() * 1.1));
+            }
+        }
+    }
+}
+
+// Against a lowered limit, each file loads when its lists hold as many
+// entries as the limit and is refused with one entry less, whichever path
+// reads it: entries the index does not take (items before their count or
+// above it, a second count, section or container, repeated items, markup
+// that is not an element) do not count.
+TEST(BadInput, WhatCountsAgainstTheLimitIsWhatTheIndexReads)
+{
+    QTemporaryDir dir;
+    const QByteArray points3 = Pt(1) + Pt(2) + Pt(3);
+    const QByteArray padding(2000, ' ');
+    // An element's fields before its tiles, as they are written.
+    const QByteArray elementFields =
+        "<Name>E</Name><TileDrawColor>0</TileDrawColor><TileDrawSize>1</TileDrawSize>"
+        "<PointDrawColor>0</PointDrawColor><PointDrawSize>1</PointDrawSize><JointSize>0</JointSize>"
+        "<JointsLeftRightCreated>False</JointsLeftRightCreated><JointsTopBottomCreated>False"
+        "</JointsTopBottomCreated><ParentIndex>1</ParentIndex><SliceIndex>1</SliceIndex>"
+        "<MaterialIndex>0</MaterialIndex>";
+    const struct {
+        const char* name;
+        QByteArray body;  // the root's content
+        bool plain;        // else a comment sends the file to its index
+        std::int64_t entries;
+    } cases[] = {
+        {"items before their count",
+            "<UserPoints>" + Pt(1) + Pt(2) + "<PointCount>3</PointCount>" + Pt(3) + "</UserPoints>",
+            false, 3},
+        {"a repeated item, the second with more points",
+            "<Segments><SegmentCount>1</SegmentCount><Segment1><PointCount>1</PointCount>" + Pt(1)
+                + "</Segment1><Segment1><PointCount>3</PointCount>" + points3
+                + "</Segment1></Segments>",
+            false, 2},
+        {"the first of an item before its count",
+            "<Segments><Segment1><PointCount>1</PointCount>" + Pt(1)
+                + "</Segment1><SegmentCount>1</SegmentCount><Segment1><PointCount>3</PointCount>"
+                + points3 + "</Segment1></Segments>",
+            false, 2},
+        {"a second count",
+            "<UserPoints><PointCount>2</PointCount><PointCount>3</PointCount>" + points3
+                + "</UserPoints>",
+            false, 2},
+        {"a second section of one name", "<UserPoints><PointCount>1</PointCount>" + Pt(1)
+            + "</UserPoints><UserPoints><PointCount>3</PointCount>" + points3 + "</UserPoints>",
+            false, 1},
+        {"a second container in a segment",
+            "<Segments><SegmentCount>1</SegmentCount><Segment1><CrossSections>"
+            "<CrossSectionCount>0</CrossSectionCount></CrossSections><CrossSections>"
+            "<CrossSectionCount>1</CrossSectionCount><CrossSection1><PointCount>2</PointCount>"
+                + Pt(1) + Pt(2)
+                + "</CrossSection1></CrossSections></Segment1></Segments>",
+            false, 1},
+        {"items in a comment, character data and an instruction",
+            "<UserPoints><PointCount>3</PointCount>" + Pt(1)
+                + "<!-- <Point3/> --><![CDATA[<Point3/>]]><?pi <Point3/>?></UserPoints>",
+            false, 1},
+        {"attributes holding markup characters",
+            "<UserPoints note=\"a>b\" end=\"/>\"><PointCount>3</PointCount>" + Pt(1)
+                + "<Point2 a='>\"' b=\"</Point2><Point3/>'\"/></UserPoints>",
+            false, 2},
+        {"a count given by a reference", "<UserPoints><PointCount>&#51;</PointCount>" + points3
+            + "</UserPoints>", false, 3},
+        {"items above the count", "<UserPoints><PointCount>2</PointCount>" + Pt(1) + Pt(5)
+            + "</UserPoints>", false, 1},
+        {"a tile grid bounded by its far tiles",
+            "<Elements><ElementCount>1</ElementCount><Element1><TileXCount>400</TileXCount>"
+            "<TileYCount>250</TileYCount><Tile1_200/><Tile300_1/><Tile500_1/></Element1>"
+            "</Elements>",
+            false, 1 + 300 * 200},
+        {"an element matrix",
+            "<Elements><ElementMatrix><ElementMatrixNX>3</ElementMatrixNX><ElementMatrixNY>2"
+            "</ElementMatrixNY><ElementMatrix3_2>1</ElementMatrix3_2></ElementMatrix></Elements>",
+            false, 6},
+        {"a count past the limit over fewer items, written plainly",
+            "<UserPoints><PointCount>4</PointCount>" + Pt(1) + Pt(2) + "</UserPoints>", true, 2},
+        {"a grid past the limit over fewer items, written plainly",
+            "<Elements><ElementCount>1</ElementCount><Element1>" + elementFields
+                + "<TileXCount>3</TileXCount><TileYCount>2</TileYCount><Tile1_1/><Tile1_2/>"
+                  "<Tile2_1/><Tile2_2/></Element1></Elements>",
+            true, 1 + 2 * 2},
+        {"a grid past the limit over its first item, written plainly",
+            "<Elements><ElementCount>1</ElementCount><Element1>" + elementFields
+                + "<TileXCount>3</TileXCount><TileYCount>2</TileYCount><Tile1_1/></Element1>"
+                  "</Elements>",
+            true, 1 + 1},
+    };
+    const QString path = dir.filePath(QStringLiteral("case.xml"));
+    for (const auto& c : cases) {
+        const QByteArray root = c.plain ? "<File>" : "<File><!-- edited -->";
+        WriteAll(path, root + c.body + "</File>" + padding);
+        for (const std::int64_t limit : {c.entries, c.entries - 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
+            const LoweredLimit lowered(limit);
+            TestWindow w;
+            FillBefore(w);
+            ScriptedMessages msgs;
+            if (limit < c.entries)
+                msgs.Add(QStringLiteral("\": its lists pass the limit"), platform::MsgResult::OK);
+            EXPECT_EQ(w.Load(path), limit == c.entries);
+            if (limit < c.entries)
+                ExpectKept(w);
+        }
     }
 }
