@@ -255,8 +255,11 @@ QString FittingScale(const clsMesh& Document, const RenderOptions& Options, cons
     // step that fits, a finer step where none of these does.
     for (int finer = 0; finer < 3 && decimals <= 15; ++finer) {
         double low = 0;  // fits, or the scale 0
-        while (high - low > 1) {
+        // Past 2^53 steps the halves no longer move: stop there.
+        for (int step = 0; step < 64 && high - low > 1; ++step) {
             const double mid = std::floor((low + high) / 2);
+            if (!(mid > low && mid < high))
+                break;
             QString t;
             if (fits(mid, decimals, t)) {
                 low = mid;

@@ -261,3 +261,18 @@ TEST(RenderPlan, TheScaleThatShowsAllAllowsForTheJointsTheRenderBuilds)
     EXPECT_TRUE(render::PlanPreview(*d, o, 1.89).Whole());
     EXPECT_FALSE(render::PlanPreview(*d, o, 1.9).Whole());
 }
+
+// Joints wider than the whole layout at a scale of many digits: the search
+// for a scale that shows it all ends.
+TEST(RenderPlan, TheSearchForAScaleEndsAtAScaleOfManyDigits)
+{
+    auto d = std::make_shared<clsMesh>();
+    SetLayout(*d, {Regular(8, 1, 0, 0, 8e-12, 1e-12)});
+    RenderOptions o = PreviewAt(2.5e15);
+    o.RenderJointsLeftRight = true;
+    o.RenderJointsTopBottom = true;
+    o.JointSize = 300;
+    const render::PreviewPicture shown = render::PlanPreview(*d, o, o.RenderZoom);
+    ASSERT_FALSE(shown.Whole());
+    EXPECT_TRUE(render::PreviewCutNote(*d, o, shown).startsWith("The preview shows 8,192 of "));
+}
