@@ -285,10 +285,12 @@ public:
             return;
         nx = x;
         ny = y;
-        if (cells > 0)
-            grid.Resize(x, y);
-        else
+        if (cells == 0) {
+            // No cell to walk, however large the other count.
             grid.Clear();
+            return;
+        }
+        grid.Resize(x, y);
         for (std::int32_t i = 1; i <= x && Ok; ++i) {
             for (std::int32_t j = 1; j <= y && Ok; ++j)
                 Item(ItemName(base, i, j).s, *grid.Ptr(i, j));

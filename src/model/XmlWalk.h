@@ -80,7 +80,8 @@ public:
 
     // Only the cells the grid holds are written, whatever the counts say. A
     // count of 0 (or less) leaves no cell to write: the counts are written
-    // as they stand, so that n x 0 reads back as n x 0.
+    // as they stand, so that n x 0 reads back as n x 0, and no cell is
+    // walked, however large the other count.
     template <class T>
     void Grid(const char* nxName, const char* nyName, const char* base, const Grid2D<T>& grid,
               std::int32_t nx, std::int32_t ny)
@@ -90,6 +91,8 @@ public:
         const std::int32_t my = cells ? std::clamp(ny, 0, std::max(grid.UpperY(), 0)) : std::max(ny, 0);
         Field(nxName, mx);
         Field(nyName, my);
+        if (!cells)
+            return;
         for (std::int32_t i = 1; i <= mx; ++i) {
             for (std::int32_t j = 1; j <= my; ++j)
                 Item(ItemName(base, i, j).s, grid.Ref(i, j));

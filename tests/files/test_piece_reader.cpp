@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <sstream>
@@ -617,61 +618,74 @@ TEST(PieceReader, MalformedFilesAreReportedWhereTheWholeFileGoesWrong)
 
 // A grid with a count of 0 holds no cells; both counts read as they were
 // written, through the stream and through the index alike, and the file
-// saved again is the same.
+// saved again is the same. The other count costs nothing, however large.
 TEST(StreamReader, GridsWithACountOf0ReadAsWrittenOnEitherPath)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("counts.xml"));
-    {
-        // The elements of a one-row mesh (3 x 0 tiles) and of a mesh of
-        // one-point rows (0 x 2), and a matrix of 4 x 0 cells.
-        TestWindow w;
-        Element row;
-        row.TileXCount = 3;
-        row.Tiles.Resize(3, 0);
-        Element column;
-        column.TileYCount = 2;
-        column.Tiles.Resize(0, 2);
-        w.Mesh.CopyElements(CowList<Element>{Element{}, row, column});
-        w.Mesh.ElementCount = 2;
-        w.Mesh.CopyElementMatrix(Grid2D<std::int32_t>(4, 0));
-        w.Mesh.ElementMatrixNX = 4;
-        w.Mesh.ElementMatrixNY = 0;
-        ASSERT_TRUE(w.Save(path));
-    }
-    const QByteArray file = ReadAll(path);
-    EXPECT_TRUE(file.contains("<TileXCount>3</TileXCount>"));
-    EXPECT_TRUE(file.contains("<TileYCount>2</TileYCount>"));
-    EXPECT_TRUE(file.contains("<ElementMatrixNX>4</ElementMatrixNX>"));
-
-    for (const bool stream : {true, false}) {
-        SCOPED_TRACE(stream ? "stream" : "index");
-        const auto tree = stream ? modXML::StreamXmlDocument(path) : modXML::OpenXmlDocument(path);
-        ASSERT_TRUE(tree);
-        CowList<Element> elements;
-        std::int32_t count = 0;
-        Grid2D<std::int32_t> matrix;
-        std::int32_t nx = 7;
-        std::int32_t ny = 7;
-        modXML::ReadElementsSection(*tree, elements, count, matrix, nx, ny);
-        if (stream) {
-            EXPECT_TRUE(modXML::StreamedWhole(*tree));
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    // The elements of a one-row mesh (n x 0 tiles) and of a mesh of
+    // one-point rows (0 x n), and a matrix of n x 0 cells; their grids
+    // sized as a build leaves them, or empty as a file leaves them.
+    const struct {
+        std::int32_t Row, Column, Matrix;
+        bool Sized;
+    } counts[] = {{3, 2, 4, true}, {most, most, most, false}};
+    for (const auto& n : counts) {
+        SCOPED_TRACE(n.Row);
+        {
+            TestWindow w;
+            Element row;
+            row.TileXCount = n.Row;
+            Element column;
+            column.TileYCount = n.Column;
+            if (n.Sized) {
+                row.Tiles.Resize(n.Row, 0);
+                column.Tiles.Resize(0, n.Column);
+                w.Mesh.CopyElementMatrix(Grid2D<std::int32_t>(n.Matrix, 0));
+            }
+            w.Mesh.CopyElements(CowList<Element>{Element{}, row, column});
+            w.Mesh.ElementCount = 2;
+            w.Mesh.ElementMatrixNX = n.Matrix;
+            w.Mesh.ElementMatrixNY = 0;
+            ASSERT_TRUE(w.Save(path));
         }
-        ASSERT_EQ(count, 2);
-        EXPECT_EQ(elements.at(1).TileXCount, 3);
-        EXPECT_EQ(elements.at(1).TileYCount, 0);
-        EXPECT_EQ(elements.at(2).TileXCount, 0);
-        EXPECT_EQ(elements.at(2).TileYCount, 2);
-        EXPECT_EQ(nx, 4);
-        EXPECT_EQ(ny, 0);
-        EXPECT_EQ(matrix.UpperX(), -1);  // no cells
-    }
+        const QByteArray file = ReadAll(path);
+        EXPECT_TRUE(file.contains(QStringLiteral("<TileXCount>%1</TileXCount>").arg(n.Row).toLatin1()));
+        EXPECT_TRUE(file.contains(QStringLiteral("<TileYCount>%1</TileYCount>").arg(n.Column).toLatin1()));
+        EXPECT_TRUE(file.contains(QStringLiteral("<ElementMatrixNX>%1</ElementMatrixNX>").arg(n.Matrix).toLatin1()));
 
-    TestWindow loaded;
-    ASSERT_TRUE(loaded.Load(path));
-    const QString again = dir.filePath(QStringLiteral("again.xml"));
-    ASSERT_TRUE(loaded.Save(again));
-    EXPECT_EQ(WithoutDate(ReadAll(again)), WithoutDate(file));
+        for (const bool stream : {true, false}) {
+            SCOPED_TRACE(stream ? "stream" : "index");
+            const auto tree = stream ? modXML::StreamXmlDocument(path) : modXML::OpenXmlDocument(path);
+            ASSERT_TRUE(tree);
+            CowList<Element> elements;
+            std::int32_t count = 0;
+            Grid2D<std::int32_t> matrix;
+            std::int32_t nx = 7;
+            std::int32_t ny = 7;
+            modXML::ReadElementsSection(*tree, elements, count, matrix, nx, ny);
+            if (stream) {
+                EXPECT_TRUE(modXML::StreamedWhole(*tree));
+            }
+            ASSERT_EQ(count, 2);
+            EXPECT_EQ(elements.at(1).TileXCount, n.Row);
+            EXPECT_EQ(elements.at(1).TileYCount, 0);
+            EXPECT_EQ(elements.at(1).Tiles.UpperX(), -1);
+            EXPECT_EQ(elements.at(2).TileXCount, 0);
+            EXPECT_EQ(elements.at(2).TileYCount, n.Column);
+            EXPECT_EQ(elements.at(2).Tiles.UpperX(), -1);
+            EXPECT_EQ(nx, n.Matrix);
+            EXPECT_EQ(ny, 0);
+            EXPECT_EQ(matrix.UpperX(), -1);  // no cells
+        }
+
+        TestWindow loaded;
+        ASSERT_TRUE(loaded.Load(path));
+        const QString again = dir.filePath(QStringLiteral("again.xml"));
+        ASSERT_TRUE(loaded.Save(again));
+        EXPECT_EQ(WithoutDate(ReadAll(again)), WithoutDate(file));
+    }
 
     // Items beside a count of 0 are not cells: none is read.
     WriteAll(path, "<File><Elements><ElementCount>1</ElementCount><Element1><TileXCount>2</TileXCount>"

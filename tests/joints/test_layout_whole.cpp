@@ -1,10 +1,18 @@
 // A layout that reaches above and left of the drawing, with joints wider
 // than the render border: the element window, the preview and the
 // production pictures hold every element and strip whole, and the layout
-// that the joint commands leave is the one a file read gives.
+// that the joint commands leave is the one a file read gives. Files saved
+// with a piece cut by its box open whole; elements whose counts are huge
+// beside a count of 0 cost nothing in any command.
+#include "TestSupport.h"
 #include "TypeText.h"
 #include "elements/ElementRecords.h"
+#include "files/TestWindow.h"
 #include "mesh/MeshFixture.h"
+#include "model/modXML.h"
+#include "print/PrintFixture.h"
+#include "print/frmPrint.h"
+#include "tools/frmMRS.h"
 #include "platform/PictureBox.h"
 #include "render/clsDirectX.h"
 #include "model/PropertyRows.h"
@@ -74,10 +82,11 @@ QList<Part> Parts(const clsMesh& doc)
     for (std::int32_t i = 1; i <= doc.ElementCount; ++i) {
         const Element& e = list.at(i);
         Part tiles{QStringLiteral("E%1").arg(i), e.SliceIndex, {}};
-        for (std::int32_t c = 1; c <= e.TileXCount; ++c)
-            for (std::int32_t r = 1; r <= e.TileYCount; ++r)
+        for (std::int32_t c = 1; c <= std::min(e.TileXCount, e.Tiles.UpperX()); ++c)
+            for (std::int32_t r = 1; r <= std::min(e.TileYCount, e.Tiles.UpperY()); ++r)
                 tiles.Points.Add(e.Tiles.Ref(c, r).Points);
-        out << tiles;
+        if (tiles.Points.Any)
+            out << tiles;
         const std::pair<const char*, const QList<JointTile>*> strips[] = {
             {"left", &e.JointsLeft}, {"right", &e.JointsRight}, {"top", &e.JointsTop}, {"bottom", &e.JointsBottom}};
         for (const auto& [name, strip] : strips) {
@@ -164,8 +173,10 @@ protected:
             if (w)
                 w->SetChanged(false);
         for (bool* flag : {&modView::RenderingOptionsWindowVisible, &modView::MaterialsWindowVisible,
-                           &modView::FilePropertiesWindowVisible})
+                           &modView::FilePropertiesWindowVisible, &modView::PrintWindowVisible,
+                           &modView::NumericWindowVisible})
             *flag = false;
+        print::SetPrinterSource({});
         MeshWindowTest::TearDown();
     }
     // A closed outline left of the axis x = 400 whose radial rows rise above
@@ -251,21 +262,32 @@ protected:
         EXPECT_EQ(InkOnEdge(canvas, [&](QRgb c) { return (c & 0xFFFFFF) == (joint & 0xFFFFFF) || (c & 0xFFFFFF) == (tile & 0xFFFFFF); }),
                   QString());
     }
-    // Save As of the window, then the file opened in a new window.
-    frmPattern* SaveAndReopen(frmPattern* w, const QString& name)
+    // Save As of the window into the file; what it wrote, without its date.
+    static QByteArray SaveAs(frmPattern* w, const QString& file)
     {
-        const QString file = Path(name);
-        {
-            ScriptedFiles files{file};
-            modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger();
-            Flush();
-        }
+        ScriptedFiles files{file};
+        modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger();
+        Flush();
+        return WithoutDate(ReadAll(file));
+    }
+    // The file opened with Ctrl+O: the window it opened in.
+    frmPattern* Open(const QString& file)
+    {
+        frmPattern* before = Active();
         {
             ScriptedFiles files{file};
             QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
             Flush();
         }
         frmPattern* opened = Active();
+        return opened && opened != before ? opened : nullptr;
+    }
+    // Save As of the window, then the file opened in a new window.
+    frmPattern* SaveAndReopen(frmPattern* w, const QString& name)
+    {
+        const QString file = Path(name);
+        SaveAs(w, file);
+        frmPattern* opened = Open(file);
         return opened && opened != w ? opened : nullptr;
     }
     // The square's pieces whole: in the element window, after a save and
@@ -540,4 +562,158 @@ TEST_F(LayoutWhole, ASquaresRadialAndLinearPiecesLieWholeWithoutJoints)
 TEST_F(LayoutWhole, ASquaresRadialAndLinearPiecesLieWholeWithJointsOf3Cm)
 {
     ExpectSquareWhole(true);
+}
+
+// A file saved while a grid box was taken over the end tiles of each row
+// only: its bowed piece reaches above the canvas and past its bottom. It
+// opens whole, in a canvas grown to hold it, and stays so: save, open and
+// save again give the same file.
+TEST_F(LayoutWhole, AFileWhosePieceItsBoxCutOpensWhole)
+{
+    const QString fixture = FixturePath(QStringLiteral("element_window_bowed_rows.xml"));
+    CanvasRecord canvas;
+    {
+        // As the file holds it.
+        const auto tree = modXML::OpenXmlDocument(fixture);
+        ASSERT_TRUE(tree);
+        QString mode;
+        modXML::ReadCanvasSection(*tree, canvas, mode);
+        clsMesh file;
+        CowList<Element> elements;
+        Grid2D<std::int32_t> matrix;
+        modXML::ReadElementsSection(*tree, elements, file.ElementCount, matrix, file.ElementMatrixNX,
+                                    file.ElementMatrixNY);
+        file.CopyElements(elements);
+        const QRectF box = Box(Parts(file), 0);
+        ASSERT_LT(box.top(), 0);
+        ASSERT_GT(box.bottom(), canvas.Height);
+    }
+    frmPattern* e = Open(fixture);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->getOutputMode(), OutputMode::Element);
+    ExpectCanvasWhole(e);
+    const QRectF box = Box(Parts(*e->GetMeshEngine()), 0);
+    EXPECT_NEAR(box.top(), clsMesh::ElementLayoutMargin, 1);
+    EXPECT_GT(e->GetPatternSampler()->GetCanvasHeight(), canvas.Height);
+    EXPECT_NEAR(e->GetPatternSampler()->GetCanvasHeight(), box.bottom() + box.top(), 1e-3);
+
+    const QString first = Path(QStringLiteral("first.xml")), second = Path(QStringLiteral("second.xml"));
+    const QByteArray saved = SaveAs(e, first);
+    ASSERT_FALSE(saved.isEmpty());
+    frmPattern* again = Open(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Box(Parts(*again->GetMeshEngine()), 0), box);
+    EXPECT_TRUE(SaveAs(again, second) == saved) << "the file changed";
+}
+
+// Elements of 2147483647 x 0 and 0 x 2147483647 tiles and an element
+// matrix of 2147483647 x 0 beside a piece of 2 x 2 tiles, all with joints:
+// the file opens and saves back the same, and every command a user runs on
+// its window finishes, acting on the piece.
+TEST_F(LayoutWhole, ElementsWithAHugeCountBesideACountOf0CostNothing)
+{
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    Element row;
+    row.TileXCount = most;
+    Element column;
+    column.TileYCount = most;
+    Element piece = elementtest::RegularElement(2, 2, 60, 60, 40, 40);
+    piece.SliceIndex = 1;
+    const QString file = Path(QStringLiteral("huge.xml"));
+    {
+        TestWindow source(OutputMode::Element);
+        CowList<Element> elements{Element{}};
+        for (Element e : {row, piece, column}) {
+            e.JointSize = 5;
+            e.JointsLeftRightCreated = e.JointsTopBottomCreated = true;
+            elements.append(e);
+        }
+        source.Mesh.CopyElements(elements);
+        source.Mesh.ElementCount = 3;
+        source.Mesh.ElementMatrixNX = most;
+        source.Mesh.ElementMatrixNY = 0;
+        ASSERT_TRUE(source.Save(file));
+    }
+    frmPattern* e = Open(file);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->getOutputMode(), OutputMode::Element);
+    const std::shared_ptr<clsMesh> doc = e->GetMeshEngine();
+    ASSERT_EQ(doc->ElementCount, 3);
+    EXPECT_EQ(doc->GetElement(1).TileXCount, most);
+    EXPECT_EQ(doc->GetElement(3).TileYCount, most);
+    EXPECT_EQ(doc->ElementMatrixNX, most);
+    const auto corner = [&] { return e->GetMeshEngine()->GetElement(2).Tiles.Ref(1, 1).Points[1]; };
+
+    auto job = std::make_shared<ImageJob>();
+    print::SetPrinterSource([&] { return QList<print::Printer>{ImagePrinterEntry(QStringLiteral("Image"), job)}; });
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+    } commands[] = {
+        {"save", [&] { EXPECT_TRUE(SaveAs(e, Path(QStringLiteral("again.xml"))) == WithoutDate(ReadAll(file))); }},
+        {"redraw",
+         [&] {
+             // The middle of each side of the piece shows its tiles or joints.
+             const QImage canvas = Canvas(e);
+             const QRgb joint = platform::ToQColor(modSettings::ColorJoint).rgb(),
+                        tile = platform::ToQColor(modSettings::ColorElement).rgb();
+             for (const QPointF& p : {QPointF(120, 60), QPointF(140, 120), QPointF(80, 140), QPointF(60, 120)})
+                 EXPECT_TRUE(Whole(canvas, p.x(), p.y(), [&](QRgb c) { return c == joint || c == tile; }))
+                     << p.x() << ", " << p.y();
+         }},
+        {"File Properties",
+         [&] {
+             modGlobal::FindMenuItem(e, QStringLiteral("mnuFileProperties"))->trigger();
+             Flush();
+             auto* properties =
+                 qobject_cast<frmProperties*>(modView::GetToolWindow(modView::ToolWindow::FileProperties));
+             ASSERT_TRUE(properties);
+             EXPECT_TRUE(properties->Rows().contains(
+                 PropertyRow{QStringLiteral("NX x NY"), QLocale().toString(most) + QStringLiteral("x0")}));
+         }},
+        {"print elements and joints",
+         [&] {
+             modGlobal::FindMenuItem(e, QStringLiteral("mnuWindowPrint"))->trigger();
+             frmPrint* form = frmPrint::Instance();
+             ASSERT_TRUE(form && form->isVisible());
+             form->cboPrinter->setCurrentText(QStringLiteral("Image"));
+             EXPECT_TRUE(form->chkElements->isChecked() && form->chkJoints->isChecked());
+             QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+             EXPECT_EQ(job->Ends, 1);
+         }},
+        {"Create Joints",
+         [&] {
+             e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
+             Flush();
+             CreateJoints();
+             EXPECT_GT(e->GetMeshEngine()->GetElement(2).JointSize, 5);
+         }},
+        {"render preview",
+         [&] {
+             frmPattern* preview = RenderLayout(e, QStringLiteral("Preview"), true);
+             EXPECT_TRUE(preview && preview != e && preview->GetRenderEngine());
+         }},
+        {"select all and move",
+         [&] {
+             e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
+             Flush();
+             modGlobal::FindMenuItem(e, QStringLiteral("mnuSelectAll"))->trigger();
+             modGlobal::FindMenuItem(e, QStringLiteral("mnuViewMRS"))->trigger();
+             auto* mrs = qobject_cast<frmMRS*>(modView::GetToolWindow(modView::ToolWindow::Numeric));
+             ASSERT_TRUE(mrs && mrs->isVisible());
+             const double x = corner().X;
+             mrs->chkMoveAbsolute->setChecked(false);
+             TypeText(mrs->txtMoveX, QStringLiteral("1"));
+             TypeText(mrs->txtMoveY, QStringLiteral("0"));
+             QTest::mouseClick(mrs->cmdMove, Qt::LeftButton);
+             EXPECT_GT(corner().X, x);
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Name);
+        c.Run();
+        const std::shared_ptr<clsMesh> now = e->GetMeshEngine();
+        EXPECT_EQ(now->GetElement(1).TileXCount, most);
+        EXPECT_EQ(now->GetElement(3).TileYCount, most);
+    }
 }
