@@ -138,6 +138,9 @@ struct StreamState {
     bool AtRootEnd = false;      // at the root's end tag: every section is found
     bool Failed = false;
     bool Refused = false;  // the lists pass the limit: the reading is over
+    // The items the lists being read claim past the ones reached, which the
+    // index, bounding a count by its highest item, may not take.
+    std::int64_t Unreached = 0;
 };
 
 // Goes on through the sections to the one asked for (a SectionId), leaving
@@ -348,7 +351,8 @@ private:
     // (nx of them, ny 0) or of a grid (nx by ny). Items that pass the limit
     // are passed over without being kept: when enough of them are there to
     // pass it, the file is refused; when not (a count may claim more than
-    // its items), the index reads the file.
+    // its items), the index reads the file. The items the enclosing lists
+    // claim but have not reached leave room too: the file may not have them.
     bool Takes(std::int64_t items, std::uint64_t least, const char* base, std::int32_t nx,
                std::int32_t ny = 0)
     {
@@ -360,7 +364,7 @@ private:
         const std::int64_t room = File.Room();
         if (File.Take(items))
             return true;
-        if (PassItems(P.S, base, nx, ny, room))
+        if (PassItems(P.S, base, nx, ny, room + File.Stream->Unreached))
             Refuse();
         else
             Fail();
@@ -379,11 +383,15 @@ private:
         count = n;
         if (list.size() > qsizetype(n) + 1)
             recs::ResizeTo(list, n);
+        std::int64_t& unreached = File.Stream->Unreached;
+        const std::int64_t outer = unreached;
         for (std::int32_t i = 1; i <= n && Ok; ++i) {
             if (list.size() <= i)
                 recs::ResizeTo(list, std::min(n, std::max(i, std::int32_t(2 * list.size()))));
+            unreached = outer + (n - i);
             read(ItemName(base, i).s, list[i]);
         }
+        unreached = outer;
         if (Ok && (n > 0 || !list.isEmpty()))
             recs::ResizeTo(list, n);
     }

@@ -548,6 +548,12 @@ TEST(BadInput, WhatCountsAgainstTheLimitIsWhatTheIndexReads)
         "<JointsLeftRightCreated>False</JointsLeftRightCreated><JointsTopBottomCreated>False"
         "</JointsTopBottomCreated><ParentIndex>1</ParentIndex><SliceIndex>1</SliceIndex>"
         "<MaterialIndex>0</MaterialIndex>";
+    // Elements claimed past the one there, over its tiles: the index takes
+    // the element there and its tiles.
+    const QByteArray claimedElements =
+        "<Elements><ElementCount>3</ElementCount><Element1>" + elementFields
+        + "<TileXCount>2</TileXCount><TileYCount>2</TileYCount><Tile1_1/><Tile1_2/><Tile2_1/>"
+          "<Tile2_2/></Element1></Elements>";
     const struct {
         const char* name;
         QByteArray body;  // the root's content
@@ -614,6 +620,17 @@ TEST(BadInput, WhatCountsAgainstTheLimitIsWhatTheIndexReads)
                 + "<TileXCount>3</TileXCount><TileYCount>2</TileYCount><Tile1_1/></Element1>"
                   "</Elements>",
             true, 1 + 1},
+        {"a count above its items over a grid near the limit", claimedElements, false, 1 + 4},
+        {"a count above its items over a grid near the limit, written plainly", claimedElements,
+            true, 1 + 4},
+        {"counts above their items, one in another, over a list near the limit, written plainly",
+            "<Mesh><MeshCount>2</MeshCount><Mesh1><Name>M</Name><SegmentCount>3</SegmentCount>"
+            "<Segment1><Name>R</Name><Color>0</Color><PointCount>3</PointCount>"
+                + points3
+                + "<CrossSections><CrossSectionCount>0</CrossSectionCount></CrossSections>"
+                  "<CrossSectionsTop><CrossSectionTopCount>0</CrossSectionTopCount>"
+                  "</CrossSectionsTop></Segment1></Mesh1></Mesh>",
+            true, 1 + 1 + 3},
     };
     const QString path = dir.filePath(QStringLiteral("case.xml"));
     for (const auto& c : cases) {
