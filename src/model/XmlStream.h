@@ -59,6 +59,10 @@ public:
     // The distance to the next c, reading on as needed; npos when the file
     // has none.
     std::size_t Find(char c);
+    // Goes to the next c, giving up what comes before it as it goes, so
+    // that the window never grows: false, at the end of the file, when the
+    // file has none.
+    bool SkipTo(char c);
     // The next characters, as many as Peek or Find has reached, and a '\0'
     // after them.
     const char* Here() const { return Buf.get() + Cur; }
