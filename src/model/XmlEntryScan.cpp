@@ -542,7 +542,7 @@ private:
 
 }  // namespace
 
-bool ListsPassLimit(const QString& path, std::initializer_list<SectionId> sections)
+bool ListsPassLimit(const QString& path, std::span<const SectionId> sections)
 {
     std::array<const Shape*, kSectionCount> shapes{};
     bool any = false;

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace modXML {
@@ -164,7 +165,7 @@ bool PassItems(TextStream& s, const char* base, std::int32_t nx, std::int32_t ny
 // take them, through a window of the file at path, keeping nothing of it:
 // true once they pass ListEntryLimit (XmlEntryScan.cpp). A false leaves the
 // answer to the index.
-bool ListsPassLimit(const QString& path, std::initializer_list<SectionId> sections);
+bool ListsPassLimit(const QString& path, std::span<const SectionId> sections);
 
 // The least text a description's elements take in a file as it is
 // written: every field empty (<Name/>), every count of one digit, every list
