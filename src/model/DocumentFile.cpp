@@ -16,6 +16,16 @@ std::unique_ptr<modXML::XmlTree> NewTreeFor(IPatternWindow& target, const QStrin
                                   target.getOutputMode().Text());
 }
 
+// The sections a document's load reads, in the order it reads them. A
+// file read through its index has the lists of these counted first, so
+// reading and counting go by this one list.
+constexpr modXML::SectionId kDocumentSections[] = {
+    modXML::kRuler,    modXML::kSymmetry, modXML::kUserPoints, modXML::kSegments,
+    modXML::kMesh,     modXML::kInfoText, modXML::kElements,   modXML::kMaterials};
+
+// A materials file: its one section read.
+constexpr modXML::SectionId kMaterialsSections[] = {modXML::kMaterials};
+
 }  // namespace
 
 bool clsMesh::Save(IPatternWindow& Target, const QString& FileName) const
@@ -50,25 +60,47 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
         read.InfoTextCount = InfoTextCount;
         read.ElementMatrixNX = ElementMatrixNX;
         read.ElementMatrixNY = ElementMatrixNY;
-        {
-            // The guides count as well; the window's ruler takes them from
-            // the file itself below.
-            QList<Guide> h;
-            QList<Guide> v;
-            std::int32_t hCount = 0;
-            std::int32_t vCount = 0;
-            float originX = 0;
-            float originY = 0;
-            modXML::ReadRulerSection(tree, h, hCount, v, vCount, originX, originY);
-        }
-        modXML::ReadSymmetrySection(tree, read.Symmetry);
-        modXML::ReadUserPointsSection(tree, read.UserPoints, read.UserPointCount);
-        modXML::ReadSegmentsSection(tree, read.Segments, read.SegmentCount);
-        modXML::ReadMeshSection(tree, read.Meshes, read.MeshCount);
-        modXML::ReadInfoTextSection(tree, read.InfoTexts, read.InfoTextCount);
-        modXML::ReadElementsSection(tree, read.Elements, read.ElementCount, read.ElementMatrix,
+        using namespace modXML;
+        for (const SectionId section : kDocumentSections) {
+            switch (section) {
+            case kRuler: {
+                // The guides count as well; the window's ruler takes them
+                // from the file itself below.
+                QList<Guide> h;
+                QList<Guide> v;
+                std::int32_t hCount = 0;
+                std::int32_t vCount = 0;
+                float originX = 0;
+                float originY = 0;
+                ReadRulerSection(tree, h, hCount, v, vCount, originX, originY);
+                break;
+            }
+            case kSymmetry:
+                ReadSymmetrySection(tree, read.Symmetry);
+                break;
+            case kUserPoints:
+                ReadUserPointsSection(tree, read.UserPoints, read.UserPointCount);
+                break;
+            case kSegments:
+                ReadSegmentsSection(tree, read.Segments, read.SegmentCount);
+                break;
+            case kMesh:
+                ReadMeshSection(tree, read.Meshes, read.MeshCount);
+                break;
+            case kInfoText:
+                ReadInfoTextSection(tree, read.InfoTexts, read.InfoTextCount);
+                break;
+            case kElements:
+                ReadElementsSection(tree, read.Elements, read.ElementCount, read.ElementMatrix,
                                     read.ElementMatrixNX, read.ElementMatrixNY);
-        modXML::ReadMaterialsSection(tree, read.Materials, read.MaterialCount);
+                break;
+            case kMaterials:
+                ReadMaterialsSection(tree, read.Materials, read.MaterialCount);
+                break;
+            default:
+                break;
+            }
+        }
     };
     // A file as this program writes it is read as a stream; any other, and
     // one that turns out not to be, through the index of the whole file,
@@ -84,9 +116,7 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
         }
     }
     if (!tree) {
-        using namespace modXML;
-        tree = OpenXmlDocument(FileName, {kRuler, kSymmetry, kUserPoints, kSegments, kMesh,
-                                          kInfoText, kElements, kMaterials});
+        tree = modXML::OpenXmlDocument(FileName, kDocumentSections);
         if (!tree)
             return false;
         tree->ReleaseListsAsRead();
@@ -146,7 +176,7 @@ bool clsMesh::SaveMaterials(IPatternWindow& Target, const QString& FileName) con
 bool clsMesh::LoadMaterials(const QString& FileName)
 {
     platform::WaitCursor wait;
-    const auto tree = modXML::OpenXmlDocument(FileName, {modXML::kMaterials});
+    const auto tree = modXML::OpenXmlDocument(FileName, kMaterialsSections);
     if (!tree)
         return false;
     QList<Material> read;

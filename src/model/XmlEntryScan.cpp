@@ -354,15 +354,14 @@ private:
         return StartTag(name, name + Name.size(), empty, content, content + S.Held());
     }
 
-    // Goes past the next `end`; false when the file has none.
+    // Goes past the next `end`; false when the file has none. What it passes
+    // is given up as it goes, however long.
     bool SkipPast(const char* end)
     {
         const std::size_t length = std::strlen(end);
         for (;;) {
-            const std::size_t n = S.Find(end[0]);
-            if (n == TextStream::npos)
+            if (!S.SkipTo(end[0]))
                 return false;
-            S.Skip(n);
             if (std::strncmp(S.Ensure(length), end, length) == 0) {
                 S.Skip(length);
                 return true;
@@ -389,10 +388,9 @@ private:
         if (quote != '"' && quote != '\'')
             return false;
         S.Skip(1);
-        const std::size_t n = S.Find(quote);
-        if (n == TextStream::npos)
+        if (!S.SkipTo(quote))
             return false;
-        S.Skip(n + 1);
+        S.Skip(1);
         return true;
     }
 
@@ -544,7 +542,7 @@ private:
 
 }  // namespace
 
-bool ListsPassLimit(const QString& path, std::initializer_list<SectionId> sections)
+bool ListsPassLimit(const QString& path, std::span<const SectionId> sections)
 {
     std::array<const Shape*, kSectionCount> shapes{};
     bool any = false;

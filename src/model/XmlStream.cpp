@@ -16,6 +16,12 @@ struct Reference {
 };
 constexpr Reference kReferences[] = {
     {"lt;", 3, '<'}, {"gt;", 3, '>'}, {"amp;", 4, '&'}, {"apos;", 5, '\''}, {"quot;", 5, '"'}};
+constexpr std::size_t kLongestReference = [] {
+    std::size_t n = 0;
+    for (const Reference& r : kReferences)
+        n = std::max(n, r.Length);
+    return n;
+}();
 
 // The reference at text (after its '&'), or nullptr.
 const Reference* ReferenceAt(const char* text, std::size_t length)
@@ -154,30 +160,44 @@ private:
         return k;
     }
 
-    // The text up to the next tag: white is whether it is all white space;
-    // false when it holds a '\0', or a carriage return or reference that a
-    // field may not (white space between elements may hold carriage
-    // returns).
+    // The text up to the next tag, passed over: white is whether it is all
+    // white space; plainField false when it holds a carriage return or
+    // reference that a field may not (white space between elements may hold
+    // carriage returns); false when it holds a '\0' or the file ends. The
+    // text is given up as it goes, so that however long it takes no more
+    // than the window.
     bool Text(bool& white, bool& plainField)
     {
-        const std::size_t n = S.Find('<');
-        if (n == TextStream::npos)
-            return false;
-        const char* t = S.Here();
         white = true;
         plainField = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            const char c = t[i];
-            if (c == '\0')
+        for (;;) {
+            const char* t = S.Ensure(kLongestReference + 1);
+            const std::size_t held = S.Held();
+            if (held == 0)
                 return false;
-            if (c == '\r')
-                plainField = false;
-            else if (c == '&' && !ReferenceAt(t + i + 1, n - i - 1))
-                plainField = false;
-            white = white && IsSpace(c);
+            std::size_t i = 0;
+            for (; i < held; ++i) {
+                const char c = t[i];
+                if (c == '<') {
+                    S.Skip(i);
+                    return true;
+                }
+                if (c == '\0')
+                    return false;
+                if (c == '\r') {
+                    plainField = false;
+                } else if (c == '&') {
+                    // A reference the window cuts is read whole from the
+                    // next one.
+                    if (i > 0 && held - i <= kLongestReference)
+                        break;
+                    if (!ReferenceAt(t + i + 1, held - i - 1))
+                        plainField = false;
+                }
+                white = white && IsSpace(c);
+            }
+            S.Skip(i);
         }
-        S.Skip(n);
-        return true;
     }
 
     TextStream& S;
@@ -290,6 +310,19 @@ std::size_t TextStream::Find(char c)
         Fill(n + 1);
         if (End - Cur == n)
             return npos;
+    }
+}
+
+bool TextStream::SkipTo(char c)
+{
+    for (;;) {
+        if (const void* at = std::memchr(Buf.get() + Cur, c, End - Cur)) {
+            Cur = std::size_t(static_cast<const char*>(at) - Buf.get());
+            return true;
+        }
+        Cur = End;
+        if (!Fill(1))
+            return false;
     }
 }
 

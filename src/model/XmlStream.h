@@ -32,6 +32,7 @@
 #include <QFile>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace modXML {
@@ -59,6 +60,10 @@ public:
     // The distance to the next c, reading on as needed; npos when the file
     // has none.
     std::size_t Find(char c);
+    // Goes to the next c, giving up what comes before it as it goes, so
+    // that the window never grows: false, at the end of the file, when the
+    // file has none.
+    bool SkipTo(char c);
     // The next characters, as many as Peek or Find has reached, and a '\0'
     // after them.
     const char* Here() const { return Buf.get() + Cur; }
@@ -138,6 +143,9 @@ struct StreamState {
     bool AtRootEnd = false;      // at the root's end tag: every section is found
     bool Failed = false;
     bool Refused = false;  // the lists pass the limit: the reading is over
+    // The items the lists being read claim past the ones reached, which the
+    // index, bounding a count by its highest item, may not take.
+    std::int64_t Unreached = 0;
 };
 
 // Goes on through the sections to the one asked for (a SectionId), leaving
@@ -157,7 +165,7 @@ bool PassItems(TextStream& s, const char* base, std::int32_t nx, std::int32_t ny
 // take them, through a window of the file at path, keeping nothing of it:
 // true once they pass ListEntryLimit (XmlEntryScan.cpp). A false leaves the
 // answer to the index.
-bool ListsPassLimit(const QString& path, std::initializer_list<SectionId> sections);
+bool ListsPassLimit(const QString& path, std::span<const SectionId> sections);
 
 // The least text a description's elements take in a file as it is
 // written: every field empty (<Name/>), every count of one digit, every list
@@ -350,7 +358,8 @@ private:
     // (nx of them, ny 0) or of a grid (nx by ny). Items that pass the limit
     // are passed over without being kept: when enough of them are there to
     // pass it, the file is refused; when not (a count may claim more than
-    // its items), the index reads the file.
+    // its items), the index reads the file. The items the enclosing lists
+    // claim but have not reached leave room too: the file may not have them.
     bool Takes(std::int64_t items, std::uint64_t least, const char* base, std::int32_t nx,
                std::int32_t ny = 0)
     {
@@ -362,7 +371,7 @@ private:
         const std::int64_t room = File.Room();
         if (File.Take(items))
             return true;
-        if (PassItems(P.S, base, nx, ny, room))
+        if (PassItems(P.S, base, nx, ny, room + File.Stream->Unreached))
             Refuse();
         else
             Fail();
@@ -381,11 +390,15 @@ private:
         count = n;
         if (list.size() > qsizetype(n) + 1)
             recs::ResizeTo(list, n);
+        std::int64_t& unreached = File.Stream->Unreached;
+        const std::int64_t outer = unreached;
         for (std::int32_t i = 1; i <= n && Ok; ++i) {
             if (list.size() <= i)
                 recs::ResizeTo(list, std::min(n, std::max(i, std::int32_t(2 * list.size()))));
+            unreached = outer + (n - i);
             read(ItemName(base, i).s, list[i]);
         }
+        unreached = outer;
         if (Ok && (n > 0 || !list.isEmpty()))
             recs::ResizeTo(list, n);
     }

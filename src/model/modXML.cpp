@@ -51,7 +51,7 @@ std::unique_ptr<XmlTree> NewXmlDocument(const QString& path, const CanvasRecord&
 }
 
 std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path,
-                                         std::initializer_list<SectionId> counted)
+                                         std::span<const SectionId> counted)
 {
     if (ListsPassLimit(path, counted)) {
         ShowError(limits::FileRefusal(path));

@@ -34,8 +34,8 @@
 #include "clsSampler.h"
 
 #include <QString>
-#include <initializer_list>
 #include <memory>
+#include <span>
 
 namespace modXML {
 
@@ -112,7 +112,7 @@ bool StreamedWhole(const XmlTree& tree);
 // already pass the limit, the file is refused as ListsWithinLimit refuses
 // it (nullptr), before its text and index take their room.
 std::unique_ptr<XmlTree> OpenXmlDocument(const QString& path,
-                                         std::initializer_list<SectionId> counted = {});
+                                         std::span<const SectionId> counted = {});
 // After the sections were read: true when their lists stayed within
 // MaxListEntries; otherwise shows a critical message naming the file and the
 // limit, and gives false (the lists past the limit were read empty).

@@ -548,6 +548,12 @@ TEST(BadInput, WhatCountsAgainstTheLimitIsWhatTheIndexReads)
         "<JointsLeftRightCreated>False</JointsLeftRightCreated><JointsTopBottomCreated>False"
         "</JointsTopBottomCreated><ParentIndex>1</ParentIndex><SliceIndex>1</SliceIndex>"
         "<MaterialIndex>0</MaterialIndex>";
+    // Elements claimed past the one there, over its tiles: the index takes
+    // the element there and its tiles.
+    const QByteArray claimedElements =
+        "<Elements><ElementCount>3</ElementCount><Element1>" + elementFields
+        + "<TileXCount>2</TileXCount><TileYCount>2</TileYCount><Tile1_1/><Tile1_2/><Tile2_1/>"
+          "<Tile2_2/></Element1></Elements>";
     const struct {
         const char* name;
         QByteArray body;  // the root's content
@@ -614,6 +620,17 @@ TEST(BadInput, WhatCountsAgainstTheLimitIsWhatTheIndexReads)
                 + "<TileXCount>3</TileXCount><TileYCount>2</TileYCount><Tile1_1/></Element1>"
                   "</Elements>",
             true, 1 + 1},
+        {"a count above its items over a grid near the limit", claimedElements, false, 1 + 4},
+        {"a count above its items over a grid near the limit, written plainly", claimedElements,
+            true, 1 + 4},
+        {"counts above their items, one in another, over a list near the limit, written plainly",
+            "<Mesh><MeshCount>2</MeshCount><Mesh1><Name>M</Name><SegmentCount>3</SegmentCount>"
+            "<Segment1><Name>R</Name><Color>0</Color><PointCount>3</PointCount>"
+                + points3
+                + "<CrossSections><CrossSectionCount>0</CrossSectionCount></CrossSections>"
+                  "<CrossSectionsTop><CrossSectionTopCount>0</CrossSectionTopCount>"
+                  "</CrossSectionsTop></Segment1></Mesh1></Mesh>",
+            true, 1 + 1 + 3},
     };
     const QString path = dir.filePath(QStringLiteral("case.xml"));
     for (const auto& c : cases) {
@@ -631,5 +648,61 @@ TEST(BadInput, WhatCountsAgainstTheLimitIsWhatTheIndexReads)
             if (limit < c.entries)
                 ExpectKept(w);
         }
+    }
+}
+
+// A long comment, character data, instruction or attribute value on the way
+// to the lists (a file read through its index), and a long text in an item
+// passed over (a file written plainly), are passed through the readers'
+// window: the file is refused holding no more than a small window of it.
+TEST(BadInput, LongTextsOnTheWayToTheLimitPassThroughASmallWindow)
+{
+    QTemporaryDir dir;
+    const QByteArray longText(8 << 20, 'x');
+    const QByteArray points = Pt(1) + Pt(2) + Pt(3) + Pt(4);
+    const auto userPoints = [&points](const QByteArray& start, const QByteArray& before) {
+        return "<File>" + start + before + "<PointCount>4</PointCount>" + points
+            + "</UserPoints></File>";
+    };
+    QByteArray plain;
+    std::int64_t plainEntries = 0;  // the symmetry line's point and the segments
+    {
+        TestWindow source;
+        source.Mesh.AddSegment(MakeSegment(QString::fromLatin1(longText), {}));
+        for (int i = 2; i <= 4; ++i)
+            source.Mesh.AddSegment(MakeSegment(QString(), {}));
+        const QString path = dir.filePath(QStringLiteral("source.xml"));
+        ASSERT_TRUE(source.Save(path));
+        plain = ReadAll(path);
+        plainEntries = limits::DocumentEntries(source.Mesh, 0);
+        ASSERT_EQ(plainEntries, 1 + 4);
+    }
+    // Each file one entry past the limit, the last list passing it.
+    const struct {
+        const char* name;
+        QByteArray content;
+        std::int64_t entries;
+    } cases[] = {
+        {"a comment", userPoints("<UserPoints>", "<!--" + longText + "-->"), 4},
+        {"character data", userPoints("<UserPoints>", "<![CDATA[" + longText + "]]>"), 4},
+        {"an instruction", userPoints("<UserPoints>", "<?note " + longText + "?>"), 4},
+        {"an attribute", userPoints("<UserPoints note=\"" + longText + "\">", ""), 4},
+        {"a segment's name, written plainly", plain, plainEntries},
+    };
+    const QString path = dir.filePath(QStringLiteral("case.xml"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoweredLimit lowered(c.entries - 1);
+        WriteAll(path, c.content);
+        modXML::ResetReaderFigures();
+        TestWindow w;
+        FillBefore(w);
+        ScriptedMessages msgs;
+        msgs.Add(QStringLiteral("\": its lists pass the limit"), platform::MsgResult::OK);
+        EXPECT_FALSE(w.Load(path));
+        EXPECT_EQ(msgs.Shown().size(), 1);
+        ExpectKept(w);
+        EXPECT_LT(modXML::ReaderPeakBytes(), std::uint64_t(1) << 20);
+        EXPECT_LT(modXML::ReaderBytesRead(), std::uint64_t(c.content.size() * 1.1));
     }
 }

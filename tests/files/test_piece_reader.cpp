@@ -445,6 +445,24 @@ TEST(StreamReader, AFileAsItIsWrittenReadsAsAStreamToWhatItsIndexGivesInAnyOrder
         EXPECT_EQ(segments.at(1).Name, name);
     }
 
+    // A text of references longer than the window, which cuts some of them,
+    // passed over on the way to a later section and then read.
+    {
+        TestWindow w;
+        w.Mesh = *MakeFullDocument()->Clone();
+        const QString name = QStringLiteral("<&>").repeated(100000);
+        w.Mesh.EditSegment(1, name, w.Mesh.GetSegment(1).Color);
+        const QString references = dir.filePath(QStringLiteral("references.xml"));
+        ASSERT_TRUE(w.Save(references));
+        const auto streamed = modXML::StreamXmlDocument(references);
+        ASSERT_TRUE(streamed);
+        clsMesh m;
+        ReadLists(*streamed, m, {2, 1});
+        EXPECT_TRUE(modXML::StreamedWhole(*streamed));
+        ASSERT_GE(m.SegmentCount, 1);
+        EXPECT_EQ(m.GetSegment(1).Name, name);
+    }
+
     // A file written otherwise is left to its index.
     const QByteArray commented = ReadAll(path).replace("<Mesh>", "<Mesh><!-- c -->");
     const QString other = dir.filePath(QStringLiteral("other.xml"));
