@@ -12,7 +12,7 @@
 
 #include <jpeglib.h>
 
-struct JpegSpec {
+struct JpegShape {
     int Width = 0;
     int Height = 0;
     // 1 grey, 3 RGB (stored without reducing the colour), 4 CMYK (as Adobe
@@ -22,9 +22,9 @@ struct JpegSpec {
     bool Progressive = false;
 };
 
-// Writes `spec` to `path`; `row(y, samples)` fills row y, Width x Components
+// Writes `shape` to `path`; `row(y, samples)` fills row y, Width x Components
 // samples. False when the file could not be made.
-inline bool WriteJpeg(const QString& path, const JpegSpec& spec,
+inline bool WriteJpeg(const QString& path, const JpegShape& shape,
                       const std::function<void(int, std::uint8_t*)>& row)
 {
     FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
@@ -35,20 +35,20 @@ inline bool WriteJpeg(const QString& path, const JpegSpec& spec,
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, f);
-    info.image_width = JDIMENSION(spec.Width);
-    info.image_height = JDIMENSION(spec.Height);
-    info.input_components = spec.Components;
-    info.in_color_space = spec.Components == 1 ? JCS_GRAYSCALE : spec.Components == 4 ? JCS_CMYK : JCS_RGB;
+    info.image_width = JDIMENSION(shape.Width);
+    info.image_height = JDIMENSION(shape.Height);
+    info.input_components = shape.Components;
+    info.in_color_space = shape.Components == 1 ? JCS_GRAYSCALE : shape.Components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, spec.Quality, TRUE);
+    jpeg_set_quality(&info, shape.Quality, TRUE);
     for (int c = 0; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    if (spec.Progressive)
+    if (shape.Progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> line(std::size_t(spec.Width) * std::size_t(spec.Components));
+    std::vector<std::uint8_t> line(std::size_t(shape.Width) * std::size_t(shape.Components));
     JSAMPROW rows[1] = {line.data()};
-    for (int y = 0; y < spec.Height; ++y) {
+    for (int y = 0; y < shape.Height; ++y) {
         row(y, line.data());
         jpeg_write_scanlines(&info, rows, 1);
     }
