@@ -35,14 +35,23 @@ running_pid() {
     echo "$pid"
 }
 
+# Waits up to 10 s for the process to end.
+ended() {
+    for _ in $(seq 1 100); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 stop() {
     local pid
     if pid=$(running_pid); then
         kill "$pid"
-        for _ in $(seq 1 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        if ! ended "$pid"; then
+            kill -KILL "$pid" 2>/dev/null
+            ended "$pid" || { echo "cups.sh: the tests' own cupsd ($pid) does not end" >&2; return 1; }
+        fi
     fi
     rm -f "$dir/cupsd.pid" "$socket"
     if [ "$(id -u)" -eq 0 ]; then rm -f "$instance_conf"; fi
@@ -57,7 +66,7 @@ unavailable() {
 }
 
 start() {
-    stop
+    stop || unavailable "the server an earlier run started in $dir does not end"
     # What an earlier run left: its queue, jobs, logs and files.
     (cd "$dir" && rm -rf reason out spool cache state ssl log cups-pdf-spool ppd \
         printers.conf printers.conf.O classes.conf subscriptions.conf printcap cupsd.conf cups-files.conf)
@@ -69,6 +78,8 @@ start() {
     # The server runs its filters as "lp", which must reach the spool.
     chmod 0755 "$dir"
     chmod 1777 "$dir/out"
+    runuser -u lp -- test -x "$dir/spool" \
+        || unavailable "the print server's user lp cannot reach $dir (a folder above it is closed to others)"
 
     cat >"$dir/cups-files.conf" <<EOF
 ServerRoot $dir

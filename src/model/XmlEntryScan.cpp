@@ -168,20 +168,6 @@ bool Named(const char* name, const char* end, const char* s)
     return std::strncmp(name, s, n) == 0 && s[n] == '\0';
 }
 
-// The numbers of an item named base<i>, or base<i>_<j> for a grid, as the
-// index reads them; false for any other name. The name ends at end, before
-// a character that is not a name's.
-bool ItemNumbers(const char* name, const char* end, const char* base, bool grid, std::int32_t& i,
-                 std::int32_t& j)
-{
-    const char* p = AfterPrefix(name, base);
-    if (!p || !ParseIndex(p, i))
-        return false;
-    if (grid && (*p++ != '_' || !ParseIndex(p, j)))
-        return false;
-    return p == end;
-}
-
 // One pass over the file, counting the entries of the sections asked for.
 //
 // The markup the file is written in is read straight from the window held;
@@ -460,7 +446,8 @@ private:
         }
         std::int32_t i = 0;
         std::int32_t j = 0;
-        if (s.Base && ItemNumbers(name, nameEnd, s.Base, s.CountY != nullptr, i, j)) {
+        // The name ends before a character that is not a name's.
+        if (s.Base && ItemNumbers(name, s.Base, s.CountY != nullptr, i, j) == nameEnd) {
             Item(f, i, j, empty);
             return;
         }

@@ -234,6 +234,19 @@ inline bool ParseIndex(const char*& p, std::int32_t& v)
     return true;
 }
 
+// The numbers of an item named base<i>, or base<i>_<j> for a grid: where
+// they end in name, or nullptr where name is not so made.
+inline const char* ItemNumbers(const char* name, const char* base, bool grid, std::int32_t& i,
+                               std::int32_t& j)
+{
+    const char* p = AfterPrefix(name, base);
+    if (!p || !ParseIndex(p, i))
+        return nullptr;
+    if (grid && (*p++ != '_' || !ParseIndex(p, j)))
+        return nullptr;
+    return p;
+}
+
 // Reads the elements a description names from the children of one element,
 // found in one walk over them: the first child of each field's name, and
 // every item named after the base. A missing element (the parent itself too)
@@ -377,15 +390,12 @@ private:
                 ++expected;
                 continue;
             }
-            if (const char* p = layout.Base ? AfterPrefix(name, layout.Base) : nullptr) {
-                ItemRef r;
+            ItemRef r;
+            if (const char* end = layout.Base ? ItemNumbers(name, layout.Base, layout.TwoIndexes, r.I, r.J) : nullptr) {
                 r.At = c.Index();
-                if (ParseIndex(p, r.I)
-                    && (!layout.TwoIndexes || (*p++ == '_' && ParseIndex(p, r.J)))) {
-                    if (*p == '\0')
-                        Items.push_back(r);
-                    continue;
-                }
+                if (*end == '\0')
+                    Items.push_back(r);
+                continue;
             }
             for (int k = 0; k < layout.Count; ++k) {
                 if (SameName(name, layout.Names[std::size_t(k)])) {

@@ -96,10 +96,6 @@ constexpr double MaxPreviewSide = 8192;
 QString SliceFileName(const QString& OutputFileName, std::int32_t Slice);
 // The slice numbers the elements carry, ascending, each once (0 is none).
 std::vector<std::int32_t> SliceNumbers(const clsMesh& Document);
-// Widens the box (X0, Y0, Width, Height) of a slice (0: every element) to
-// the joints built for a render, whose corners are held at the render zoom.
-void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
-                   float& Height);
 
 // The box a render places, in model units: the layout's (Slice 0) or one
 // slice's, widened by the render's joints where it builds them.

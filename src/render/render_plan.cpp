@@ -136,8 +136,8 @@ void ForSlice(const clsMesh& Document, std::int32_t Slice, Visit visit)
     }
 }
 
-}  // namespace
-
+// Widens the box (X0, Y0, Width, Height) of a slice (0: every element) to
+// the joints built for a render, whose corners are held at the render zoom.
 void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& X0, float& Y0, float& Width,
                    float& Height)
 {
@@ -156,6 +156,8 @@ void WidenByJoints(const clsMesh& Work, std::int32_t Slice, double Zoom, float& 
     });
     box.Into(X0, Y0, Width, Height);
 }
+
+}  // namespace
 
 LayoutBox RenderBox(const clsMesh& Document, std::int32_t Slice, const RenderOptions& Options, double Zoom,
                     const clsMesh* Built)

@@ -120,8 +120,10 @@ void frmPattern::CanvasMouseDown(const QMouseEvent* e)
     const ToolEvent event{ButtonCode(e->button()), MaskOf(e->modifiers()), float(e->position().x()),
                           float(e->position().y())};
 
-    // Every press on the canvas marks the document changed.
-    SetChanged(true);
+    // Every press on the canvas marks the document changed; the release
+    // refreshes the lists.
+    Changed = true;
+    BuildWindowName();
     if (CanvasTool* tool = modUI::ArmedTool(); tool && tool->Down(*this, event))
         return;
     if (event.Button == 1) {
