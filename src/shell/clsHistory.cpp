@@ -62,19 +62,18 @@ void clsHistory::Destroy()
 
 void clsHistory::Back(IHistoryHost* Target)
 {
-    --Position;
-    if (Position > 0)
-        MoveTo(Target, Position, Change::Undone);
+    if (Position > 1)
+        MoveTo(Target, Position - 1, Change::Undone);
     else
         Position = 1;
 }
 
 void clsHistory::Forward(IHistoryHost* Target)
 {
-    ++Position;
-    if (Position > StepCount)
-        Position = StepCount;
-    MoveTo(Target, Position, Change::Redone);
+    // With nothing to redo the window keeps what it has, changes made since
+    // the last step included.
+    if (Position < recs::Bound(Steps, StepCount))
+        MoveTo(Target, Position + 1, Change::Redone);
 }
 
 void clsHistory::SetPosition(IHistoryHost* Target, std::int32_t Index) { MoveTo(Target, Index, Change::Picked); }
@@ -83,6 +82,7 @@ void clsHistory::MoveTo(IHistoryHost* Target, std::int32_t Index, Change What)
 {
     if (Index < 0 || Index > recs::Bound(Steps, StepCount))
         return;
+    const bool moved = Index != Position;
     Position = Index;
     emit Changed(What);
     if (!Target)
@@ -98,6 +98,9 @@ void clsHistory::MoveTo(IHistoryHost* Target, std::int32_t Index, Change What)
         Target->SetMeshEngine(step.Mesh->Clone());
     // The step's canvas and zoom may differ from the window's.
     Target->ApplyCanvas();
+    // Another step than the one shown is not what the file holds.
+    if (moved)
+        Target->SetChanged(true);
 }
 
 void clsHistory::ReplaceFirstStep(IHistoryHost* Source)

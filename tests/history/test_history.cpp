@@ -165,7 +165,7 @@ TEST_F(History, ARecordingAfterUndoReplacesTheUndoneSteps)
     EXPECT_EQ(State(), "A,B,X");
 }
 
-TEST_F(History, UndoAtTheStartDoesNothingAndRedoAtTheEndPutsTheLastStepBack)
+TEST_F(History, UndoAtTheStartAndRedoAtTheEndChangeNothing)
 {
     Record("A");
     W->HistoryStateBack();
@@ -177,34 +177,100 @@ TEST_F(History, UndoAtTheStartDoesNothingAndRedoAtTheEndPutsTheLastStepBack)
     EXPECT_EQ(W->GetMeshEngine(), doc);
     EXPECT_EQ(Redraws->Count, redraws);
 
-    // Redo at the last step: a change that recorded no step is lost.
+    // Redo at the last step: a change that recorded no step stays.
     W->HistoryStateForward();
     ASSERT_EQ(State(), "A");
-    W->GetMeshEngine()->AddSegment(Segment{});
+    Segment extra;
+    extra.Name = "B";
+    W->GetMeshEngine()->AddSegment(extra);
     W->GetMeshEngine()->ZoomFactor = 3;
+    const auto edited = W->GetMeshEngine();
+    const int before = Redraws->Count;
     W->HistoryStateForward();
     EXPECT_EQ(H()->Position, 2);
-    EXPECT_EQ(State(), "A");
-    EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, 1);  // the zoom of the step
-    EXPECT_GT(Redraws->Count, redraws);
+    EXPECT_EQ(W->GetMeshEngine(), edited);
+    EXPECT_EQ(State(), "A,B");
+    EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, 3);
+    EXPECT_EQ(Redraws->Count, before);
 
-    // An empty history: undo changes nothing, redo only redraws.
+    // An empty history: neither undo nor redo changes anything.
     Clear();
     const auto kept = W->GetMeshEngine();
+    const int cleared = Redraws->Count;
     W->HistoryStateBack();
     EXPECT_EQ(H()->Position, 1);
     EXPECT_EQ(W->GetMeshEngine(), kept);
-    const int before = Redraws->Count;
     W->HistoryStateForward();
-    EXPECT_EQ(H()->Position, 0);
     EXPECT_EQ(W->GetMeshEngine(), kept);
-    EXPECT_EQ(Redraws->Count, before + 1);
-    EXPECT_EQ(State(), "A");
+    EXPECT_EQ(Redraws->Count, cleared);
+    EXPECT_EQ(State(), "A,B");
     // The next recording is step 1.
     Record("B");
     EXPECT_EQ(H()->StepCount, 1);
     EXPECT_EQ(H()->Position, 1);
     EXPECT_EQ(Rows(), QStringList{"B"});
+}
+
+// Undo, Redo and a History pick that leave the saved step mark the document
+// changed: its caption shows "*" and closing asks.
+TEST_F(History, LeavingTheSavedStepMarksTheDocumentChangedAndClosingAsks)
+{
+    const QString file = Path("lines.xml");
+    const auto saveAs = [&] {
+        ScriptedFiles files{file};
+        modGlobal::FindMenuItem(W, "mnuFileSaveAs")->trigger();
+        ASSERT_FALSE(W->getChanged());
+        ASSERT_FALSE(W->windowTitle().contains(QLatin1Char('*')));
+    };
+    const auto closeAsks = [&] {
+        EXPECT_TRUE(W->getChanged());
+        EXPECT_TRUE(W->windowTitle().startsWith(QStringLiteral("lines*"))) << W->windowTitle().toStdString();
+        ScriptedMessages m{{"The File has been changed. Do you want to save changes?", MsgResult::Cancel}};
+        modGlobal::FindMenuItem(W, "mnuFileClose")->trigger();
+        Flush();
+        EXPECT_EQ(m.Shown().size(), 1u);
+        EXPECT_EQ(Windows(), QList<frmPattern*>{W});
+    };
+    Record("A");
+    Record("B");
+    modView::ToggleHistoryWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->isVisible(); }));
+
+    const struct {
+        const char* gesture;
+        std::function<void()> leave;
+        QString state;
+    } cases[] = {
+        {"toolbar Undo", [&] { Frame->ToolbarButton("Undo")->trigger(); }, "A"},
+        {"Ctrl+Z", [&] { QTest::keyClick(W, Qt::Key_Z, Qt::ControlModifier); }, "A"},
+        {"History row", [&] { ClickRow(1); }, ""},
+        {"Redo after an undo and a save",
+         [&] {
+             W->HistoryStateBack();
+             saveAs();
+             QTest::keyClick(W, Qt::Key_Y, Qt::ControlModifier);
+         },
+         "A,B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        H()->SetPosition(W, 3);
+        saveAs();
+        c.leave();
+        EXPECT_EQ(State(), c.state);
+        closeAsks();
+    }
+
+    // Zoom In after the last step, then Redo: the zoom and the document stay.
+    H()->SetPosition(W, 3);
+    saveAs();
+    modGlobal::FindMenuItem(W, "mnuViewZoomIn")->trigger();
+    const double zoom = W->GetMeshEngine()->ZoomFactor;
+    ASSERT_GT(zoom, 1);
+    QTest::keyClick(W, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, zoom);
+    EXPECT_EQ(State(), "A,B");
+    EXPECT_EQ(H()->Position, 3);
 }
 
 TEST_F(History, TheLimitDropsTheOldestSteps)
@@ -300,10 +366,11 @@ TEST_F(History, ClickingARowOrAnArrowKeyRestoresThatStep)
     EXPECT_EQ(State(), "A,B");
     EXPECT_EQ(SelectedRow(), 2);
 
-    // Undo and a pick leave the changed flag, caption and mode alone.
+    // A pick of another step marks the document changed and leaves the
+    // mode alone.
     W->SetChanged(false);
     ClickRow(3);
-    EXPECT_FALSE(W->getChanged());
+    EXPECT_TRUE(W->getChanged());
     EXPECT_EQ(W->getOutputMode(), OutputMode::Pattern);
 
     // With no active document window the list is empty and a click or a

@@ -120,12 +120,27 @@ TEST_F(HistorySteps, RecordUndoRedoAndPickPutCopiesBackAndAnnounceEachMove)
     EXPECT_EQ(Host.State(), "A,B");
     H.SetPosition(&Host, 3);
     EXPECT_EQ(Host.State(), "A,B,C");
-    // Redo at the last step puts it back again.
-    Host.Mesh->AddSegment(Segment{});
+    // Redo at the last step changes nothing.
+    Segment unrecorded;
+    unrecorded.Name = "D";
+    Host.Mesh->AddSegment(unrecorded);
     H.Forward(&Host);
+    EXPECT_EQ(Host.State(), "A,B,C,D");
+    EXPECT_EQ(Host.Applied, 4);
+    EXPECT_EQ(Take(), (std::vector<Heard>{{Change::Redone, 3, 2}, {Change::Picked, 3, 3}}));
+
+    // A move to another step marks the window changed; putting the current
+    // step back does not.
+    Host.Changed = false;
+    H.SetPosition(&Host, 3);
     EXPECT_EQ(Host.State(), "A,B,C");
-    EXPECT_EQ(Host.Applied, 5);
-    EXPECT_EQ(Take(), (std::vector<Heard>{{Change::Redone, 3, 2}, {Change::Picked, 3, 3}, {Change::Redone, 3, 3}}));
+    EXPECT_FALSE(Host.Changed);
+    H.Back(&Host);
+    EXPECT_TRUE(Host.Changed);
+    Host.Changed = false;
+    H.Forward(&Host);
+    EXPECT_TRUE(Host.Changed);
+    Take();
 
     // A pick past the last step does nothing.
     H.SetPosition(&Host, 4);
@@ -143,16 +158,16 @@ TEST_F(HistorySteps, RecordUndoRedoAndPickPutCopiesBackAndAnnounceEachMove)
     H.BuildHistoryList();
     EXPECT_EQ(Take(), (std::vector<Heard>{{Change::Listed, 3, 3}}));
 
-    // Cleared: redo only redraws, and the next recording is step 1.
+    // Cleared: redo does nothing, and the next recording is step 1.
     H.Destroy();
     const int refreshed = Host.Refreshed;
     const auto kept = Host.Mesh;
     H.Forward(&Host);
-    EXPECT_EQ(Host.Refreshed, refreshed + 1);
+    EXPECT_EQ(Host.Refreshed, refreshed);
     EXPECT_EQ(Host.Mesh, kept);
     Record("Y");
     EXPECT_EQ(Actions(), QStringList{"Y"});
-    EXPECT_EQ(Take(), (std::vector<Heard>{{Change::Cleared, 0, 0}, {Change::Redone, 0, 0}, {Change::Added, 1, 1}}));
+    EXPECT_EQ(Take(), (std::vector<Heard>{{Change::Cleared, 0, 0}, {Change::Added, 1, 1}}));
 }
 
 TEST_F(HistorySteps, TheLimitTrimsTheOldestStepsOnce)
