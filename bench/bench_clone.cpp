@@ -78,7 +78,7 @@ std::shared_ptr<clsMesh> DeepCopy(const clsMesh& d)
     c->CopyElements(els);
     c->CopyUserPoints(Detached(d.UserPointList()));
     c->CopyMeshes(Detached(d.MeshList()));
-    c->CopyMaterials(Detached(d.MaterialList()));
+    c->CopyMaterials(QList<Material>(d.MaterialList()));
     c->CopyInfoTexts(Detached(d.InfoTextList()));
     c->ZoomFactor = d.ZoomFactor;
     return c;

@@ -142,6 +142,27 @@ void RunElements(int count, int nx, int ny)
     Print(layout.constData(), f, 0.0);
 }
 
+// Adds a material, or edits one of `count`, per step, in a drawing of
+// kPoints points with `count` materials.
+void RunMaterials(int count, bool add)
+{
+    const Figures f = Measure(
+        [=] {
+            auto d = MakeDocument(400, kPoints);
+            for (int m = 1; m <= count; ++m)
+                d->NewMaterial(QStringLiteral("Material %1").arg(m), m, QStringLiteral("/textures/m%1.jpg").arg(m), 1, 1);
+            return d;
+        },
+        [=](clsMesh& mesh, int i) {
+            if (add)
+                mesh.NewMaterial(QStringLiteral("Added %1").arg(i), i, QString(), 1, 1);
+            else
+                mesh.SetMaterial(1 + (i * 37) % count, QStringLiteral("Edited %1").arg(i), i, QString(), 2, 2);
+        });
+    const QByteArray layout = QStringLiteral("%1 mat %2").arg(count).arg(add ? "add" : "edit").toLatin1();
+    Print(layout.constData(), f, 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -168,5 +189,11 @@ int main(int argc, char** argv)
     RunElements(200, 10, 10);
     RunElements(1000, 4, 5);
     std::printf("A step adds the renamed element's record and one pointer per element\n");
+    std::printf("\n%d material steps (added or edited) in a drawing of %d points, one history step each\n", kSteps,
+                kPoints);
+    for (const int count : {10, 100})
+        for (const bool add : {false, true})
+            RunMaterials(count, add);
+    std::printf("A step adds the changed material and one pointer per material: target < 1 %% of the document\n");
     return 0;
 }

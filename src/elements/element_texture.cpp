@@ -11,7 +11,7 @@
 namespace {
 
 // A material index outside the list reads as the empty material.
-Material MaterialOf(const QList<Material>& list, std::int32_t count, std::int32_t index)
+Material MaterialOf(const CowList<Material>& list, std::int32_t count, std::int32_t index)
 {
     return recs::Get(list, count, index);
 }

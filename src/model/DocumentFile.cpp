@@ -179,7 +179,7 @@ bool clsMesh::LoadMaterials(const QString& FileName)
     const auto tree = modXML::OpenXmlDocument(FileName, kMaterialsSections);
     if (!tree)
         return false;
-    QList<Material> read;
+    CowList<Material> read;
     std::int32_t count = 0;
     modXML::ReadMaterialsSection(*tree, read, count);
     if (!modXML::ListsWithinLimit(*tree))

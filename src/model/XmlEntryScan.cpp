@@ -127,7 +127,7 @@ const Shape* SectionShape(SectionId id)
         QList<InfoText> texts;
         CowList<Element> elements;
         Grid2D<std::int32_t> matrix;
-        QList<Material> materials;
+        CowList<Material> materials;
         std::int32_t n = 0;
         float origin = 0;
         shape(kRuler, [&](auto& v) { RulerSection(v, guides, n, guides, n, origin, origin); });

@@ -166,12 +166,12 @@ void ReadElementsSection(const XmlTree& tree, CowList<Element>& elements, std::i
                 [&](auto& v) { ElementsSection(v, elements, count, matrix, nx, ny); });
 }
 
-void WriteMaterialsSection(XmlTree& tree, const QList<Material>& materials, std::int32_t count)
+void WriteMaterialsSection(XmlTree& tree, const CowList<Material>& materials, std::int32_t count)
 {
     WriteSection(tree, kMaterials, [&](auto& v) { MaterialsSection(v, materials, count); });
 }
 
-void ReadMaterialsSection(const XmlTree& tree, QList<Material>& materials, std::int32_t& count)
+void ReadMaterialsSection(const XmlTree& tree, CowList<Material>& materials, std::int32_t& count)
 {
     ReadSection(tree, kMaterials, [&](auto& v) { MaterialsSection(v, materials, count); });
     const std::int32_t n = recs::Bound(materials, count);

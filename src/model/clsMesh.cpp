@@ -54,7 +54,7 @@ void clsMesh::CopySegments(const CowList<Segment>& list) { Segments = list; }
 void clsMesh::CopyMeshes(const QList<Mesh>& list) { Meshes = list; }
 void clsMesh::CopyElements(const CowList<Element>& list) { Elements = list; }
 void clsMesh::CopyElementMatrix(const Grid2D<std::int32_t>& matrix) { ElementMatrix = matrix; }
-void clsMesh::CopyMaterials(const QList<Material>& list) { Materials = list; }
+void clsMesh::CopyMaterials(const CowList<Material>& list) { Materials = list; }
 void clsMesh::CopyInfoTexts(const QList<InfoText>& list) { InfoTexts = list; }
 void clsMesh::CopySymmetry(const Vertex& point) { Symmetry = point; }
 

@@ -64,7 +64,7 @@ public:
     void CopyMeshes(const QList<Mesh>& list);
     void CopyElements(const CowList<Element>& list);
     void CopyElementMatrix(const Grid2D<std::int32_t>& matrix);
-    void CopyMaterials(const QList<Material>& list);
+    void CopyMaterials(const CowList<Material>& list);
     void CopyInfoTexts(const QList<InfoText>& list);
     void CopySymmetry(const Vertex& point);
 
@@ -90,7 +90,7 @@ public:
     const QList<Mesh>& MeshList() const { return Meshes; }
     const CowList<Element>& ElementList() const { return Elements; }
     const Grid2D<std::int32_t>& ElementMatrixData() const { return ElementMatrix; }
-    const QList<Material>& MaterialList() const { return Materials; }
+    const CowList<Material>& MaterialList() const { return Materials; }
     const QList<InfoText>& InfoTextList() const { return InfoTexts; }
     const Vertex& SymmetryPoint() const { return Symmetry; }
     const DrawRect& DrawAreaRect() const { return DrawArea; }
@@ -545,7 +545,7 @@ private:
     struct ElementCells;
     mutable std::shared_ptr<const ElementCells> CellIndex;
     const ElementCells& ElementCellIndex() const;
-    QList<Material> Materials;
+    CowList<Material> Materials;
     QList<InfoText> InfoTexts;
     DrawRect DrawArea;
 };

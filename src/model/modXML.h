@@ -159,8 +159,8 @@ void ReadElementsSection(const XmlTree& tree, CowList<Element>& elements, std::i
                          Grid2D<std::int32_t>& matrix, std::int32_t& nx, std::int32_t& ny);
 
 // A TileU or TileV of 0 (also a missing one) reads as 1.
-void WriteMaterialsSection(XmlTree& tree, const QList<Material>& materials, std::int32_t count);
-void ReadMaterialsSection(const XmlTree& tree, QList<Material>& materials, std::int32_t& count);
+void WriteMaterialsSection(XmlTree& tree, const CowList<Material>& materials, std::int32_t count);
+void ReadMaterialsSection(const XmlTree& tree, CowList<Material>& materials, std::int32_t& count);
 
 // ---- Value forms ------------------------------------------------------------
 // A Double with at most 15 significant digits, a Single with at most 7.

@@ -280,7 +280,7 @@ void frmMaterial::LoadMaterials()
         return;
     platform::WaitCursor wait;
     modUI::AddMessage(QStringLiteral("Loading Materials"));
-    mesh->LoadMaterials(file);
+    w->LoadMaterials(file);
     mesh->getMaterials(this);
 }
 

@@ -154,16 +154,14 @@ void frmMaterialParameters::OK()
     const std::shared_ptr<clsMesh> mesh = window ? window->GetMeshEngine() : nullptr;
     if (mesh && !window->RefusedWhileBusy()) {
         auto* list = qobject_cast<frmMaterial*>(modView::GetToolWindow(modView::ToolWindow::Materials));
-        if (MaterialIndex == 0) {
-            mesh->NewMaterial(txtName->text(), picColor->Color(), txtTextureFileName->text(), tileU, tileV);
-            mesh->getMaterials(list);
-            if (list)
-                list->SelectRow(mesh->MaterialCount);
-        } else {
-            mesh->SetMaterial(MaterialIndex, txtName->text(), picColor->Color(), txtTextureFileName->text(), tileU,
-                              tileV);
-            mesh->getMaterials(list);
-        }
+        const Material value{txtName->text(), picColor->Color(), txtTextureFileName->text(), tileU, tileV};
+        if (MaterialIndex == 0)
+            window->AddMaterial(value);
+        else
+            window->EditMaterial(MaterialIndex, value);
+        mesh->getMaterials(list);
+        if (list && MaterialIndex == 0)
+            list->SelectRow(mesh->MaterialCount);
     }
     accept();
 }

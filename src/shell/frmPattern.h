@@ -33,6 +33,7 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class RedrawSteps;
+struct Material;
 namespace platform {
 class PictureBox;
 class Surface;
@@ -64,6 +65,11 @@ public:
     void CreateSegmentFromOutline();
     void CreateOutlineFromSegment();
     void DeleteMaterials(std::int32_t Index);
+    // A material added, edited or read from a materials file, each a step of
+    // its own; a file that adds nothing records none.
+    void AddMaterial(const Material& Value);
+    void EditMaterial(std::int32_t Index, const Material& Value);
+    bool LoadMaterials(const QString& FileName);
     void RemoveCrossSections();
     void DeleteObjects();
     void DivideObject();

@@ -410,6 +410,36 @@ void frmPattern::DeleteMaterials(std::int32_t Index)
         mesh->getMaterials(modView::GetToolWindow(ToolWindow::Materials));
 }
 
+void frmPattern::AddMaterial(const Material& Value)
+{
+    if (RefusedWhileBusy())
+        return;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->NewMaterial(Value.Name, Value.Color, Value.TextureFileName, Value.TileU, Value.TileV);
+    AddHistoryStep(QStringLiteral("Add Material"), QStringLiteral("MaterialToElement"));
+}
+
+void frmPattern::EditMaterial(std::int32_t Index, const Material& Value)
+{
+    if (RefusedWhileBusy())
+        return;
+    if (const std::shared_ptr<clsMesh> mesh = MeshEngine)
+        mesh->SetMaterial(Index, Value.Name, Value.Color, Value.TextureFileName, Value.TileU, Value.TileV);
+    AddHistoryStep(QStringLiteral("Edit Material"), QStringLiteral("MaterialToElement"));
+}
+
+bool frmPattern::LoadMaterials(const QString& FileName)
+{
+    const std::shared_ptr<clsMesh> mesh = MeshEngine;
+    if (RefusedWhileBusy() || !mesh)
+        return false;
+    const std::int32_t before = mesh->MaterialCount;
+    if (!mesh->LoadMaterials(FileName) || mesh->MaterialCount == before)
+        return false;
+    AddHistoryStep(QStringLiteral("Load Materials"), QStringLiteral("MaterialToElement"));
+    return true;
+}
+
 void frmPattern::DeleteSymmetry()
 {
     if (RefusedWhileBusy() || !Confirm(QStringLiteral("Do you really want to delete Symmetry?")))

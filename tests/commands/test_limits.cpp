@@ -73,7 +73,7 @@ TEST_F(Limits, DocumentEntriesAreThoseTheReaderTakes)
     VertexList users;
     CowList<Segment> segments;
     QList<Mesh> meshes;
-    QList<Material> materials;
+    CowList<Material> materials;
     QList<InfoText> texts;
     CowList<Element> elements;
     Grid2D<std::int32_t> matrix;

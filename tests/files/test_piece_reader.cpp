@@ -347,7 +347,7 @@ void ReadLists(const modXML::XmlTree& t, clsMesh& m, const std::vector<int>& ord
     CowList<Segment> segments;
     QList<Mesh> meshes;
     CowList<Element> elements;
-    QList<Material> materials;
+    CowList<Material> materials;
     Grid2D<std::int32_t> matrix;
     std::int32_t nx = 0;
     std::int32_t ny = 0;

@@ -134,7 +134,7 @@ TEST_F(MaterialsTest, AddMaterialProposesTheNextNameAndMarksTheDocumentChanged)
     EXPECT_EQ(m.TileV, 2.5);
     EXPECT_EQ(Rows(), (QStringList{"M1", "M2", "*Material 3"}));
     EXPECT_TRUE(W->getChanged());
-    EXPECT_TRUE(Steps().isEmpty());  // adding records no step
+    EXPECT_EQ(Steps(), QStringList{"Add Material/MaterialToElement"});
 }
 
 TEST_F(MaterialsTest, ANewMaterialIsTheLastRowSelectedAndInView)
@@ -178,6 +178,15 @@ TEST_F(MaterialsTest, EditMaterialByDoubleClickStoresTheChanges)
     EXPECT_EQ(Doc()->GetMaterial(2).Color, platform::RGB(9, 8, 7));
     EXPECT_EQ(Rows(), (QStringList{"M1", "*Material 2"}));
     EXPECT_TRUE(W->getChanged());
+    EXPECT_EQ(Steps(), QStringList{"Edit Material/MaterialToElement"});
+
+    // Cancel edits nothing and records nothing.
+    ASSERT_TRUE(WithDialog(dclick, [](frmMaterialParameters* d) {
+        d->txtName->setText("Gone");
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Names(), (QStringList{"M1", "Material 2"}));
+    EXPECT_EQ(Steps().size(), 1);
 }
 
 TEST_F(MaterialsTest, TileBoxesRefuseWhatIsOutOfRange)
@@ -324,6 +333,83 @@ TEST_F(MaterialsTest, AssignMaterialRecordsOneStepAndRedraws)
     EXPECT_EQ(ElementMaterials(), (std::vector<std::int32_t>{0, 1, 0}));
 }
 
+// Adding, editing and loading are steps of their own: undoing a later
+// command gives back what it took and keeps what came before it.
+TEST_F(MaterialsTest, UndoAfterRemoveOrAssignKeepsTheMaterialsAddedEditedOrLoaded)
+{
+    const QString file = Path("one.xml");
+    AddMaterials(1);
+    {
+        ScriptedFiles files{file};
+        QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
+    }
+    Doc()->DeleteMaterials();
+    Doc()->getMaterials(Win);
+    const auto undo = [this] { modGlobal::FindMenuItem(W, QStringLiteral("mnuEditUndo"))->trigger(); };
+
+    const struct {
+        const char* how;
+        QString name;
+        std::function<void()> add;
+    } ways[] = {
+        {"dialog", "Walnut",
+         [this] {
+             ASSERT_TRUE(Add([](frmMaterialParameters* d) {
+                 d->txtName->setText("Walnut");
+                 QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+             }));
+         }},
+        {"file", "M1",
+         [&] {
+             ScriptedFiles files{file};
+             QTest::mouseClick(Win->cmdLoadMaterials, Qt::LeftButton);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.add();
+        ASSERT_EQ(Names(), QStringList{way.name});
+        ClickRow(0);
+        {
+            ScriptedMessages m{{ClearQuestion, MsgResult::Yes}};
+            QTest::mouseClick(Win->cmdDelete, Qt::LeftButton);
+        }
+        ASSERT_EQ(Doc()->MaterialCount, 0);
+        undo();
+        EXPECT_EQ(Names(), QStringList{way.name});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{way.name}; }));
+        // Back to no material for the next way.
+        undo();
+        ASSERT_EQ(Doc()->MaterialCount, 0);
+    }
+
+    // Add, edit, assign, undo: the assignment goes, the edit stays.
+    SetElements({0}, {1});
+    W->AddHistoryStep("Setup", "New");
+    ASSERT_TRUE(Add([](frmMaterialParameters* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); }));
+    ClickRow(0);
+    ScriptedColors colours{platform::RGB(200, 100, 50)};
+    ASSERT_TRUE(WithDialog(
+        [this] {
+            const QPoint at = List()->visualItemRect(List()->topLevelItem(0)).center();
+            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
+        },
+        [](frmMaterialParameters* d) {
+            d->txtName->setText("Oak");
+            QTest::mouseClick(d->picColor, Qt::LeftButton);
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        }));
+    QTest::mouseClick(Win->cmdAssingMaterialToSelection, Qt::LeftButton);
+    ASSERT_EQ(ElementMaterials(), std::vector<std::int32_t>{1});
+    undo();
+    EXPECT_EQ(ElementMaterials(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(Names(), QStringList{"Oak"});
+    EXPECT_EQ(Doc()->GetMaterial(1).Color, platform::RGB(200, 100, 50));
+    EXPECT_EQ(Steps().mid(Steps().size() - 3),
+              (QStringList{"Add Material/MaterialToElement", "Edit Material/MaterialToElement",
+                           "Apply Material To Element/MaterialToElement"}));
+}
+
 TEST_F(MaterialsTest, SavedMaterialsLoadTwiceIntoAnotherDocument)
 {
     AddMaterials(2);
@@ -352,6 +438,8 @@ TEST_F(MaterialsTest, SavedMaterialsLoadTwiceIntoAnotherDocument)
         EXPECT_EQ(files.Calls().value(0).Filter, "Corvane | *.xml");
     }
     EXPECT_TRUE(Log().contains("Loading Materials"));
+    // Each load is a step; the cancelled dialog records none.
+    EXPECT_EQ(Steps(other), (QStringList{"Load Materials/MaterialToElement", "Load Materials/MaterialToElement"}));
     EXPECT_EQ(Names(other), (QStringList{"M1", "M2", "M1", "M2"}));
     EXPECT_EQ(Rows(), (QStringList{"M1", "M2", "M1", "M2"}));
     EXPECT_EQ(Names(), (QStringList{"M1", "M2"}));
