@@ -242,7 +242,7 @@ bool frmRender::InputCheck()
     frmPattern* active = frmPattern::ActiveDocumentWindow();
     if (cboRenderMode->currentText() == render::Production) {
         if (name.isEmpty())
-            return warn(QStringLiteral("You must specifiy the Output Filename"));
+            return warn(QStringLiteral("You must specify the Output Filename"));
         // Every file the render would write, the numbered slice files too.
         QStringList files{name};
         if (active && active->GetMeshEngine() && chkRendeAllSlices->isChecked()) {

@@ -140,7 +140,7 @@ TEST_F(OptionsWindow, InputCheckAsksOnceForAnyFileTheRenderWouldWrite)
     };
     const QString overwrite = "The Output File already exists. Do you want to overwrite?";
     const Case cases[] = {
-        {"Production", "", true, "You must specifiy the Output Filename", MsgResult::OK, false},
+        {"Production", "", true, "You must specify the Output Filename", MsgResult::OK, false},
         {"Production", Path("out.bmp"), true, overwrite, MsgResult::OK, true},  // slice 2's file exists
         {"Production", Path("out.bmp"), true, overwrite, MsgResult::Cancel, false},
         {"Production", Path("new.bmp"), true, "", MsgResult::OK, true},
