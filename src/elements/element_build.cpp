@@ -47,6 +47,7 @@ QList<Mesh> TakeMeshes(const QList<Mesh>& meshes, std::int32_t count, bool selec
 // The base element of a mesh: tile (p, r) lies between rows r, r + 1 and
 // points p, p + 1; only X and Y are taken. A point a short row lacks
 // leaves its corner at (0, 0); a tile past row 1's length is not stored.
+// An element without tiles holds no cells, as a file read leaves it.
 Element BaseElement(const Mesh& m)
 {
     Element e;
@@ -58,7 +59,8 @@ Element BaseElement(const Mesh& m)
     e.TileXCount = n.X;
     e.TileYCount = n.Y;
     e.MaterialIndex = 0;
-    e.Tiles.Resize(n.X, n.Y);
+    if (n.X > 0 && n.Y > 0)
+        e.Tiles.Resize(n.X, n.Y);
     const auto point = [&m](std::int32_t r, std::int32_t p, Vertex& corner) {
         const Segment& row = m.Segments.at(r);
         if (p >= 1 && p <= recs::Bound(row.Points, row.PointCount)) {

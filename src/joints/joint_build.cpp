@@ -112,17 +112,15 @@ void SetXY(Vertex& v, double x, double y)
     v.Y = y;
 }
 
-// One side's strip of an element, entries 0..count; all at (0, 0) when the
-// element has no tile across (no column for left and right, no row for top
-// and bottom). Empty when a corner would not be a finite number.
+// One side's strip of an element, entries 0..count; only entry 0 when the
+// element holds no tile, and so no edge. Empty when a corner would not be a
+// finite number.
 std::optional<QList<JointTile>> BuildStrip(const Element& e, const Side& side, double s, double zoom)
 {
     const TileSpan span = SpanOf(e);
-    const std::int32_t count = side.AlongRows ? span.Rows : span.Columns;
-    const std::int32_t across = side.AlongRows ? span.Columns : span.Rows;
+    const bool tiles = span.Columns > 0 && span.Rows > 0;
+    const std::int32_t count = !tiles ? 0 : side.AlongRows ? span.Rows : span.Columns;
     QList<JointTile> strip(qsizetype(count) + 1);
-    if (across < 1)
-        return strip;
     bool finite = true;
     auto put = [&](Vertex& v, double x, double y) {
         finite = finite && std::isfinite(x) && std::isfinite(y);

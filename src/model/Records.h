@@ -164,7 +164,7 @@ struct ElementGrid {
 
 struct Element {
     QString Name;
-    Grid2D<Tile> Tiles;  // 0..TileXCount by 0..TileYCount
+    Grid2D<Tile> Tiles;  // 0..TileXCount by 0..TileYCount; no cells when a count is 0
     std::int32_t TileXCount = 0;
     std::int32_t TileYCount = 0;
     Colour TileDrawColor = 0;

@@ -207,6 +207,11 @@ TEST_F(ElementBuild, MeshesWithoutTilesAndShortRows)
         EXPECT_EQ(doc->GetElement(i).TileXCount, counts[i - 1].first);
         EXPECT_EQ(doc->GetElement(i).TileYCount, counts[i - 1].second);
         EXPECT_EQ(doc->GetElement(i + 4).ParentIndex, i);  // sliced all the same
+        // Without tiles, base and slice hold no cells, as a file read leaves them.
+        if (i <= 3) {
+            EXPECT_TRUE(doc->GetElement(i).Tiles == Grid2D<Tile>());
+            EXPECT_TRUE(doc->GetElement(i + 4).Tiles == Grid2D<Tile>());
+        }
     }
     const Element e = doc->GetElement(4);
     // Row 2 has two points: tile (2, 2) and (3, 2) keep their corners at 0.

@@ -255,31 +255,40 @@ TEST(JointGeometry, MirrorImagesAndTheTurnedCopyKeepEveryStripOutside)
     }
 }
 
-TEST(JointGeometry, ElementsWithoutTilesAcross)
+TEST(JointGeometry, ElementsWithoutTilesHaveNoJointEntries)
 {
-    Element rowsOnly;  // three rows, no column
+    // Rows without a column and columns without a row, each with its grid
+    // sized to its counts or holding no cells (as a file read leaves it),
+    // and no tiles at all: every strip holds entry 0 alone, and the flags
+    // and the size are set.
+    Element rowsOnly;
     rowsOnly.TileYCount = 3;
     rowsOnly.Tiles.Resize(0, 3);
+    Element rowsRead;
+    rowsRead.TileYCount = 3;
     Element columnsOnly;
     columnsOnly.TileXCount = 2;
     columnsOnly.Tiles.Resize(2, 0);
-    auto d = Document({rowsOnly, columnsOnly, Element{}});
+    Element columnsRead;
+    columnsRead.TileXCount = 2;
+    auto d = Document({rowsOnly, rowsRead, columnsOnly, columnsRead, Element{}});
     d->CreateJointsLeftRight(nullptr, 10, 1);
     d->CreateJointsTopBottom(nullptr, 10, 1);
-    const Element& a = d->ElementList().at(1);
-    const Element& b = d->ElementList().at(2);
-    const Element& c = d->ElementList().at(3);
-    EXPECT_EQ(a.JointsLeft, QList<JointTile>(4));
-    EXPECT_EQ(a.JointsRight, QList<JointTile>(4));
-    EXPECT_EQ(a.JointsTop, QList<JointTile>(1));
-    EXPECT_EQ(b.JointsTop, QList<JointTile>(3));
-    EXPECT_EQ(b.JointsBottom, QList<JointTile>(3));
-    EXPECT_EQ(b.JointsLeft, QList<JointTile>(1));
-    EXPECT_EQ(c.JointsLeft, QList<JointTile>(1));
-    for (const Element* e : {&a, &b, &c}) {
-        EXPECT_TRUE(e->JointsLeftRightCreated);
-        EXPECT_TRUE(e->JointsTopBottomCreated);
-        EXPECT_EQ(e->JointSize, 10);
+    for (std::int32_t i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const Element& e = d->ElementList().at(i);
+        for (const QList<JointTile>* strip : {&e.JointsLeft, &e.JointsRight, &e.JointsTop, &e.JointsBottom})
+            EXPECT_TRUE(*strip == QList<JointTile>(1)) << "entry 0 alone, empty";
+        EXPECT_TRUE(e.JointsLeftRightCreated);
+        EXPECT_TRUE(e.JointsTopBottomCreated);
+        EXPECT_EQ(e.JointSize, 10);
+        // Nor do the strips a render would build.
+        QList<JointTile> first, second;
+        for (const bool topBottom : {false, true}) {
+            ASSERT_TRUE(clsMesh::JointStrips(e, topBottom, 12, 2, first, second));
+            EXPECT_EQ(first.size(), 1);
+            EXPECT_EQ(second.size(), 1);
+        }
     }
 }
 

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <limits>
 
 using namespace testsupport;
@@ -207,11 +208,20 @@ protected:
         CreateJoints();
         return e;
     }
-    // Joints of 3 cm on every side, through the mesh window.
-    void CreateJoints()
+    // Create Elements with the slice count typed: the element window it opens.
+    frmPattern* CreateElements(const QString& slices)
     {
-        Win->cboJointDimension->setCurrentText(QStringLiteral("cm"));
-        Win->txtJointSize->setText(QStringLiteral("3"));
+        Win->txtElementSliceCount->setText(slices);
+        QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
+        Flush();
+        frmPattern* e = Active();
+        return e && e != W && e->getOutputMode() == OutputMode::Element ? e : nullptr;
+    }
+    // Joints on every side, of 3 cm or as typed, through the mesh window.
+    void CreateJoints(const QString& size = QStringLiteral("3"), const QString& unit = QStringLiteral("cm"))
+    {
+        Win->cboJointDimension->setCurrentText(unit);
+        Win->txtJointSize->setText(size);
         Win->chkJointLeftRight->setChecked(true);
         Win->chkJointTopBottom->setChecked(true);
         QTest::mouseClick(Win->cmdCreateJoints, Qt::LeftButton);
@@ -230,11 +240,8 @@ protected:
         QTest::mouseClick(Win->cmdCreateMesh, Qt::LeftButton);
         QTest::mouseClick(Win->cmdLinearMesh, Qt::LeftButton);
         EXPECT_EQ(Doc()->MeshCount, 2);
-        Win->txtElementSliceCount->setText(QStringLiteral("3"));
-        QTest::mouseClick(Win->cmdCreateElements, Qt::LeftButton);
-        Flush();
-        frmPattern* e = Active();
-        if (!e || e == W || e->getOutputMode() != OutputMode::Element)
+        frmPattern* e = CreateElements(QStringLiteral("3"));
+        if (!e)
             return nullptr;
         EXPECT_EQ(e->GetMeshEngine()->ElementCount, 6);
         if (joints) {
@@ -604,6 +611,115 @@ TEST_F(LayoutWhole, AFileWhosePieceItsBoxCutOpensWhole)
     ASSERT_TRUE(again);
     EXPECT_EQ(Box(Parts(*again->GetMeshEngine()), 0), box);
     EXPECT_TRUE(SaveAs(again, second) == saved) << "the file changed";
+}
+
+// A piece of 1 x 1 tiles beside the elements of 3 x 0 tiles (a one-row
+// mesh) and 0 x 2 tiles (one-point rows), with joints of 12 px on every
+// side, all through the commands. The elements without tiles hold no cells
+// and no joint entries, as a file read gives them, and add nothing: the
+// layout, the canvas, the pictures and the print are those of the piece
+// alone. Save, open and save again give the same canvas and the same file.
+TEST_F(LayoutWhole, ElementsWithoutTilesAddNothingAndOpenAsTheyWereSaved)
+{
+    const Mesh piece = elementtest::GridMesh(2, 2, 40, 40, 30, 30);
+    const Mesh row = elementtest::GridMesh(1, 4, 30, 110, 25, 0);
+    const Mesh column = elementtest::GridMesh(3, 1, 150, 20, 0, 25);
+    auto job = std::make_shared<ImageJob>();
+    print::SetPrinterSource([&] { return QList<print::Printer>{ImagePrinterEntry(QStringLiteral("Image"), job)}; });
+    struct Shown {
+        float X0 = 0, Y0 = 0, Width = 0, Height = 0;
+        double CanvasWidth = 0, CanvasHeight = 0;
+        QImage Preview, Production, Printed;
+    };
+    // Elements of the meshes, joints, and what the layout shows.
+    const auto build = [&](const QList<Mesh>& meshes, const QString& name, Shown& shown) -> frmPattern* {
+        W->SubWindow()->mdiArea()->setActiveSubWindow(W->SubWindow());
+        Flush();
+        auto doc = std::make_shared<clsMesh>();
+        doc->Initialize();
+        for (const Mesh& m : meshes)
+            doc->AddMesh(m);
+        W->SetMeshEngine(doc);
+        frmPattern* e = CreateElements(QStringLiteral("1"));
+        if (!e)
+            return nullptr;
+        CreateJoints(QStringLiteral("12"), QStringLiteral("Pixels"));
+        e->GetMeshEngine()->ElementOutputSize(shown.X0, shown.Y0, shown.Width, shown.Height, false);
+        shown.CanvasWidth = e->GetPatternSampler()->GetCanvasWidth();
+        shown.CanvasHeight = e->GetPatternSampler()->GetCanvasHeight();
+        frmPattern* preview = RenderLayout(e, QStringLiteral("Preview"), true);
+        if (preview && preview != e && preview->GetRenderEngine())
+            shown.Preview = preview->GetRenderEngine()->CurrentOutputPicture;
+        RenderLayout(e, QStringLiteral("Production"), true, Path(name + QStringLiteral(".bmp")));
+        shown.Production = QImage(Path(name + QStringLiteral("0001.bmp")), "BMP");
+        e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
+        Flush();
+        modGlobal::FindMenuItem(e, QStringLiteral("mnuWindowPrint"))->trigger();
+        if (frmPrint* form = frmPrint::Instance()) {
+            form->cboPrinter->setCurrentText(QStringLiteral("Image"));
+            // The window's copy holds the meshes too: only the layout is printed.
+            for (QCheckBox* box : {form->chkSegments, form->chkSegmentPoints, form->chkMesh, form->chkMeshPoints})
+                Check(box, false);
+            for (QCheckBox* box : {form->chkElements, form->chkElementPoints, form->chkJoints, form->chkJointPoints})
+                Check(box, true);
+            QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+            if (!job->Pages.isEmpty())
+                shown.Printed = job->Pages.last();
+        }
+        e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
+        Flush();
+        return e;
+    };
+    Shown alone, all;
+    ASSERT_TRUE(build({piece}, QStringLiteral("alone"), alone));
+    frmPattern* e = build({piece, row, column}, QStringLiteral("all"), all);
+    ASSERT_TRUE(e);
+    const std::shared_ptr<clsMesh> live = e->GetMeshEngine();
+    ASSERT_EQ(live->ElementCount, 3);
+    QList<std::pair<std::int32_t, std::int32_t>> counts;
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        const Element el = live->GetElement(i);
+        counts << std::pair{el.TileXCount, el.TileYCount};
+        if (el.TileXCount > 0 && el.TileYCount > 0)
+            continue;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(el.Tiles == Grid2D<Tile>()) << "no cells";
+        for (const QList<JointTile>* strip : {&el.JointsLeft, &el.JointsRight, &el.JointsTop, &el.JointsBottom})
+            EXPECT_EQ(strip->size(), 1) << "entry 0 alone";
+        EXPECT_TRUE(el.JointsLeftRightCreated && el.JointsTopBottomCreated);
+        EXPECT_EQ(el.JointSize, 12);
+        EXPECT_TRUE(el.Grid.NoBox);
+    }
+    std::sort(counts.begin(), counts.end());
+    ASSERT_EQ(counts, (QList<std::pair<std::int32_t, std::int32_t>>{{0, 2}, {1, 1}, {3, 0}}));
+
+    EXPECT_EQ(all.X0, alone.X0);
+    EXPECT_EQ(all.Y0, alone.Y0);
+    EXPECT_EQ(all.Width, alone.Width);
+    EXPECT_EQ(all.Height, alone.Height);
+    EXPECT_EQ(all.CanvasWidth, alone.CanvasWidth);
+    EXPECT_EQ(all.CanvasHeight, alone.CanvasHeight);
+    for (const auto& [name, picture, without] : {std::tuple{"preview", all.Preview, alone.Preview},
+                                                 std::tuple{"production", all.Production, alone.Production},
+                                                 std::tuple{"print", all.Printed, alone.Printed}}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture == without);
+    }
+
+    const QByteArray saved = SaveAs(e, Path(QStringLiteral("first.xml")));
+    ASSERT_FALSE(saved.isEmpty());
+    frmPattern* opened = Open(Path(QStringLiteral("first.xml")));
+    ASSERT_TRUE(opened && opened != e);
+    const std::shared_ptr<clsMesh> read = opened->GetMeshEngine();
+    ASSERT_EQ(read->ElementCount, 3);
+    // The build and Create Joints left in memory what Load gives.
+    for (std::int32_t i = 1; i <= 3; ++i)
+        EXPECT_TRUE(read->GetElement(i) == live->GetElement(i)) << "element " << i;
+    EXPECT_EQ(opened->GetPatternSampler()->GetCanvasWidth(), all.CanvasWidth);
+    EXPECT_EQ(opened->GetPatternSampler()->GetCanvasHeight(), all.CanvasHeight);
+    EXPECT_EQ(opened->CanvasPicture()->size(), e->CanvasPicture()->size());
+    EXPECT_TRUE(SaveAs(opened, Path(QStringLiteral("second.xml"))) == saved) << "the file changed";
 }
 
 // Elements of 2147483647 x 0 and 0 x 2147483647 tiles and an element
