@@ -20,6 +20,8 @@ struct JpegShape {
     int Components = 3;
     int Quality = 95;
     bool Progressive = false;
+    bool Arithmetic = false;        // arithmetic coding instead of Huffman's
+    bool ScanPerComponent = false;  // sequential, one scan for each component
 };
 
 // Writes `shape` to `path`; `row(y, samples)` fills row y, Width x Components
@@ -45,6 +47,19 @@ inline bool WriteJpeg(const QString& path, const JpegShape& shape,
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     if (shape.Progressive)
         jpeg_simple_progression(&info);
+    info.arith_code = shape.Arithmetic;
+    std::vector<jpeg_scan_info> scans;
+    if (shape.ScanPerComponent) {
+        for (int c = 0; c < info.num_components; ++c) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Se = DCTSIZE2 - 1;
+            scans.push_back(scan);
+        }
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> line(std::size_t(shape.Width) * std::size_t(shape.Components));
     JSAMPROW rows[1] = {line.data()};

@@ -1,9 +1,10 @@
-// Reading JPEG textures of the device's largest size and larger: for each,
+// Reading intact JPEG textures smaller than the device's largest size, of
+// that size and larger: for each,
 // the time of the read, the growth of resident memory from just before it to
 // its peak, and the texture's size (or why it was refused). The pictures are
 // written first (not timed) as 8 x 8 blocks of colour, at quality 95.
 //
-//   bench_jpeg_textures            8192 to 16385 a side, and progressive
+//   bench_jpeg_textures            3000 to 16385 a side, and progressive
 //   bench_jpeg_textures --largest  also 65500 x 65500, the largest the JPEG
 //                                  library decodes (about 30 s to write)
 #include "BenchApp.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     const bool largest = argc > 1 && std::strcmp(argv[1], "--largest") == 0;
     std::printf("JPEG textures read for a device of 8192 a side (an 8192 x 8192 texture is 256 MB)\n");
     const Case cases[] = {
+        {3000, 3000, false},  {4000, 4000, false},   {3000, 3000, true},
         {8192, 8192, false},  {8193, 8193, false},   {9000, 9000, false}, {12000, 12000, false},
         {16384, 16384, false}, {16385, 16385, false}, {65500, 64, false},  {12000, 12000, true},
     };

@@ -3,13 +3,11 @@
 #include "platform/Dialogs.h"
 #include "platform/FileViewers.h"
 #include "platform/RegularFile.h"
-#include "render/JpegReader.h"
 #include "render/RenderDevice.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <algorithm>
 
 namespace render {
 
@@ -32,37 +30,35 @@ TexturePicture ReadTexturePicture(const QString& FileName)
         out.Reason = out.Error;
         return out;
     }
-    // The format is told by the content.
+    const QSize largest(RenderDevice::MaxTextureWidth, RenderDevice::MaxTextureHeight);
+    // The format is told by the content. A JPEG is read by the JPEG
+    // library: refused when it cannot be read whole, and a large one read
+    // reduced within the memory of the largest texture.
     QImageReader reader(&file);
     reader.setAllocationLimit(kAllocationLimitMiB);
-    const bool jpeg = reader.format() == "jpeg";
-    const QSize size = reader.size();
-    const bool reduce =
-        size.isValid() && (size.width() > RenderDevice::MaxTextureWidth || size.height() > RenderDevice::MaxTextureHeight);
-    // Qt decodes a JPEG at an eighth of its size and reduces it afterwards,
-    // which for most sizes holds more than the device's largest texture.
-    if (jpeg && reduce && file.seek(0))
-        return ReadJpegReduced(file, QSize(RenderDevice::MaxTextureWidth, RenderDevice::MaxTextureHeight));
-    if (reduce)
-        reader.setScaledSize(QSize(std::min(size.width(), RenderDevice::MaxTextureWidth),
-                                   std::min(size.height(), RenderDevice::MaxTextureHeight)));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        // Qt does not tell why a JPEG failed: the JPEG library does.
-        if (jpeg && file.seek(0)) {
-            TexturePicture why = ReadJpegReduced(file, QSize(1, 1));
-            if (why.Image.isNull())
-                return why;
+    QImage image;
+    if (reader.format() == "jpeg" && file.seek(0)) {
+        TexturePicture jpeg = platform::ReadJpeg(file, kAllocationLimitMiB, largest);
+        if (jpeg.Image.isNull())
+            return jpeg;
+        image = std::move(jpeg.Image);
+    } else {
+        const QSize size = reader.size();
+        const bool reduce = size.isValid() && (size.width() > largest.width() || size.height() > largest.height());
+        if (reduce)
+            reader.setScaledSize(size.boundedTo(largest));
+        image = reader.read();
+        if (image.isNull()) {
+            out.Error = reader.errorString();
+            out.Reason = reduce && !reader.supportsOption(QImageIOHandler::ScaledSize)
+                             ? QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its "
+                                              "format cannot be read reduced.")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(RenderDevice::MaxTextureWidth)
+                             : NoPicture;
+            return out;
         }
-        out.Error = reader.errorString();
-        out.Reason = reduce && !reader.supportsOption(QImageIOHandler::ScaledSize)
-                         ? QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its format "
-                                          "cannot be read reduced.")
-                               .arg(size.width())
-                               .arg(size.height())
-                               .arg(RenderDevice::MaxTextureWidth)
-                         : NoPicture;
-        return out;
     }
     // Alpha dropped: the colour channels stay as they are.
     if (image.format() != QImage::Format_RGB32) {

@@ -2,20 +2,17 @@
 // device is refused without waiting on it), and no larger than the device
 // takes a side, larger pictures read reduced while they are decoded (JPEG
 // pictures of any size within the memory of the device's largest texture).
+// A JPEG picture that cannot be read whole is refused with the reason.
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "platform/JpegReader.h"
 
 class QWidget;
 
 namespace render {
 
-struct TexturePicture {
-    QImage Image;    // 32-bit RGB; null when it could not be read
-    QString Error;   // why the picture could not be read
-    QString Reason;  // what the system says of the file
-};
+// The picture in 32-bit RGB; a null one with the error and the reason.
+using TexturePicture = platform::PictureRead;
 
 TexturePicture ReadTexturePicture(const QString& FileName);
 

@@ -1,8 +1,10 @@
+#include "JpegFiles.h"
 #include "ScriptedDialogs.h"
 #include "TestWindow.h"
 #include "platform/Colour.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -122,6 +124,85 @@ TEST(Canvas, PictureThatFailsToLoadKeepsTheOldOne)
     w.Sampler.Initialize(&w, 100, 100, {}, false, false, 72);
     EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), good);
     EXPECT_EQ(w.Sampler.getBackGroundPicture().cacheKey(), key);
+}
+
+// A JPEG background picture reads as Qt's own reader reads it (grey in 8
+// bits, colour in 32), pixel for pixel and not turned by an orientation tag;
+// so does one whose data is whole but that lacks its end marker.
+TEST(Canvas, IntactJpegPicturesReadAsQtReadsThem)
+{
+    QTemporaryDir dir;
+    const QList<JpegFile> files = IntactJpegs(dir);
+    ASSERT_EQ(files.size(), 7);
+    for (const JpegFile& f : files) {
+        SCOPED_TRACE(f.Name.toStdString());
+        const QImage want = QImageReader(f.Path).read();
+        ASSERT_FALSE(want.isNull());
+        QImage got;
+        ASSERT_TRUE(clsSampler::LoadBackGroundPicture(f.Path, got));
+        EXPECT_EQ(Difference(got, want).toStdString(), "");
+    }
+}
+
+// A JPEG background picture that cannot be read whole is refused with the
+// reason, whatever its size, and so is one whose picture takes more memory
+// than Qt's reader allows (a picture at that limit is decoded, and found to
+// hold less data than its size asks); the canvas keeps the picture it had.
+TEST(Canvas, JpegPicturesThatCannotBeReadWholeAreRefusedWithTheReason)
+{
+    ASSERT_EQ(QImageReader::allocationLimit(), 128);
+    QTemporaryDir dir;
+    const QString truncated = QStringLiteral("The file ends before its JPEG picture does: it is truncated.");
+    const QString damaged =
+        QStringLiteral("The JPEG picture is damaged, or stored in a way this program cannot decode.");
+    const QString good = dir.filePath(QStringLiteral("good.jpg"));
+    ASSERT_TRUE(NoisyPicture(QSize(64, 48)).save(good));
+    const auto written = [&](const char* name, bool progressive) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QImageWriter writer(path, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(NoisyPicture(QSize(300, 200))));
+        return FileBytes(path);
+    };
+    const QByteArray baseline = written("baseline.jpg", false);
+    const QByteArray progressive = written("progressive.jpg", true);
+    // The file with its frame claiming w x h pixels.
+    const auto claiming = [](QByteArray data, int w, int h) {
+        const qsizetype frame = data.indexOf("\xFF\xC0");
+        EXPECT_GT(frame, 0);
+        const char size[4] = {char(h >> 8), char(h & 0xFF), char(w >> 8), char(w & 0xFF)};
+        return frame > 0 ? data.replace(frame + 5, 4, QByteArray(size, 4)) : data;
+    };
+    struct Case {
+        const char* Name;
+        QByteArray Data;
+        QString Reason;
+        bool QtTakesIt;  // Qt's reader gives a picture, part of it made up
+    };
+    const Case cases[] = {
+        {"cut.jpg", baseline.left(baseline.size() / 2), truncated, true},
+        {"cut-progressive.jpg", progressive.left(progressive.size() / 2), truncated, true},
+        {"too-large.jpg", claiming(baseline, 5793, 5793),
+         QStringLiteral("The JPEG picture of 5793 x 5793 pixels takes 129 MiB, more than the 128 MiB this program "
+                        "reads a picture into."),
+         false},
+        {"largest.jpg", claiming(baseline, 5792, 5792), damaged, true},
+    };
+    TestWindow w;
+    w.Sampler.Initialize(&w, 100, 100, good, false, false, 72);
+    const qint64 key = w.Sampler.getBackGroundPicture().cacheKey();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QString::fromLatin1(c.Name));
+        ASSERT_TRUE(WriteBytes(path, c.Data));
+        EXPECT_EQ(QImageReader(path).read().isNull(), !c.QtTakesIt);
+        ScriptedMessages msgs{
+            {QStringLiteral("Could not load the background picture \"") + path + QStringLiteral("\": ") + c.Reason}};
+        w.Sampler.Initialize(&w, 100, 100, path, false, false, 72);
+        EXPECT_EQ(msgs.Shown().size(), 1);
+        EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), good);
+        EXPECT_EQ(w.Sampler.getBackGroundPicture().cacheKey(), key);
+    }
 }
 
 // A document whose picture is missing when it is opened keeps the picture's

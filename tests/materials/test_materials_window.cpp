@@ -21,6 +21,20 @@ using platform::MsgResult;
 namespace {
 const QString ClearQuestion = QStringLiteral("Do you really want to clear Materials?");
 const QString TileMessage = QStringLiteral("Enter a Numeric Value between 0.0039 and 1024");
+const QString Truncated = QStringLiteral("The file ends before its JPEG picture does: it is truncated.");
+
+// Writes a JPEG picture at `path` and cuts it to half its bytes.
+QString CutJpeg(const QString& path)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 255, y, (x ^ y) & 255));
+    EXPECT_TRUE(picture.save(path, "JPEG"));
+    QFile file(path);
+    EXPECT_TRUE(file.resize(file.size() / 2));
+    return path;
+}
 }  // namespace
 
 TEST_F(MaterialsTest, MenuItemShowsTheListOfTheActiveDocument)
@@ -590,7 +604,7 @@ TEST_F(MaterialsTest, FilePropertiesAndTheChangedMarkFollowEveryCommand)
 
 // "Preview Texture" shows the texture in a picture window of the program's
 // own, the desktop not asked; Esc closes it. A file that cannot be shown
-// is named in a message.
+// is named in a message, a JPEG cut short with the truncation.
 TEST_F(MaterialsTest, PreviewShowsTheTextureInAPictureWindow)
 {
     QImage picture(30, 20, QImage::Format_RGB32);
@@ -608,10 +622,12 @@ TEST_F(MaterialsTest, PreviewShowsTheTextureInAPictureWindow)
     }
     const QString fifo = Path(QStringLiteral("pipe.bmp"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString cut = CutJpeg(Path(QStringLiteral("cut.jpg")));
     Doc()->NewMaterial("Wood", 0, texture, 1, 1);
     Doc()->NewMaterial("Web", 0, "http://example.com/x.bmp", 1, 1);
     Doc()->NewMaterial("Notes", 0, notAPicture, 1, 1);
     Doc()->NewMaterial("Pipe", 0, fifo, 1, 1);
+    Doc()->NewMaterial("Cut", 0, cut, 1, 1);
     Doc()->getMaterials(Win);
     OpenedUrls urls;
 
@@ -637,6 +653,9 @@ TEST_F(MaterialsTest, PreviewShowsTheTextureInAPictureWindow)
         {1, QStringLiteral("Unable to Load Texture: http://example.com/x.bmp")},
         {2, QStringLiteral("Unable to Load Texture: ") + notAPicture},
         {3, QStringLiteral("Unable to Load Texture: ") + fifo + QStringLiteral("\nDirectX Error: Not a regular file")},
+        {4, QStringLiteral("Unable to Load Texture: ") + cut +
+                QStringLiteral("\nDirectX Error: Corrupt JPEG data: premature end of data segment\nAdditional Info: ") +
+                Truncated},
     };
     for (const auto& c : refused) {
         ClickRow(c.Row);
@@ -648,19 +667,30 @@ TEST_F(MaterialsTest, PreviewShowsTheTextureInAPictureWindow)
 }
 
 // The dialog's preview does the same, in a window the modal dialog does not
-// block; an empty name does nothing.
+// block; an empty name does nothing, a JPEG cut short shows the truncation.
 TEST_F(MaterialsTest, TheDialogsPreviewShowsTheTexture)
 {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     const QString texture = Path(QStringLiteral("leaf.bmp"));
     ASSERT_TRUE(picture.save(texture));
+    const QString cut = CutJpeg(Path(QStringLiteral("cut.jpg")));
     OpenedUrls urls;
     bool shownOverDialog = false;
     ASSERT_TRUE(Add([&](frmMaterialParameters* d) {
+        {
+            ScriptedMessages none;
+            QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+            EXPECT_FALSE(platform::CurrentPictureWindow());
+        }
+        d->txtTextureFileName->setText(cut);
+        {
+            ScriptedMessages m{{QStringLiteral("Unable to Load Texture: ") + cut}};
+            QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
+            EXPECT_TRUE(m.Shown().value(0).Text.endsWith(QStringLiteral("\nAdditional Info: ") + Truncated));
+            EXPECT_FALSE(platform::CurrentPictureWindow());
+        }
         ScriptedMessages none;
-        QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
-        EXPECT_FALSE(platform::CurrentPictureWindow());
         d->txtTextureFileName->setText(texture);
         QTest::mouseClick(d->cmdTexturePreview, Qt::LeftButton);
         platform::PictureWindow* shown = platform::CurrentPictureWindow();

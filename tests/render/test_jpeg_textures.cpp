@@ -1,8 +1,9 @@
-// JPEG textures larger than the device takes: read reduced to its largest
-// texture, within the memory of that texture, and refused with the real
-// reason when they cannot be read.
-#include "../../bench/BenchJpeg.h"
+// JPEG textures: intact ones read as Qt reads them, larger ones than the
+// device takes read reduced to its largest texture, within the memory of
+// that texture, and any that cannot be read whole refused with the real
+// reason, whatever their size.
 #include "../../bench/BenchMemory.h"
+#include "JpegFiles.h"
 #include "ScriptedDialogs.h"
 #include "platform/Surface.h"
 #include "render/RenderDevice.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,7 +22,10 @@
 #include <cmath>
 #include <cstring>
 
+using testsupport::FileBytes;
 using testsupport::ScriptedMessages;
+
+const QString Truncated = QStringLiteral("The file ends before its JPEG picture does: it is truncated.");
 
 namespace {
 
@@ -112,6 +117,75 @@ protected:
 
 }  // namespace
 
+// An intact JPEG the device takes whole reads as Qt's own reader reads it,
+// pixel for pixel, and is not turned by an orientation tag; so does one
+// whose data is whole but that lacks its end marker.
+TEST_F(JpegTextures, IntactOnesReadAsQtReadsThem)
+{
+    const QList<testsupport::JpegFile> files = testsupport::IntactJpegs(Dir);
+    ASSERT_EQ(files.size(), 7);
+    for (const testsupport::JpegFile& f : files) {
+        SCOPED_TRACE(f.Name.toStdString());
+        QImageReader qt(f.Path);
+        if (f.Name == QLatin1String("turned.jpg")) {
+            EXPECT_EQ(qt.transformation(), QImageIOHandler::TransformationRotate90);
+        }
+        const QImage want = qt.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(want.isNull());
+        const render::TexturePicture got = render::ReadTexturePicture(f.Path);
+        ASSERT_FALSE(got.Image.isNull()) << got.Reason.toStdString();
+        EXPECT_EQ(testsupport::Difference(got.Image, want).toStdString(), "");
+    }
+}
+
+// The texture load refuses a JPEG cut to half its bytes, small or large,
+// baseline or progressive, with one message naming the file and the
+// truncation, and keeps no texture; the intact one loads as drawn.
+TEST_F(JpegTextures, TheTextureLoadRefusesACutOneWhateverItsSize)
+{
+    struct Case {
+        const char* Name;
+        int Side;
+        bool Progressive;
+        bool Cut;
+    };
+    const Case cases[] = {
+        {"3000.jpg", 3000, false, true},
+        {"4000.jpg", 4000, false, true},
+        {"progressive.jpg", 3000, true, true},
+        {"intact.jpg", 3000, false, false},
+    };
+    platform::ImageSurface target(QSize(16, 16));
+    clsDirectX engine;
+    ASSERT_TRUE(engine.Initialise(QStringLiteral("Hardware"), &target));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = BlockJpeg(Dir, c.Name, c.Side, c.Side, c.Progressive);
+        QFile file(path);
+        ScriptedMessages messages;
+        if (c.Cut) {
+            ASSERT_TRUE(file.resize(file.size() / 2));
+            messages.Add(QStringLiteral("Unable to Load Texture: ") + path, platform::MsgResult::OK);
+        }
+        const std::int32_t index = engine.LoadTexture(path, QStringLiteral("Point"));
+        ASSERT_GT(index, 0);
+        const auto& texture = engine.TextureList()[std::size_t(index)].Texture;
+        QFile::remove(path);
+        if (c.Cut) {
+            EXPECT_FALSE(texture);
+            ASSERT_EQ(messages.Shown().size(), 1);
+            EXPECT_TRUE(messages.Shown()[0].Text.endsWith(QStringLiteral("\nAdditional Info: ") + Truncated))
+                << messages.Shown()[0].Text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(texture);
+        ASSERT_EQ(texture->size(), QSize(c.Side, c.Side));
+        for (const QPoint& p : ChosenPoints(texture->size()))
+            EXPECT_TRUE(Near(texture->pixel(p), BlockColour(p.x() / 8, p.y() / 8), 3))
+                << p.x() << "," << p.y() << ": " << std::hex << texture->pixel(p);
+    }
+}
+
 // Every JPEG larger than the device takes loads with each side reduced to
 // at most the device's, each pixel the mean of the part of the picture it
 // covers; the largest side the JPEG library decodes too, and a progressive
@@ -173,33 +247,55 @@ TEST_F(JpegTextures, GreyAndCmykReadAsQtReadsThem)
         const QString large = Dir.filePath(QStringLiteral("large.jpg"));
         ASSERT_TRUE(WriteJpeg(small, {16, 16, c.Components}, flat(16)));
         ASSERT_TRUE(WriteJpeg(large, {8200, 16, c.Components}, flat(8200)));
-        const render::TexturePicture qt = render::ReadTexturePicture(small);
+        const QImage qt = QImageReader(small).read();
         const render::TexturePicture reduced = render::ReadTexturePicture(large);
-        ASSERT_FALSE(qt.Image.isNull()) << qt.Reason.toStdString();
+        ASSERT_FALSE(qt.isNull());
         ASSERT_FALSE(reduced.Image.isNull()) << reduced.Reason.toStdString();
         EXPECT_EQ(reduced.Image.size(), QSize(8192, 16));
         for (const QPoint p : {QPoint(0, 0), QPoint(4000, 8), QPoint(8191, 15)})
-            EXPECT_TRUE(Near(reduced.Image.pixel(p), qt.Image.pixel(8, 8), 1))
-                << std::hex << reduced.Image.pixel(p) << " not " << qt.Image.pixel(8, 8);
+            EXPECT_TRUE(Near(reduced.Image.pixel(p), qt.pixel(8, 8), 1))
+                << std::hex << reduced.Image.pixel(p) << " not " << qt.pixel(8, 8);
     }
 }
 
 // A picture that cannot be read is refused with what is wrong with it: a
-// JPEG cut short or damaged, large or small, one too large to decode, a
-// file that is no picture.
+// JPEG cut short or damaged, large or small, of one scan or several, one too
+// large to decode, a file that is no picture.
 TEST_F(JpegTextures, UnreadableOnesGetTheRealReason)
 {
-    const QString truncated = QStringLiteral("The file ends before its JPEG picture does: it is truncated.");
+    const QString truncated = Truncated;
     const QString damaged =
         QStringLiteral("The JPEG picture is damaged, or stored in a way this program cannot decode.");
-    const auto bytes = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    const auto bytes = [](const QString& path) { return FileBytes(path); };
     const QByteArray large = bytes(BlockJpeg(Dir, "large.jpg", 8200, 64));
     const QByteArray small = bytes(BlockJpeg(Dir, "small.jpg", 64, 64));
     const QByteArray progressive = bytes(BlockJpeg(Dir, "progressive.jpg", 16, 16, true));
+    // Pictures of noise, whose data is most of the file.
+    const QImage noise = testsupport::NoisyPicture(QSize(64, 64));
+    const auto written = [&](const char* name, const JpegShape& shape) {
+        const QString path = Dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(WriteJpeg(path, shape, [&](int y, std::uint8_t* row) {
+            for (int x = 0; x < shape.Width; ++x) {
+                const QRgb c = noise.pixel(x, y);
+                row[3 * x] = std::uint8_t(qRed(c));
+                row[3 * x + 1] = std::uint8_t(qGreen(c));
+                row[3 * x + 2] = std::uint8_t(qBlue(c));
+            }
+        }));
+        return bytes(path);
+    };
+    const QByteArray noisy = written("noisy.jpg", {64, 64});
+    const QByteArray noisyProgressive = written("noisy-progressive.jpg", {64, 64, 3, 95, true});
+    const QByteArray arithmetic = written("arithmetic.jpg", {64, 64, 3, 95, false, true});
+    const QByteArray perComponent = written("per-component.jpg", {64, 64, 3, 95, false, false, true});
     ASSERT_GT(large.size(), 4000);
+    // The file up to the start of its second scan: the first scan whole.
+    const auto firstScan = [](const QByteArray& data) {
+        const qsizetype second = data.indexOf("\xFF\xDA", data.indexOf("\xFF\xDA") + 2);
+        EXPECT_GT(second, 0);
+        return data.left(second);
+    };
+    const auto half = [](const QByteArray& data) { return data.left(data.size() / 2); };
     // Bytes of the entropy-coded data overwritten with a pattern that is no
     // valid code.
     const auto garbled = [](QByteArray data) {
@@ -225,7 +321,16 @@ TEST_F(JpegTextures, UnreadableOnesGetTheRealReason)
         QString Reason;
     };
     const Case cases[] = {
-        {"cut.jpg", large.left(large.size() / 2), QStringLiteral("premature end of data segment"), truncated},
+        {"cut.jpg", half(large), QStringLiteral("premature end of data segment"), truncated},
+        {"cut-small.jpg", half(noisy), QStringLiteral("premature end of data segment"), truncated},
+        {"cut-progressive.jpg", half(noisyProgressive), QString(), truncated},
+        {"between-scans.jpg", firstScan(noisyProgressive), QStringLiteral("Premature end of JPEG file"), truncated},
+        {"per-component-cut.jpg", firstScan(perComponent), QStringLiteral("Premature end of JPEG file"), truncated},
+        {"per-component-no-end.jpg", perComponent.chopped(2), QStringLiteral("Premature end of JPEG file"),
+         truncated},
+        {"arithmetic-cut.jpg", half(arithmetic), QString(), truncated},
+        {"marker-in-data.jpg", noisy.left(noisy.size() / 2) + "\xFF\xD0" + noisy.mid(noisy.size() / 2 + 2),
+         QStringLiteral("Corrupt JPEG data"), damaged},
         {"garbled.jpg", garbled(large), QStringLiteral("Corrupt JPEG data"), damaged},
         {"cut-header.jpg", small.left(200), QString(), truncated},
         {"bad-frame.jpg", QByteArray("\xFF\xD8\xFF\xC0\x00\x02", 6) + QByteArray(64, 'x'),

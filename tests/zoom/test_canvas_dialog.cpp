@@ -393,6 +393,54 @@ TEST_F(CanvasDialog, CancelledOrUnreadablePictureChangesNothing)
     EXPECT_TRUE(Canvas(w).Picture.isNull());
 }
 
+// File > New with a JPEG picture cut short: browsing it, and OK with its
+// name typed, are refused with the reason, and the new canvas takes no
+// picture; the intact picture is taken as Qt's reader reads it.
+TEST_F(CanvasDialog, FileNewRefusesAJpegPictureCutShortWithItsReason)
+{
+    QImage drawn(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawn.setPixel(x, y, qRgb(x & 255, y, (x ^ y) & 255));
+    const QString intact = Path(QStringLiteral("intact.jpg"));
+    ASSERT_TRUE(drawn.save(intact, "JPEG"));
+    const QString cut = Path(QStringLiteral("cut.jpg"));
+    ASSERT_TRUE(QFile::copy(intact, cut));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    const QString refused = QStringLiteral("Could not load the background picture \"") + cut +
+                            QStringLiteral("\": The file ends before its JPEG picture does: it is truncated.");
+    {
+        DialogScript script([&](frmCanvasProperties& d) {
+            {
+                ScriptedFiles files{cut};
+                ScriptedMessages m{{refused}};
+                d.cmdBrowseBackGroundPicture->click();
+            }
+            EXPECT_TRUE(d.txtBackGroundPictureFileName->text().isEmpty());
+            d.txtBackGroundPictureFileName->setText(cut);
+            ScriptedMessages m{{refused}};
+            d.cmdOK->click();
+        });
+        frmPattern* w = NewByKey();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(script.Openings, 1);
+        EXPECT_TRUE(Canvas(w).Picture.isNull());
+        EXPECT_TRUE(Canvas(w).PictureFileName.isEmpty());
+    }
+    DialogScript script([&](frmCanvasProperties& d) {
+        ScriptedFiles files{intact};
+        d.cmdBrowseBackGroundPicture->click();
+        d.cmdOK->click();
+    });
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Canvas(w).PictureFileName, intact);
+    EXPECT_TRUE(Canvas(w).Picture == QImage(intact));
+}
+
 TEST_F(CanvasDialog, ApplyOnAZoomedWindowKeepsTheZoomsEqualAndTheAxisInTheMiddle)
 {
     frmPattern* w = NewCanvas(500, 400);

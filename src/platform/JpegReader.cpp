@@ -1,4 +1,4 @@
-#include "render/JpegReader.h"
+#include "platform/JpegReader.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -7,12 +7,13 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>  // before jpeglib.h, which needs FILE and size_t
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
-namespace render {
+namespace platform {
 
 namespace {
 
@@ -63,9 +64,9 @@ public:
     bool Created() const { return m_created; }
 
     // Error and Reason of the failure the library met.
-    TexturePicture Failure() const
+    PictureRead Failure() const
     {
-        TexturePicture out;
+        PictureRead out;
         out.Error = QString::fromLocal8Bit(m_text);
         if (m_ended)
             out.Reason = Truncated;
@@ -89,6 +90,28 @@ public:
         return out;
     }
 
+    // Once the picture's data is read (`multipleScans` as the picture's
+    // header says): whether the file ended before the picture's end marker
+    // where the library does not tell that data was missing. In a single
+    // Huffman-coded scan every bit missing is a warning, so a file lacking
+    // only its end marker is whole; a progressive picture lacks no scan when
+    // every coefficient has come to its last bit. A picture of several
+    // sequential scans, or arithmetic-coded, is whole only with its end.
+    bool Cut(bool multipleScans) const
+    {
+        if (!m_ended)
+            return false;
+        if (Info.arith_code)
+            return true;
+        if (!Info.progressive_mode)
+            return multipleScans;
+        for (int c = 0; c < Info.num_components; ++c)
+            for (int k = 0; k < DCTSIZE2; ++k)
+                if (Info.coef_bits[c][k] != 0)
+                    return true;
+        return false;
+    }
+
     jpeg_decompress_struct Info{};
 
 private:
@@ -107,15 +130,18 @@ private:
     }
     // Warnings that tell of entropy-coded data lost or garbled; the others
     // (extra bytes between markers, unknown versions) leave the picture whole.
+    // The end of the file is told, and failed on only where `Cut` says so.
     static void EmitMessage(j_common_ptr info, int level)
     {
         const int code = info->err->msg_code;
-        if (level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
-                          code == JWRN_MUST_RESYNC)) {
-            Decoder& d = Of(info);
-            if (!d.m_failed)
-                d.Keep(info);
-        }
+        Decoder& d = Of(info);
+        if (level >= 0 || d.m_failed)
+            return;
+        if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
+            code == JWRN_MUST_RESYNC)
+            d.Keep(info);
+        else if (code == JWRN_JPEG_EOF)
+            (*info->err->format_message)(info, d.m_text);
     }
     // At the end of the file, an end-of-image marker, as the library asks.
     static boolean FillInput(j_decompress_ptr info)
@@ -123,6 +149,8 @@ private:
         Decoder& d = Of(reinterpret_cast<j_common_ptr>(info));
         qint64 n = d.m_device.read(reinterpret_cast<char*>(d.m_buffer.data()), qint64(d.m_buffer.size()));
         if (n <= 0) {
+            if (!d.m_ended)
+                WARNMS(info, JWRN_JPEG_EOF);
             d.m_ended = true;
             d.m_buffer[0] = 0xFF;
             d.m_buffer[1] = JPEG_EOI;
@@ -249,28 +277,31 @@ private:
 
 }  // namespace
 
-TexturePicture ReadJpegReduced(QIODevice& device, QSize largest)
+PictureRead ReadJpeg(QIODevice& device, int allocationLimitMiB, QSize largest)
 {
     Decoder d(device);
     if (!d.Created() || !d.Run([&] { jpeg_read_header(&d.Info, TRUE); }))
         return d.Failure();
     const QSize size(int(d.Info.image_width), int(d.Info.image_height));
     const QSize target = size.boundedTo(largest).expandedTo(QSize(1, 1));
+    const bool reduce = target != size;
+    bool multipleScans = false;
     // Decoded at the smallest eighth of its size that holds the target.
-    const bool started = d.Run([&] {
+    const bool planned = d.Run([&] {
         d.Info.mem->max_memory_to_use = kLibraryMemory;
+        multipleScans = jpeg_has_multiple_scans(&d.Info);
         d.Info.scale_denom = 8;
-        for (d.Info.scale_num = 1; d.Info.scale_num < 8; ++d.Info.scale_num) {
+        for (d.Info.scale_num = reduce ? 1 : 8; d.Info.scale_num < 8; ++d.Info.scale_num) {
             jpeg_calc_output_dimensions(&d.Info);
             if (int(d.Info.output_width) >= target.width() && int(d.Info.output_height) >= target.height())
                 break;
         }
-        jpeg_start_decompress(&d.Info);
+        jpeg_calc_output_dimensions(&d.Info);
     });
-    if (!started)
+    if (!planned)
         return d.Failure();
 
-    TexturePicture out;
+    PictureRead out;
     const int components = d.Info.output_components;
     const bool cmyk = d.Info.out_color_space == JCS_CMYK;
     if (components != 1 && components != 3 && !(components == 4 && cmyk)) {
@@ -278,8 +309,31 @@ TexturePicture ReadJpegReduced(QIODevice& device, QSize largest)
         out.Reason = QStringLiteral("This program reads grey, RGB and CMYK JPEG pictures.");
         return out;
     }
+    // At its own size grey stays in 8 bits, as Qt gives it.
+    const bool grey = !reduce && components == 1;
+    const qint64 lineBytes = (qint64(target.width()) * (grey ? 8 : 32) + 31) / 32 * 4;
+    const qint64 imageBytes = lineBytes * target.height();
+    if (imageBytes > qint64(allocationLimitMiB) * 1024 * 1024) {
+        out.Error = QStringLiteral("Rejecting image as it exceeds the current allocation limit of %1 megabytes")
+                        .arg(allocationLimitMiB);
+        out.Reason = QStringLiteral("The JPEG picture of %1 x %2 pixels takes %3 MiB, more than the %4 MiB this "
+                                    "program reads a picture into.")
+                         .arg(target.width())
+                         .arg(target.height())
+                         .arg((imageBytes + 1024 * 1024 - 1) / (1024 * 1024))
+                         .arg(allocationLimitMiB);
+        return out;
+    }
+    // Rows decoded straight into the image: grey, and colour that the
+    // library gives in the image's own order of bytes.
+    const bool direct = grey || (!reduce && d.Info.out_color_space == JCS_RGB);
+    if (direct && !grey)
+        d.Info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    if (!d.Run([&] { jpeg_start_decompress(&d.Info); }) || d.Cut(multipleScans))
+        return d.Failure();
+
     const QSize decoded(int(d.Info.output_width), int(d.Info.output_height));
-    QImage image(target, QImage::Format_RGB32);
+    QImage image(target, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull()) {
         out.Error = QStringLiteral("Out of memory");
         out.Reason = QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels.")
@@ -287,33 +341,45 @@ TexturePicture ReadJpegReduced(QIODevice& device, QSize largest)
                          .arg(target.height());
         return out;
     }
-    AreaReducer reducer(decoded, image);
-    std::vector<JSAMPLE> line(std::size_t(decoded.width()) * std::size_t(components));
-    std::vector<uchar> rgb(components == 3 ? 0 : std::size_t(decoded.width()) * 3);
-    JSAMPROW rows[1] = {line.data()};
+    std::optional<AreaReducer> reducer;
+    if (reduce)
+        reducer.emplace(decoded, image);
+    std::vector<JSAMPLE> line(direct ? 0 : std::size_t(decoded.width()) * std::size_t(components));
+    std::vector<uchar> rgb(direct || components == 3 ? 0 : std::size_t(decoded.width()) * 3);
     for (int y = 0; y < decoded.height(); ++y) {
-        if (!d.Run([&] { jpeg_read_scanlines(&d.Info, rows, 1); }))
+        JSAMPROW row = direct ? image.scanLine(y) : line.data();
+        if (!d.Run([&] { jpeg_read_scanlines(&d.Info, &row, 1); }))
             return d.Failure();
-        if (components == 3) {
-            reducer.AddRow(line.data());
+        if (direct)
+            continue;
+        const uchar* samples = line.data();
+        if (components != 3) {
+            const JSAMPLE* in = line.data();
+            for (std::size_t x = 0; x < rgb.size(); x += 3, in += components) {
+                if (components == 1) {
+                    rgb[x] = rgb[x + 1] = rgb[x + 2] = in[0];
+                } else {
+                    // Stored inverted, as Adobe writes it: as Qt converts it.
+                    const int k = in[3];
+                    rgb[x] = uchar(k * in[0] / 255);
+                    rgb[x + 1] = uchar(k * in[1] / 255);
+                    rgb[x + 2] = uchar(k * in[2] / 255);
+                }
+            }
+            samples = rgb.data();
+        }
+        if (reducer) {
+            reducer->AddRow(samples);
             continue;
         }
-        const JSAMPLE* in = line.data();
-        for (std::size_t x = 0; x < rgb.size(); x += 3, in += components) {
-            if (components == 1) {
-                rgb[x] = rgb[x + 1] = rgb[x + 2] = in[0];
-            } else {
-                // Stored inverted, as Adobe writes it: as Qt converts it.
-                const int k = in[3];
-                rgb[x] = uchar(k * in[0] / 255);
-                rgb[x + 1] = uchar(k * in[1] / 255);
-                rgb[x + 2] = uchar(k * in[2] / 255);
-            }
-        }
-        reducer.AddRow(rgb.data());
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < decoded.width(); ++x, samples += 3)
+            pixels[x] = qRgb(samples[0], samples[1], samples[2]);
     }
+    if (d.Cut(multipleScans))
+        return d.Failure();
     out.Image = std::move(image);
     return out;
 }
 
-}  // namespace render
+}  // namespace platform
