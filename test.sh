@@ -18,6 +18,7 @@ ctest --output-on-failure -j "$(nproc)" || status=$?
 awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3; reason = "" }
      take { reason = $0; take = 0 }
      /: Skipped$/ { take = 1 }
-     /^Skip regular expression found in output/ { print "Skipped " name ": " reason }' \
+     /^Skip regular expression found in output/ {
+         print "Skipped " name ": " (reason != "" ? reason : "see its output in Testing/Temporary/LastTest.log") }' \
     Testing/Temporary/LastTest.log 2>/dev/null || true
 exit "$status"

@@ -3,7 +3,8 @@
 // the time per step, for several ways of splitting the points into segments,
 // and for one traced outline of 1,000,000 points: a step should cost about
 // the piece of points that holds the edited point, whatever the number and
-// length of the segments. Then the same for renaming one element of many.
+// length of the segments. Then the same for renaming one element of many,
+// and for adding or editing a material.
 #include "BenchRecords.h"
 #include "model/SettingsValues.h"
 #include "model/clsMesh.h"

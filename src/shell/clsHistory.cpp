@@ -82,7 +82,6 @@ void clsHistory::MoveTo(IHistoryHost* Target, std::int32_t Index, Change What)
 {
     if (Index < 0 || Index > recs::Bound(Steps, StepCount))
         return;
-    const bool moved = Index != Position;
     Position = Index;
     emit Changed(What);
     if (!Target)
@@ -98,9 +97,8 @@ void clsHistory::MoveTo(IHistoryHost* Target, std::int32_t Index, Change What)
         Target->SetMeshEngine(step.Mesh->Clone());
     // The step's canvas and zoom may differ from the window's.
     Target->ApplyCanvas();
-    // Another step than the one shown is not what the file holds.
-    if (moved)
-        Target->SetChanged(true);
+    // The step put back may not be what the file holds.
+    Target->SetChanged(true);
 }
 
 void clsHistory::ReplaceFirstStep(IHistoryHost* Source)

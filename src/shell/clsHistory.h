@@ -58,14 +58,14 @@ public:
     void BuildHistoryList();
     // Removes every step.
     void Destroy();
-    // Undo: one step back; at the first step nothing happens.
+    // Undo: one step back; at the first step, or with no step, nothing is
+    // restored.
     void Back(IHistoryHost* Target);
     // Redo: one step forward; at the last step nothing happens.
     void Forward(IHistoryHost* Target);
     // Puts copies of step Index back into Target and shows the restored
-    // canvas (IHistoryHost::ApplyCanvas); a step other than the current one
-    // marks Target changed. Index 0 only redraws; an index past the last
-    // step does nothing.
+    // canvas (IHistoryHost::ApplyCanvas), and marks Target changed. Index 0
+    // only redraws; an index past the last step does nothing.
     void SetPosition(IHistoryHost* Target, std::int32_t Index);
 
     // For a window that receives its document right after it was made (an

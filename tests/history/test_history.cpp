@@ -260,17 +260,32 @@ TEST_F(History, LeavingTheSavedStepMarksTheDocumentChangedAndClosingAsks)
         EXPECT_EQ(State(), c.state);
         closeAsks();
     }
+    // Quitting asks too.
+    H()->SetPosition(W, 3);
+    saveAs();
+    QTest::keyClick(W, Qt::Key_Z, Qt::ControlModifier);
+    {
+        ScriptedMessages m{{"Do you really want to Quit Corvane?", MsgResult::Yes},
+                           {"The File has been changed. Do you want to save changes?", MsgResult::Cancel}};
+        EXPECT_FALSE(Frame->close());
+        EXPECT_EQ(m.Shown().size(), 2u);
+    }
+    EXPECT_EQ(Windows(), QList<frmPattern*>{W});
 
-    // Zoom In after the last step, then Redo: the zoom and the document stay.
+    // Zoom In after the last step, then Redo, or Down on the History list's
+    // last row: the zoom and the document stay, and nothing is marked.
     H()->SetPosition(W, 3);
     saveAs();
     modGlobal::FindMenuItem(W, "mnuViewZoomIn")->trigger();
     const double zoom = W->GetMeshEngine()->ZoomFactor;
     ASSERT_GT(zoom, 1);
+    W->SetChanged(false);
     QTest::keyClick(W, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(Window()->ListHistory(), Qt::Key_Down);
     EXPECT_EQ(W->GetMeshEngine()->ZoomFactor, zoom);
     EXPECT_EQ(State(), "A,B");
     EXPECT_EQ(H()->Position, 3);
+    EXPECT_FALSE(W->getChanged());
 }
 
 TEST_F(History, TheLimitDropsTheOldestSteps)

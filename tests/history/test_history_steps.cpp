@@ -129,12 +129,13 @@ TEST_F(HistorySteps, RecordUndoRedoAndPickPutCopiesBackAndAnnounceEachMove)
     EXPECT_EQ(Host.Applied, 4);
     EXPECT_EQ(Take(), (std::vector<Heard>{{Change::Redone, 3, 2}, {Change::Picked, 3, 3}}));
 
-    // A move to another step marks the window changed; putting the current
-    // step back does not.
+    // Every step put back marks the window changed, the current one too:
+    // it takes back what changed without a step.
     Host.Changed = false;
     H.SetPosition(&Host, 3);
     EXPECT_EQ(Host.State(), "A,B,C");
-    EXPECT_FALSE(Host.Changed);
+    EXPECT_TRUE(Host.Changed);
+    Host.Changed = false;
     H.Back(&Host);
     EXPECT_TRUE(Host.Changed);
     Host.Changed = false;

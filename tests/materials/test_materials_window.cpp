@@ -251,6 +251,8 @@ TEST_F(MaterialsTest, TileBoxesRefuseWhatIsOutOfRange)
         }));
         EXPECT_EQ(Doc()->MaterialCount, 1);
     }
+    // Refused values and Esc record nothing.
+    EXPECT_TRUE(Steps().isEmpty());
 }
 
 TEST_F(MaterialsTest, WithoutASelectedRowTheRowCommandsDoNothing)
