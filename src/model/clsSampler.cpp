@@ -9,6 +9,7 @@
 #include "platform/RegularFile.h"
 #include "platform/Surface.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholePicture.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -119,21 +120,27 @@ void clsSampler::Initialize(IPatternWindow* Target, float Width, float Height,
 bool clsSampler::LoadBackGroundPicture(const QString& FileName, QImage& Picture)
 {
     // The format is told by the content. A JPEG is read by the JPEG
-    // library, at its own size within the limit Qt's reader keeps, and
-    // refused when it cannot be read whole.
+    // library, at its own size within the limit Qt's reader keeps; it, a BMP
+    // and a GIF are refused when they cannot be read whole.
     QFile file;
     QString error;
     QImage read;
     if (platform::OpenRegularFile(file, FileName, error)) {
         QImageReader reader(&file);
-        if (reader.format() == "jpeg" && file.seek(0)) {
+        const QByteArray format = reader.format();  // Qt tells it only before the read
+        if (format == "jpeg" && file.seek(0)) {
             platform::PictureRead jpeg = platform::ReadJpeg(file, QImageReader::allocationLimit());
             read = std::move(jpeg.Image);
             error = jpeg.Reason;
         } else {
             read = reader.read();
-            if (read.isNull())
+            if (read.isNull()) {
                 error = reader.errorString();
+            } else {
+                error = platform::NotWholeReason(file, format);
+                if (!error.isEmpty())
+                    read = QImage();
+            }
         }
     }
     if (read.isNull()) {

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileViewers.h"
 #include "platform/RegularFile.h"
+#include "platform/WholePicture.h"
 #include "render/RenderDevice.h"
 
 #include <QFile>
@@ -33,11 +34,13 @@ TexturePicture ReadTexturePicture(const QString& FileName)
     const QSize largest(RenderDevice::MaxTextureWidth, RenderDevice::MaxTextureHeight);
     // The format is told by the content. A JPEG is read by the JPEG
     // library: refused when it cannot be read whole, and a large one read
-    // reduced within the memory of the largest texture.
+    // reduced within the memory of the largest texture. Other pictures are
+    // read by Qt, and a BMP or GIF refused when it cannot be read whole.
     QImageReader reader(&file);
     reader.setAllocationLimit(kAllocationLimitMiB);
+    const QByteArray format = reader.format();  // Qt tells it only before the read
     QImage image;
-    if (reader.format() == "jpeg" && file.seek(0)) {
+    if (format == "jpeg" && file.seek(0)) {
         TexturePicture jpeg = platform::ReadJpeg(file, kAllocationLimitMiB, largest);
         if (jpeg.Image.isNull())
             return jpeg;
@@ -57,6 +60,12 @@ TexturePicture ReadTexturePicture(const QString& FileName)
                                    .arg(size.height())
                                    .arg(RenderDevice::MaxTextureWidth)
                              : NoPicture;
+            return out;
+        }
+        // Qt's reader fills in what a cut BMP or GIF lacks.
+        out.Reason = platform::NotWholeReason(file, format);
+        if (!out.Reason.isEmpty()) {
+            out.Error = out.Reason;
             return out;
         }
     }

@@ -1,3 +1,4 @@
+#include "BmpGifFiles.h"
 #include "JpegFiles.h"
 #include "ScriptedDialogs.h"
 #include "TestWindow.h"
@@ -147,8 +148,10 @@ TEST(Canvas, IntactJpegPicturesReadAsQtReadsThem)
 // A JPEG background picture that cannot be read whole is refused with the
 // reason, whatever its size, and so is one whose picture takes more memory
 // than Qt's reader allows (a picture at that limit is decoded, and found to
-// hold less data than its size asks); the canvas keeps the picture it had.
-TEST(Canvas, JpegPicturesThatCannotBeReadWholeAreRefusedWithTheReason)
+// hold less data than its size asks); so is a BMP or GIF that Qt's reader
+// shows with a part filled in. The canvas keeps the picture it had. A whole
+// BMP or GIF, with bytes after it or without the GIF trailer, is taken.
+TEST(Canvas, PicturesThatCannotBeReadWholeAreRefusedWithTheReason)
 {
     ASSERT_EQ(QImageReader::allocationLimit(), 128);
     QTemporaryDir dir;
@@ -174,12 +177,12 @@ TEST(Canvas, JpegPicturesThatCannotBeReadWholeAreRefusedWithTheReason)
         return frame > 0 ? data.replace(frame + 5, 4, QByteArray(size, 4)) : data;
     };
     struct Case {
-        const char* Name;
+        QString Name;
         QByteArray Data;
         QString Reason;
         bool QtTakesIt;  // Qt's reader gives a picture, part of it made up
     };
-    const Case cases[] = {
+    QList<Case> cases = {
         {"cut.jpg", baseline.left(baseline.size() / 2), truncated, true},
         {"cut-progressive.jpg", progressive.left(progressive.size() / 2), truncated, true},
         {"too-large.jpg", claiming(baseline, 5793, 5793),
@@ -188,12 +191,16 @@ TEST(Canvas, JpegPicturesThatCannotBeReadWholeAreRefusedWithTheReason)
          false},
         {"largest.jpg", claiming(baseline, 5792, 5792), damaged, true},
     };
+    const QList<PictureBytes> pictures = BmpAndGifPictures();
+    for (const PictureBytes& p : pictures)
+        if (!p.Reason.isEmpty())
+            cases.append({p.Name, p.Data, p.Reason, true});
     TestWindow w;
     w.Sampler.Initialize(&w, 100, 100, good, false, false, 72);
     const qint64 key = w.Sampler.getBackGroundPicture().cacheKey();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const QString path = dir.filePath(QString::fromLatin1(c.Name));
+        SCOPED_TRACE(c.Name.toStdString());
+        const QString path = dir.filePath(c.Name);
         ASSERT_TRUE(WriteBytes(path, c.Data));
         EXPECT_EQ(QImageReader(path).read().isNull(), !c.QtTakesIt);
         ScriptedMessages msgs{
@@ -202,6 +209,20 @@ TEST(Canvas, JpegPicturesThatCannotBeReadWholeAreRefusedWithTheReason)
         EXPECT_EQ(msgs.Shown().size(), 1);
         EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), good);
         EXPECT_EQ(w.Sampler.getBackGroundPicture().cacheKey(), key);
+    }
+    for (const PictureBytes& p : pictures) {
+        if (!p.Reason.isEmpty())
+            continue;
+        SCOPED_TRACE(p.Name.toStdString());
+        const QString path = dir.filePath(p.Name);
+        ASSERT_TRUE(WriteBytes(path, p.Data));
+        w.Sampler.Initialize(&w, 100, 100, path, false, false, 72);
+        EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), path);
+        EXPECT_EQ(Difference(w.Sampler.getBackGroundPicture(), QImageReader(path).read()).toStdString(), "");
+        EXPECT_EQ(Difference(w.Sampler.getBackGroundPicture().convertToFormat(QImage::Format_RGB32),
+                             p.Picture.convertToFormat(QImage::Format_RGB32))
+                      .toStdString(),
+                  "");
     }
 }
 
