@@ -4,7 +4,6 @@
 #include "PatternWindow.h"
 #include "modXML.h"
 #include "platform/Dialogs.h"
-#include "platform/JpegReader.h"
 #include "platform/Numeric.h"
 #include "platform/RegularFile.h"
 #include "platform/Surface.h"
@@ -119,29 +118,15 @@ void clsSampler::Initialize(IPatternWindow* Target, float Width, float Height,
 
 bool clsSampler::LoadBackGroundPicture(const QString& FileName, QImage& Picture)
 {
-    // The format is told by the content. A JPEG is read by the JPEG
-    // library, at its own size within the limit Qt's reader keeps; it, a BMP
-    // and a GIF are refused when they cannot be read whole.
+    // Read at its own size within the limit Qt's reader keeps, and refused
+    // when it cannot be read whole.
     QFile file;
     QString error;
     QImage read;
     if (platform::OpenRegularFile(file, FileName, error)) {
-        QImageReader reader(&file);
-        const QByteArray format = reader.format();  // Qt tells it only before the read
-        if (format == "jpeg" && file.seek(0)) {
-            platform::PictureRead jpeg = platform::ReadJpeg(file, QImageReader::allocationLimit());
-            read = std::move(jpeg.Image);
-            error = jpeg.Reason;
-        } else {
-            read = reader.read();
-            if (read.isNull()) {
-                error = reader.errorString();
-            } else {
-                error = platform::NotWholeReason(file, format);
-                if (!error.isEmpty())
-                    read = QImage();
-            }
-        }
+        platform::PictureRead picture = platform::ReadPicture(file, QImageReader::allocationLimit());
+        read = std::move(picture.Image);
+        error = picture.Reason.isEmpty() ? picture.Error : picture.Reason;
     }
     if (read.isNull()) {
         platform::MsgBox(QStringLiteral("Could not load the background picture \"%1\": %2")

@@ -313,7 +313,7 @@ PictureRead ReadJpeg(QIODevice& device, int allocationLimitMiB, QSize largest)
     const bool grey = !reduce && components == 1;
     const qint64 lineBytes = (qint64(target.width()) * (grey ? 8 : 32) + 31) / 32 * 4;
     const qint64 imageBytes = lineBytes * target.height();
-    if (imageBytes > qint64(allocationLimitMiB) * 1024 * 1024) {
+    if (allocationLimitMiB > 0 && imageBytes > qint64(allocationLimitMiB) * 1024 * 1024) {
         out.Error = QStringLiteral("Rejecting image as it exceeds the current allocation limit of %1 megabytes")
                         .arg(allocationLimitMiB);
         out.Reason = QStringLiteral("The JPEG picture of %1 x %2 pixels takes %3 MiB, more than the %4 MiB this "

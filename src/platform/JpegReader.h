@@ -27,7 +27,7 @@ struct PictureRead {
 
 // Reads the JPEG picture from the start of `device`, each side reduced to at
 // most that of `largest` (by default at its own size). A picture whose image
-// would take more than `allocationLimitMiB` is refused, as is one that
+// would take more than `allocationLimitMiB` (0: no limit) is refused, as is one that
 // cannot be read whole (not a JPEG, truncated, damaged, of a kind the
 // library does not decode): a null image, the library's message in Error
 // and the reason in Reason.

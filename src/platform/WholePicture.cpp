@@ -1,6 +1,7 @@
 #include "platform/WholePicture.h"
 
 #include <QIODevice>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -246,6 +247,41 @@ QString NotWholeReason(QIODevice& device, const QByteArray& format)
     if ((format != "bmp" && format != "gif") || !device.seek(0))
         return QString();
     return format == "bmp" ? BmpReason(device) : GifReason(device);
+}
+
+PictureRead ReadPicture(QIODevice& device, int allocationLimitMiB, QSize largest)
+{
+    QImageReader reader(&device);
+    const QByteArray format = reader.format();  // Qt tells it only before the read
+    if (format == "jpeg" && device.seek(0))
+        return ReadJpeg(device, allocationLimitMiB, largest);
+    PictureRead out;
+    const QSize size = reader.size();
+    const bool reduce = size.isValid() && (size.width() > largest.width() || size.height() > largest.height());
+    if (reduce)
+        reader.setScaledSize(size.boundedTo(largest));
+    // Qt's limit is the program's: it holds for this read only.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(allocationLimitMiB);
+    out.Image = reader.read();
+    QImageReader::setAllocationLimit(limit);
+    if (out.Image.isNull()) {
+        out.Error = reader.errorString();
+        if (reduce && !reader.supportsOption(QImageIOHandler::ScaledSize))
+            out.Reason = QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its format "
+                                        "cannot be read reduced.")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(largest.width());
+        return out;
+    }
+    // Qt's reader fills in what a cut BMP or GIF lacks.
+    out.Reason = NotWholeReason(device, format);
+    if (!out.Reason.isEmpty()) {
+        out.Error = out.Reason;
+        out.Image = QImage();
+    }
+    return out;
 }
 
 }  // namespace platform

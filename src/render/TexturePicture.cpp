@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace render {
 
@@ -31,44 +30,16 @@ TexturePicture ReadTexturePicture(const QString& FileName)
         out.Reason = out.Error;
         return out;
     }
-    const QSize largest(RenderDevice::MaxTextureWidth, RenderDevice::MaxTextureHeight);
-    // The format is told by the content. A JPEG is read by the JPEG
-    // library: refused when it cannot be read whole, and a large one read
-    // reduced within the memory of the largest texture. Other pictures are
-    // read by Qt, and a BMP or GIF refused when it cannot be read whole.
-    QImageReader reader(&file);
-    reader.setAllocationLimit(kAllocationLimitMiB);
-    const QByteArray format = reader.format();  // Qt tells it only before the read
-    QImage image;
-    if (format == "jpeg" && file.seek(0)) {
-        TexturePicture jpeg = platform::ReadJpeg(file, kAllocationLimitMiB, largest);
-        if (jpeg.Image.isNull())
-            return jpeg;
-        image = std::move(jpeg.Image);
-    } else {
-        const QSize size = reader.size();
-        const bool reduce = size.isValid() && (size.width() > largest.width() || size.height() > largest.height());
-        if (reduce)
-            reader.setScaledSize(size.boundedTo(largest));
-        image = reader.read();
-        if (image.isNull()) {
-            out.Error = reader.errorString();
-            out.Reason = reduce && !reader.supportsOption(QImageIOHandler::ScaledSize)
-                             ? QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its "
-                                              "format cannot be read reduced.")
-                                   .arg(size.width())
-                                   .arg(size.height())
-                                   .arg(RenderDevice::MaxTextureWidth)
-                             : NoPicture;
-            return out;
-        }
-        // Qt's reader fills in what a cut BMP or GIF lacks.
-        out.Reason = platform::NotWholeReason(file, format);
-        if (!out.Reason.isEmpty()) {
-            out.Error = out.Reason;
-            return out;
-        }
+    // A large picture is read reduced, within the memory of the largest
+    // texture; one that cannot be read whole is refused.
+    TexturePicture read = platform::ReadPicture(
+        file, kAllocationLimitMiB, QSize(RenderDevice::MaxTextureWidth, RenderDevice::MaxTextureHeight));
+    if (read.Image.isNull()) {
+        if (read.Reason.isEmpty())
+            read.Reason = NoPicture;
+        return read;
     }
+    QImage image = std::move(read.Image);
     // Alpha dropped: the colour channels stay as they are.
     if (image.format() != QImage::Format_RGB32) {
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -143,6 +144,13 @@ TEST(Canvas, IntactJpegPicturesReadAsQtReadsThem)
         ASSERT_TRUE(clsSampler::LoadBackGroundPicture(f.Path, got));
         EXPECT_EQ(Difference(got, want).toStdString(), "");
     }
+    // Qt's limit of 0 is no limit.
+    const int limit = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QImageReader::setAllocationLimit(0);
+    QImage got;
+    EXPECT_TRUE(clsSampler::LoadBackGroundPicture(files.first().Path, got));
+    EXPECT_FALSE(got.isNull());
 }
 
 // A JPEG background picture that cannot be read whole is refused with the
