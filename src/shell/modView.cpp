@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -272,6 +273,9 @@ void PlaceFormAtCursor(QWidget* form)
     if (!screen)
         return;
     const QRect s = screen->geometry();
+    // A form sized by its layout takes that size when first shown: take it now.
+    if (QLayout* layout = form->layout())
+        layout->activate();
     const QSize size = form->frameGeometry().size();
     int left = pos.x();
     int top = pos.y();

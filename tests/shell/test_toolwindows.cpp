@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace testsupport;
 using modView::ToolWindow;
@@ -186,6 +187,19 @@ TEST_F(ToolWindows, PlaceFormAtCursorKeepsTheFormOnScreen)
         modView::PlaceFormAtCursor(&form);
         EXPECT_EQ(form.pos(), c.expected);
     }
+
+    // A form that its layout sizes, never shown yet, is placed at the size
+    // it shows with (as the Mesh window is).
+    QWidget laidOut;
+    auto* layout = new QVBoxLayout(&laidOut);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* tall = new QWidget;
+    tall->setFixedSize(100, screen.height() * 3 / 4);
+    layout->addWidget(tall);
+    const int height = laidOut.sizeHint().height();
+    QCursor::setPos(QPoint(10, screen.height() - 5));
+    modView::PlaceFormAtCursor(&laidOut);
+    EXPECT_EQ(laidOut.pos().y(), screen.height() - height);
 }
 
 TEST_F(ToolWindows, SetTopMostWindowChangesTheBand)
