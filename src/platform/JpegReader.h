@@ -19,6 +19,9 @@ class QIODevice;
 
 namespace platform {
 
+// No bound on a picture's sides.
+inline const QSize AnySize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+
 struct PictureRead {
     QImage Image;    // null when the picture could not be read
     QString Error;   // what the reader says
@@ -27,11 +30,10 @@ struct PictureRead {
 
 // Reads the JPEG picture from the start of `device`, each side reduced to at
 // most that of `largest` (by default at its own size). A picture whose image
-// would take more than `allocationLimitMiB` (0: no limit) is refused, as is one that
-// cannot be read whole (not a JPEG, truncated, damaged, of a kind the
+// would take more than `allocationLimitMiB` (0: no limit) is refused, as is
+// one that cannot be read whole (not a JPEG, truncated, damaged, of a kind the
 // library does not decode): a null image, the library's message in Error
 // and the reason in Reason.
-PictureRead ReadJpeg(QIODevice& device, int allocationLimitMiB,
-                     QSize largest = QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+PictureRead ReadJpeg(QIODevice& device, int allocationLimitMiB, QSize largest = AnySize);
 
 }  // namespace platform

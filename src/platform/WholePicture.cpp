@@ -1,5 +1,6 @@
 #include "platform/WholePicture.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QImageReader>
 #include <QtEndian>
@@ -240,14 +241,17 @@ QString GifReason(QIODevice& device)
     }
 }
 
-}  // namespace
-
+// Why the picture that `device` holds, in `format` as QImageReader names
+// it, cannot be read whole: empty when it can, or when it is neither BMP
+// nor GIF.
 QString NotWholeReason(QIODevice& device, const QByteArray& format)
 {
     if ((format != "bmp" && format != "gif") || !device.seek(0))
         return QString();
     return format == "bmp" ? BmpReason(device) : GifReason(device);
 }
+
+}  // namespace
 
 PictureRead ReadPicture(QIODevice& device, int allocationLimitMiB, QSize largest)
 {
