@@ -4,12 +4,13 @@
 #include "platform/ControlNames.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
-#include "platform/Screen.h"
 #include "shell/ToolModes.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
 #include "shell/modSettings.h"
 #include "shell/modView.h"
+#include "view/RulerUnits.h"
+#include "view/clsRuler.h"
 #include "view/modNavigator.h"
 
 #include <QCheckBox>
@@ -36,32 +37,22 @@ frmMesh* Window()
     return qobject_cast<frmMesh*>(modView::GetToolWindow(modView::ToolWindow::MeshOptions));
 }
 
-// A length typed in a unit, in pixels at the display's resolution: the mean
-// of the horizontal and the vertical conversion. Unit words are matched
-// exactly; any other word leaves the number as it is.
+// A length typed in a unit, in canvas pixels of the active document window,
+// converted as its rulers convert. Unit words are matched exactly; any other
+// word leaves the number as it is.
 double LengthInPixels(const QString& number, const QString& unit)
 {
-    if (!frmPattern::ActiveDocumentWindow())
+    frmPattern* w = frmPattern::ActiveDocumentWindow();
+    if (!w)
         return 0;
     const std::optional<double> typed = platform::ToDouble(number);
     const float value = typed ? float(*typed) : 0.0f;
     if (!typed || !std::isfinite(value))
         return 0;
-    const auto convert = [&](double dpi) -> double {
-        if (unit == QLatin1String("Pixels"))
-            return value;
-        if (unit == QLatin1String("Inch"))
-            return value * dpi;
-        if (unit == QLatin1String("cm"))
-            return value * dpi / 2.54;
-        if (unit == QLatin1String("mm"))
-            return value * dpi / 25.4;
+    if (rulerunits::UnitOf(unit) == rulerunits::Unit::Unknown)
         return value;
-    };
-    // The screen gives one density for both axes.
-    const double dpiX = platform::ScreenDpi();
-    const double dpiY = platform::ScreenDpi();
-    return (convert(dpiX) + convert(dpiY)) / 2;
+    const auto ruler = w->getRuler();
+    return ruler ? ruler->UnitToPixel(w, unit, value) : 0;
 }
 
 void Warn(const QString& text)

@@ -22,8 +22,8 @@ public:
     static void Register();
 
     // The joint size typed in txtJointSize in the unit of cboJointDimension,
-    // in canvas pixels at the display's resolution; 0 when the text is not a
-    // number or there is no active document window.
+    // in canvas pixels at the active document window's canvas resolution; 0
+    // when the text is not a number or there is no active document window.
     static double getJointSize();
     // The slice spacing of txtElementSliceSpacing and its unit box, the same way.
     static double getElementSliceSpacing();

@@ -3,6 +3,8 @@
 #include "JointChecks.h"
 #include "elements/ElementRecords.h"
 #include "mesh/MeshFixture.h"
+#include "model/clsSampler.h"
+#include "view/clsRuler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +125,34 @@ TEST_F(JointWindow, CreateJointsGivesEveryElementStripsOfTheTypedSize)
     QTest::mouseClick(Win->cmdCreateJoints, Qt::LeftButton);
     EXPECT_TRUE(doc()->ElementList().at(1).JointsLeftRightCreated);
     EXPECT_FALSE(doc()->ElementList().at(1).JointsTopBottomCreated);
+}
+
+// On a 72-dpi canvas a joint typed in a unit is as wide as the element
+// window's rulers measure it.
+TEST_F(JointWindow, AJointTypedInAUnitMeasuresThatOnTheRulers)
+{
+    W->GetPatternSampler()->SetCanvasResolution(72);
+    frmPattern* e = CreateElements();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(Active(), e);
+    const struct {
+        const char* unit;
+        const char* text;
+        double pixels;
+    } table[] = {{"cm", "1", 72 / 2.54}, {"mm", "10", 72 / 2.54}, {"Inch", "1", 72}, {"Pixels", "7", 7}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.unit);
+        SetJoints(row.unit, row.text, true, true);
+        QTest::mouseClick(Win->cmdCreateJoints, Qt::LeftButton);
+        for (std::int32_t i = 1; i <= 2; ++i) {
+            const Element& el = e->GetMeshEngine()->ElementList().at(i);
+            ASSERT_TRUE(el.JointsLeftRightCreated && el.JointsTopBottomCreated);
+            EXPECT_NEAR(el.JointSize, row.pixels, 1e-5);
+            EXPECT_NEAR(e->getRuler()->PixelToUnit(e, el.JointSize, QString::fromLatin1(row.unit)),
+                        QString::fromLatin1(row.text).toDouble(), 1e-5);
+            ExpectOuterCornersAt(el, el.JointSize);
+        }
+    }
 }
 
 TEST_F(JointWindow, ButtonsUndoAndCloseDuringAProgressUpdateDoNoHarm)

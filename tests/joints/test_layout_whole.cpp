@@ -181,7 +181,9 @@ protected:
         MeshWindowTest::TearDown();
     }
     // A closed outline left of the axis x = 400 whose radial rows rise above
-    // the drawing, two slices, elements, and joints of 3 cm on every side.
+    // the drawing, two slices, elements, and joints of 4 cm on every side
+    // (113 pixels at 72 dpi: past the canvas's left edge, so the layout is
+    // moved in).
     frmPattern* BuildLayout()
     {
         Vertex axis;
@@ -205,7 +207,7 @@ protected:
         float x0 = 0, y0 = 0, width = 0, height = 0;
         Doc()->ElementOutputSize(x0, y0, width, height, false);
         EXPECT_LT(y0, 0);
-        CreateJoints();
+        CreateJoints(QStringLiteral("4"));
         return e;
     }
     // Create Elements with the slice count typed: the element window it opens.

@@ -1,8 +1,10 @@
 // The "Mesh" window: its controls and defaults, its lengths, showing and
 // hiding it, and the buttons of its "Convert " frame.
 #include "MeshFixture.h"
+#include "model/clsSampler.h"
 #include "platform/Screen.h"
 #include "shell/ToolModes.h"
+#include "view/clsRuler.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -211,44 +215,66 @@ TEST_F(MeshWindow, FocusSelectsTheWholeTextInFourBoxes)
     }
 }
 
-// Lengths are taken at the display's 96 dpi (pinned by the tests), the unit
-// word matched exactly.
-TEST_F(MeshWindow, LengthsInPixelsAtTheDisplayResolution)
+// Lengths typed in a unit are canvas pixels at the active window's canvas
+// resolution, as the rulers measure them; the unit word matched exactly.
+TEST_F(MeshWindow, LengthsInPixelsAtTheCanvasResolution)
 {
     const struct {
+        double dpi;
         const char* unit;
         const char* text;
         double pixels;
     } table[] = {
-        {"Pixels", "1", 1},      {"Inch", "1", 96},         {"cm", "1", 96 / 2.54}, {"mm", "1", 96 / 25.4},
-        {"CM", "1", 1},          {"px", "1", 1},            {"cm", "abc", 0},       {"cm", "", 0},
-        {"Pixels", "2.5", 2.5},  {"Pixels", "1e39", 0},     {"Inch", "-2", -192},   {"Pixels", "inf", 0},
+        {72, "cm", "2.54", 72},    {72, "mm", "25.4", 72},   {72, "Inch", "1", 72},    {300, "cm", "2.54", 300},
+        {300, "mm", "25.4", 300},  {300, "Inch", "1", 300},  {72, "cm", "1", 72 / 2.54}, {72, "Inch", "-2", -144},
+        {72, "Pixels", "1", 1},    {300, "Pixels", "2.5", 2.5}, {300, "CM", "1", 1},    {300, "px", "1", 1},
+        {72, "cm", "abc", 0},      {72, "cm", "", 0},        {72, "Pixels", "1e39", 0}, {72, "Pixels", "inf", 0},
     };
-    for (const auto& row : table) {
-        SCOPED_TRACE(std::string(row.unit) + " " + row.text);
-        Win->cboJointDimension->setCurrentText(QString::fromLatin1(row.unit));
-        Win->txtJointSize->setText(QString::fromLatin1(row.text));
-        EXPECT_NEAR(frmMesh::getJointSize(), row.pixels, 1e-9);
-        Win->cboElementSliceSpacingDimension->setCurrentText(QString::fromLatin1(row.unit));
-        Win->txtElementSliceSpacing->setText(QString::fromLatin1(row.text));
-        EXPECT_NEAR(frmMesh::getElementSliceSpacing(), row.pixels, 1e-9);
+    // The screen's density plays no part.
+    for (const double screen : {96.0, 120.0}) {
+        platform::SetScreenDpiOverride(screen);
+        for (const auto& row : table) {
+            SCOPED_TRACE(testing::Message() << screen << " " << row.dpi << " " << row.unit << " " << row.text);
+            W->GetPatternSampler()->SetCanvasResolution(row.dpi);
+            Win->cboJointDimension->setCurrentText(QString::fromLatin1(row.unit));
+            Win->txtJointSize->setText(QString::fromLatin1(row.text));
+            EXPECT_NEAR(frmMesh::getJointSize(), row.pixels, 1e-4);
+            Win->cboElementSliceSpacingDimension->setCurrentText(QString::fromLatin1(row.unit));
+            Win->txtElementSliceSpacing->setText(QString::fromLatin1(row.text));
+            EXPECT_NEAR(frmMesh::getElementSliceSpacing(), row.pixels, 1e-4);
+        }
     }
-    // The display's density, not the canvas resolution.
-    platform::SetScreenDpiOverride(120);
-    Win->cboJointDimension->setCurrentText("Inch");
-    Win->txtJointSize->setText("1");
-    EXPECT_DOUBLE_EQ(frmMesh::getJointSize(), 120);
     platform::SetScreenDpiOverride(96);
 
-    // PrepareWindow shows "cm" in both unit boxes again.
+    // PrepareWindow shows "cm" in both unit boxes again; 1 cm measures 1 cm
+    // on the rulers.
+    W->GetPatternSampler()->SetCanvasResolution(72);
+    Win->txtJointSize->setText("1");
     Win->cboElementSliceSpacingDimension->setCurrentText("mm");
     frmMesh::PrepareWindow();
     EXPECT_EQ(Win->cboJointDimension->currentText(), "cm");
     EXPECT_EQ(Win->cboElementSliceSpacingDimension->currentText(), "cm");
     EXPECT_EQ(Win->cboJointDimension->count(), 4);
-    EXPECT_NEAR(frmMesh::getJointSize(), 96 / 2.54, 1e-9);
+    EXPECT_NEAR(frmMesh::getJointSize(), 72 / 2.54, 1e-5);
+    EXPECT_NEAR(W->getRuler()->PixelToUnit(W, frmMesh::getJointSize(), "cm"), 1, 1e-6);
+
+    // The values are converted when read, at the canvas of the window active
+    // then.
+    frmPattern* other = NewByKey();
+    ASSERT_TRUE(other && other != W);
+    other->GetPatternSampler()->SetCanvasResolution(300);
+    const auto activate = [](frmPattern* w) {
+        w->SubWindow()->mdiArea()->setActiveSubWindow(w->SubWindow());
+        Flush();
+        return Active() == w;
+    };
+    ASSERT_TRUE(activate(other));
+    EXPECT_NEAR(frmMesh::getJointSize(), 300 / 2.54, 1e-4);
+    ASSERT_TRUE(activate(W));
+    EXPECT_NEAR(frmMesh::getJointSize(), 72 / 2.54, 1e-5);
 
     // Without a document window both are 0.
+    other->close();
     W->close();
     Flush();
     ASSERT_FALSE(frmPattern::ActiveDocumentWindow());
