@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QSettings>
 
 namespace modSettings {
@@ -16,6 +17,17 @@ QString Path(const Setting& row)
 {
     return QString::fromLatin1(row.Group) + QLatin1Char('/') + QString::fromLatin1(row.Key);
 }
+
+QSettings Store() { return QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")); }
+
+// The values a store could not take, by its file and the key: they hold
+// until the program ends.
+QHash<QString, QString>& Unwritten()
+{
+    static QHash<QString, QString> values;
+    return values;
+}
+QString HeldKey(const QSettings& s, const Setting& row) { return s.fileName() + QLatin1Char('\n') + Path(row); }
 
 // Once per run: a store that cannot be written keeps nothing for the next
 // start.
@@ -32,18 +44,28 @@ void TellNotWritten(const QString& file)
 
 void Write(const Setting& row, const QString& value)
 {
-    QSettings s(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
+    QSettings s = Store();
     s.setValue(Path(row), value);
     s.sync();
-    if (s.status() == QSettings::AccessError)
-        TellNotWritten(s.fileName());
+    if (s.status() != QSettings::AccessError) {
+        Unwritten().remove(HeldKey(s, row));
+        return;
+    }
+    Unwritten().insert(HeldKey(s, row), value);
+    TellNotWritten(s.fileName());
 }
 
 }  // namespace
 
 void Load(const Setting& row)
 {
-    const QVariant v = QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).value(Path(row));
+    const QSettings s = Store();
+    const auto held = Unwritten().constFind(HeldKey(s, row));
+    if (held != Unwritten().cend()) {
+        Take(row, *held);
+        return;
+    }
+    const QVariant v = s.value(Path(row));
     Take(row, v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
 }
 

@@ -16,7 +16,8 @@ void LoadSettings();
 // SaveColorViewportBG, ..., LoadDisplayPopupInfo and SaveDisplayPopupInfo. A
 // loader reads its key (its default when absent or unusable); a saver writes
 // its key and leaves the global alone. A store that cannot be written is
-// reported once per run.
+// reported once per run; what it could not take is loaded until the program
+// ends.
 #define CORVANE_SETTING_PROCEDURES(Name, Group, K, ...) \
     void Load##Name();                                   \
     void Save##Name(KindTypes<Kind::K>::Argument Value);

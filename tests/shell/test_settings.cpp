@@ -386,15 +386,23 @@ TEST_F(Settings, AStoreThatCannotBeWrittenIsToldOnce)
         d->cmdSave->click();
         EXPECT_EQ(m.Shown().size(), 1);
     }
-    // Later writes in the same run say nothing more.
+    // The change holds for this run, and later writes say nothing more.
+    EXPECT_EQ(modSettings::HistorySteps, 12);
     d->txtHistorySteps->setText("13");
     d->CmdOK->click();
     EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(modSettings::HistorySteps, 13);
     modSettings::SaveColorGrid(0x123456);
+    modSettings::LoadSettings();
+    EXPECT_EQ(modSettings::ColorGrid, 0x123456);
+    EXPECT_FALSE(QFileInfo(file).exists());
 
+    // What the other store holds is its own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kept);
     EXPECT_EQ(QFileInfo(Store().fileName()).path(), kept + "/Corvane");
-    EXPECT_FALSE(QFileInfo(file).exists());
+    modSettings::LoadSettings();
+    EXPECT_EQ(modSettings::HistorySteps, 255);
+    EXPECT_EQ(modSettings::ColorGrid, 0x969696);
 }
 
 TEST_F(Settings, ActionWordChoosesTheTab)
