@@ -7,9 +7,12 @@
 //   Name     the key in the store, the global modSettings::Name and the pair
 //            modSettings::LoadName / modSettings::SaveName
 //   Group    the section of the store
-//   Kind     Colour or Long (32-bit integer), Double, Percent (a double
-//            whose saver takes a percentage and stores the factor), Text
-//   Default  the value while the key is absent from the store
+//   Kind     Colour (24 bits, red low), Long (32-bit integer), Count (a
+//            32-bit integer of at least 1), Double, Percent (a double whose
+//            saver takes a percentage and stores the factor), Text (one of
+//            the Choices when the row offers some)
+//   Default  the value while the key is absent from the store or holds a
+//            value the program cannot use
 //   Tab      the dialog tab that shows it (1 to 3); a tab shows its rows in
 //            the order they stand here
 //   Control  ColourBox, List (editable, offering the Choices), NumberBox,
@@ -38,7 +41,7 @@
     SETTING(RuleFineGrid,       "RulersAndGuides", Percent, 4.0,                2, PercentBox,  txtRulerFineGrid,         "Display Fine Grid on Zoom") \
     SETTING(DisplayUpdateSpeed, "Display",         Long,    0,                  3, SpeedSlider, SliderDisplayUpdateSpeed, "Display Update Speed") \
     SETTING(DisplaySnapRadius,  "Display",         Double,  5.0,                3, NumberBox,   txtSnapRadius,            "Snap Radius") \
-    SETTING(HistorySteps,       "Display",         Long,    255,                3, NumberBox,   txtHistorySteps,          "History Steps") \
+    SETTING(HistorySteps,       "Display",         Count,   255,                3, NumberBox,   txtHistorySteps,          "History Steps") \
     SETTING(DefaultRenderer,    "Display",         Text,    "Hardware",         3, List,        cboRenderer,              "Default Renderer", \
             "Hardware", "DirectX Reference Renderer", "Software (3rd party plugin required)") \
     SETTING(DisplayPopupInfo,   "Display",         Long,    1,                  3, CheckBox,    chkDisplayPopupInfo,      "Display Object Info")

@@ -1,13 +1,26 @@
 #include "SettingsValues.h"
 
+#include "platform/NumberText.h"
+
+#include <limits>
+
 namespace modSettings {
 namespace {
-QString ValueOf(const char* text) { return QString::fromLatin1(text); }
-template <class T>
-T ValueOf(T value)
+std::optional<std::int32_t> Converted(const QString& text, std::int32_t*) { return platform::ToLong(text); }
+std::optional<double> Converted(const QString& text, double*) { return platform::ToDouble(text); }
+std::optional<QString> Converted(const QString& text, QString*) { return text; }
+
+std::int32_t DefaultOf(const Setting& row, std::int32_t*) { return std::get<std::int32_t>(row.Default); }
+double DefaultOf(const Setting& row, double*) { return std::get<double>(row.Default); }
+QString DefaultOf(const Setting& row, QString*) { return QString::fromLatin1(std::get<const char*>(row.Default)); }
+
+bool Usable(const Setting& row, std::int32_t value)
 {
-    return value;
+    const Bounds b = Range(row.Type);
+    return value >= b.Least && value <= b.Most;
 }
+bool Usable(const Setting&, double) { return true; }
+bool Usable(const Setting& row, const QString& value) { return row.Choices.isEmpty() || row.Choices.contains(value); }
 }  // namespace
 
 #define CORVANE_SETTING_DEFINE(Name, Group, K, ...) KindTypes<Kind::K>::Value Name{};
@@ -23,11 +36,30 @@ const std::vector<Setting>& Table()
     return rows;
 }
 
+Bounds Range(Kind k)
+{
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    switch (k) {
+    case Kind::Colour: return {0, 0xFFFFFF};
+    case Kind::Count: return {1, most};
+    default: return {std::numeric_limits<std::int32_t>::min(), most};
+    }
+}
+
+void Take(const Setting& row, const std::optional<QString>& stored)
+{
+    std::visit(
+        [&](auto* global) {
+            const auto value = stored ? Converted(*stored, global) : std::nullopt;
+            *global = value && Usable(row, *value) ? *value : DefaultOf(row, global);
+        },
+        row.Global);
+}
+
 void SetDefaults()
 {
-#define CORVANE_SETTING_RESET(Name, ...) Name = ValueOf(Defaults::Name);
-    CORVANE_SETTINGS(CORVANE_SETTING_RESET)
-#undef CORVANE_SETTING_RESET
+    for (const Setting& row : Table())
+        Take(row, std::nullopt);
 }
 
 void ClearValues()

@@ -10,12 +10,13 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
 namespace modSettings {
 
-enum class Kind { Colour, Long, Double, Percent, Text };
+enum class Kind { Colour, Long, Count, Double, Percent, Text };
 enum class Control { ColourBox, List, NumberBox, PercentBox, SpeedSlider, CheckBox };
 
 // The type of a kind's global, of its default, and of its saver's argument.
@@ -68,6 +69,19 @@ enum class Id { CORVANE_SETTINGS(CORVANE_SETTING_ID) };
 #undef CORVANE_SETTING_ID
 const std::vector<Setting>& Table();
 inline const Setting& Row(Id id) { return Table()[std::size_t(id)]; }
+
+// The values a 32-bit kind can use: a colour has 24 bits, a count is at
+// least 1.
+struct Bounds {
+    std::int32_t Least;
+    std::int32_t Most;
+};
+Bounds Range(Kind k);
+
+// Gives the row's global the stored text converted to its type; its default
+// when the text is absent, does not convert or is a value the program cannot
+// use (out of the kind's range, or none of the row's choices).
+void Take(const Setting& row, const std::optional<QString>& stored);
 
 // Puts every global at the default it takes when its key is absent.
 void SetDefaults();

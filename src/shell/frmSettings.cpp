@@ -176,6 +176,23 @@ struct Shown<Control::SpeedSlider> {
     static void Store(QSlider* slider, void (*save)(std::int32_t)) { save(Mirrored(slider, slider->value())); }
 };
 
+// A typed whole number the row cannot use is refused as a number out of
+// range; a text that is no number is left to the store as before.
+bool Accepts(QLineEdit* box, const Setting& row)
+{
+    if (!std::holds_alternative<std::int32_t*>(row.Global))
+        return true;
+    const auto value = platform::ToLong(box->text());
+    const modSettings::Bounds range = modSettings::Range(row.Type);
+    if (!value || (*value >= range.Least && *value <= range.Most))
+        return true;
+    modGlobal::ValidateNumericTextBox(box, std::get<std::int32_t>(row.Default), range.Least, range.Most);
+    return false;
+}
+// The other controls are stored as they stand (a word typed into a list as
+// typed: loading gives the default for one the program does not know).
+bool Accepts(QWidget*, const Setting&) { return true; }
+
 // 0 or 1; the label is the box's own text.
 template <>
 struct Shown<Control::CheckBox> {
@@ -275,18 +292,24 @@ void frmSettings::Prepare(const QString& action)
     modView::PlaceFormAtCursor(this);
 }
 
-void frmSettings::StoreValues()
+bool frmSettings::StoreValues()
 {
+#define CORVANE_SETTING_CHECK(Name, Group, K, Value, Tab, C, Object, ...) \
+    if (!Accepts(Object, modSettings::Row(modSettings::Id::Name)))        \
+        return false;
+    CORVANE_SETTINGS(CORVANE_SETTING_CHECK)
+#undef CORVANE_SETTING_CHECK
 #define CORVANE_SETTING_STORE(Name, Group, K, Value, Tab, C, Object, ...) \
     Shown<Control::C>::Store(Object, &modSettings::Save##Name);
     CORVANE_SETTINGS(CORVANE_SETTING_STORE)
 #undef CORVANE_SETTING_STORE
+    return true;
 }
 
 void frmSettings::OK()
 {
-    modSettings::ApplySettings();
-    accept();
+    if (modSettings::ApplySettings())
+        accept();
 }
 
 bool frmSettings::KeyWindow(int keyCode, Qt::KeyboardModifiers)

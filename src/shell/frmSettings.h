@@ -41,8 +41,10 @@ public:
     // Fills every control from the globals, selects the action's tab and
     // places the dialog at the mouse pointer.
     void Prepare(const QString& action);
-    // Writes every control whose value converts to the store.
-    void StoreValues();
+    // Writes every control whose value converts to the store; false, with
+    // nothing written, when a number is one the program cannot use (it is
+    // refused as a number out of range).
+    bool StoreValues();
     // Apply, then close.
     void OK();
     // Enter (13) confirms; other keys are left to the controls.

@@ -2,9 +2,12 @@
 
 #include "DocumentWindowHost.h"
 #include "frmSettings.h"
+#include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QHash>
 #include <QSettings>
 
 namespace modSettings {
@@ -15,31 +18,55 @@ QString Path(const Setting& row)
     return QString::fromLatin1(row.Group) + QLatin1Char('/') + QString::fromLatin1(row.Key);
 }
 
+QSettings Store() { return QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")); }
+
+// The values a store could not take, by its file and the key: they hold
+// until the program ends.
+QHash<QString, QString>& Unwritten()
+{
+    static QHash<QString, QString> values;
+    return values;
+}
+QString HeldKey(const QSettings& s, const Setting& row) { return s.fileName() + QLatin1Char('\n') + Path(row); }
+
+// Once per run: a store that cannot be written keeps nothing for the next
+// start.
+void TellNotWritten(const QString& file)
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    platform::MsgBox(QStringLiteral("The settings could not be written to ") + QDir::toNativeSeparators(file) +
+                         QStringLiteral(". Changed settings will not be kept when Corvane closes."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
 void Write(const Setting& row, const QString& value)
 {
-    QSettings s(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
+    QSettings s = Store();
     s.setValue(Path(row), value);
+    s.sync();
+    if (s.status() != QSettings::AccessError) {
+        Unwritten().remove(HeldKey(s, row));
+        return;
+    }
+    Unwritten().insert(HeldKey(s, row), value);
+    TellNotWritten(s.fileName());
 }
 
 }  // namespace
 
 void Load(const Setting& row)
 {
-    const QVariant v = QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).value(Path(row));
-    const QString text = v.toString();
-    if (std::int32_t* const* global = std::get_if<std::int32_t*>(&row.Global)) {
-        if (!v.isValid())
-            **global = std::get<std::int32_t>(row.Default);
-        else if (const auto n = platform::ToLong(text))
-            **global = *n;
-    } else if (double* const* global = std::get_if<double*>(&row.Global)) {
-        if (!v.isValid())
-            **global = std::get<double>(row.Default);
-        else if (const auto n = platform::ToDouble(text))
-            **global = *n;
-    } else if (QString* const* global = std::get_if<QString*>(&row.Global)) {
-        **global = v.isValid() ? text : QString::fromLatin1(std::get<const char*>(row.Default));
+    const QSettings s = Store();
+    const auto held = Unwritten().constFind(HeldKey(s, row));
+    if (held != Unwritten().cend()) {
+        Take(row, *held);
+        return;
     }
+    const QVariant v = s.value(Path(row));
+    Take(row, v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
 }
 
 void Save(const Setting& row, std::int32_t value) { Write(row, QString::number(value)); }
@@ -81,15 +108,16 @@ void ShowSettingsDialog(const QString& action)
     dialog.exec();
 }
 
-void ApplySettings()
+bool ApplySettings()
 {
-    if (frmSettings* d = frmSettings::Current())
-        d->StoreValues();
+    if (frmSettings* d = frmSettings::Current(); d && !d->StoreValues())
+        return false;
     LoadSettings();
     if (IDocumentWindow* w = modGlobal::ActiveDocumentWindow()) {
         w->RefreshWindow(true);
         w->LoadGuideList();
     }
+    return true;
 }
 
 }  // namespace modSettings

@@ -6,11 +6,14 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -48,38 +51,54 @@ protected:
 // loader then gives.
 template <modSettings::Kind K>
 struct Sample {
+    explicit Sample(const modSettings::Setting&) {}
     std::int32_t value = -1193046;
     QString stored = QStringLiteral("-1193046");
     std::int32_t loaded = -1193046;
 };
 template <>
+struct Sample<modSettings::Kind::Colour> {
+    explicit Sample(const modSettings::Setting&) {}
+    std::int32_t value = 0x123456;
+    QString stored = QStringLiteral("1193046");
+    std::int32_t loaded = 0x123456;
+};
+template <>
+struct Sample<modSettings::Kind::Count> : Sample<modSettings::Kind::Colour> {
+    using Sample<modSettings::Kind::Colour>::Sample;
+};
+template <>
 struct Sample<modSettings::Kind::Double> {
+    explicit Sample(const modSettings::Setting&) {}
     double value = 2.25;
     QString stored = QStringLiteral("2.25");
     double loaded = 2.25;
 };
 template <>
 struct Sample<modSettings::Kind::Percent> {
+    explicit Sample(const modSettings::Setting&) {}
     double value = 250;
     QString stored = QStringLiteral("2.5");
     double loaded = 2.5;
 };
+// The row's last choice, which is not its default.
 template <>
 struct Sample<modSettings::Kind::Text> {
-    QString value = QStringLiteral("furlong");
-    QString stored = QStringLiteral("furlong");
-    QString loaded = QStringLiteral("furlong");
+    explicit Sample(const modSettings::Setting& row) : value(row.Choices.last()), stored(value), loaded(value) {}
+    QString value, stored, loaded;
 };
 
 // The row's saver writes its own key and nothing else, leaves the global
 // alone, and the row's loader reads the value back.
 template <modSettings::Kind K, class Save, class T>
-void RoundTrip(const QString& path, Save save, void (*load)(), const T& global)
+void RoundTrip(modSettings::Id id, Save save, void (*load)(), const T& global)
 {
+    const modSettings::Setting& row = modSettings::Row(id);
+    const QString path = QString::fromLatin1(row.Group) + '/' + QString::fromLatin1(row.Key);
     SCOPED_TRACE(path.toStdString());
     Store().clear();
     modSettings::ClearValues();
-    const Sample<K> sample;
+    const Sample<K> sample(row);
     save(sample.value);
     EXPECT_EQ(Store().allKeys(), QStringList{path});
     EXPECT_EQ(Store().value(path).toString().toStdString(), sample.stored.toStdString());
@@ -144,9 +163,9 @@ TEST_F(Settings, EveryRowHasItsSectionAndDefaultAndRoundTrips)
     }
     EXPECT_TRUE(Store().allKeys().isEmpty());
 
-#define ROUND_TRIP(Name, Group, K, ...)                                                        \
-    RoundTrip<modSettings::Kind::K>(QStringLiteral(Group "/" #Name), &modSettings::Save##Name, \
-                                    &modSettings::Load##Name, modSettings::Name);
+#define ROUND_TRIP(Name, Group, K, ...)                                                                    \
+    RoundTrip<modSettings::Kind::K>(modSettings::Id::Name, &modSettings::Save##Name, &modSettings::Load##Name, \
+                                    modSettings::Name);
     CORVANE_SETTINGS(ROUND_TRIP)
 #undef ROUND_TRIP
 }
@@ -188,33 +207,54 @@ TEST_F(Settings, FirstRunGivesDefaultsAndWritesNothingUntilApply)
     EXPECT_EQ(Store().value("Colors/ColorJointPoint").toString(), QStringLiteral("33023"));
 }
 
-TEST_F(Settings, StoredTextThatDoesNotConvertKeepsTheValue)
+TEST_F(Settings, StoredValuesTheProgramCannotUseTakeTheDefault)
 {
+    using modSettings::Id;
+    using Value = std::variant<std::int32_t, double, const char*>;
     struct Case {
-        const char* key;
+        Id id;
         const char* stored;
-        std::function<double()> value;
-        double expected;
+        Value expected;
     };
     const Case cases[] = {
-        {"Display/HistorySteps", "abc", [] { return double(modSettings::HistorySteps); }, 0},
-        {"Colors/ColorMesh", "12.5", [] { return double(modSettings::ColorMesh); }, 12},
-        {"Colors/ColorGrid", "13.5", [] { return double(modSettings::ColorGrid); }, 14},
-        {"Display/DisplayUpdateSpeed", "99999999999", [] { return double(modSettings::DisplayUpdateSpeed); }, 0},
-        {"Display/DisplaySnapRadius", "", [] { return modSettings::DisplaySnapRadius; }, 0},
-        {"Display/DisplaySnapRadius", "inf", [] { return modSettings::DisplaySnapRadius; }, 0},
-        {"Display/DisplaySnapRadius", "-2.25", [] { return modSettings::DisplaySnapRadius; }, -2.25},
+        {Id::RulerMode, "furlong", "cm"},
+        {Id::RulerMode, "CM", "cm"},
+        {Id::RulerMode, "", "cm"},
+        {Id::RulerMode, "Inch", "Inch"},
+        {Id::DefaultRenderer, "Software", "Hardware"},
+        {Id::DefaultRenderer, "DirectX Reference Renderer", "DirectX Reference Renderer"},
+        {Id::HistorySteps, "abc", 255},
+        {Id::HistorySteps, "-5", 255},
+        {Id::HistorySteps, "0", 255},
+        {Id::HistorySteps, "0.5", 255},
+        {Id::HistorySteps, "1", 1},
+        {Id::HistorySteps, "2147483647", 2147483647},
+        {Id::ColorMeshPoint, "zzz", 0x0000FF},
+        {Id::ColorGrid, "-1", 0x969696},
+        {Id::ColorGrid, "16777216", 0x969696},
+        {Id::ColorGrid, "16777215", 0xFFFFFF},
+        {Id::ColorMesh, "12.5", 12},
+        {Id::ColorGrid, "13.5", 14},
+        {Id::DisplayUpdateSpeed, "99999999999", 0},
+        {Id::DisplayUpdateSpeed, "-3", -3},
+        {Id::DisplaySnapRadius, "", 5.0},
+        {Id::DisplaySnapRadius, "inf", 5.0},
+        {Id::DisplaySnapRadius, "-2.25", -2.25},
+        {Id::RuleFineGrid, "x", 4.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key + std::string(" = ") + c.stored);
+        const modSettings::Setting& row = modSettings::Row(c.id);
+        SCOPED_TRACE(row.Key + std::string(" = ") + c.stored);
         Store().clear();
         modSettings::ClearValues();
-        Store().setValue(c.key, QString::fromLatin1(c.stored));
+        Store().setValue(QString::fromLatin1(row.Group) + '/' + QString::fromLatin1(row.Key),
+                         QString::fromLatin1(c.stored));
         modSettings::LoadSettings();
-        EXPECT_EQ(c.value(), c.expected);
+        EXPECT_EQ(Text(row.Global), Text(c.expected));
     }
-    // Later loads keep the value of the previous load.
+    // A later load does not keep the value of the previous one.
     Store().clear();
+    Store().setValue("Display/HistorySteps", "12");
     modSettings::LoadSettings();
     Store().setValue("Display/HistorySteps", "abc");
     modSettings::LoadSettings();
@@ -281,8 +321,88 @@ TEST_F(Settings, ApplyThenCancelKeepsAndEnterConfirms)
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(modSettings::HistorySteps, steps);
-        EXPECT_EQ(modSettings::RulerMode, QStringLiteral("furlong"));
+        // A typed unit is stored as typed; one the program does not know loads as cm.
+        EXPECT_EQ(Store().value("RulersAndGuides/RulerMode").toString(), QStringLiteral("furlong"));
+        EXPECT_EQ(modSettings::RulerMode, QStringLiteral("cm"));
     }
+}
+
+TEST_F(Settings, HistoryStepsBelowOneAreRefusedAsOutOfRange)
+{
+    modSettings::LoadSettings();
+    const std::vector<std::pair<const char*, std::function<void(frmSettings&)>>> gestures = {
+        {"OK", [](frmSettings& s) { s.CmdOK->click(); }},
+        {"Apply", [](frmSettings& s) { s.cmdSave->click(); }},
+        {"Enter", [](frmSettings& s) { QTest::keyClick(s.txtHistorySteps, Qt::Key_Return); }},
+    };
+    for (const char* typed : {"0", "-5", "0.5"}) {
+        for (const auto& [name, press] : gestures) {
+            SCOPED_TRACE(typed + std::string(" ") + name);
+            auto d = Open(QStringLiteral("ActionSetDisplayOptions"));
+            d->txtSnapRadius->setText("9");
+            d->txtHistorySteps->setText(QString::fromLatin1(typed));
+            {
+                ScriptedMessages m{{"Enter a Numeric Value between 1 and 2147483647"}};
+                press(*d);
+            }
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(Store().allKeys().isEmpty());
+            EXPECT_EQ(modSettings::HistorySteps, 255);
+            EXPECT_EQ(modSettings::DisplaySnapRadius, 5);
+            EXPECT_EQ(d->txtHistorySteps->text(), QStringLiteral("255"));
+            EXPECT_EQ(d->txtHistorySteps->selectedText(), QStringLiteral("255"));
+            EXPECT_EQ(d->focusWidget(), d->txtHistorySteps);
+        }
+    }
+    // 1 is taken; a text that is no number writes nothing, as before.
+    auto d = Open(QStringLiteral("ActionSetDisplayOptions"));
+    d->txtHistorySteps->setText("1");
+    d->cmdSave->click();
+    EXPECT_EQ(modSettings::HistorySteps, 1);
+    d->txtHistorySteps->setText("abc");
+    d->CmdOK->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(Store().value("Display/HistorySteps").toString(), QStringLiteral("1"));
+}
+
+TEST_F(Settings, AStoreThatCannotBeWrittenIsToldOnce)
+{
+    // The store's folder lies under a regular file, so no user can make it.
+    const QString kept = QFileInfo(QFileInfo(Store().fileName()).path()).path();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("blocker/settings"));
+    const QString file = Store().fileName();
+    EXPECT_TRUE(file.startsWith(dir.filePath("blocker/")));
+
+    modSettings::LoadSettings();
+    auto d = Open(QStringLiteral("ActionSetDisplayOptions"));
+    d->txtHistorySteps->setText("12");
+    {
+        ScriptedMessages m{{"The settings could not be written to " + file + ". Changed settings will not be kept"}};
+        d->cmdSave->click();
+        EXPECT_EQ(m.Shown().size(), 1);
+    }
+    // The change holds for this run, and later writes say nothing more.
+    EXPECT_EQ(modSettings::HistorySteps, 12);
+    d->txtHistorySteps->setText("13");
+    d->CmdOK->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(modSettings::HistorySteps, 13);
+    modSettings::SaveColorGrid(0x123456);
+    modSettings::LoadSettings();
+    EXPECT_EQ(modSettings::ColorGrid, 0x123456);
+    EXPECT_FALSE(QFileInfo(file).exists());
+
+    // What the other store holds is its own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kept);
+    EXPECT_EQ(QFileInfo(Store().fileName()).path(), kept + "/Corvane");
+    modSettings::LoadSettings();
+    EXPECT_EQ(modSettings::HistorySteps, 255);
+    EXPECT_EQ(modSettings::ColorGrid, 0x969696);
 }
 
 TEST_F(Settings, ActionWordChoosesTheTab)

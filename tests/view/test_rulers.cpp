@@ -2,10 +2,8 @@
 
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
-#include "shell/modSettings.h"
 
 #include <QAction>
-#include <QSettings>
 #include <QToolButton>
 #include <cmath>
 
@@ -289,10 +287,8 @@ TEST_F(Rulers, NoGridAndNoOriginCrossWhileTheRulersAreOff)
 
 TEST_F(Rulers, AnUnknownUnitOrAnUnusableResolutionNeverHangsTheRedraw)
 {
-    // "CM" from the store is no unit: the rulers show pixels.
-    QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).setValue("RulersAndGuides/RulerMode", "CM");
-    modSettings::LoadSettings();
-    ASSERT_EQ(modSettings::RulerMode, QStringLiteral("CM"));
+    // "CM" is no unit (the store gives cm for it): the rulers show pixels.
+    modSettings::RulerMode = QStringLiteral("CM");
     View().ToggleGrid(W);
     Redraw();
     EXPECT_EQ(Column(100), Full);
