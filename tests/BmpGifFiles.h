@@ -5,14 +5,15 @@
 #pragma once
 
 #include "JpegFiles.h"
+#include "../bench/BenchPictures.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QList>
 #include <QtEndian>
 
-#include <algorithm>
-#include <unordered_map>
+#include <cstdlib>
+#include <cstring>
 
 namespace testsupport {
 
@@ -21,6 +22,7 @@ namespace testsupport {
 inline QImage PalettePicture(QSize size, int colours)
 {
     QImage image(size, QImage::Format_Indexed8);
+    std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));  // the rows' padding too
     QList<QRgb> palette;
     for (int i = 0; i < 256; ++i)
         palette.append(qRgb(i, (i * 77) & 255, 255 - i));
@@ -50,138 +52,6 @@ inline QByteArray BmpBytes(const QImage& image, bool topDown = false)
         out += data.mid(offset + qsizetype(y) * stride, stride);
     qToLittleEndian<qint32>(-height, reinterpret_cast<uchar*>(out.data()) + 22);
     return out;
-}
-
-// The palette picture `image` run-length coded in 8 or 4 bits a pixel (its
-// first 16 colours): runs of three or more equal pixels coded as runs, the
-// pixels between them as they stand, a line end after each row but the
-// last, and the end-of-bitmap mark.
-inline QByteArray RleBmpBytes(const QImage& image, int bits)
-{
-    const int w = image.width(), h = image.height();
-    QByteArray pixels;
-    const auto pack = [bits](const uchar* p, int n) {
-        QByteArray out;
-        for (int i = 0; i < n; i += bits == 8 ? 1 : 2)
-            out += char(bits == 8 ? p[i] : p[i] << 4 | (i + 1 < n ? p[i + 1] : 0));
-        return out;
-    };
-    for (int y = h - 1; y >= 0; --y) {
-        const uchar* row = image.constScanLine(y);
-        const auto runAt = [&](int x) {
-            int n = 1;
-            while (x + n < w && n < 255 && row[x + n] == row[x])
-                ++n;
-            return n;
-        };
-        for (int x = 0; x < w;) {
-            int n = runAt(x);
-            if (n >= 3) {
-                pixels += char(n);
-                pixels += char(bits == 8 ? row[x] : row[x] << 4 | row[x]);
-                x += n;
-                continue;
-            }
-            n = 0;
-            while (x + n < w && n < 254 && runAt(x + n) < 3)
-                ++n;
-            if (n < 3) {
-                for (int i = 0; i < n; ++i) {
-                    pixels += char(1);
-                    pixels += pack(row + x + i, 1);
-                }
-            } else {
-                QByteArray absolute = pack(row + x, n);
-                if (absolute.size() & 1)
-                    absolute += char(0);
-                pixels += char(0);
-                pixels += char(n);
-                pixels += absolute;
-            }
-            x += n;
-        }
-        pixels += QByteArray(1, 0) + char(y > 0 ? 0 : 1);
-    }
-    const int colours = bits == 8 ? 256 : 16;
-    QByteArray out(54, 0);
-    for (int i = 0; i < colours; ++i) {
-        const QRgb c = image.color(i);
-        out += char(qBlue(c));
-        out += char(qGreen(c));
-        out += char(qRed(c));
-        out += char(0);
-    }
-    auto* p = reinterpret_cast<uchar*>(out.data());
-    p[0] = 'B';
-    p[1] = 'M';
-    qToLittleEndian<quint32>(quint32(out.size() + pixels.size()), p + 2);
-    qToLittleEndian<quint32>(quint32(out.size()), p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(w, p + 18);
-    qToLittleEndian<qint32>(h, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(quint16(bits), p + 28);
-    qToLittleEndian<quint32>(bits == 8 ? 1 : 2, p + 30);
-    qToLittleEndian<quint32>(quint32(pixels.size()), p + 34);
-    qToLittleEndian<quint32>(quint32(colours), p + 46);
-    return out + pixels;
-}
-
-// The GIF of the palette picture `image`: its 256 colours, its pixels LZW
-// coded (codes growing to 12 bits, the table started anew when full), in
-// sub-blocks of 255 bytes, and the trailer.
-inline QByteArray GifBytes(const QImage& image)
-{
-    const int w = image.width(), h = image.height();
-    const auto le16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
-    QByteArray out = "GIF89a" + le16(w) + le16(h) + char(0xF7) + char(0) + char(0);
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = image.color(i);
-        out += char(qRed(c));
-        out += char(qGreen(c));
-        out += char(qBlue(c));
-    }
-    out += ',' + le16(0) + le16(0) + le16(w) + le16(h) + char(0) + char(8);
-    const int clear = 256, end = 257;
-    QByteArray codes;
-    std::uint32_t held = 0;
-    int count = 0, size = 9, next = end + 1;
-    std::unordered_map<int, int> table;  // prefix << 8 | pixel: code
-    const auto put = [&](int code) {
-        held |= std::uint32_t(code) << count;
-        for (count += size; count >= 8; count -= 8, held >>= 8)
-            codes += char(held & 0xFF);
-        if (next >= 1 << size && size < 12)
-            ++size;
-    };
-    put(clear);
-    int prefix = image.constScanLine(0)[0];
-    for (int i = 1; i < w * h; ++i) {
-        const int pixel = image.constScanLine(i / w)[i % w];
-        const auto found = table.find(prefix << 8 | pixel);
-        if (found != table.end()) {
-            prefix = found->second;
-            continue;
-        }
-        put(prefix);
-        table[prefix << 8 | pixel] = next++;
-        if (next == 4096) {
-            put(clear);
-            table.clear();
-            size = 9;
-            next = end + 1;
-        }
-        prefix = pixel;
-    }
-    put(prefix);
-    put(end);
-    if (count > 0)
-        codes += char(held & 0xFF);
-    for (qsizetype i = 0; i < codes.size(); i += 255) {
-        const QByteArray block = codes.mid(i, 255);
-        out += char(block.size()) + block;
-    }
-    return out + char(0) + ';';
 }
 
 // A BMP or GIF file, cut or damaged or whole, and the reason it is refused
@@ -248,6 +118,148 @@ inline QList<PictureBytes> BmpAndGifPictures()
         {"whole.gif", gif + "more", {}, large},
         {"no-trailer.gif", gif.chopped(1), {}, large},
         {"no-data-end.gif", gif.chopped(2), {}, large},
+    };
+}
+
+// Run-length coded BMPs of 6 x 4 pixels, 8 and 4 bits a pixel, whose data
+// skips pixels, as the format allows: a move past the last four pixels of
+// the bottom row and the first four of the next, and the end of the picture
+// before its top row. Palette entry 0 is a colour no other entry has; each
+// Picture shows the skipped pixels in that colour.
+inline QList<PictureBytes> SkippingRleBmps()
+{
+    QList<QRgb> palette{qRgb(255, 0, 255)};
+    for (int i = 1; i < 16; ++i)
+        palette.append(qRgb(i * 16, 100, 0));
+    const int rows[4][6] = {{0, 0, 0, 0, 0, 0}, {3, 3, 3, 3, 3, 3}, {0, 0, 0, 0, 2, 2}, {1, 1, 0, 0, 0, 0}};
+    QImage picture(6, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            picture.setPixel(x, y, palette[rows[y][x]]);
+    QList<PictureBytes> out;
+    for (const int bits : {8, 4}) {
+        const auto run = [bits](int n, int v) { return QByteArray(1, char(n)) + char(bits == 8 ? v : v << 4 | v); };
+        const QByteArray move("\0\2\2\1", 4), lineEnd("\0\0", 2), end("\0\1", 2);
+        const QByteArray pixels = run(2, 1) + move + run(2, 2) + lineEnd + run(6, 3) + end;
+        out.append({QStringLiteral("skipping-rle%1.bmp").arg(bits), RleBmpFile(QSize(6, 4), bits, palette, pixels),
+                    {}, picture});
+    }
+    return out;
+}
+
+// An 8-bit BMP of 4 x 2 pixels with a palette of 8 colours whose pixels
+// index up to 255; Picture shows the pixels past the palette black.
+inline PictureBytes PastPaletteBmp()
+{
+    QList<QRgb> palette;
+    for (int i = 0; i < 8; ++i)
+        palette.append(qRgb(255 - i * 20, i * 30, 90));
+    const uchar rows[2][4] = {{0, 1, 200, 3}, {7, 8, 100, 255}};  // top row first
+    QByteArray out = RleBmpFile(QSize(4, 2), 8, palette, QByteArray());
+    for (const int y : {1, 0})
+        out += QByteArray(reinterpret_cast<const char*>(rows[y]), 4);
+    auto* p = reinterpret_cast<uchar*>(out.data());
+    qToLittleEndian<quint32>(quint32(out.size()), p + 2);
+    qToLittleEndian<quint32>(0, p + 30);  // stored as it stands
+    qToLittleEndian<quint32>(8, p + 34);
+    QImage picture(4, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, rows[y][x] < 8 ? palette[rows[y][x]] : qRgb(0, 0, 0));
+    return {QStringLiteral("past-palette.bmp"), out, {}, picture};
+}
+
+// Memory freed with `value` in it, so that what a reader leaves unset shows
+// (a sanitized build fills new memory itself).
+inline void DirtyHeap(uchar value)
+{
+    for (const std::size_t size : {std::size_t(64), std::size_t(4096), std::size_t(1) << 20}) {
+        void* block = std::malloc(size);
+        std::memset(block, value, size);
+        std::free(block);
+    }
+}
+
+inline quint32 Crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// Pictures refused for what is wrong with them, and whole ones beside
+// them: BMPs and GIFs cut inside their headers or colour tables; a GIF
+// damaged so that Qt's reader fails, one wider than a texture; PNGs cut
+// short or lacking only their end chunk; a PNG and a BMP of 9000 x 9000
+// pixels, too large for `limitMiB`; BMPs whose data offset is 0, whole
+// and cut short.
+inline QList<PictureBytes> PicturesWithReasons(int limitMiB)
+{
+    const auto truncated = [](const char* format) {
+        return QStringLiteral("The file ends before its %1 picture does: it is truncated.").arg(QLatin1String(format));
+    };
+    const auto damaged = [](const char* format) {
+        return QStringLiteral("The %1 picture is damaged, or stored in a way this program cannot read.")
+            .arg(QLatin1String(format));
+    };
+    const QString tooLarge = QStringLiteral("picture of 9000 x 9000 pixels takes 309 MiB, more than the %1 MiB "
+                                            "this program reads a picture into.")
+                                 .arg(limitMiB);
+    const QSize size(61, 47);
+    const QImage rgb = NoisyPicture(size);
+    const QImage palette = PalettePicture(size, 256), sixteen = PalettePicture(size, 16);
+    const QByteArray bmp24 = BmpBytes(rgb), bmp8 = BmpBytes(palette), rle8 = RleBmpBytes(sixteen, 8);
+    const QByteArray gif = GifBytes(palette);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        rgb.save(&buffer, "png");
+    }
+    // The image descriptor's introducer replaced.
+    QByteArray badBlock = gif;
+    badBlock[13 + 3 * 256] = char(0x99);
+    QByteArray wide = GifBytes(PalettePicture(QSize(9000, 4), 256));
+    wide[13 + 3 * 256] = char(0x99);
+    const auto claiming = [](QByteArray data, qsizetype at, bool bigEndian) {
+        if (bigEndian) {
+            qToBigEndian<quint32>(9000, data.data() + at);
+            qToBigEndian<quint32>(9000, data.data() + at + 4);
+            qToBigEndian<quint32>(Crc32(data.mid(at - 4, 17)), data.data() + at + 13);  // the IHDR chunk's
+        } else {
+            qToLittleEndian<qint32>(9000, data.data() + at);
+            qToLittleEndian<qint32>(9000, data.data() + at + 4);
+        }
+        return data;
+    };
+    const auto offsetZero = [](QByteArray data) {
+        qToLittleEndian<quint32>(0, data.data() + 10);
+        return data;
+    };
+    const QByteArray zero24 = offsetZero(bmp24), zeroRle8 = offsetZero(rle8);
+    const auto half = [](const QByteArray& d) { return d.left(d.size() / 2); };
+    return {
+        {"bmp-cut-in-header.bmp", bmp24.left(30), truncated("BMP"), {}},
+        {"bmp-cut-in-palette.bmp", bmp8.left(54 + 400), truncated("BMP"), {}},
+        {"gif-cut-in-header.gif", gif.left(10), truncated("GIF"), {}},
+        {"gif-cut-in-palette.gif", gif.left(100), truncated("GIF"), {}},
+        {"gif-damaged.gif", badBlock, damaged("GIF"), {}},
+        {"wide-damaged.gif", wide, damaged("GIF"), {}},
+        {"cut.png", half(png), truncated("PNG"), {}},
+        {"without-end.png", png.chopped(12), truncated("PNG"), {}},
+        {"too-large.png", claiming(png, 16, true), QStringLiteral("The PNG ") + tooLarge, {}},
+        {"too-large.bmp", claiming(bmp24, 18, false), QStringLiteral("The BMP ") + tooLarge, {}},
+        {"offset-0-24-cut-by-10.bmp", zero24.chopped(10), truncated("BMP"), {}},
+        {"offset-0-24-half.bmp", half(zero24), truncated("BMP"), {}},
+        {"offset-0-rle8-cut-by-10.bmp", zeroRle8.chopped(10), truncated("BMP"), {}},
+        {"offset-0-rle8-half.bmp", half(zeroRle8), truncated("BMP"), {}},
+        {"offset-0-24.bmp", zero24, {}, rgb},
+        {"offset-0-rle8.bmp", zeroRle8, {}, sixteen},
+        {"whole.png", png + "more", {}, rgb},
     };
 }
 

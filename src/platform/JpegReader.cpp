@@ -23,9 +23,6 @@ namespace {
 // the library's rows and tables.
 constexpr long kLibraryMemory = 16384L * 16384L * 3 * 2 + 64L * 1024 * 1024;
 
-// The file ended before the picture did.
-const QString Truncated = QStringLiteral("The file ends before its JPEG picture does: it is truncated.");
-
 // The library's state of one picture: a source reading the device, and
 // errors that end the decoding (and warnings of damaged data) kept rather
 // than printed.
@@ -69,7 +66,7 @@ public:
         PictureRead out;
         out.Error = QString::fromLocal8Bit(m_text);
         if (m_ended)
-            out.Reason = Truncated;
+            out.Reason = TruncatedReason(QStringLiteral("JPEG"));
         else if (m_code == JERR_IMAGE_TOO_BIG)
             out.Reason = QStringLiteral("The JPEG picture of %1 x %2 pixels is larger than the JPEG library "
                                         "decodes: at most %3 a side.")
@@ -277,6 +274,22 @@ private:
 
 }  // namespace
 
+QString TruncatedReason(const QString& format)
+{
+    return QStringLiteral("The file ends before its %1 picture does: it is truncated.").arg(format);
+}
+
+QString TooLargeReason(const QString& format, QSize size, qint64 bytes, int allocationLimitMiB)
+{
+    return QStringLiteral("The %1 picture of %2 x %3 pixels takes %4 MiB, more than the %5 MiB this program reads "
+                          "a picture into.")
+        .arg(format)
+        .arg(size.width())
+        .arg(size.height())
+        .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+        .arg(allocationLimitMiB);
+}
+
 PictureRead ReadJpeg(QIODevice& device, int allocationLimitMiB, QSize largest)
 {
     Decoder d(device);
@@ -316,12 +329,7 @@ PictureRead ReadJpeg(QIODevice& device, int allocationLimitMiB, QSize largest)
     if (allocationLimitMiB > 0 && imageBytes > qint64(allocationLimitMiB) * 1024 * 1024) {
         out.Error = QStringLiteral("Rejecting image as it exceeds the current allocation limit of %1 megabytes")
                         .arg(allocationLimitMiB);
-        out.Reason = QStringLiteral("The JPEG picture of %1 x %2 pixels takes %3 MiB, more than the %4 MiB this "
-                                    "program reads a picture into.")
-                         .arg(target.width())
-                         .arg(target.height())
-                         .arg((imageBytes + 1024 * 1024 - 1) / (1024 * 1024))
-                         .arg(allocationLimitMiB);
+        out.Reason = TooLargeReason(QStringLiteral("JPEG"), target, imageBytes, allocationLimitMiB);
         return out;
     }
     // Rows decoded straight into the image: grey, and colour that the

@@ -28,6 +28,12 @@ struct PictureRead {
     QString Reason;  // why the picture could not be read
 };
 
+// The reasons a picture is refused for, `format` naming its kind ("JPEG"):
+// the file ends before the picture does; the picture of `size` pixels takes
+// `bytes`, more than the `allocationLimitMiB` a picture is read into.
+QString TruncatedReason(const QString& format);
+QString TooLargeReason(const QString& format, QSize size, qint64 bytes, int allocationLimitMiB);
+
 // Reads the JPEG picture from the start of `device`, each side reduced to at
 // most that of `largest` (by default at its own size). A picture whose image
 // would take more than `allocationLimitMiB` (0: no limit) is refused, as is

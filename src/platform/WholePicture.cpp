@@ -3,19 +3,22 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QImageReader>
+#include <QList>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-const QString BmpTruncated = QStringLiteral("The file ends before its BMP picture does: it is truncated.");
-const QString GifTruncated = QStringLiteral("The file ends before its GIF picture does: it is truncated.");
+const QString BmpTruncated = TruncatedReason(QStringLiteral("BMP"));
+const QString GifTruncated = TruncatedReason(QStringLiteral("GIF"));
+const QString PngTruncated = TruncatedReason(QStringLiteral("PNG"));
 const QString GifDamaged = QStringLiteral("The GIF picture is damaged: its data does not decode to all its pixels.");
 
 // The device's bytes in order, read a block at a time.
@@ -30,6 +33,8 @@ public:
         b = uchar(m_block[m_at++]);
         return true;
     }
+    // The bytes read or skipped so far.
+    qint64 Position() const { return m_before + m_at; }
     bool Skip(qint64 n)
     {
         while (n > 0) {
@@ -52,6 +57,7 @@ public:
 private:
     bool Fill()
     {
+        m_before += m_block.size();
         m_block = m_device.read(64 * 1024);
         m_at = 0;
         return !m_block.isEmpty();
@@ -60,6 +66,7 @@ private:
     QIODevice& m_device;
     QByteArray m_block;
     qsizetype m_at = 0;
+    qint64 m_before = 0;  // the bytes of the blocks before this one
 };
 
 // Run-length coded pixels (8 or 4 bits a pixel) from the start of their
@@ -93,40 +100,69 @@ bool RunsWhole(Bytes& in, int bits, qint64 rows)
     return true;
 }
 
-QString BmpReason(QIODevice& device)
+// Where a BMP's parts lie, as Qt's reader reads them.
+struct BmpLayout {
+    bool Whole = false;  // the file holds its headers
+    qint64 Width = 0;
+    qint64 Height = 0;
+    int Bits = 0;
+    quint32 Compression = 0;
+    // Qt's reader reads the pixels from the offset the file gives, or from
+    // just after the headers and the colour table where that lies before.
+    qint64 Data = 0;
+
+    bool RunLength() const { return Compression == 1 || Compression == 2; }
+};
+
+BmpLayout ReadBmpLayout(Bytes& in)
 {
-    Bytes in(device);
-    uchar head[34];
+    BmpLayout out;
+    uchar head[50];
     if (!in.Read(head, 18))
-        return QString();  // Qt's reader tells of it
+        return out;
     const qint64 offset = qFromLittleEndian<quint32>(head + 10);
-    const quint32 infoSize = qFromLittleEndian<quint32>(head + 14);
-    qint64 width = 0, height = 0;
-    int bits = 0;
-    quint32 compression = 0;
+    const qint64 infoSize = qFromLittleEndian<quint32>(head + 14);
+    quint32 colours = 0;
     if (infoSize == 12) {
         if (!in.Read(head + 18, 8))
-            return QString();
-        width = qFromLittleEndian<quint16>(head + 18);
-        height = qFromLittleEndian<quint16>(head + 20);
-        bits = qFromLittleEndian<quint16>(head + 24);
+            return out;
+        out.Width = qFromLittleEndian<quint16>(head + 18);
+        out.Height = qFromLittleEndian<quint16>(head + 20);
+        out.Bits = qFromLittleEndian<quint16>(head + 24);
     } else {
-        if (!in.Read(head + 18, 16))
-            return QString();
-        width = qFromLittleEndian<qint32>(head + 18);
-        height = std::abs(qint64(qFromLittleEndian<qint32>(head + 22)));
-        bits = qFromLittleEndian<quint16>(head + 28);
-        compression = qFromLittleEndian<quint32>(head + 30);
+        if (!in.Read(head + 18, infoSize >= 40 ? 32 : 16))
+            return out;
+        out.Width = qFromLittleEndian<qint32>(head + 18);
+        out.Height = std::abs(qint64(qFromLittleEndian<qint32>(head + 22)));
+        out.Bits = qFromLittleEndian<quint16>(head + 28);
+        out.Compression = qFromLittleEndian<quint32>(head + 30);
+        if (infoSize >= 40)
+            colours = qFromLittleEndian<quint32>(head + 46);
     }
-    if (compression == 1 || compression == 2) {
-        if (!in.Skip(offset - (infoSize == 12 ? 26 : 34)) || !RunsWhole(in, compression == 1 ? 8 : 4, height))
-            return BmpTruncated;
-        return QString();
-    }
+    qint64 after = 14 + infoSize;
+    if (out.Bits == 1 || out.Bits == 4 || out.Bits == 8)
+        after += qint64(colours ? colours : 1u << out.Bits) * (infoSize == 12 ? 3 : 4);
+    else if (out.Compression == 3 && infoSize < 108 && (out.Bits == 16 || out.Bits == 32))
+        after += 12;  // the colour masks
+    out.Data = std::max(offset, after);
+    out.Whole = true;
+    return out;
+}
+
+// Why the BMP whose headers `in` has read, as `layout`, cannot be read
+// whole: empty when it can.
+QString BmpReason(QIODevice& device, Bytes& in, const BmpLayout& layout)
+{
+    if (!layout.Whole)
+        return BmpTruncated;
+    if (layout.RunLength())
+        return !in.Skip(layout.Data - in.Position()) || !RunsWhole(in, layout.Compression == 1 ? 8 : 4, layout.Height)
+                   ? BmpTruncated
+                   : QString();
     // Rows stored as they stand, each padded to a whole 32-bit word.
-    const qint64 stride = (std::abs(width) * bits + 31) / 32 * 4;
-    const qint64 held = device.size() - offset;
-    return held < 0 || (stride > 0 && height > held / stride) ? BmpTruncated : QString();
+    const qint64 stride = (std::abs(layout.Width) * layout.Bits + 31) / 32 * 4;
+    const qint64 held = device.size() - layout.Data;
+    return held < 0 || (stride > 0 && layout.Height > held / stride) ? BmpTruncated : QString();
 }
 
 // The sub-blocks of a GIF's data, byte by byte.
@@ -214,7 +250,7 @@ QString GifReason(QIODevice& device)
     Bytes in(device);
     uchar head[13];
     if (!in.Read(head, 13))
-        return QString();
+        return GifTruncated;
     const auto skipTable = [&in](uchar flags) { return !(flags & 0x80) || in.Skip(3 << ((flags & 7) + 1)); };
     if (!skipTable(head[10]))
         return GifTruncated;
@@ -241,14 +277,73 @@ QString GifReason(QIODevice& device)
     }
 }
 
+// The PNG's chunks, length, type, data and check each: whole up to its end
+// chunk. A file that lacks only its end chunk is cut short too.
+QString PngReason(QIODevice& device)
+{
+    Bytes in(device);
+    if (!in.Skip(8))
+        return PngTruncated;
+    for (;;) {
+        uchar head[8];
+        if (!in.Read(head, 8) || !in.Skip(qint64(qFromBigEndian<quint32>(head)) + 4))
+            return PngTruncated;
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            return QString();
+    }
+}
+
 // Why the picture that `device` holds, in `format` as QImageReader names
-// it, cannot be read whole: empty when it can, or when it is neither BMP
-// nor GIF.
+// it, cannot be read whole: empty when it can, or when it is none of BMP,
+// GIF and PNG.
 QString NotWholeReason(QIODevice& device, const QByteArray& format)
 {
-    if ((format != "bmp" && format != "gif") || !device.seek(0))
+    if ((format != "bmp" && format != "gif" && format != "png") || !device.seek(0))
         return QString();
-    return format == "bmp" ? BmpReason(device) : GifReason(device);
+    if (format == "png")
+        return PngReason(device);
+    if (format == "gif")
+        return GifReason(device);
+    Bytes in(device);
+    const BmpLayout layout = ReadBmpLayout(in);
+    return BmpReason(device, in, layout);
+}
+
+// The layout of the BMP `device` holds, its position kept.
+BmpLayout BmpLayoutOf(QIODevice& device)
+{
+    const qint64 at = device.pos();
+    if (!device.seek(0))
+        return {};
+    Bytes in(device);
+    const BmpLayout layout = ReadBmpLayout(in);
+    device.seek(at);
+    return layout;
+}
+
+// The bytes a picture of `size` takes in `format` (32 bits a pixel when
+// not known), as Qt's reader counts them against its limit.
+qint64 ImageBytes(QSize size, QImage::Format format)
+{
+    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return (qint64(size.width()) * depth + 31) / 32 * 4 * size.height();
+}
+
+bool OverLimit(qint64 bytes, int allocationLimitMiB)
+{
+    return allocationLimitMiB > 0 && bytes > qint64(allocationLimitMiB) * 1024 * 1024;
+}
+
+// A table of fewer colours than the pixels can index filled up with black,
+// as a conversion to 32 bits makes the others: no pixel indexes past it.
+void FillColourTable(QImage& image)
+{
+    const int depth = image.depth();
+    if (image.colorCount() == 0 || depth > 8 || image.colorCount() >= 1 << depth)
+        return;
+    QList<QRgb> table = image.colorTable();
+    table.resize(1 << depth, qRgb(0, 0, 0));
+    image.setColorTable(table);
 }
 
 }  // namespace
@@ -261,30 +356,55 @@ PictureRead ReadPicture(QIODevice& device, int allocationLimitMiB, QSize largest
         return ReadJpeg(device, allocationLimitMiB, largest);
     PictureRead out;
     const QSize size = reader.size();
-    const bool reduce = size.isValid() && (size.width() > largest.width() || size.height() > largest.height());
-    if (reduce)
+    const QImage::Format imageFormat = reader.imageFormat();
+    // Read reduced where the format can be; Qt's reader reduces the others
+    // once they are read at their own size.
+    QSize held = size;
+    if (size.isValid() && (size.width() > largest.width() || size.height() > largest.height())) {
         reader.setScaledSize(size.boundedTo(largest));
+        if (reader.supportsOption(QImageIOHandler::ScaledSize))
+            held = size.boundedTo(largest);
+    }
+    // Qt's reader leaves the pixels that a run-length coded BMP skips as the
+    // memory held them; read into its own image (which it keeps when the
+    // size and format fit), they are palette entry 0.
+    QImage image;
+    if (format == "bmp" && size.isValid() && BmpLayoutOf(device).RunLength() &&
+        !OverLimit(ImageBytes(size, QImage::Format_Indexed8), allocationLimitMiB)) {
+        image = QImage(size, QImage::Format_Indexed8);
+        if (!image.isNull())
+            std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+    }
     // Qt's limit is the program's: it holds for this read only.
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(allocationLimitMiB);
-    out.Image = reader.read();
+    const bool read = reader.read(&image);
     QImageReader::setAllocationLimit(limit);
-    if (out.Image.isNull()) {
+    const QString name = QString::fromLatin1(format.toUpper());
+    if (!read) {
+        // Qt's reader refuses a picture larger than its limit before it
+        // reads the picture's data.
         out.Error = reader.errorString();
-        if (reduce && !reader.supportsOption(QImageIOHandler::ScaledSize))
-            out.Reason = QStringLiteral("The picture of %1 x %2 pixels is larger than %3 a side, and its format "
-                                        "cannot be read reduced.")
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(largest.width());
+        const qint64 bytes = held.isValid() ? ImageBytes(held, imageFormat) : 0;
+        if (OverLimit(bytes, allocationLimitMiB))
+            out.Reason = TooLargeReason(name, held, bytes, allocationLimitMiB);
+        else
+            out.Reason = NotWholeReason(device, format);
+        if (out.Reason.isEmpty() && (format == "bmp" || format == "gif" || format == "png"))
+            out.Reason = QStringLiteral("The %1 picture is damaged, or stored in a way this program cannot read.")
+                             .arg(name);
         return out;
     }
-    // Qt's reader fills in what a cut BMP or GIF lacks.
+    // Qt's reader fills in what a cut BMP or GIF lacks, and may take a PNG
+    // that lacks its end.
     out.Reason = NotWholeReason(device, format);
     if (!out.Reason.isEmpty()) {
-        out.Error = out.Reason;
-        out.Image = QImage();
+        out.Error = out.Reason == TruncatedReason(name) ? QStringLiteral("Premature end of %1 file").arg(name)
+                                                        : QStringLiteral("Corrupt %1 data").arg(name);
+        return out;
     }
+    FillColourTable(image);
+    out.Image = std::move(image);
     return out;
 }
 

@@ -2,8 +2,8 @@
 // device is refused without waiting on it), and no larger than the device
 // takes a side, larger pictures read reduced while they are decoded (JPEG
 // pictures of any size within the memory of the device's largest texture).
-// A JPEG, BMP or GIF picture that cannot be read whole is refused with the
-// reason.
+// A JPEG, BMP, GIF or PNG picture that cannot be read whole is refused with
+// the reason.
 #pragma once
 
 #include "platform/JpegReader.h"

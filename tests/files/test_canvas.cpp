@@ -234,6 +234,71 @@ TEST(Canvas, PicturesThatCannotBeReadWholeAreRefusedWithTheReason)
     }
 }
 
+// A run-length coded BMP whose data skips pixels gives them palette entry 0
+// on every read, and so does the painted canvas; a BMP whose pixels index
+// past its palette is held with a colour for every index, black past the
+// file's, and painted so.
+TEST(Canvas, PixelsAFileLeavesUnsetArePaletteEntryZero)
+{
+    QTemporaryDir dir;
+    TestWindow w(OutputMode::Pattern, 100, 100);
+    for (const PictureBytes& p : SkippingRleBmps() + QList<PictureBytes>{PastPaletteBmp()}) {
+        SCOPED_TRACE(p.Name.toStdString());
+        ASSERT_TRUE(WriteBytes(dir.filePath(p.Name), p.Data));
+        const QString path = dir.filePath(p.Name);
+        ScriptedMessages none;
+        for (int read = 0; read < 3; ++read) {
+            DirtyHeap(uchar(0x5A + read * 0x31));
+            w.Sampler.Initialize(&w, 100, 100, path, false, false, 72);
+            const QImage picture = w.Sampler.getBackGroundPicture();
+            ASSERT_EQ(w.Sampler.GetBackGroundPictureFileName(), path);
+            EXPECT_EQ(Difference(picture.convertToFormat(QImage::Format_RGB32), p.Picture).toStdString(), "");
+            if (picture.format() == QImage::Format_Indexed8) {
+                EXPECT_EQ(picture.colorCount(), 256);
+            }
+        }
+        w.Sampler.Zoom(&w, 200);
+        w.Canvas->Surface().Cls();
+        w.Sampler.DrawBackGround(w.Canvas->Surface(), w.Container->size());
+        for (int y = 0; y < p.Picture.height(); ++y)
+            for (int x = 0; x < p.Picture.width(); ++x) {
+                const QRgb c = p.Picture.pixel(x, y);
+                EXPECT_EQ(w.Canvas->Surface().Point(2 * x + 1, 2 * y + 1), platform::RGB(qRed(c), qGreen(c), qBlue(c)))
+                    << x << "," << y;
+            }
+    }
+}
+
+// A background picture that cannot be read says why: cut short, damaged, or
+// too large for the memory a picture is read into (with its size in
+// pixels). A whole PNG, and a BMP whose data offset is 0, are taken with the
+// file's pixels, the BMP as the same file with its offset written.
+TEST(Canvas, ARefusalSaysWhatIsWrong)
+{
+    ASSERT_EQ(QImageReader::allocationLimit(), 128);
+    QTemporaryDir dir;
+    TestWindow w;
+    for (const PictureBytes& p : PicturesWithReasons(128)) {
+        SCOPED_TRACE(p.Name.toStdString());
+        const QString path = dir.filePath(p.Name);
+        ASSERT_TRUE(WriteBytes(path, p.Data));
+        if (!p.Reason.isEmpty()) {
+            ScriptedMessages msgs{{QStringLiteral("Could not load the background picture \"") + path +
+                                   QStringLiteral("\": ") + p.Reason}};
+            w.Sampler.Initialize(&w, 100, 100, path, false, false, 72);
+            EXPECT_EQ(msgs.Shown().size(), 1);
+            EXPECT_NE(w.Sampler.GetBackGroundPictureFileName(), path);
+            continue;
+        }
+        w.Sampler.Initialize(&w, 100, 100, path, false, false, 72);
+        EXPECT_EQ(w.Sampler.GetBackGroundPictureFileName(), path);
+        EXPECT_EQ(Difference(w.Sampler.getBackGroundPicture().convertToFormat(QImage::Format_RGB32),
+                             p.Picture.convertToFormat(QImage::Format_RGB32))
+                      .toStdString(),
+                  "");
+    }
+}
+
 // A document whose picture is missing when it is opened keeps the picture's
 // name, so saving it again does not lose the link.
 TEST(Canvas, AMissingPictureKeepsItsNameThroughLoadAndSave)

@@ -1,3 +1,4 @@
+#include "BmpGifFiles.h"
 #include "ZoomFixture.h"
 #include "shell/clsHistory.h"
 #include "view/clsRuler.h"
@@ -439,6 +440,49 @@ TEST_F(CanvasDialog, FileNewRefusesAJpegPictureCutShortWithItsReason)
     ASSERT_TRUE(w);
     EXPECT_EQ(Canvas(w).PictureFileName, intact);
     EXPECT_TRUE(Canvas(w).Picture == QImage(intact));
+}
+
+// File > New with a BMP too large for the memory a picture is read into:
+// refused with its size; one whose run-length data skips pixels is taken,
+// and the canvas shows those pixels in palette entry 0's colour.
+TEST_F(CanvasDialog, FileNewNamesWhyAPictureIsRefusedAndPaintsSkippedPixelsInEntryZero)
+{
+    const QList<PictureBytes> refused = PicturesWithReasons(128);
+    const auto tooLarge = std::find_if(refused.begin(), refused.end(),
+                                       [](const PictureBytes& p) { return p.Name == "too-large.bmp"; });
+    ASSERT_NE(tooLarge, refused.end());
+    const QString large = Path(tooLarge->Name);
+    ASSERT_TRUE(WriteBytes(large, tooLarge->Data));
+    const PictureBytes skipping = SkippingRleBmps().first();
+    const QString path = Path(skipping.Name);
+    ASSERT_TRUE(WriteBytes(path, skipping.Data));
+    DirtyHeap(0x5A);
+    DialogScript script([&](frmCanvasProperties& d) {
+        {
+            ScriptedFiles files{large};
+            ScriptedMessages m{{QStringLiteral("Could not load the background picture \"") + large +
+                                QStringLiteral("\": ") + tooLarge->Reason}};
+            d.cmdBrowseBackGroundPicture->click();
+        }
+        EXPECT_TRUE(d.txtBackGroundPictureFileName->text().isEmpty());
+        ScriptedFiles files{path};
+        d.cmdBrowseBackGroundPicture->click();
+        d.chkSetSymmetryAxis->setChecked(false);  // drawn over the picture
+        d.cmdOK->click();
+    });
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(script.Openings, 1);
+    ASSERT_EQ(Canvas(w).PictureFileName, path);
+    w->RefreshWindow(true);
+    // Centred, with a margin of 50 pixels.
+    const platform::PictureBox* pic = w->CanvasPicture();
+    for (int y = 0; y < skipping.Picture.height(); ++y)
+        for (int x = 0; x < skipping.Picture.width(); ++x) {
+            const QRgb c = skipping.Picture.pixel(x, y);
+            EXPECT_EQ(pic->Surface().Point(50 + x, 50 + y), platform::RGB(qRed(c), qGreen(c), qBlue(c)))
+                << x << "," << y;
+        }
 }
 
 TEST_F(CanvasDialog, ApplyOnAZoomedWindowKeepsTheZoomsEqualAndTheAxisInTheMiddle)
