@@ -485,8 +485,10 @@ public:
     // In an element window (Target's output mode), places the layout and
     // grows the canvas, where it is smaller, to the layout with its border
     // and sizes the canvas picture; returns whether the layout or the canvas
-    // changed. Other windows' canvases are their own.
-    bool ElementLayoutCover(IPatternWindow* Target);
+    // changed. On Opening a side grows only where the layout reaches past
+    // it: a canvas that holds its layout stays as saved. Other windows'
+    // canvases are their own.
+    bool ElementLayoutCover(IPatternWindow* Target, bool Opening = false);
 
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.
