@@ -290,7 +290,8 @@ public:
     void DrawElementGrid(platform::Surface& Target) const;
     // Every element's tile edges in its material's colour (ColorElement
     // without one) and its label (its name, or "E" and its index) at the
-    // mean of its corners, red when selected.
+    // mean of its corners, red when selected. An element without tiles
+    // draws nothing.
     void DrawElementTiles(platform::Surface& Target) const;
     // A handle on every element grid point of a tile in the draw area.
     void DrawElementPoints(platform::Surface& Target, bool ShowPoints) const;
