@@ -39,7 +39,7 @@ bool clsMesh::ElementSelected(std::int32_t) const { return false; }
 bool clsMesh::InfoTextSelected(std::int32_t) const { return false; }
 void clsMesh::ElementGridInitialize(std::int32_t) {}
 void clsMesh::ElementGridInitializeAll() {}
-bool clsMesh::ElementLayoutCover(IPatternWindow*) { return false; }
+bool clsMesh::ElementLayoutCover(IPatternWindow*, bool) { return false; }
 void clsMesh::ElementOutputSize(float&, float&, float&, float&, bool) const {}
 void clsMesh::CreateJointsLeftRight(IPatternWindow*, double, double) {}
 void clsMesh::CreateJointsTopBottom(IPatternWindow*, double, double) {}

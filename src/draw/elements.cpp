@@ -125,12 +125,16 @@ void clsMesh::DrawElementTiles(platform::Surface& Target) const
     const std::int32_t count = recs::Bound(Elements, ElementCount);
     for (std::int32_t e = 1; e <= count; ++e) {
         const Element& el = Elements.at(e);
+        const std::int32_t nx = Columns(el), ny = Rows(el);
+        // An element without tiles has no place on the canvas: not even its
+        // label is drawn.
+        if (nx < 1 || ny < 1)
+            continue;
         // A material that is not in the list counts as none.
         Target.ForeColor = recs::Valid(Materials, MaterialCount, el.MaterialIndex)
                                ? Materials.at(el.MaterialIndex).Color
                                : modSettings::ColorElement;
         const double z = ZoomFactor;
-        const std::int32_t nx = Columns(el), ny = Rows(el);
         {
             modDrawing::LineBatch lines(Target, Target.ForeColor);
             // Each tile draws its sides towards the previous column and row;
@@ -150,15 +154,9 @@ void clsMesh::DrawElementTiles(platform::Surface& Target) const
         }
         if (ElementSelected(e))
             Target.ForeColor = kRed;
-        // The label's top-left corner at the mean of the tile corners; at the
-        // origin for an element without tiles.
-        double cx = 0, cy = 0;
-        if (nx >= 1 && ny >= 1) {
-            const Vertex centre = modMath::GetElementCenter(el);
-            cx = centre.X * z;
-            cy = centre.Y * z;
-        }
-        PrintAt(Target, cx, cy, el.Name.isEmpty() ? QStringLiteral("E%1").arg(e) : el.Name);
+        // The label's top-left corner at the mean of the tile corners.
+        const Vertex centre = modMath::GetElementCenter(el);
+        PrintAt(Target, centre.X * z, centre.Y * z, el.Name.isEmpty() ? QStringLiteral("E%1").arg(e) : el.Name);
     }
 }
 

@@ -77,7 +77,7 @@ bool clsMesh::ElementLayoutPlace()
     return true;
 }
 
-bool clsMesh::ElementLayoutCover(IPatternWindow* Target)
+bool clsMesh::ElementLayoutCover(IPatternWindow* Target, bool Opening)
 {
     if (!Target || Target->getOutputMode() != OutputMode::Element)
         return false;
@@ -89,10 +89,15 @@ bool clsMesh::ElementLayoutCover(IPatternWindow* Target)
     float y0 = 0;
     float width = 0;
     float height = 0;
+    ElementOutputSize(x0, y0, width, height, false);
+    // The layout's far edges.
+    const double right = double(x0) + width;
+    const double bottom = double(y0) + height;
     ElementOutputSize(x0, y0, width, height, true);
     CanvasRecord canvas = sampler->GetCanvas();
-    const bool wider = std::isfinite(width) && width > canvas.Width;
-    const bool higher = std::isfinite(height) && height > canvas.Height;
+    // On opening, a side that the layout stays short of is kept as saved.
+    const bool wider = std::isfinite(width) && width > canvas.Width && !(Opening && right < canvas.Width);
+    const bool higher = std::isfinite(height) && height > canvas.Height && !(Opening && bottom < canvas.Height);
     if (wider)
         canvas.Width = width;
     if (higher)

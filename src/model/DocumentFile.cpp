@@ -158,8 +158,8 @@ bool clsMesh::Load(IPatternWindow& Target, const QString& FileName)
         CreateJointsTopBottom(&Target, jointSize, 1.0);
     ElementGridInitializeAll();
     // An element window's layout lies whole inside its canvas, as after a
-    // build or a joint command.
-    ElementLayoutCover(&Target);
+    // build or a joint command; a canvas that holds it stays as saved.
+    ElementLayoutCover(&Target, true);
 
     Target.RefreshWindow(true);
     return true;

@@ -290,7 +290,8 @@ public:
     void DrawElementGrid(platform::Surface& Target) const;
     // Every element's tile edges in its material's colour (ColorElement
     // without one) and its label (its name, or "E" and its index) at the
-    // mean of its corners, red when selected.
+    // mean of its corners, red when selected. An element without tiles
+    // draws nothing.
     void DrawElementTiles(platform::Surface& Target) const;
     // A handle on every element grid point of a tile in the draw area.
     void DrawElementPoints(platform::Surface& Target, bool ShowPoints) const;
@@ -485,8 +486,10 @@ public:
     // In an element window (Target's output mode), places the layout and
     // grows the canvas, where it is smaller, to the layout with its border
     // and sizes the canvas picture; returns whether the layout or the canvas
-    // changed. Other windows' canvases are their own.
-    bool ElementLayoutCover(IPatternWindow* Target);
+    // changed. On Opening a side grows only where the layout reaches past
+    // it: a canvas that holds its layout stays as saved. Other windows'
+    // canvases are their own.
+    bool ElementLayoutCover(IPatternWindow* Target, bool Opening = false);
 
     // ---- Materials window (src/render) --------------------------------------------
     // Refills the material list of the materials window.

@@ -22,6 +22,13 @@ inline std::optional<double> ToDouble(const QString& text)
     return v;
 }
 
+// The words that name a box whose text is not a number, for the action
+// that read it ("Create Line: Y1 is not a number").
+inline QString NotANumberMessage(const QString& Action, const QString& Field)
+{
+    return Action + QStringLiteral(": ") + Field + QStringLiteral(" is not a number");
+}
+
 // The 32-bit integer a text holds in the user's locale (a fraction rounds
 // half to even); nothing when it is not a number or is beyond 32 bits.
 inline std::optional<std::int32_t> ToLong(const QString& text)

@@ -27,7 +27,7 @@ std::optional<double> Length(frmPattern* w, const QLineEdit* box, const QString&
 {
     const std::optional<double> v = platform::ToDouble(box->text());
     if (!v) {
-        modUI::AddMessage(action + QStringLiteral(": ") + field + QStringLiteral(" is not a number"));
+        modUI::AddMessage(platform::NotANumberMessage(action, field));
         return std::nullopt;
     }
     const auto ruler = w->getRuler();

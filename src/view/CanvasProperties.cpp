@@ -23,13 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,16 +68,6 @@ QString PixelToUnitString(double pixels, const QString& unit, double dpi)
     const double k = UnitsPerInch(unit);
     const double value = k > 0 && dpi > 0 ? float(pixels / dpi * k) : 0.0;
     return platform::DecimalText(value, 2) + QLatin1Char(' ') + unit;
-}
-
-bool ReadNumber(const QLineEdit* box, double& value)
-{
-    bool ok = false;
-    const double v = QLocale().toDouble(box->text().trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
 }
 
 // The handler that tests install in place of the modal loop.
@@ -280,19 +271,19 @@ void frmCanvasProperties::BrowseBackGroundPicture()
 
 bool frmCanvasProperties::TypedResolution(double& Dpi) const
 {
-    double r = 0;
-    if (!ReadNumber(txtResolution, r) || r < 1 || !platform::ToLong(r))
+    const std::optional<double> r = platform::ToDouble(txtResolution->text());
+    if (!r || *r < 1 || !platform::ToLong(*r))
         return false;
-    Dpi = r;
+    Dpi = *r;
     return true;
 }
 
 bool frmCanvasProperties::SideInPixels(int Index, double Dpi, float& Pixels) const
 {
-    double value = 0;
-    if (!ReadNumber(Index == 0 ? txtWidth : txtHeight, value))
+    const std::optional<double> value = platform::ToDouble((Index == 0 ? txtWidth : txtHeight)->text());
+    if (!value)
         return false;
-    Pixels = UnitToPixel(cboCanvasDimension[Index]->currentText(), value, Dpi);
+    Pixels = UnitToPixel(cboCanvasDimension[Index]->currentText(), *value, Dpi);
     return Pixels >= 1 && Pixels <= modNavigator::MaxPictureSide;
 }
 
@@ -305,6 +296,14 @@ bool frmCanvasProperties::InputCheck()
     // that one is not valid, at the canvas's own.
     double dpi = sampler->getCanvasResolution() * modDrawing::GetScreenDPI();
     const bool resolutionOk = TypedResolution(dpi);
+    // A side that cannot be read is named.
+    for (const auto& [box, field] : {std::pair{txtWidth, "Width"}, std::pair{txtHeight, "Height"}}) {
+        if (!platform::ToDouble(box->text())) {
+            const QString message = platform::NotANumberMessage(windowTitle(), QString::fromLatin1(field));
+            platform::MsgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return false;
+        }
+    }
     float width = 0;
     float height = 0;
     if (!SideInPixels(1, dpi, height) || !SideInPixels(0, dpi, width)) {

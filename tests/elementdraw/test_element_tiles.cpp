@@ -190,7 +190,7 @@ TEST_F(ElementDrawTest, WithoutElementsOnlyTheSettingsChange)
 TEST_F(ElementDrawTest, ElementsWithoutTilesAndUnusableCornersDrawOnlyWhatTheyCan)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    Element none;                         // no tiles: its label at the origin
+    Element none;                         // no tiles: nothing, its label included
     Element counted = none;
     counted.TileXCount = counted.TileYCount = 5;  // counts without tiles
     Element bad = TileElement(1, 1, [&](std::int32_t, std::int32_t) {
@@ -207,12 +207,8 @@ TEST_F(ElementDrawTest, ElementsWithoutTilesAndUnusableCornersDrawOnlyWhatTheyCa
         // Of the bad tile only 2-3 and 3-4 have usable ends... none: corner 3
         // is past 32 bits, corner 1 is not a number.
         EXPECT_TRUE(pic->Of(autoRedraw ? Call::Line : Call::Pen).empty());
-        const std::vector<Call> texts = pic->Of(Call::Text);
-        ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0].text, QStringLiteral("E1"));
-        EXPECT_EQ(texts[0].x1, 0);
-        EXPECT_EQ(texts[0].y1, 0);
-        EXPECT_EQ(texts[1].text, QStringLiteral("E2"));
+        // Nor has its label a place: the bad tile's centre is no number.
+        EXPECT_TRUE(pic->Of(Call::Text).empty());
     }
     EXPECT_EQ(At(45, 10), modSettings::ColorElementPoint);  // corner 2's handle
 }

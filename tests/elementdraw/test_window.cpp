@@ -201,6 +201,27 @@ TEST_F(ElementLayoutWindow, AMaterialBeyondTheListDrawsInTheElementColour)
     EXPECT_EQ(At(e, 400, 25), platform::RGB(200, 0, 200));
 }
 
+// The element of a one-row mesh has no tiles and so no place on the
+// canvas: it draws nothing, not even its label at the canvas corner, while
+// the piece beside it draws its tiles and its label.
+TEST_F(ElementLayoutWindow, AnElementWithoutTilesDrawsNothingItsLabelIncluded)
+{
+    W->GetMeshEngine()->AddMesh(GridMesh(1, 4, 40, 300, 30, 0));
+    W->GetMeshEngine()->AddMesh(GridMesh(2, 2, 100, 100, 60, 60));
+    W->CreateElements();
+    frmPattern* e = ElementWindow();
+    ASSERT_TRUE(e);
+    const std::shared_ptr<clsMesh> copy = e->GetMeshEngine();
+    ASSERT_EQ(copy->ElementCount, 2);
+    QList<std::int32_t> rows{copy->GetElement(1).TileYCount, copy->GetElement(2).TileYCount};
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows, (QList<std::int32_t>{0, 1}));
+    e->RefreshWindow(true);
+    EXPECT_EQ(At(e, 160, 130), kTiles);
+    EXPECT_TRUE(Any(e, QRect(131, 131, 24, 18), kTiles));  // the piece's label at its centre
+    EXPECT_FALSE(Any(e, QRect(0, 0, 40, 24), kTiles));     // none at the corner
+}
+
 TEST_F(ElementLayoutWindow, ScrollingDrawsTheNewlyShownPartAndTheThumbnailShowsGridsAndTiles)
 {
     BuildFromGrid();

@@ -20,6 +20,7 @@
 #include "shell/DocumentWindowHost.h"
 #include "shell/clsHistory.h"
 #include "shell/frmProperties.h"
+#include "view/CanvasProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -613,6 +614,64 @@ TEST_F(LayoutWhole, AFileWhosePieceItsBoxCutOpensWhole)
     ASSERT_TRUE(again);
     EXPECT_EQ(Box(Parts(*again->GetMeshEngine()), 0), box);
     EXPECT_TRUE(SaveAs(again, second) == saved) << "the file changed";
+}
+
+// Canvas Properties sets the size of an element window whose one tile lies
+// from 64 to 65 (the layout with its border: 129 x 129), and Save As writes
+// it. Opening keeps a side that holds the layout, so the next save writes
+// the same file; a side that cuts the layout grows to the layout with its
+// border.
+TEST_F(LayoutWhole, OpeningKeepsACanvasThatHoldsItsLayoutAndGrowsASideThatCutsIt)
+{
+    auto doc = std::make_shared<clsMesh>();
+    doc->Initialize();
+    doc->AddMesh(elementtest::GridMesh(2, 2, 64, 64, 1, 1));
+    W->SetMeshEngine(doc);
+    frmPattern* e = CreateElements(QStringLiteral("1"));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->GetMeshEngine()->ElementCount, 1);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 129);
+    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 129);
+    const struct {
+        int Width, Height;  // set in Canvas Properties
+        int OpenedWidth, OpenedHeight;
+    } cases[] = {
+        {100, 100, 100, 100}, {90, 110, 90, 110}, {60, 100, 129, 100}, {100, 60, 100, 129}, {60, 60, 129, 129},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("%1x%2").arg(c.Width).arg(c.Height);
+        SCOPED_TRACE(name.toStdString());
+        e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
+        Flush();
+        int openings = 0;
+        modView::SetCanvasPropertiesHandler([&](frmCanvasProperties& d) {
+            ++openings;
+            d.txtWidth->setText(QString::number(c.Width));
+            d.txtHeight->setText(QString::number(c.Height));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        modGlobal::FindMenuItem(e, QStringLiteral("mnuCanvasProperties"))->trigger();
+        modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        ASSERT_EQ(openings, 1);
+        ASSERT_EQ(e->GetPatternSampler()->GetCanvasWidth(), c.Width);
+        ASSERT_EQ(e->GetPatternSampler()->GetCanvasHeight(), c.Height);
+
+        const QByteArray saved = SaveAs(e, Path(name + QStringLiteral(".xml")));
+        ASSERT_TRUE(saved.contains(QStringLiteral("<Width>%1</Width>").arg(c.Width).toLatin1()));
+        frmPattern* opened = Open(Path(name + QStringLiteral(".xml")));
+        ASSERT_TRUE(opened && opened != e);
+        ASSERT_EQ(opened->getOutputMode(), OutputMode::Element);
+        EXPECT_EQ(opened->GetPatternSampler()->GetCanvasWidth(), c.OpenedWidth);
+        EXPECT_EQ(opened->GetPatternSampler()->GetCanvasHeight(), c.OpenedHeight);
+        ExpectCanvasWhole(opened);
+        const QByteArray again = SaveAs(opened, Path(name + QStringLiteral("-again.xml")));
+        if (c.OpenedWidth == c.Width && c.OpenedHeight == c.Height) {
+            EXPECT_TRUE(again == saved) << "the file changed";
+        }
+        opened->SetChanged(false);
+        opened->CloseWindow();
+        Flush();
+    }
 }
 
 // A piece of 1 x 1 tiles beside the elements of 3 x 0 tiles (a one-row

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,6 +25,8 @@ namespace {
 
 const QString MaxPixels = QStringLiteral("The maximum Allowed Canvas Size is: 16383 Pixel x 16383 Pixel");
 const QString NoResolution = QStringLiteral("You must set the Canvas Resolution");
+const QString WidthNotANumber = QStringLiteral("Canvas Properties: Width is not a number");
+const QString HeightNotANumber = QStringLiteral("Canvas Properties: Height is not a number");
 
 // Drives the dialog of the next opening with f.
 class DialogScript {
@@ -170,38 +173,90 @@ TEST_F(CanvasDialog, SizesBeyondTheLimitOrNotNumbersAreRefused)
 {
     frmPattern* w = NewCanvas(500, 400);
     ASSERT_TRUE(w);
+    const QString none;
     const struct {
         const char* Width;
         const char* Height;
-        bool Applied;
+        const QString& Refusal;  // empty: applied
     } cases[] = {
-        {"16383", "300", true}, {"16384", "300", false}, {"300", "16384", false}, {"abc", "300", false},
-        {"", "300", false},     {"0.5", "300", false},   {"-20", "300", false},   {"1", "16383", true},
+        {"16383", "300", none},        {"16384", "300", MaxPixels},      {"300", "16384", MaxPixels},
+        {"abc", "300", WidthNotANumber}, {"", "300", WidthNotANumber}, {"300", "x", HeightNotANumber},
+        {"abc", "16384", WidthNotANumber}, {"0.5", "300", MaxPixels}, {"-20", "300", MaxPixels},
+        {"1", "16383", none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+        const bool applied = c.Refusal.isEmpty();
         const auto steps = w->getHistoryEngine()->StepCount;
         const CanvasRecord before = Canvas(w);
         Open(w, [&](frmCanvasProperties& d) {
             SetSize(d, QString::fromLatin1(c.Width), QString::fromLatin1(c.Height), QStringLiteral("Pixels"));
             ScriptedMessages m;
-            if (!c.Applied)
-                m.Add(MaxPixels, MsgResult::OK);
+            if (!applied)
+                m.Add(c.Refusal, MsgResult::OK);
             d.cmdOK->click();
-            if (!c.Applied) {
+            if (!applied) {
                 ASSERT_EQ(m.Shown().size(), 1);
-                EXPECT_EQ(m.Shown()[0].Text, MaxPixels);
+                EXPECT_EQ(m.Shown()[0].Text, c.Refusal);
                 EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Exclamation);
                 EXPECT_NE(d.result(), QDialog::Accepted);  // stays open
             }
         });
-        if (c.Applied) {
+        if (applied) {
             EXPECT_EQ(Canvas(w).Width, QString::fromLatin1(c.Width).toDouble());
             EXPECT_EQ(Canvas(w).Height, QString::fromLatin1(c.Height).toDouble());
             EXPECT_EQ(w->getHistoryEngine()->StepCount, steps + 1);
         } else {
             EXPECT_EQ(Canvas(w), before);
             EXPECT_EQ(w->getHistoryEngine()->StepCount, steps);
+        }
+    }
+}
+
+// A side typed with a comma reads in the user's locale: in an English one
+// "40,5" is no number and is named so; in a German one it is 40.5.
+TEST_F(CanvasDialog, ASideTheLocaleCannotReadIsNamedAsNotANumber)
+{
+    frmPattern* w = NewCanvas(500, 400);
+    ASSERT_TRUE(w);
+    const QLocale english(QLocale::English, QLocale::UnitedStates), german(QLocale::German, QLocale::Germany);
+    const QString none;
+    const struct {
+        const QLocale& Locale;
+        const char* Width;
+        const char* Height;
+        const QString& Refusal;  // empty: applied
+        double AppliedWidth;
+        double AppliedHeight;
+    } cases[] = {
+        {english, "40,5", "300", WidthNotANumber, 0, 0},
+        {english, "300", "40,5", HeightNotANumber, 0, 0},
+        {english, "40.5", "300", none, 40.5, 300},
+        {german, "40,5", "301", none, 40.5, 301},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Locale.name().toStdString() << " " << c.Width << " x " << c.Height);
+        QLocale::setDefault(c.Locale);
+        const CanvasRecord before = Canvas(w);
+        Open(w, [&](frmCanvasProperties& d) {
+            SetSize(d, QString::fromLatin1(c.Width), QString::fromLatin1(c.Height), QStringLiteral("Pixels"));
+            ScriptedMessages m;
+            if (!c.Refusal.isEmpty())
+                m.Add(c.Refusal, MsgResult::OK);
+            d.cmdOK->click();
+            if (!c.Refusal.isEmpty()) {
+                ASSERT_EQ(m.Shown().size(), 1);
+                EXPECT_EQ(m.Shown()[0].Text, c.Refusal);
+                EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Exclamation);
+                EXPECT_NE(d.result(), QDialog::Accepted);
+            }
+        });
+        QLocale::setDefault(QLocale::c());
+        if (c.Refusal.isEmpty()) {
+            EXPECT_FLOAT_EQ(Canvas(w).Width, c.AppliedWidth);
+            EXPECT_FLOAT_EQ(Canvas(w).Height, c.AppliedHeight);
+        } else {
+            EXPECT_EQ(Canvas(w), before);
         }
     }
 }
@@ -221,12 +276,16 @@ TEST_F(CanvasDialog, ResolutionMustBeAWholeNumberOfAtLeastOne)
         EXPECT_DOUBLE_EQ(w->GetPatternSampler()->getCanvasResolution(), 0.75);
     }
     // A size message comes before the resolution's.
-    Open(w, [&](frmCanvasProperties& d) {
-        d.txtResolution->setText(QStringLiteral("0"));
-        d.txtWidth->setText(QStringLiteral("x"));
-        ScriptedMessages m{{MaxPixels, MsgResult::OK}};
-        EXPECT_FALSE(d.Apply());
-    });
+    for (const auto& [width, message] : {std::pair{"x", WidthNotANumber}, std::pair{"16384", MaxPixels}}) {
+        SCOPED_TRACE(width);
+        Open(w, [&](frmCanvasProperties& d) {
+            d.txtResolution->setText(QStringLiteral("0"));
+            d.txtWidth->setText(QString::fromLatin1(width));
+            ScriptedMessages m{{message, MsgResult::OK}};
+            EXPECT_FALSE(d.Apply());
+            EXPECT_EQ(m.Shown().size(), 1);
+        });
+    }
     Open(w, [&](frmCanvasProperties& d) {
         d.txtResolution->setText(QStringLiteral("150"));
         EXPECT_TRUE(d.Apply());
