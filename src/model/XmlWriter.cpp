@@ -4,9 +4,7 @@ namespace modXML {
 
 XmlTree::Writer::Writer(const QString& path) : Path(path), File(path), Buffer(new char[kCapacity])
 {
-    Ok = File.open(QIODevice::WriteOnly);
-    if (!Ok)
-        Error = File.errorString();
+    File.Open();
 }
 
 bool XmlTree::Writer::BeginSection(SectionId id)
@@ -42,13 +40,7 @@ bool XmlTree::Writer::Finish()
     while (!Open.empty())
         End();
     Flush();
-    if (Ok && !File.commit()) {
-        Ok = false;
-        Error = File.errorString();
-    }
-    if (!Ok)
-        File.cancelWriting();
-    return Ok;
+    return File.Commit();
 }
 
 void XmlTree::Writer::PutEscaped(const char* s, std::size_t n)
@@ -80,12 +72,6 @@ void XmlTree::Writer::PutEscaped(const char* s, std::size_t n)
     }
 }
 
-void XmlTree::Writer::WriteOut(const char* s, std::size_t n)
-{
-    if (Ok && n > 0 && File.write(s, qint64(n)) != qint64(n)) {
-        Ok = false;
-        Error = File.errorString();
-    }
-}
+void XmlTree::Writer::WriteOut(const char* s, std::size_t n) { File.Write(s, qint64(n)); }
 
 }  // namespace modXML

@@ -3,8 +3,8 @@
 
 #include "XmlLayout.h"
 #include "modXML.h"
+#include "platform/SaveFile.h"
 
-#include <QSaveFile>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,9 +98,7 @@ struct XmlTree::Writer {
     bool Finish();
 
     const QString Path;
-    QSaveFile File;
-    bool Ok = true;
-    QString Error;  // the first failure's
+    platform::SaveFile File;
 
 private:
     static constexpr std::size_t kCapacity = std::size_t(1) << 16;

@@ -1,7 +1,8 @@
 #include "BmpBandWriter.h"
 
+#include "platform/SaveFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QtEndian>
 #include <cerrno>
@@ -385,10 +386,10 @@ bool BandWriter::Begin(const Layout& layout)
             return Fail(QStringLiteral("the picture takes %1 bytes and the disk has %2 bytes free")
                             .arg(layout.FileBytes())
                             .arg(disk.bytesAvailable()));
-        m_file = std::make_unique<QSaveFile>(m_name);
-        if (!m_file->open(QIODevice::WriteOnly))
-            return Fail(m_file->errorString());
-        m_stream = std::make_unique<Stream>(m_file->handle(), layout.FileBytes());
+        m_file = std::make_unique<platform::SaveFile>(m_name);
+        if (!m_file->Open())
+            return Fail(m_file->Error());
+        m_stream = std::make_unique<Stream>(m_file->Handle(), layout.FileBytes());
         m_open = true;
         if (!m_stream->Put(headers.constData(), headers.size()))
             return Fail(qt_error_string(m_stream->Errno));
@@ -505,8 +506,8 @@ bool BandWriter::Wrote(std::int64_t size)
     m_stream.reset();
     m_open = false;
     m_band = QByteArray();
-    if (m_file && !m_file->commit())
-        return Fail(m_file->errorString());
+    if (m_file && !m_file->Commit())
+        return Fail(m_file->Error());
     m_file.reset();
     m_complete = true;
     return true;

@@ -11,7 +11,9 @@
 #include <vector>
 
 class QIODevice;
-class QSaveFile;
+namespace platform {
+class SaveFile;
+}
 
 namespace bmp {
 
@@ -159,7 +161,7 @@ private:
     bool Wrote(std::int64_t size);
 
     QString m_name;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::SaveFile> m_file;
     std::unique_ptr<Stream> m_stream;  // the file's bytes on their way
     QIODevice* m_device = nullptr;
     bool m_toFile = false;

@@ -50,8 +50,12 @@ bool frmPattern::LoadFile()
             return false;
         modUI::UpdatePatternMenus(this);
         modUI::UpdateToolbarButtons(this);
-        if (const auto history = HistoryEngine)
+        // Undoing back to the window's start shows the opened document, not
+        // the empty one the window was made with.
+        if (const auto history = HistoryEngine) {
+            history->ReplaceFirstStep(this);
             history->Add(this, QStringLiteral("Open File"), QStringLiteral("Open"));
+        }
         Changed = false;
         FileName = file;
     }

@@ -6,12 +6,12 @@
 #include "modView.h"
 #include "model/clsMesh.h"
 #include "platform/Dialogs.h"
+#include "platform/SaveFile.h"
 #include "render/clsDirectX.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -121,11 +121,9 @@ void frmProperties::SaveProperties()
     if (name.isEmpty())
         return;
     // The old file stays whole until the new one is complete.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(ReportText(Rows()).toLocal8Bit());
-    file.commit();
+    platform::SaveFile file(name);
+    if (file.Open() && file.Write(ReportText(Rows()).toLocal8Bit()))
+        file.Commit();
 }
 
 void modView::LoadFileProperties(IDocumentWindow* window)

@@ -1,4 +1,5 @@
 #include "CommandsFixture.h"
+#include "FileSizeLimit.h"
 #include "PropertiesSupport.h"
 #include "SampleDocument.h"
 #include "model/clsMesh.h"
@@ -190,6 +191,30 @@ TEST_F(FileProperties, CancellingLeavesTheFileAndSavingReplacesItWhole)
     EXPECT_TRUE(report.startsWith("File    "));
     EXPECT_FALSE(report.contains('x' + QByteArray(100, 'x')));
     EXPECT_TRUE(report.endsWith("Quarnel\r\n" + Dashes.toLatin1() + "\r\n" + Dashes.toLatin1() + "\r\n"));
+}
+
+// A file size limit stands in for a full disk: a report that cannot be
+// written whole leaves the old file as it was and no temporary file.
+TEST_F(FileProperties, AReportThatCannotBeWrittenWholeLeavesTheOldFile)
+{
+    Load(W);
+    SaveTo(Path("whole.txt"));
+    const qint64 size = QFile(Path("whole.txt")).size();
+    ASSERT_GT(size, 100);
+    const QString path = Path("old.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(10, 'x'));
+    }
+    {
+        ScriptedFiles files{path};
+        FileSizeLimit limit(size / 2);
+        ASSERT_TRUE(limit.Set());
+        Window()->cmdSaveProperties->click();
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray(10, 'x'));
+    EXPECT_EQ(FileNamesIn(Dir.path()), (QStringList{"old.txt", "whole.txt"}));
 }
 
 TEST_F(FileProperties, ARenderWindowAddsTheEngineRowsAndASeparator)

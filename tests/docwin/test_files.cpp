@@ -1,4 +1,5 @@
 #include "DocWinFixture.h"
+#include "FileSizeLimit.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/PictureBox.h"
@@ -282,6 +283,76 @@ TEST_F(FileCommands, AFailedSaveKeepsTheWindowChangedAndOpen)
     Flush();
     EXPECT_EQ(Windows(), QList<frmPattern*>{w});
     EXPECT_TRUE(w->getChanged());
+}
+
+// A file size limit stands in for a full disk. A small document's bytes all
+// wait for the end of the save, a large one's fail on their way; either
+// way every road that saves names the reason, leaves the old file as it was
+// and no temporary file, and keeps the window open and changed. (Nothing
+// is checked while the limit holds: a failure could not be printed.)
+TEST_F(FileCommands, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheWindow)
+{
+    const struct {
+        const char* name;
+        int materials;
+    } cases[] = {{"small", 1}, {"large", 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(c.name));
+        const QString folder = Path(c.name);
+        const QString path = folder + "/plan.xml";
+        const QPointer<frmPattern> w = NewByKey();
+        ASSERT_TRUE(w);
+        for (int i = 1; i <= c.materials; ++i)
+            w->GetMeshEngine()->NewMaterial(QStringLiteral("Oak %1").arg(i), 0x204060, "", 1, 1);
+        {
+            ScriptedFiles files{path};
+            QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+        }
+        const QByteArray old = BytesOf(path);
+        ASSERT_TRUE(old.endsWith("</File>"));
+        w->GetMeshEngine()->NewMaterial("Pine", 0, "", 1, 1);
+        w->SetChanged(true);
+        const QString reason = QStringLiteral("Could not save \"%1\": File too large");
+        {
+            ScriptedFiles files{path, folder + "/copy.xml"};
+            ScriptedMessages m{{reason.arg(path)},
+                               {reason.arg(path)},
+                               {reason.arg(folder + "/copy.xml")},
+                               {"The File has been changed", MsgResult::Yes},
+                               {reason.arg(path)},
+                               {"Do you really want to Quit Corvane?", MsgResult::Yes},
+                               {"The File has been changed", MsgResult::Yes},
+                               {reason.arg(path)}};
+            bool quit = true;
+            {
+                FileSizeLimit limit(old.size() / 2);
+                ASSERT_TRUE(limit.Set());
+                ItemOf(w, "mnuFileSave")->trigger();
+                ItemOf(w, "mnuFileSaveAs")->trigger();  // onto the file
+                ItemOf(w, "mnuFileSaveAs")->trigger();  // to a new name
+                if (w)
+                    ItemOf(w, "mnuFileClose")->trigger();
+                quit = Frame->close();
+            }
+            EXPECT_FALSE(quit);
+            for (const platform::MsgCall& shown : m.Shown())
+                EXPECT_EQ(shown.Icon, shown.Text.startsWith("Could not save") ? platform::MsgIcon::Critical
+                                                                               : platform::MsgIcon::Exclamation);
+        }
+        Flush();
+        EXPECT_EQ(BytesOf(path), old);
+        EXPECT_EQ(FileNamesIn(folder), QStringList{"plan.xml"});
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(Windows().contains(w));
+        EXPECT_EQ(Quits, 0);
+        EXPECT_TRUE(w->getChanged());
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("plan* - "))) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->getFileName(), path);
+        ScriptedMessages m{{"The File has been changed", MsgResult::No}};
+        w->CloseWindow();
+        Flush();
+    }
 }
 
 TEST_F(FileCommands, CloseAsksForAChangedWindow)

@@ -1,3 +1,4 @@
+#include "SampleDocument.h"
 #include "docwin/DocWinFixture.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
@@ -569,6 +570,80 @@ TEST_F(History, AnElementWindowsFirstStepHoldsItsDocument)
         e->GetMeshEngine()->Reset(nullptr);
         e->getHistoryEngine()->ReplaceFirstStep(e);
         EXPECT_EQ(e->getHistoryEngine()->GetStep(1).Mesh->SegmentCount, 1);
+    }
+}
+
+// A window that File > Open filled starts from the opened document: Undo
+// from "Open File", a second Undo, and a pick of "New File" keep it, and a
+// save after them writes it again.
+TEST_F(History, UndoAfterOpenKeepsTheOpenedDocument)
+{
+    modView::ToggleHistoryWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->isVisible(); }));
+    const auto content = [](frmPattern* w) {
+        const auto m = w->GetMeshEngine();
+        QStringList out{State(w)};
+        for (std::int32_t i = 1; i <= m->ElementCount; ++i)
+            out << QStringLiteral("%1x%2").arg(m->GetElement(i).TileXCount).arg(m->GetElement(i).TileYCount);
+        return out.join(QLatin1Char('/'));
+    };
+    const auto open = [&](const QString& file) {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+        Flush();
+        return Active();
+    };
+
+    Record("A");
+    Record("B");
+    frmPattern* layout = NewByKey();
+    ASSERT_TRUE(layout);
+    layout->SetOutputMode(OutputMode::Element);
+    const auto doc = layout->GetMeshEngine();
+    doc->CopyElements({Element{}, MakeElement(2, 3, 0, 0), MakeElement(1, 1, 100, 0)});
+    doc->ElementCount = 2;
+    const struct {
+        const char* kind;
+        frmPattern* source;
+        QString content;
+    } kinds[] = {{"drawing", W, "A,B"}, {"layout", layout, "/2x3/1x1"}};
+    for (const auto& k : kinds) {
+        const QString file = Path(QString::fromLatin1(k.kind) + ".xml");
+        {
+            ScriptedFiles files{file};
+            modGlobal::FindMenuItem(k.source, "mnuFileSaveAs")->trigger();
+        }
+        ASSERT_EQ(content(k.source), k.content);
+        const struct {
+            const char* gesture;
+            std::function<void(frmPattern*)> go;
+        } gestures[] = {
+            {"Undo", [](frmPattern* w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); }},
+            {"Undo twice",
+             [](frmPattern* w) {
+                 QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+                 QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+             }},
+            {"History row", [&](frmPattern*) { ClickRow(1); }},
+        };
+        for (const auto& g : gestures) {
+            SCOPED_TRACE(std::string(k.kind) + ", " + g.gesture);
+            frmPattern* opened = open(file);
+            ASSERT_TRUE(opened && opened != k.source);
+            EXPECT_EQ(Rows(), (QStringList{"New File", "Open File"}));
+            g.go(opened);
+            EXPECT_EQ(opened->getHistoryEngine()->Position, 1);
+            EXPECT_EQ(content(opened), k.content);
+            modGlobal::FindMenuItem(opened, "mnuFileSave")->trigger();
+            EXPECT_FALSE(opened->getChanged());
+            opened->CloseWindow();
+            Flush();
+            frmPattern* again = open(file);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(content(again), k.content);
+            again->CloseWindow();
+            Flush();
+        }
     }
 }
 

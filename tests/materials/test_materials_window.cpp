@@ -1,5 +1,6 @@
 // The materials window and the material parameters dialog on a real
 // document window.
+#include "FileSizeLimit.h"
 #include "MaterialsFixture.h"
 #include "PropertiesSupport.h"
 #include "TestSupport.h"
@@ -459,6 +460,48 @@ TEST_F(MaterialsTest, SavedMaterialsLoadTwiceIntoAnotherDocument)
     EXPECT_EQ(Names(other), (QStringList{"M1", "M2", "M1", "M2"}));
     EXPECT_EQ(Rows(), (QStringList{"M1", "M2", "M1", "M2"}));
     EXPECT_EQ(Names(), (QStringList{"M1", "M2"}));
+}
+
+// A file size limit stands in for a full disk: Save Materials onto an old
+// file or to a new name names the reason and leaves the old file as it was
+// and no temporary file, for a file whose bytes all wait for the end of the
+// save and for one whose bytes fail on their way.
+TEST_F(MaterialsTest, MaterialsThatCannotBeSavedWholeLeaveTheOldFile)
+{
+    const struct {
+        const char* name;
+        int materials;
+    } cases[] = {{"small", 2}, {"large", 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(c.name));
+        const QString folder = Path(c.name);
+        const QString file = folder + "/materials.xml";
+        Doc()->DeleteMaterials();
+        AddMaterials(c.materials);
+        {
+            ScriptedFiles files{file};
+            QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
+        }
+        const QByteArray old = BytesOf(file);
+        ASSERT_TRUE(old.endsWith("</File>"));
+        AddMaterials(1);
+        const QString reason = QStringLiteral("Could not save \"%1\": File too large");
+        {
+            ScriptedFiles files{file, folder + "/other.xml"};
+            ScriptedMessages m{{reason.arg(file)}, {reason.arg(folder + "/other.xml")}};
+            {
+                FileSizeLimit limit(old.size() / 2);
+                ASSERT_TRUE(limit.Set());
+                QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
+                QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
+            }
+            ASSERT_EQ(m.Shown().size(), 2);
+            EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Critical);
+        }
+        EXPECT_EQ(BytesOf(file), old);
+        EXPECT_EQ(FileNamesIn(folder), QStringList{"materials.xml"});
+    }
 }
 
 TEST_F(MaterialsTest, ActivationRefillsTheListAndTheWindowTakesTheCaption)

@@ -1,0 +1,47 @@
+#include "SaveFile.h"
+
+namespace platform {
+
+SaveFile::SaveFile(const QString& path) : m_file(path) {}
+
+bool SaveFile::Open()
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Fail(m_file.errorString());
+    return true;
+}
+
+bool SaveFile::Write(const char* data, qint64 size)
+{
+    if (!Ok())
+        return false;
+    // A short write is followed by one for the rest, which gives the reason.
+    while (size > 0) {
+        const qint64 n = m_file.write(data, size);
+        if (n <= 0)
+            return Fail(m_file.errorString());
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool SaveFile::Commit()
+{
+    if (Ok() && (!m_file.flush() || !m_file.commit()))
+        Fail(m_file.errorString());
+    return Ok();
+}
+
+bool SaveFile::Fail(const QString& reason)
+{
+    if (m_error.isEmpty())
+        m_error = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+    if (m_file.isOpen()) {
+        m_file.cancelWriting();
+        m_file.commit();
+    }
+    return false;
+}
+
+}  // namespace platform
