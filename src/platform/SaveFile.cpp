@@ -1,5 +1,9 @@
 #include "SaveFile.h"
 
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace platform {
 
 SaveFile::SaveFile(const QString& path) : m_file(path) {}
@@ -28,7 +32,14 @@ bool SaveFile::Write(const char* data, qint64 size)
 
 bool SaveFile::Commit()
 {
-    if (Ok() && (!m_file.flush() || !m_file.commit()))
+    if (Ok() && !m_file.flush())
+        Fail(m_file.errorString());
+    // Some file systems refuse bytes only when they reach the disk, and the
+    // commit's own sync does not tell; a file that cannot be synced at all
+    // (EINVAL) is taken as written.
+    if (Ok() && ::fsync(m_file.handle()) != 0 && errno != EINVAL)
+        Fail(qt_error_string(errno));
+    if (Ok() && !m_file.commit())
         Fail(m_file.errorString());
     return Ok();
 }
