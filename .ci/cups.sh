@@ -14,6 +14,9 @@
 # set up, start says why in DIR/reason and still ends well: the print test
 # reads the reason and skips (or fails under CI=true).
 set -u
+# cupsd, lpadmin and runuser live in the sbin folders, which Debian keeps
+# off the PATH of a user who is not root.
+PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 QUEUE=CorvanePDF
 PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 usage="usage: cups.sh start|stop DIR"

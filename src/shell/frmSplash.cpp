@@ -102,6 +102,20 @@ void frmSplash::ShowAbout()
     about.exec();
 }
 
+int frmSplash::exec()
+{
+    // Before the program's event loop runs, Qt lets events through while it
+    // shows a splash window: the close timer may fire there, and the
+    // dialog's own loop would then wait for a close that has passed.
+    const bool wasModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    setResult(0);
+    show();
+    const int code = isVisible() ? QDialog::exec() : result();
+    setAttribute(Qt::WA_ShowModal, wasModal);
+    return code;
+}
+
 void frmSplash::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -24,6 +24,10 @@ public:
     // Help > About: this window, modal.
     static void ShowAbout();
 
+    // Shows the window modal and waits until it closes; returns at once when
+    // it closed while showing.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;

@@ -138,10 +138,13 @@ std::int32_t clsMesh::PaintSegment(IPatternWindow* Target, std::int32_t Index, d
     const double y = Y / ZoomFactor;
     if (!Finite(x) || !Finite(y))
         return Index;
-    // A limit that is not a whole number of at least 2 counts as none.
+    // A limit that is not a whole number of at least 2 counts as none (0).
     const std::optional<double> text = platform::ToDouble(MaxPointCount);
-    const bool limit = LimitPointCount && text && *text >= 2 && *text == std::floor(*text) && *text <= MaxDrawnPoints;
-    const std::optional<std::int32_t> max = limit ? std::optional<std::int32_t>(std::int32_t(*text)) : std::nullopt;
+    const std::int32_t max =
+        LimitPointCount && text && *text >= 2 && *text == std::floor(*text) && *text <= MaxDrawnPoints
+            ? std::int32_t(*text)
+            : 0;
+    const bool limit = max > 0;
     frmPattern* window = dynamic_cast<frmPattern*>(Target);
     if (Index == 0) {
         AddSegment(Segment{});
@@ -149,7 +152,7 @@ std::int32_t clsMesh::PaintSegment(IPatternWindow* Target, std::int32_t Index, d
     }
     if (!recs::Valid(Segments, SegmentCount, Index))
         return Index;
-    if (limit && *max == recs::Bound(Segments.at(Index).Points, Segments.at(Index).PointCount)) {
+    if (limit && max == recs::Bound(Segments.at(Index).Points, Segments.at(Index).PointCount)) {
         if (window)
             window->AddHistoryStep(QStringLiteral("Freehand Segment Paint"), QStringLiteral("SegmentPaint"));
         const Segment& full = Segments.at(Index);
@@ -163,7 +166,7 @@ std::int32_t clsMesh::PaintSegment(IPatternWindow* Target, std::int32_t Index, d
     if (recs::Bound(s.Points, s.PointCount) >= MaxDrawnPoints)
         return Index;
     modMath::InsertPoint(s.PointCount, x, y, s.Points, s.PointCount);
-    if (limit && s.PointCount == *max - 1 && window)
+    if (limit && s.PointCount == max - 1 && window)
         modDrawing::FlashVertex(window->CanvasSurface(), x * ZoomFactor, y * ZoomFactor);
     return Index;
 }

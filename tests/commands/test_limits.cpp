@@ -202,8 +202,9 @@ TEST_F(Limits, ACommandThatWouldPassTheFileLimitChangesNothing)
         }
         EXPECT_EQ(doc->SegmentCount, allowed ? 2 : 1);
         EXPECT_EQ(int(Steps().size()), steps + (allowed ? 1 : 0));
-        if (allowed)
+        if (allowed) {
             EXPECT_EQ(limits::DocumentEntries(*doc), limits::MaxDocumentEntries);
+        }
     }
 }
 

@@ -230,8 +230,9 @@ TEST_F(MaterialsTest, TileBoxesRefuseWhatIsOutOfRange)
                 }
                 QTest::keyClick(d, Qt::Key_Escape);
             }));
-            if (!c.accepted)
+            if (!c.accepted) {
                 EXPECT_EQ(messages.Shown().value(0).Icon, platform::MsgIcon::Exclamation);
+            }
         }
     }
     EXPECT_EQ(Doc()->MaterialCount, 1);

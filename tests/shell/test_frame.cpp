@@ -80,6 +80,45 @@ TEST(Splash, ClosesOnTimerClickOrKeyButNotOnTheAddress)
     EXPECT_EQ(urls.Urls[0].scheme(), QStringLiteral("https"));
 }
 
+// Before the program's event loop runs, showing a splash lets events
+// through: a close timer of 0 ms fires there, before the splash waits, and
+// the wait ends with it, at the start and for About alike. A wait that does
+// not end is ended after 30 s, and the test fails.
+TEST(Splash, ClosesWhenItsTimerFiresBeforeItWaits)
+{
+    QSettings(QStringLiteral("Corvane"), QStringLiteral("Corvane")).clear();
+    modSettings::ClearValues();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"start", &modGlobal::Main},
+        {"about", &frmSplash::ShowAbout},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        frmSplash::SetCloseInterval(0);
+        bool stuck = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* s = qobject_cast<frmSplash*>(w)) {
+                    // Only hiding a shown dialog ends its wait.
+                    stuck = true;
+                    s->show();
+                    s->done(QDialog::Rejected);
+                }
+            }
+        });
+        rescue.start(30000);
+        run();
+        rescue.stop();
+        frmSplash::SetCloseInterval(5000);
+        EXPECT_FALSE(stuck);
+        ASSERT_TRUE(frmmain::Instance());
+        EXPECT_TRUE(frmmain::Instance()->isVisible());
+    }
+    std::unique_ptr<frmmain> frame(frmmain::Instance());
+}
+
 // The entry after the splash, as tests use it.
 TEST(Startup, StartMainFrameSkipsTheSplash)
 {

@@ -32,8 +32,9 @@ protected:
         if (!modView::NavigatorWindowVisible)
             modView::ToggleNavigatorWindow();
         frmNavigator* nav = Nav();
-        if (nav)
+        if (nav) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(nav));
+        }
         return nav;
     }
     // Whether a red pixel lies within one pixel of (x, y) on the thumbnail.
