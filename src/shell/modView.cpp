@@ -343,7 +343,12 @@ public:
         } else if (form->isVisible() && !KnownFrame(form).isNull()) {
             SeenFrame = KnownFrame(form);
             Done(form);
-            QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceForm(form, at); }, Qt::QueuedConnection);
+            // Never in the midst of painting.
+            const QEvent::Type t = e->type();
+            if (t == QEvent::Paint || t == QEvent::UpdateRequest || t == QEvent::UpdateLater)
+                QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceForm(form, at); }, Qt::QueuedConnection);
+            else
+                PlaceForm(form, m_at);
         }
         return false;
     }
