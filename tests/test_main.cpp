@@ -1,5 +1,7 @@
-// Test main: headless platform, the tests' own print server, a fixed locale,
-// a temporary settings store, 96 DPI and a seeded random generator.
+// Test main: headless platform with a second, small screen, the tests' own
+// print server, a fixed locale, a temporary settings store, 96 DPI and a
+// seeded random generator.
+#include "ScreenSupport.h"
 #include "model/SettingsValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
@@ -7,15 +9,43 @@
 #include "view/CanvasProperties.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The headless platform's default screen, and far beside it a small one of
+// 1024 x 600 (ScreenSupport.h).
+void WriteScreens(const QString& path)
+{
+    const auto screen = [](const char* name, int x, int width, int height) {
+        return QJsonObject{{"name", name},     {"x", x},           {"y", 0},
+                           {"width", width},   {"height", height}, {"logicalDpi", 96},
+                           {"logicalBaseDpi", 96}, {"dpr", 1}};
+    };
+    const QJsonArray screens{screen("", 0, 800, 800),
+                             screen(testsupport::SmallScreenName, testsupport::SmallScreenLeft, 1024, 600)};
+    const QJsonObject config{{"screens", screens}};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) <= 0)
+        qFatal("cannot write the screen configuration");
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir screensDir;
+    const QString screens = screensDir.filePath(QStringLiteral("screens.json"));
+    WriteScreens(screens);
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
     // Printers come from the tests' own print server only (the test run
     // starts it), never from the machine's.
     qputenv("CUPS_SERVER", CORVANE_PRINT_SERVER "/cups.sock");

@@ -68,7 +68,7 @@ frmMesh::frmMesh(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Mesh"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(modView::ScrollingContent(this));
 
     const auto box = [this](QGridLayout* grid, int row, const char* name, const QString& label,
                             const QString& text, bool selectAll) {
@@ -212,7 +212,6 @@ frmMesh::frmMesh(QWidget* parent) : QWidget(parent)
     cmdDeleteJoints = iconButton("cmdDeleteJoints", QStringLiteral("Delete Joints"));
     pair(jg, 3, 3, cmdCreateJoints, cmdDeleteJoints);
     layout->addWidget(joints);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     FillUnitBoxes();
 

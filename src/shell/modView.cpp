@@ -10,12 +10,18 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMargins>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
+#include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace modView {
 
@@ -262,28 +268,170 @@ void ToggleHistoryWindow() { Toggle(ToolWindow::History); }
 void ToggleGuidesWindow() { Toggle(ToolWindow::Guides); }
 void ToggleObjectPropertiesWindow() { Toggle(ToolWindow::ObjectProperties); }
 
-void PlaceFormAtCursor(QWidget* form)
+namespace {
+
+// The scroll area of ScrollingContent: as large as the controls it holds,
+// and as much wider as its scroll bar takes while PlaceForm shows it.
+class FormScrollArea : public QScrollArea {
+public:
+    explicit FormScrollArea(QWidget* form) : QScrollArea(form)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            s.rwidth() += verticalScrollBar()->sizeHint().width();
+        return s;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+};
+
+// The window manager's frame around a window as far as it is known: nothing
+// before the window was first shown.
+QMargins KnownFrame(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// The frame last seen on a placed form once shown.
+std::optional<QMargins> SeenFrame;
+
+QMargins FrameEstimate(const QWidget* form)
+{
+    const QMargins own = KnownFrame(form);
+    if (!own.isNull())
+        return own;
+    if (SeenFrame)
+        return *SeenFrame;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != form && w->isVisible() && !KnownFrame(w).isNull())
+            return KnownFrame(w);
+    }
+    return {};
+}
+
+const char* const PlacementName = "PlaceFormFrame";
+
+// Places a form again at its point once it shows with its real frame: the
+// window manager frames it some events after the show.
+class PlaceWithRealFrame : public QObject {
+public:
+    PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at)
+    {
+        setObjectName(QLatin1String(PlacementName));
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* form = static_cast<QWidget*>(watched);
+        if (e->type() == QEvent::Hide) {
+            Done(form);
+        } else if (form->isVisible() && !KnownFrame(form).isNull()) {
+            SeenFrame = KnownFrame(form);
+            Done(form);
+            // Never in the midst of painting.
+            const QEvent::Type t = e->type();
+            if (t == QEvent::Paint || t == QEvent::UpdateRequest || t == QEvent::UpdateLater)
+                QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceForm(form, at); }, Qt::QueuedConnection);
+            else
+                PlaceForm(form, m_at);
+        }
+        return false;
+    }
+
+private:
+    void Done(QWidget* form)
+    {
+        form->removeEventFilter(this);
+        setParent(nullptr);
+        deleteLater();
+    }
+    QPoint m_at;
+};
+
+// Pulls [start, start + length) inside [low, high); a length larger than
+// the room keeps the start at low.
+int Pull(int start, int length, int low, int high)
+{
+    return std::max(low, std::min(start, high - length));
+}
+
+}  // namespace
+
+QWidget* ScrollingContent(QWidget* form)
+{
+    auto* area = new FormScrollArea(form);
+    auto* content = new QWidget;
+    area->setWidget(content);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return content;
+}
+
+void PlaceFormAtCursor(QWidget* form) { PlaceForm(form, QCursor::pos()); }
+
+void PlaceForm(QWidget* form, QPoint at)
 {
     if (!form)
         return;
-    const QPoint pos = QCursor::pos();
-    QScreen* screen = QGuiApplication::screenAt(pos);
+    QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect s = screen->geometry();
-    // A form sized by its layout takes that size when first shown: take it now.
-    if (QLayout* layout = form->layout())
-        layout->activate();
-    const QSize size = form->frameGeometry().size();
-    int left = pos.x();
-    int top = pos.y();
-    if (top + size.height() > s.bottom() + 1)
-        top = s.bottom() + 1 - size.height();
-    if (left + size.width() > s.right() + 1)
-        left = s.right() + 1 - size.width();
-    form->move(left, top);
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = FrameEstimate(form);
+    // Take the size the form shows with: polished, and adjusted as a first
+    // show adjusts a form that was never sized.
+    form->ensurePolished();
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    QLayout* layout = form->layout();
+    const auto fit = [layout] {
+        if (layout) {
+            layout->invalidate();
+            layout->activate();
+        }
+    };
+    if (auto* area = form->findChild<FormScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+        area->setMaximumHeight(QWIDGETSIZE_MAX);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fit();
+        const int over = form->height() + frame.top() + frame.bottom() - room.height();
+        if (over > 0) {
+            area->setMaximumHeight(std::max(0, area->height() - over));
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        }
+    }
+    fit();
+    // A form of fixed size shows at it, even while the window system still
+    // reports an earlier size.
+    const QSize client = form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size();
+    const QSize size = client.grownBy(frame);
+    // The client area's place: a position given with the frame is taken as
+    // the client's by some platforms while the frame is not known.
+    const QPoint corner(Pull(at.x(), size.width(), room.left(), room.right() + 1),
+                        Pull(at.y(), size.height(), room.top(), room.bottom() + 1));
+    form->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+    delete form->findChild<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
+    if (KnownFrame(form).isNull())
+        new PlaceWithRealFrame(form, at);
 }
 
 void MinimizeToolWindows()

@@ -3,6 +3,7 @@
 // closing (its close box and Esc call its toggle).
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -78,9 +79,21 @@ void ToggleGuidesWindow();
 void ToggleObjectPropertiesWindow();
 void Toggle(ToolWindow which);
 
-// Moves the form's top-left corner to the mouse pointer, kept from running
-// off the screen's bottom and right edges. Does not show it.
+// Moves the form's top-left corner to the mouse pointer (PlaceForm). Does
+// not show it.
 void PlaceFormAtCursor(QWidget* form);
+// Moves the form's frame (the window manager's title bar and borders) with
+// its top-left corner to the point, pulled back so that the frame lies
+// wholly on the available area of the point's screen. Before the first show
+// the frame is estimated from a window already shown; once shown with its
+// real frame the form is placed again. A form with ScrollingContent taller
+// than the screen is made as tall as the screen and its controls scroll;
+// any other keeps its title bar on the screen. Does not show it.
+void PlaceForm(QWidget* form, QPoint at);
+// Gives the form one scroll area that fills it and returns the widget that
+// holds its controls. The form is as large as its controls need and cannot
+// be resized; PlaceForm shortens it on a screen too small for it.
+QWidget* ScrollingContent(QWidget* form);
 // Minimises every shown tool window: it is hidden, never minimised through
 // the window manager, which would take the frame along with it.
 void MinimizeToolWindows();

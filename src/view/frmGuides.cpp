@@ -165,7 +165,8 @@ void frmGuides::ShowGuideParameters(frmGuideParameters& Dialog)
 {
     const QRect me = frameGeometry();
     const QSize size = Dialog.frameGeometry().size();
-    Dialog.move(me.left() + me.width() / 2 - size.width() / 2, me.top() + me.height() / 2 - size.height() / 2);
+    modView::PlaceForm(&Dialog, QPoint(me.left() + me.width() / 2 - size.width() / 2,
+                                       me.top() + me.height() / 2 - size.height() / 2));
     Dialog.exec();
 }
 

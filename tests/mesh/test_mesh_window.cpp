@@ -1,6 +1,7 @@
 // The "Mesh" window: its controls and defaults, its lengths, showing and
 // hiding it, and the buttons of its "Convert " frame.
 #include "MeshFixture.h"
+#include "ScreenSupport.h"
 #include "model/clsSampler.h"
 #include "platform/Screen.h"
 #include "shell/ToolModes.h"
@@ -332,6 +333,31 @@ TEST_F(MeshWindow, EscAndCloseBoxHideCtrlMShowsAgainAtThePointer)
     QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
     ASSERT_TRUE(Win->isVisible());
     EXPECT_EQ(Win->frameGeometry().bottomRight(), s.bottomRight());
+}
+
+// On a 1024 x 600 screen, with the pointer near each corner, Ctrl+M opens
+// the window wholly on the screen, its frame included, and every control of
+// either tab can be scrolled into reach.
+TEST_F(MeshWindow, OpensWhollyOnASmallScreenWithEveryControlInReach)
+{
+    const QScreen* small = SmallScreen();
+    ASSERT_TRUE(small);
+    const QRect room = small->availableGeometry();
+    for (const QPoint& pointer : NearCorners(room)) {
+        SCOPED_TRACE(testing::Message() << pointer.x() << "," << pointer.y());
+        modView::ToggleMeshOptionsWindow();
+        ASSERT_FALSE(Win->isVisible());
+        QCursor::setPos(pointer);
+        QApplication::setActiveWindow(Frame.get());
+        QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
+        ASSERT_TRUE(Win->isVisible());
+        for (int tab : {1, 0}) {
+            EXPECT_EQ(OutOfReach(Win, room), QStringList());
+            QTest::mouseClick(Win->TabStripElements, Qt::LeftButton, {},
+                              Win->TabStripElements->tabRect(tab).center());
+            ASSERT_EQ(Win->TabStripElements->currentIndex(), tab);
+        }
+    }
 }
 
 TEST_F(MeshWindow, ToolbarMeshButtonTogglesTheWindow)

@@ -1,11 +1,14 @@
+#include "ScreenSupport.h"
 #include "ShellFixture.h"
 #include "shell/ColorBox.h"
 #include "shell/frmSettings.h"
 #include "shell/modSettings.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -487,4 +490,33 @@ TEST_F(Settings, ShowSettingsDialogReturnsWhenClosedWithoutStoring)
     EXPECT_EQ(frmSettings::Current(), nullptr);
     EXPECT_EQ(modSettings::HistorySteps, 255);
     EXPECT_TRUE(Store().allKeys().isEmpty());
+}
+
+// Program Settings opened from the frame's menu on a 1024 x 600 screen, with
+// the pointer near each corner: the dialog's frame and every control of each
+// tab lie on the screen.
+TEST_F(ShellTest, ProgramSettingsOpensWhollyOnASmallScreen)
+{
+    const QScreen* small = SmallScreen();
+    ASSERT_TRUE(small);
+    const QRect room = small->availableGeometry();
+    auto* item = Frame->findChild<QAction*>(QStringLiteral("mnuToolsProgramSettings"));
+    ASSERT_TRUE(item);
+    for (const QPoint& pointer : NearCorners(room)) {
+        SCOPED_TRACE(testing::Message() << pointer.x() << "," << pointer.y());
+        QCursor::setPos(pointer);
+        int tabs = 0;
+        QTimer::singleShot(0, [&] {
+            frmSettings* d = frmSettings::Current();
+            ASSERT_TRUE(d);
+            for (tabs = 0; tabs < d->TabStrip->count(); ++tabs) {
+                d->TabStrip->setCurrentIndex(tabs);
+                EXPECT_EQ(OutOfReach(d, room), QStringList()) << tabs;
+            }
+            d->cmdClose->click();
+        });
+        item->trigger();
+        EXPECT_EQ(tabs, 3);
+        EXPECT_EQ(frmSettings::Current(), nullptr);
+    }
 }

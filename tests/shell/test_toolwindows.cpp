@@ -1,8 +1,10 @@
+#include "ScreenSupport.h"
 #include "ShellFixture.h"
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -164,42 +166,78 @@ TEST_F(ToolWindows, WithoutDocumentOrWindowOnlyTheFlagChanges)
     EXPECT_TRUE(Navigator()->isVisible());
 }
 
-TEST_F(ToolWindows, PlaceFormAtCursorKeepsTheFormOnScreen)
+// The frame lies wholly on the pointer's screen, at the first show too,
+// before which the frame is not known: pulled back from the right and bottom
+// edges, and from the top and left where the form is larger than the screen.
+TEST_F(ToolWindows, PlaceFormAtCursorKeepsTheFrameOnTheScreen)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QWidget form;
-    struct Case {
-        const char* name;
-        QPoint cursor;
-        QSize size;
-        QPoint expected;
-    };
-    const Case cases[] = {
-        {"top left", {10, 20}, {200, 100}, {10, 20}},
-        {"bottom right", {screen.width() - 5, screen.height() - 5}, {200, 100},
-         {screen.width() - 200, screen.height() - 100}},
-        {"taller than the screen", {10, 10}, {200, screen.height() + 40}, {10, -40}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        form.resize(c.size);
-        QCursor::setPos(c.cursor);
-        modView::PlaceFormAtCursor(&form);
-        EXPECT_EQ(form.pos(), c.expected);
+    const QScreen* small = SmallScreen();
+    ASSERT_TRUE(small);
+    const QRect room = small->availableGeometry();
+    for (const QSize size : {QSize(200, 100), QSize(room.width() + 30, room.height() + 40)}) {
+        for (const QPoint& pointer : NearCorners(room)) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at " << pointer.x() << ","
+                                            << pointer.y());
+            QWidget form;
+            form.resize(size);
+            QCursor::setPos(pointer);
+            modView::PlaceFormAtCursor(&form);
+            form.show();
+            const QRect frame = form.frameGeometry();
+            EXPECT_GT(frame.height(), form.height());
+            EXPECT_EQ(frame.left(), std::max(room.left(), std::min(pointer.x(), room.right() + 1 - frame.width())));
+            EXPECT_EQ(frame.top(), std::max(room.top(), std::min(pointer.y(), room.bottom() + 1 - frame.height())));
+        }
     }
 
-    // A form that its layout sizes, never shown yet, is placed at the size
-    // it shows with (as the Mesh window is).
+    // A form sized by its layout, never shown yet, is placed at the size it
+    // shows with (as the Mesh window is).
     QWidget laidOut;
     auto* layout = new QVBoxLayout(&laidOut);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* tall = new QWidget;
-    tall->setFixedSize(100, screen.height() * 3 / 4);
+    tall->setFixedSize(100, room.height() * 3 / 4);
     layout->addWidget(tall);
-    const int height = laidOut.sizeHint().height();
-    QCursor::setPos(QPoint(10, screen.height() - 5));
+    QCursor::setPos(NearCorners(room)[3]);
     modView::PlaceFormAtCursor(&laidOut);
-    EXPECT_EQ(laidOut.pos().y(), screen.height() - height);
+    laidOut.show();
+    EXPECT_EQ(laidOut.frameGeometry().bottomRight(), room.bottomRight());
+}
+
+// A form with scrolling content taller than the screen is made as tall as
+// the screen; its controls scroll into reach. On a larger screen it shows
+// whole again.
+TEST_F(ToolWindows, ScrollingContentTallerThanTheScreenScrolls)
+{
+    const QScreen* small = SmallScreen();
+    ASSERT_TRUE(small);
+    const QRect room = small->availableGeometry();
+    QWidget form;
+    auto* column = new QVBoxLayout(modView::ScrollingContent(&form));
+    auto* top = new QPushButton("Top");
+    auto* filler = new QWidget;
+    filler->setFixedSize(150, room.height() + 100);
+    auto* bottom = new QPushButton("Bottom");
+    column->addWidget(top);
+    column->addWidget(filler);
+    column->addWidget(bottom);
+    const int whole = form.sizeHint().height();
+    for (const QPoint& pointer : NearCorners(room)) {
+        SCOPED_TRACE(testing::Message() << pointer.x() << "," << pointer.y());
+        QCursor::setPos(pointer);
+        modView::PlaceFormAtCursor(&form);
+        form.show();
+        EXPECT_EQ(form.frameGeometry().height(), room.height());
+        EXPECT_EQ(OutOfReach(&form, room), QStringList());
+        form.hide();
+    }
+    const QRect big = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(whole, big.height());
+    QCursor::setPos(big.topLeft());
+    modView::PlaceFormAtCursor(&form);
+    form.show();
+    EXPECT_EQ(form.height(), whole);
+    EXPECT_EQ(OutOfReach(&form, big), QStringList());
 }
 
 TEST_F(ToolWindows, SetTopMostWindowChangesTheBand)
