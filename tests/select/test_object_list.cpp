@@ -203,7 +203,7 @@ TEST_F(ObjectList, TheShownListFollowsCommandsUndoRedoAndHistoryPicks)
     EXPECT_TRUE(QTest::qWaitFor([this] { return Rows().size() == 4 && Rows().at(2).contains("Segment"); }))
         << Rows().join(", ").toStdString();
 
-    // Picking the first step in the History window: nothing is left.
+    // Picking the first step in the History window: the document as opened.
     item("mnuViewHistory")->trigger();
     auto* history = qobject_cast<frmHistory*>(modView::GetToolWindow(modView::ToolWindow::History));
     ASSERT_TRUE(history && history->isVisible());
@@ -211,8 +211,8 @@ TEST_F(ObjectList, TheShownListFollowsCommandsUndoRedoAndHistoryPicks)
     const QRect first = steps->visualRect(steps->model()->index(0, 1));
     ASSERT_FALSE(first.isEmpty());
     QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, first.center());
-    ASSERT_EQ(W->GetMeshEngine()->MeshCount, 0);
-    EXPECT_TRUE(follows({}));
+    ASSERT_EQ(Doc().SegmentCount, 3);
+    EXPECT_TRUE(follows(all));
     modView::HistoryWindowVisible = false;
 }
 
