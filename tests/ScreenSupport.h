@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -62,6 +63,19 @@ inline QStringList OutOfReach(QWidget* window, const QRect& room)
         if (!sight.contains(QRect(c->mapToGlobal(QPoint()), c->size())))
             faults << c->objectName() + QLatin1Char(' ') + c->accessibleName();
     }
+    return faults;
+}
+
+// What of the window lies out of reach once its layout has settled: a
+// window shown for the first time may still have layout requests queued.
+inline QStringList OutOfReachOnceSettled(QWidget* window, const QRect& room)
+{
+    QStringList faults;
+    if (QTest::qWaitFor([&] {
+            faults = OutOfReach(window, room);
+            return faults.isEmpty();
+        }))
+        return {};
     return faults;
 }
 

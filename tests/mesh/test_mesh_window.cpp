@@ -352,7 +352,7 @@ TEST_F(MeshWindow, OpensWhollyOnASmallScreenWithEveryControlInReach)
         QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
         ASSERT_TRUE(Win->isVisible());
         for (int tab : {1, 0}) {
-            EXPECT_EQ(OutOfReach(Win, room), QStringList());
+            EXPECT_EQ(OutOfReachOnceSettled(Win, room), QStringList());
             QTest::mouseClick(Win->TabStripElements, Qt::LeftButton, {},
                               Win->TabStripElements->tabRect(tab).center());
             ASSERT_EQ(Win->TabStripElements->currentIndex(), tab);

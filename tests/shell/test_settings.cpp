@@ -511,7 +511,7 @@ TEST_F(ShellTest, ProgramSettingsOpensWhollyOnASmallScreen)
             ASSERT_TRUE(d);
             for (tabs = 0; tabs < d->TabStrip->count(); ++tabs) {
                 d->TabStrip->setCurrentIndex(tabs);
-                EXPECT_EQ(OutOfReach(d, room), QStringList()) << tabs;
+                EXPECT_EQ(OutOfReachOnceSettled(d, room), QStringList()) << tabs;
             }
             d->cmdClose->click();
         });

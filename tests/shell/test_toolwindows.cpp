@@ -228,7 +228,7 @@ TEST_F(ToolWindows, ScrollingContentTallerThanTheScreenScrolls)
         modView::PlaceFormAtCursor(&form);
         form.show();
         EXPECT_EQ(form.frameGeometry().height(), room.height());
-        EXPECT_EQ(OutOfReach(&form, room), QStringList());
+        EXPECT_EQ(OutOfReachOnceSettled(&form, room), QStringList());
         form.hide();
     }
     const QRect big = QGuiApplication::primaryScreen()->availableGeometry();
@@ -237,7 +237,7 @@ TEST_F(ToolWindows, ScrollingContentTallerThanTheScreenScrolls)
     modView::PlaceFormAtCursor(&form);
     form.show();
     EXPECT_EQ(form.height(), whole);
-    EXPECT_EQ(OutOfReach(&form, big), QStringList());
+    EXPECT_EQ(OutOfReachOnceSettled(&form, big), QStringList());
 }
 
 TEST_F(ToolWindows, SetTopMostWindowChangesTheBand)
