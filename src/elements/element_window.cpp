@@ -89,11 +89,10 @@ bool clsMesh::ElementLayoutCover(IPatternWindow* Target, bool Opening)
     float y0 = 0;
     float width = 0;
     float height = 0;
-    ElementOutputSize(x0, y0, width, height, false);
-    // The layout's far edges.
-    const double right = double(x0) + width;
-    const double bottom = double(y0) + height;
     ElementOutputSize(x0, y0, width, height, true);
+    // The layout's far edges: the border repeats its margin from the origin.
+    const double right = double(width) - x0;
+    const double bottom = double(height) - y0;
     CanvasRecord canvas = sampler->GetCanvas();
     // On opening, a side that the layout stays short of is kept as saved.
     const bool wider = std::isfinite(width) && width > canvas.Width && !(Opening && right < canvas.Width);
