@@ -1,3 +1,4 @@
+#include "platform/SaveFile.h"
 #include "shell/frmmain.h"
 #include "shell/modGlobal.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));

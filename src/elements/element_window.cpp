@@ -94,9 +94,10 @@ bool clsMesh::ElementLayoutCover(IPatternWindow* Target, bool Opening)
     const double right = double(width) - x0;
     const double bottom = double(height) - y0;
     CanvasRecord canvas = sampler->GetCanvas();
-    // On opening, a side that the layout stays short of is kept as saved.
-    const bool wider = std::isfinite(width) && width > canvas.Width && !(Opening && right < canvas.Width);
-    const bool higher = std::isfinite(height) && height > canvas.Height && !(Opening && bottom < canvas.Height);
+    // On opening, a side that holds the layout, its far edge included, is
+    // kept as saved.
+    const bool wider = std::isfinite(width) && width > canvas.Width && !(Opening && right <= canvas.Width);
+    const bool higher = std::isfinite(height) && height > canvas.Height && !(Opening && bottom <= canvas.Height);
     if (wider)
         canvas.Width = width;
     if (higher)

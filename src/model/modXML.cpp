@@ -83,7 +83,7 @@ bool SaveXmlDocument(XmlTree& tree)
     XmlTree::Writer& w = *tree.Out;
     if (w.Finish())
         return true;
-    ShowError(QStringLiteral("Could not save \"%1\": %2").arg(w.Path, w.File.Error()));
+    ShowError(w.File.FailureText());
     return false;
 }
 

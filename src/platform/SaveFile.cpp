@@ -1,6 +1,7 @@
 #include "SaveFile.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include <unistd.h>
 
@@ -44,6 +45,11 @@ bool SaveFile::Commit()
     return Ok();
 }
 
+QString SaveFile::FailureText() const
+{
+    return QStringLiteral("Could not save \"%1\": %2").arg(m_file.fileName(), m_error);
+}
+
 bool SaveFile::Fail(const QString& reason)
 {
     if (m_error.isEmpty())
@@ -54,5 +60,7 @@ bool SaveFile::Fail(const QString& reason)
     }
     return false;
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

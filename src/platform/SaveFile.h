@@ -28,6 +28,8 @@ public:
     int Handle() const { return m_file.handle(); }
     bool Ok() const { return m_error.isEmpty(); }
     const QString& Error() const { return m_error; }
+    // What the user is told of a failed save: the path and the reason.
+    QString FailureText() const;
 
 private:
     // Keeps the first reason; the new file goes.
@@ -36,5 +38,9 @@ private:
     QSaveFile m_file;
     QString m_error;
 };
+
+// A file size limit (ulimit -f) then fails a write past it with "File too
+// large", as a full disk fails it, instead of ending the program.
+void IgnoreFileSizeSignal();
 
 }  // namespace platform

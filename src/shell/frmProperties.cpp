@@ -122,8 +122,8 @@ void frmProperties::SaveProperties()
         return;
     // The old file stays whole until the new one is complete.
     platform::SaveFile file(name);
-    if (file.Open() && file.Write(ReportText(Rows()).toLocal8Bit()))
-        file.Commit();
+    if (!file.Open() || !file.Write(ReportText(Rows()).toLocal8Bit()) || !file.Commit())
+        platform::MsgBox(file.FailureText(), platform::MsgButtons::OK, platform::MsgIcon::Critical);
 }
 
 void modView::LoadFileProperties(IDocumentWindow* window)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 
 namespace modSettings {
@@ -29,25 +30,36 @@ QHash<QString, QString>& Unwritten()
 }
 QString HeldKey(const QSettings& s, const Setting& row) { return s.fileName() + QLatin1Char('\n') + Path(row); }
 
-// Once per run: a store that cannot be written keeps nothing for the next
-// start.
+// Once per store and run: a store that cannot be written keeps nothing for
+// the next start.
 void TellNotWritten(const QString& file)
 {
-    static bool told = false;
-    if (told)
+    static QSet<QString> told;
+    if (told.contains(file))
         return;
-    told = true;
+    told.insert(file);
     platform::MsgBox(QStringLiteral("The settings could not be written to ") + QDir::toNativeSeparators(file) +
                          QStringLiteral(". Changed settings will not be kept when Corvane closes."),
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+// Whether what `s` holds reached its file. A store keeps the first error it
+// met, a damaged file's read included, so a fresh store tells: it writes
+// again what is still pending, and reads the file again where it did not
+// change, damage and all.
+bool Synced(QSettings& s)
+{
+    s.sync();
+    if (s.status() != QSettings::FormatError)
+        return s.status() == QSettings::NoError;
+    return Store().status() == QSettings::NoError;
 }
 
 void Write(const Setting& row, const QString& value)
 {
     QSettings s = Store();
     s.setValue(Path(row), value);
-    s.sync();
-    if (s.status() != QSettings::AccessError) {
+    if (Synced(s)) {
         Unwritten().remove(HeldKey(s, row));
         return;
     }

@@ -193,9 +193,11 @@ TEST_F(FileProperties, CancellingLeavesTheFileAndSavingReplacesItWhole)
     EXPECT_TRUE(report.endsWith("Quarnel\r\n" + Dashes.toLatin1() + "\r\n" + Dashes.toLatin1() + "\r\n"));
 }
 
-// A file size limit stands in for a full disk: a report that cannot be
-// written whole leaves the old file as it was and no temporary file.
-TEST_F(FileProperties, AReportThatCannotBeWrittenWholeLeavesTheOldFile)
+// A report that cannot be written whole says why with the path, and leaves
+// the old file as it was and no temporary file: past a file size limit
+// (a full disk's stand-in), and in a folder that lies under a regular file
+// (which no user can make).
+TEST_F(FileProperties, AReportThatCannotBeWrittenWholeSaysWhyAndLeavesTheOldFile)
 {
     Load(W);
     SaveTo(Path("whole.txt"));
@@ -209,9 +211,23 @@ TEST_F(FileProperties, AReportThatCannotBeWrittenWholeLeavesTheOldFile)
     }
     {
         ScriptedFiles files{path};
-        FileSizeLimit limit(size / 2);
-        ASSERT_TRUE(limit.Set());
+        ScriptedMessages m{{"Could not save \"" + path + "\": File too large"}};
+        {
+            FileSizeLimit limit(size / 2);
+            ASSERT_TRUE(limit.Set());
+            Window()->cmdSaveProperties->click();
+        }
+        ASSERT_EQ(m.Shown().size(), 1);
+        EXPECT_EQ(m.Shown()[0].Icon, platform::MsgIcon::Critical);
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray(10, 'x'));
+    const QString under = Path("old.txt/report.txt");
+    {
+        ScriptedFiles files{under};
+        ScriptedMessages m{{"Could not save \"" + under + "\": "}};
         Window()->cmdSaveProperties->click();
+        ASSERT_EQ(m.Shown().size(), 1);
+        EXPECT_GT(m.Shown()[0].Text.size(), QString("Could not save \"" + under + "\": ").size());
     }
     EXPECT_EQ(ReadFile(path), QByteArray(10, 'x'));
     EXPECT_EQ(FileNamesIn(Dir.path()), (QStringList{"old.txt", "whole.txt"}));

@@ -1,14 +1,17 @@
 #include "DocWinFixture.h"
-#include "FileSizeLimit.h"
+#include "FailingSync.h"
 #include "model/clsMesh.h"
 #include "model/clsSampler.h"
 #include "platform/PictureBox.h"
+#include "platform/SaveFile.h"
 #include "shell/clsHistory.h"
 #include "view/clsRuler.h"
 #include "view/clsView.h"
 
 #include <QDir>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -19,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -48,7 +52,23 @@ void ExpectFitted(frmPattern* w)
 
 }  // namespace
 
-class FileCommands : public DocWinTest {};
+class FileCommands : public DocWinTest {
+protected:
+    // The window with `materials` materials saved to `path` by Ctrl+S, then
+    // changed by one more: what the save wrote.
+    QByteArray SavedThenChanged(frmPattern* w, const QString& path, int materials)
+    {
+        for (int i = 1; i <= materials; ++i)
+            w->GetMeshEngine()->NewMaterial(QStringLiteral("Oak %1").arg(i), 0x204060, "", 1, 1);
+        {
+            ScriptedFiles files{path};
+            QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+        }
+        w->GetMeshEngine()->NewMaterial("Pine", 0, "", 1, 1);
+        w->SetChanged(true);
+        return BytesOf(path);
+    }
+};
 
 TEST_F(FileCommands, SaveSaveAgainSaveAsAndOpenAgain)
 {
@@ -286,16 +306,21 @@ TEST_F(FileCommands, AFailedSaveKeepsTheWindowChangedAndOpen)
 }
 
 // A file size limit stands in for a full disk. A small document's bytes all
-// wait for the end of the save, a large one's fail on their way; either
-// way every road that saves names the reason, leaves the old file as it was
-// and no temporary file, and keeps the window open and changed. (Nothing
-// is checked while the limit holds: a failure could not be printed.)
+// wait for the end of the save, a large one's fail on their way; a disk
+// may also refuse them only when they are synced. Either way every road
+// that saves names the reason, leaves the old file as it was and no
+// temporary file, and keeps the window open and changed. (Nothing is
+// checked while the limit holds: a failure could not be printed.)
 TEST_F(FileCommands, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheWindow)
 {
     const struct {
         const char* name;
         int materials;
-    } cases[] = {{"small", 1}, {"large", 3000}};
+        bool syncFails;  // else the file size limit
+        const char* reason;
+    } cases[] = {{"small", 1, false, "File too large"},
+                 {"large", 3000, false, "File too large"},
+                 {"sync", 1, true, "Input/output error"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir(Dir.path()).mkdir(c.name));
@@ -303,17 +328,9 @@ TEST_F(FileCommands, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheWindow)
         const QString path = folder + "/plan.xml";
         const QPointer<frmPattern> w = NewByKey();
         ASSERT_TRUE(w);
-        for (int i = 1; i <= c.materials; ++i)
-            w->GetMeshEngine()->NewMaterial(QStringLiteral("Oak %1").arg(i), 0x204060, "", 1, 1);
-        {
-            ScriptedFiles files{path};
-            QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
-        }
-        const QByteArray old = BytesOf(path);
+        const QByteArray old = SavedThenChanged(w, path, c.materials);
         ASSERT_TRUE(old.endsWith("</File>"));
-        w->GetMeshEngine()->NewMaterial("Pine", 0, "", 1, 1);
-        w->SetChanged(true);
-        const QString reason = QStringLiteral("Could not save \"%1\": File too large");
+        const QString reason = QStringLiteral("Could not save \"%1\": ") + QLatin1String(c.reason);
         {
             ScriptedFiles files{path, folder + "/copy.xml"};
             ScriptedMessages m{{reason.arg(path)},
@@ -326,8 +343,8 @@ TEST_F(FileCommands, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheWindow)
                                {reason.arg(path)}};
             bool quit = true;
             {
-                FileSizeLimit limit(old.size() / 2);
-                ASSERT_TRUE(limit.Set());
+                FailingDisk disk(c.syncFails, old.size() / 2);
+                ASSERT_TRUE(disk.Set());
                 ItemOf(w, "mnuFileSave")->trigger();
                 ItemOf(w, "mnuFileSaveAs")->trigger();  // onto the file
                 ItemOf(w, "mnuFileSaveAs")->trigger();  // to a new name
@@ -353,6 +370,52 @@ TEST_F(FileCommands, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheWindow)
         w->CloseWindow();
         Flush();
     }
+}
+
+// Past a file size limit the system sends SIGXFSZ, whose default action
+// ends the program. The program's start ignores it, so the save fails like
+// a full disk and the program lives: checked in a child of this test
+// program, where the signal takes its default action first.
+TEST_F(FileCommands, AFileSizeLimitFailsASaveWithoutEndingTheProgram)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=FileCommands.DISABLED_ChildSavesPastAFileSizeLimit")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST_F(FileCommands, DISABLED_ChildSavesPastAFileSizeLimit)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    platform::IgnoreFileSizeSignal();
+    const QString path = Path("plan.xml");
+    const QPointer<frmPattern> w = NewByKey();
+    ASSERT_TRUE(w);
+    const QByteArray old = SavedThenChanged(w, path, 100);
+    ASSERT_TRUE(old.endsWith("</File>"));
+    {
+        ScriptedMessages m{{QStringLiteral("Could not save \"%1\": File too large").arg(path)}};
+        rlimit kept{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+        const rlimit small{rlim_t(old.size() / 2), kept.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::keyClick(Frame.get(), Qt::Key_S, Qt::ControlModifier);
+        setrlimit(RLIMIT_FSIZE, &kept);
+    }
+    EXPECT_EQ(BytesOf(path), old);
+    EXPECT_EQ(FileNamesIn(Dir.path()), QStringList{"plan.xml"});
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->getChanged());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("plan* - "))) << w->windowTitle().toStdString();
+    ScriptedMessages m{{"The File has been changed", MsgResult::No}};
+    w->CloseWindow();
+    Flush();
 }
 
 TEST_F(FileCommands, CloseAsksForAChangedWindow)

@@ -618,9 +618,9 @@ TEST_F(LayoutWhole, AFileWhosePieceItsBoxCutOpensWhole)
 
 // Canvas Properties sets the size of an element window whose one tile lies
 // from 64 to 65 (the layout with its border: 129 x 129), and Save As writes
-// it. Opening keeps a side that holds the layout, so the next save writes
-// the same file; a side that cuts the layout grows to the layout with its
-// border.
+// it. Opening keeps a side that holds the layout, up to its very edge, so
+// the next save writes the same file; a side that cuts the layout grows to
+// the layout with its border.
 TEST_F(LayoutWhole, OpeningKeepsACanvasThatHoldsItsLayoutAndGrowsASideThatCutsIt)
 {
     auto doc = std::make_shared<clsMesh>();
@@ -637,6 +637,7 @@ TEST_F(LayoutWhole, OpeningKeepsACanvasThatHoldsItsLayoutAndGrowsASideThatCutsIt
         int OpenedWidth, OpenedHeight;
     } cases[] = {
         {100, 100, 100, 100}, {90, 110, 90, 110}, {60, 100, 129, 100}, {100, 60, 100, 129}, {60, 60, 129, 129},
+        {65, 65, 65, 65},     {64, 65, 129, 65},  {65, 64, 65, 129},
     };
     for (const auto& c : cases) {
         const QString name = QStringLiteral("%1x%2").arg(c.Width).arg(c.Height);
@@ -663,7 +664,10 @@ TEST_F(LayoutWhole, OpeningKeepsACanvasThatHoldsItsLayoutAndGrowsASideThatCutsIt
         ASSERT_EQ(opened->getOutputMode(), OutputMode::Element);
         EXPECT_EQ(opened->GetPatternSampler()->GetCanvasWidth(), c.OpenedWidth);
         EXPECT_EQ(opened->GetPatternSampler()->GetCanvasHeight(), c.OpenedHeight);
-        ExpectCanvasWhole(opened);
+        // A side at the layout's far edge (65) holds it, but has no pixel
+        // column or row for the edge's own line.
+        if (c.OpenedWidth > 65 && c.OpenedHeight > 65)
+            ExpectCanvasWhole(opened);
         const QByteArray again = SaveAs(opened, Path(name + QStringLiteral("-again.xml")));
         if (c.OpenedWidth == c.Width && c.OpenedHeight == c.Height) {
             EXPECT_TRUE(again == saved) << "the file changed";

@@ -1,6 +1,6 @@
 // The materials window and the material parameters dialog on a real
 // document window.
-#include "FileSizeLimit.h"
+#include "FailingSync.h"
 #include "MaterialsFixture.h"
 #include "PropertiesSupport.h"
 #include "TestSupport.h"
@@ -466,13 +466,18 @@ TEST_F(MaterialsTest, SavedMaterialsLoadTwiceIntoAnotherDocument)
 // A file size limit stands in for a full disk: Save Materials onto an old
 // file or to a new name names the reason and leaves the old file as it was
 // and no temporary file, for a file whose bytes all wait for the end of the
-// save and for one whose bytes fail on their way.
+// save, for one whose bytes fail on their way, and for bytes the disk
+// refuses only when they are synced.
 TEST_F(MaterialsTest, MaterialsThatCannotBeSavedWholeLeaveTheOldFile)
 {
     const struct {
         const char* name;
         int materials;
-    } cases[] = {{"small", 2}, {"large", 3000}};
+        bool syncFails;  // else the file size limit
+        const char* reason;
+    } cases[] = {{"small", 2, false, "File too large"},
+                 {"large", 3000, false, "File too large"},
+                 {"sync", 2, true, "Input/output error"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir(Dir.path()).mkdir(c.name));
@@ -487,13 +492,13 @@ TEST_F(MaterialsTest, MaterialsThatCannotBeSavedWholeLeaveTheOldFile)
         const QByteArray old = BytesOf(file);
         ASSERT_TRUE(old.endsWith("</File>"));
         AddMaterials(1);
-        const QString reason = QStringLiteral("Could not save \"%1\": File too large");
+        const QString reason = QStringLiteral("Could not save \"%1\": ") + QLatin1String(c.reason);
         {
             ScriptedFiles files{file, folder + "/other.xml"};
             ScriptedMessages m{{reason.arg(file)}, {reason.arg(folder + "/other.xml")}};
             {
-                FileSizeLimit limit(old.size() / 2);
-                ASSERT_TRUE(limit.Set());
+                FailingDisk disk(c.syncFails, old.size() / 2);
+                ASSERT_TRUE(disk.Set());
                 QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
                 QTest::mouseClick(Win->cmdSaveMaterial, Qt::LeftButton);
             }

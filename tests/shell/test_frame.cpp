@@ -8,18 +8,23 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOptionToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <csignal>
 
 using namespace testsupport;
 
@@ -151,6 +156,38 @@ TEST(Startup, MainShowsTheReadyFrame)
     EXPECT_EQ(modGlobal::UserPointColor, 255);
     EXPECT_EQ(modGlobal::SamplerTraceColor, 65280);
     EXPECT_TRUE(modGlobal::SymmetryLineLabelled);
+}
+
+// The program users start ignores SIGXFSZ, so that a file size limit
+// (ulimit -f) fails a save as a full disk does instead of ending it.
+TEST(Startup, TheProgramIgnoresTheFileSizeSignal)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvane");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    QProcess corvane;
+    corvane.setProcessEnvironment(env);
+    corvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    corvane.start(program, {});
+    ASSERT_TRUE(corvane.waitForStarted());
+    // The signals a process ignores, one bit each from signal 1 on.
+    const auto ignored = [&corvane] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(corvane.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1) & 1) != 0;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(ignored, 60000));
+    corvane.kill();
+    corvane.waitForFinished(-1);
 }
 
 class MainFrame : public ShellTest {};

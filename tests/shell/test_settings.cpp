@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ScreenSupport.h"
 #include "ShellFixture.h"
 #include "shell/ColorBox.h"
@@ -406,6 +407,50 @@ TEST_F(Settings, AStoreThatCannotBeWrittenIsToldOnce)
     modSettings::LoadSettings();
     EXPECT_EQ(modSettings::HistorySteps, 255);
     EXPECT_EQ(modSettings::ColorGrid, 0x969696);
+}
+
+// A store keeps the first error it met: a settings file damaged since it
+// was last read gives a format error, which must not hide a write that
+// then fails (a file size limit stands in for a full disk).
+TEST_F(Settings, AWriteThatFailsAfterADamagedFileWasReadIsTold)
+{
+    const QString kept = QFileInfo(QFileInfo(Store().fileName()).path()).path();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const QString file = Store().fileName();
+
+    modSettings::LoadSettings();
+    auto d = Open(QStringLiteral("ActionSetDisplayOptions"));
+    d->txtHistorySteps->setText("11");
+    d->cmdSave->click();
+    ASSERT_TRUE(QFileInfo(file).exists());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_GT(f.write("[Display\nHistorySteps=7\n"), 0);
+    }
+    {
+        ScriptedMessages m{{"The settings could not be written to " + file + ". Changed settings will not be kept"}};
+        {
+            // The first write after the damaged file was read, on its own.
+            FileSizeLimit limit(5);
+            ASSERT_TRUE(limit.Set());
+            modSettings::SaveColorGrid(0x123456);
+        }
+        EXPECT_EQ(m.Shown().size(), 1);
+        {
+            // Told once: later failing writes say nothing more.
+            FileSizeLimit limit(5);
+            ASSERT_TRUE(limit.Set());
+            d->txtHistorySteps->setText("13");
+            d->cmdSave->click();
+        }
+        EXPECT_EQ(m.Shown().size(), 1);
+    }
+    EXPECT_EQ(modSettings::HistorySteps, 13);
+    d.reset();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kept);
 }
 
 TEST_F(Settings, ActionWordChoosesTheTab)
