@@ -34,26 +34,6 @@ inline QImage PalettePicture(QSize size, int colours)
     return image;
 }
 
-// The BMP Qt writes of `image`: 24 bits a pixel for RGB32, 8 with a
-// palette for Indexed8; with its rows top-down when asked.
-inline QByteArray BmpBytes(const QImage& image, bool topDown = false)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "bmp");
-    if (!topDown)
-        return data;
-    const auto* h = reinterpret_cast<const uchar*>(data.constData());
-    const int offset = qFromLittleEndian<qint32>(h + 10), height = qFromLittleEndian<qint32>(h + 22);
-    const int stride = (qFromLittleEndian<qint32>(h + 18) * qFromLittleEndian<quint16>(h + 28) + 31) / 32 * 4;
-    QByteArray out = data.left(offset);
-    for (int y = height - 1; y >= 0; --y)
-        out += data.mid(offset + qsizetype(y) * stride, stride);
-    qToLittleEndian<qint32>(-height, reinterpret_cast<uchar*>(out.data()) + 22);
-    return out;
-}
-
 // A BMP or GIF file, cut or damaged or whole, and the reason it is refused
 // (empty when it is whole, and shows `Picture`).
 struct PictureBytes {
