@@ -1,7 +1,9 @@
 // BMP and GIF files written byte by byte, as an encoder writes them:
-// run-length coded BMPs, and GIFs LZW-coded. Qt writes neither.
+// run-length coded BMPs, and GIFs LZW-coded. Qt writes neither. And the
+// BMPs Qt writes, bottom-up or top-down.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -10,9 +12,31 @@
 #include <cstdint>
 #include <unordered_map>
 
+// The BMP Qt writes of `image`: 24 bits a pixel for RGB32, 8 with a
+// palette for Indexed8; with its rows top-down when asked.
+inline QByteArray BmpBytes(const QImage& image, bool topDown = false)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "bmp");
+    if (!topDown)
+        return data;
+    const auto* h = reinterpret_cast<const uchar*>(data.constData());
+    const int offset = qFromLittleEndian<qint32>(h + 10), height = qFromLittleEndian<qint32>(h + 22);
+    const int stride = (qFromLittleEndian<qint32>(h + 18) * qFromLittleEndian<quint16>(h + 28) + 31) / 32 * 4;
+    QByteArray out = data.left(offset);
+    for (int y = height - 1; y >= 0; --y)
+        out += data.mid(offset + qsizetype(y) * stride, stride);
+    qToLittleEndian<qint32>(-height, reinterpret_cast<uchar*>(out.data()) + 22);
+    return out;
+}
+
 // A run-length coded BMP of `size` in 8 or 4 bits a pixel with `palette`,
-// its coded pixels `pixels`.
-inline QByteArray RleBmpFile(QSize size, int bits, const QList<QRgb>& palette, const QByteArray& pixels)
+// its coded pixels `pixels`; its height negative when `topDown` (the
+// pixels then code the top row first).
+inline QByteArray RleBmpFile(QSize size, int bits, const QList<QRgb>& palette, const QByteArray& pixels,
+                             bool topDown = false)
 {
     QByteArray out(54, 0);
     for (const QRgb c : palette) {
@@ -28,7 +52,7 @@ inline QByteArray RleBmpFile(QSize size, int bits, const QList<QRgb>& palette, c
     qToLittleEndian<quint32>(quint32(out.size()), p + 10);
     qToLittleEndian<quint32>(40, p + 14);
     qToLittleEndian<qint32>(size.width(), p + 18);
-    qToLittleEndian<qint32>(size.height(), p + 22);
+    qToLittleEndian<qint32>(topDown ? -size.height() : size.height(), p + 22);
     qToLittleEndian<quint16>(1, p + 26);
     qToLittleEndian<quint16>(quint16(bits), p + 28);
     qToLittleEndian<quint32>(bits == 8 ? 1 : 2, p + 30);
@@ -40,8 +64,9 @@ inline QByteArray RleBmpFile(QSize size, int bits, const QList<QRgb>& palette, c
 // The palette picture `image` run-length coded in 8 or 4 bits a pixel (its
 // first 16 colours): runs of three or more equal pixels coded as runs, the
 // pixels between them as they stand, a line end after each row but the
-// last, and the end-of-bitmap mark.
-inline QByteArray RleBmpBytes(const QImage& image, int bits)
+// last, and the end-of-bitmap mark. The bottom row first, or the top one
+// in a BMP stored top-down.
+inline QByteArray RleBmpBytes(const QImage& image, int bits, bool topDown = false)
 {
     const int w = image.width(), h = image.height();
     QByteArray pixels;
@@ -51,8 +76,8 @@ inline QByteArray RleBmpBytes(const QImage& image, int bits)
             out += char(bits == 8 ? p[i] : p[i] << 4 | (i + 1 < n ? p[i + 1] : 0));
         return out;
     };
-    for (int y = h - 1; y >= 0; --y) {
-        const uchar* row = image.constScanLine(y);
+    for (int i = 0; i < h; ++i) {
+        const uchar* row = image.constScanLine(topDown ? i : h - 1 - i);
         const auto runAt = [&](int x) {
             int n = 1;
             while (x + n < w && n < 255 && row[x + n] == row[x])
@@ -85,10 +110,10 @@ inline QByteArray RleBmpBytes(const QImage& image, int bits)
             }
             x += n;
         }
-        pixels += QByteArray(1, 0) + char(y > 0 ? 0 : 1);
+        pixels += QByteArray(1, 0) + char(i < h - 1 ? 0 : 1);
     }
     const int colours = bits == 8 ? 256 : 16;
-    return RleBmpFile(QSize(w, h), bits, image.colorTable().mid(0, colours), pixels);
+    return RleBmpFile(QSize(w, h), bits, image.colorTable().mid(0, colours), pixels, topDown);
 }
 
 // The GIF of the palette picture `image`: its 256 colours, its pixels LZW

@@ -3,9 +3,9 @@
 // the time of the read, the growth of resident memory from just before it to
 // its peak, and the texture's size (or why it was refused). The pictures are
 // written first (not timed) as 8 x 8 blocks of colour, at quality 95.
-// Then BMP and GIF pictures of 4000 x 4000 (24-bit, run-length coded 8-bit,
-// LZW-coded), each read by our reader, as a texture, and by Qt's own
-// reader: the best of five reads of each.
+// Then BMP and GIF pictures of 4000 x 4000 (24-bit and run-length coded
+// 8-bit BMPs, bottom-up and top-down; LZW-coded), each read by our reader,
+// as a texture, and by Qt's own reader: the best of five reads of each.
 //
 //   bench_jpeg_textures            3000 to 16385 a side, and progressive
 //   bench_jpeg_textures --largest  also 65500 x 65500, the largest the JPEG
@@ -18,7 +18,6 @@
 #include "platform/WholePicture.h"
 #include "render/TexturePicture.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +116,7 @@ void BenchOther(const QString& folder, const char* name, const QByteArray& data)
         ours);
     const double textureMs = BestMs([&] { return !render::ReadTexturePicture(path).Image.isNull(); }, texture);
     const double qtMs = BestMs([&] { return !QImageReader(path).read().isNull(); }, qt);
-    std::printf("%-22s file %6.1f MB  ours %7.1f ms%s  as texture %7.1f ms%s  Qt's reader %7.1f ms%s  ours / Qt %.2f\n",
+    std::printf("%-31s file %6.1f MB  ours %7.1f ms%s  as texture %7.1f ms%s  Qt's reader %7.1f ms%s  ours / Qt %.2f\n",
                 name, data.size() / (1024.0 * 1024.0), oursMs, ours ? "" : " (refused)", textureMs,
                 texture ? "" : " (refused)", qtMs, qt ? "" : " (failed)", oursMs / qtMs);
     QFile::remove(path);
@@ -126,14 +125,11 @@ void BenchOther(const QString& folder, const char* name, const QByteArray& data)
 void BenchOthers(const QString& folder)
 {
     const QImage blocks = BlockPicture(QSize(4000, 4000));
-    QByteArray bmp;
-    {
-        QBuffer buffer(&bmp);
-        buffer.open(QIODevice::WriteOnly);
-        blocks.convertToFormat(QImage::Format_RGB32).save(&buffer, "bmp");
-    }
-    BenchOther(folder, "4000 x 4000 24-bit.bmp", bmp);
+    const QImage rgb = blocks.convertToFormat(QImage::Format_RGB32);
+    BenchOther(folder, "4000 x 4000 24-bit.bmp", BmpBytes(rgb));
+    BenchOther(folder, "4000 x 4000 24-bit top-down.bmp", BmpBytes(rgb, true));
     BenchOther(folder, "4000 x 4000 rle8.bmp", RleBmpBytes(blocks, 8));
+    BenchOther(folder, "4000 x 4000 rle8 top-down.bmp", RleBmpBytes(blocks, 8, true));
     BenchOther(folder, "4000 x 4000.gif", GifBytes(blocks));
 }
 

@@ -34,26 +34,6 @@ inline QImage PalettePicture(QSize size, int colours)
     return image;
 }
 
-// The BMP Qt writes of `image`: 24 bits a pixel for RGB32, 8 with a
-// palette for Indexed8; with its rows top-down when asked.
-inline QByteArray BmpBytes(const QImage& image, bool topDown = false)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "bmp");
-    if (!topDown)
-        return data;
-    const auto* h = reinterpret_cast<const uchar*>(data.constData());
-    const int offset = qFromLittleEndian<qint32>(h + 10), height = qFromLittleEndian<qint32>(h + 22);
-    const int stride = (qFromLittleEndian<qint32>(h + 18) * qFromLittleEndian<quint16>(h + 28) + 31) / 32 * 4;
-    QByteArray out = data.left(offset);
-    for (int y = height - 1; y >= 0; --y)
-        out += data.mid(offset + qsizetype(y) * stride, stride);
-    qToLittleEndian<qint32>(-height, reinterpret_cast<uchar*>(out.data()) + 22);
-    return out;
-}
-
 // A BMP or GIF file, cut or damaged or whole, and the reason it is refused
 // (empty when it is whole, and shows `Picture`).
 struct PictureBytes {
@@ -61,7 +41,17 @@ struct PictureBytes {
     QByteArray Data;
     QString Reason;
     QImage Picture;
+    qint64 Length = 0;  // when longer than Data, the file's length: zeros follow Data
 };
+
+// Writes the file of `p`; the zeros after its bytes are not written but
+// left to the file system (a sparse file), so a large file is quick.
+inline bool WritePicture(const QString& path, const PictureBytes& p)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(p.Data) == p.Data.size() &&
+           (p.Length <= p.Data.size() || f.resize(p.Length));
+}
 
 // BMPs cut short, bottom-up and top-down, 24-bit and 8-bit and run-length
 // coded, and GIFs cut short in their data or damaged: each one Qt's reader
@@ -125,7 +115,8 @@ inline QList<PictureBytes> BmpAndGifPictures()
 // skips pixels, as the format allows: a move past the last four pixels of
 // the bottom row and the first four of the next, and the end of the picture
 // before its top row. Palette entry 0 is a colour no other entry has; each
-// Picture shows the skipped pixels in that colour.
+// Picture shows the skipped pixels in that colour. Then the same data in
+// BMPs stored top-down (which Qt's reader takes), rows counted from the top.
 inline QList<PictureBytes> SkippingRleBmps()
 {
     QList<QRgb> palette{qRgb(255, 0, 255)};
@@ -137,13 +128,17 @@ inline QList<PictureBytes> SkippingRleBmps()
         for (int x = 0; x < 6; ++x)
             picture.setPixel(x, y, palette[rows[y][x]]);
     QList<PictureBytes> out;
-    for (const int bits : {8, 4}) {
-        const auto run = [bits](int n, int v) { return QByteArray(1, char(n)) + char(bits == 8 ? v : v << 4 | v); };
-        const QByteArray move("\0\2\2\1", 4), lineEnd("\0\0", 2), end("\0\1", 2);
-        const QByteArray pixels = run(2, 1) + move + run(2, 2) + lineEnd + run(6, 3) + end;
-        out.append({QStringLiteral("skipping-rle%1.bmp").arg(bits), RleBmpFile(QSize(6, 4), bits, palette, pixels),
-                    {}, picture});
-    }
+    for (const bool topDown : {false, true})
+        for (const int bits : {8, 4}) {
+            const auto run = [bits](int n, int v) {
+                return QByteArray(1, char(n)) + char(bits == 8 ? v : v << 4 | v);
+            };
+            const QByteArray move("\0\2\2\1", 4), lineEnd("\0\0", 2), end("\0\1", 2);
+            const QByteArray pixels = run(2, 1) + move + run(2, 2) + lineEnd + run(6, 3) + end;
+            out.append({QStringLiteral("skipping-rle%1%2.bmp").arg(bits).arg(QLatin1String(topDown ? "-top-down" : "")),
+                        RleBmpFile(QSize(6, 4), bits, palette, pixels, topDown), {},
+                        topDown ? picture.mirrored() : picture});
+        }
     return out;
 }
 
@@ -195,8 +190,8 @@ inline quint32 Crc32(const QByteArray& data)
 // them: BMPs and GIFs cut inside their headers or colour tables; a GIF
 // damaged so that Qt's reader fails, one wider than a texture; PNGs cut
 // short or lacking only their end chunk; a PNG and a BMP of 9000 x 9000
-// pixels, too large for `limitMiB`; BMPs whose data offset is 0, whole
-// and cut short.
+// pixels, too large for `limitMiB`, and a whole BMP of that size stored
+// top-down; BMPs whose data offset is 0, whole and cut short.
 inline QList<PictureBytes> PicturesWithReasons(int limitMiB)
 {
     const auto truncated = [](const char* format) {
@@ -240,6 +235,13 @@ inline QList<PictureBytes> PicturesWithReasons(int limitMiB)
         qToLittleEndian<quint32>(0, data.data() + 10);
         return data;
     };
+    // The headers of a whole 24-bit BMP of 9000 x 9000 stored top-down, and
+    // its length: 9000 rows of 27000 bytes follow.
+    QByteArray topDown = claiming(bmp24.left(54), 18, false);
+    const qint64 topDownLength = 54 + qint64(27000) * 9000;
+    qToLittleEndian<quint32>(quint32(topDownLength), topDown.data() + 2);
+    qToLittleEndian<qint32>(-9000, topDown.data() + 22);
+    qToLittleEndian<quint32>(quint32(topDownLength - 54), topDown.data() + 34);
     const QByteArray zero24 = offsetZero(bmp24), zeroRle8 = offsetZero(rle8);
     const auto half = [](const QByteArray& d) { return d.left(d.size() / 2); };
     return {
@@ -253,6 +255,7 @@ inline QList<PictureBytes> PicturesWithReasons(int limitMiB)
         {"without-end.png", png.chopped(12), truncated("PNG"), {}},
         {"too-large.png", claiming(png, 16, true), QStringLiteral("The PNG ") + tooLarge, {}},
         {"too-large.bmp", claiming(bmp24, 18, false), QStringLiteral("The BMP ") + tooLarge, {}},
+        {"too-large-top-down.bmp", topDown, QStringLiteral("The BMP ") + tooLarge, {}, topDownLength},
         {"offset-0-24-cut-by-10.bmp", zero24.chopped(10), truncated("BMP"), {}},
         {"offset-0-24-half.bmp", half(zero24), truncated("BMP"), {}},
         {"offset-0-rle8-cut-by-10.bmp", zeroRle8.chopped(10), truncated("BMP"), {}},

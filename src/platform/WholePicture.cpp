@@ -355,7 +355,11 @@ PictureRead ReadPicture(QIODevice& device, int allocationLimitMiB, QSize largest
     if (format == "jpeg" && device.seek(0))
         return ReadJpeg(device, allocationLimitMiB, largest);
     PictureRead out;
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Qt's reader gives a BMP stored top-down a negative height: it is read
+    // like the same picture stored bottom-up.
+    if (format == "bmp" && size.width() > 0 && size.height() < 0)
+        size.setHeight(-size.height());
     const QImage::Format imageFormat = reader.imageFormat();
     // Read reduced where the format can be; Qt's reader reduces the others
     // once they are read at their own size.
@@ -367,7 +371,7 @@ PictureRead ReadPicture(QIODevice& device, int allocationLimitMiB, QSize largest
     }
     // Qt's reader leaves the pixels that a run-length coded BMP skips as the
     // memory held them; read into its own image (which it keeps when the
-    // size and format fit), they are palette entry 0.
+    // size and format fit, a top-down one's too), they are palette entry 0.
     QImage image;
     if (format == "bmp" && size.isValid() && BmpLayoutOf(device).RunLength() &&
         !OverLimit(ImageBytes(size, QImage::Format_Indexed8), allocationLimitMiB)) {

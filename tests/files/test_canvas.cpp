@@ -281,7 +281,7 @@ TEST(Canvas, ARefusalSaysWhatIsWrong)
     for (const PictureBytes& p : PicturesWithReasons(128)) {
         SCOPED_TRACE(p.Name.toStdString());
         const QString path = dir.filePath(p.Name);
-        ASSERT_TRUE(WriteBytes(path, p.Data));
+        ASSERT_TRUE(WritePicture(path, p));
         if (!p.Reason.isEmpty()) {
             ScriptedMessages msgs{{QStringLiteral("Could not load the background picture \"") + path +
                                    QStringLiteral("\": ") + p.Reason}};

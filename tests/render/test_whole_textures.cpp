@@ -84,8 +84,9 @@ TEST(BmpGifTextures, PixelsAFileLeavesUnsetArePaletteEntryZero)
 // for the memory of the largest texture (with its size in pixels; a PNG,
 // read reduced, is not), and the
 // error line does not repeat the reason. A whole PNG, and a BMP whose data
-// offset is 0, load with the file's pixels; a whole GIF wider than the
-// largest texture loads reduced.
+// offset is 0, load with the file's pixels; a whole GIF or BMP wider than
+// the largest texture loads reduced, a BMP stored top-down as the same one
+// stored bottom-up.
 TEST(BmpGifTextures, ARefusalSaysWhatIsWrong)
 {
     QTemporaryDir dir;
@@ -99,7 +100,7 @@ TEST(BmpGifTextures, ARefusalSaysWhatIsWrong)
         if (p.Name == QStringLiteral("too-large.png"))
             p.Reason = QStringLiteral("The PNG picture is damaged, or stored in a way this program cannot read.");
         const QString path = dir.filePath(p.Name);
-        ASSERT_TRUE(WriteBytes(path, p.Data));
+        ASSERT_TRUE(WritePicture(path, p));
         ScriptedMessages messages;
         if (!p.Reason.isEmpty())
             messages.Add(QStringLiteral("Unable to Load Texture: ") + path, platform::MsgResult::OK);
@@ -116,8 +117,16 @@ TEST(BmpGifTextures, ARefusalSaysWhatIsWrong)
         ASSERT_TRUE(texture.Texture);
         EXPECT_EQ(Difference(*texture.Texture, p.Picture.convertToFormat(QImage::Format_RGB32)).toStdString(), "");
     }
-    const QString wide = dir.filePath(QStringLiteral("wide.gif"));
-    ASSERT_TRUE(WriteBytes(wide, GifBytes(PalettePicture(QSize(9000, 4), 256))));
-    const render::TexturePicture reduced = render::ReadTexturePicture(wide);
-    EXPECT_EQ(reduced.Image.size(), QSize(8192, 4)) << reduced.Reason.toStdString();
+    const auto reduced = [&dir](const char* name, const QByteArray& data) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(WriteBytes(path, data));
+        const render::TexturePicture read = render::ReadTexturePicture(path);
+        EXPECT_TRUE(read.Reason.isEmpty()) << name << ": " << read.Reason.toStdString();
+        return read.Image;
+    };
+    EXPECT_EQ(reduced("wide.gif", GifBytes(PalettePicture(QSize(9000, 4), 256))).size(), QSize(8192, 4));
+    const QImage wide = NoisyPicture(QSize(9000, 2));
+    const QImage bottomUp = reduced("wide.bmp", BmpBytes(wide));
+    EXPECT_EQ(bottomUp.size(), QSize(8192, 2));
+    EXPECT_EQ(Difference(reduced("wide-top-down.bmp", BmpBytes(wide, true)), bottomUp).toStdString(), "");
 }
