@@ -9,6 +9,7 @@
 #include "shell/clsHistory.h"
 #include "shell/frmHistory.h"
 #include "shell/frmProperties.h"
+#include "shell/modProgress.h"
 #include "shell/modView.h"
 #include "view/CanvasProperties.h"
 #include "view/clsRuler.h"
@@ -497,3 +498,29 @@ TEST_F(OnShortScreens, EveryToolWindowAndDialogOpensInReach)
     }
 }
 
+// The main frame maximised on each short screen, with a document window from
+// New and the progress strip of a running operation: the frame lies on the
+// screen and the strip's Cancel button is on it.
+TEST_F(OnShortScreens, TheFrameWithADocumentAndProgressFitsTheScreen)
+{
+    for (QScreen* screen : ShortScreens()) {
+        ASSERT_TRUE(screen);
+        SCOPED_TRACE(screen->name().toStdString());
+        Room = screen->availableGeometry();
+        Frame->showNormal();
+        Frame->setGeometry(Room);
+        Frame->showMaximized();
+        // New places its Canvas Properties at the pointer.
+        QCursor::setPos(Room.center());
+        QApplication::setActiveWindow(Frame.get());
+        frmPattern* w = NewByKey();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->SubWindow()->isMaximized());
+        modProgress::StartProgress(QStringLiteral("Working"), 1, 10, true);
+        ASSERT_TRUE(Frame->CancelProgressButton()->isVisible());
+        Check(Frame.get());
+        modProgress::EndProgress();
+        w->SubWindow()->close();
+        Flush();
+    }
+}
