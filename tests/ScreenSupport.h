@@ -1,5 +1,5 @@
-// The small screen the test main gives beside the default one, and what of a
-// window placed on a screen lies out of the user's reach.
+// The small screens the test main gives beside the default one, and what of
+// a window placed on a screen lies out of the user's reach.
 #pragma once
 
 #include <QAbstractButton>
@@ -17,16 +17,27 @@ namespace testsupport {
 
 inline constexpr char SmallScreenName[] = "Small";
 inline constexpr int SmallScreenLeft = 4000;
+inline constexpr char ScaledScreenName[] = "Scaled";
+inline constexpr int ScaledScreenLeft = 8000;
 
-// 1024 x 600, far right of the default screen.
-inline QScreen* SmallScreen()
+inline QScreen* ScreenNamed(const char* name)
 {
     for (QScreen* s : QGuiApplication::screens()) {
-        if (s->name() == QLatin1String(SmallScreenName))
+        if (s->name() == QLatin1String(name))
             return s;
     }
     return nullptr;
 }
+
+// 1024 x 600, far right of the default screen.
+inline QScreen* SmallScreen() { return ScreenNamed(SmallScreenName); }
+
+// 800 x 500 logical pixels at double scale (1600 x 1000 device pixels),
+// right of the small one.
+inline QScreen* ScaledScreen() { return ScreenNamed(ScaledScreenName); }
+
+// Both short screens.
+inline QList<QScreen*> ShortScreens() { return {SmallScreen(), ScaledScreen()}; }
 
 // The pointer near each corner of an area, 5 pixels in.
 inline QList<QPoint> NearCorners(const QRect& r)
@@ -56,7 +67,10 @@ inline QStringList OutOfReach(QWidget* window, const QRect& room)
         QRect sight = room;
         for (QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(p)) {
-                area->ensureWidgetVisible(c, 0, 0);
+                // The whole control: ensureWidgetVisible shows a text box's
+                // cursor only.
+                const QRect r(c->mapTo(area->widget(), QPoint()), c->size());
+                area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
                 sight &= QRect(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
             }
         }

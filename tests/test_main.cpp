@@ -1,4 +1,4 @@
-// Test main: headless platform with a second, small screen, the tests' own
+// Test main: headless platform with two more, small screens, the tests' own
 // print server, a fixed locale, a temporary settings store, 96 DPI and a
 // seeded random generator.
 #include "ScreenSupport.h"
@@ -21,17 +21,20 @@
 
 namespace {
 
-// The headless platform's default screen, and far beside it a small one of
-// 1024 x 600 (ScreenSupport.h).
+// The headless platform's default screen, and far beside it two small ones
+// (ScreenSupport.h): 1024 x 600, and 1600 x 1000 device pixels at double
+// scale. The platform takes sizes in logical pixels.
 void WriteScreens(const QString& path)
 {
-    const auto screen = [](const char* name, int x, int width, int height) {
+    const auto screen = [](const char* name, int x, int width, int height, int dpr) {
         return QJsonObject{{"name", name},     {"x", x},           {"y", 0},
                            {"width", width},   {"height", height}, {"logicalDpi", 96},
-                           {"logicalBaseDpi", 96}, {"dpr", 1}};
+                           {"logicalBaseDpi", 96}, {"dpr", dpr}};
     };
-    const QJsonArray screens{screen("", 0, 800, 800),
-                             screen(testsupport::SmallScreenName, testsupport::SmallScreenLeft, 1024, 600)};
+    const QJsonArray screens{
+        screen("", 0, 800, 800, 1),
+        screen(testsupport::SmallScreenName, testsupport::SmallScreenLeft, 1024, 600, 1),
+        screen(testsupport::ScaledScreenName, testsupport::ScaledScreenLeft, 800, 500, 2)};
     const QJsonObject config{{"screens", screens}};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) <= 0)

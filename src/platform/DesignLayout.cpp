@@ -90,7 +90,7 @@ void DesignLayout::Apply()
             needed = needed.expandedTo(item.Control->minimumSizeHint());
         Grow(needed, item.Twips.size());
     }
-    Grow(QSize(CaptionWidth(m_window), 0), m_size);
+    Grow(QSize(CaptionWidth(m_window->window()), 0), m_size);
     for (const Item& item : m_items) {
         const QRectF& r = item.Twips;
         item.Control->setGeometry(X(r.left()), Y(r.top()), X(r.width()), Y(r.height()));

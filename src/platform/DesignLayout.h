@@ -16,7 +16,8 @@ namespace platform {
 
 class DesignLayout {
 public:
-    // The window and its design size, twips.
+    // The window, or the widget that holds its controls, and its design
+    // size, twips.
     DesignLayout(QWidget* window, double widthTwips, double heightTwips);
 
     // A control at its design place in its parent, twips.
@@ -24,7 +25,8 @@ public:
     // Room a control needs beyond its minimum size hint, pixels (a list's
     // columns, say); 0 asks for nothing along that axis.
     void Need(QWidget* control, QSize pixels);
-    // Sets every place and the window's fixed size.
+    // Sets every place and the fixed size of the widget given; its window's
+    // caption fits.
     void Apply();
 
     double ScaleX() const { return m_sx; }

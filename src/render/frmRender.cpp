@@ -32,9 +32,11 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Rendering Options"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    platform::DesignLayout layout(this, 5880, 7695);
+    // Taller than a short screen: the controls scroll there.
+    QWidget* content = modView::ScrollingContent(this);
+    platform::DesignLayout layout(content, 5880, 7695);
 
-    auto* frame = new QGroupBox(QStringLiteral("Render"), this);
+    auto* frame = new QGroupBox(QStringLiteral("Render"), content);
     layout.Place(frame, 120, 0, 5535, 6855);
     const auto label = [&](const QString& text, double l, double t, double w) {
         auto* l1 = new QLabel(text, frame);
@@ -159,10 +161,10 @@ frmRender::frmRender(QWidget* parent) : QWidget(parent)
     picSliceInfoColor = colour("picSliceInfoColor", QStringLiteral("Slice Info Color"), 0x808080, 4320, 5520);
 
     // Row 11.
-    cmdRender = new QPushButton(QStringLiteral("Render"), this);
+    cmdRender = new QPushButton(QStringLiteral("Render"), content);
     cmdRender->setObjectName(QStringLiteral("cmdRender"));
     layout.Place(cmdRender, 2760, 7020, 1335, 375);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), content);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     layout.Place(cmdClose, 4320, 7020, 1335, 375);
     layout.Apply();

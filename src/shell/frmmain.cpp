@@ -226,31 +226,35 @@ void frmmain::BuildStatusStrip()
     m_log = QStringLiteral("Application Messages\r\n");
     m_messages->setPlainText(QStringLiteral("Application Messages\n"));
     h->addWidget(m_messages);
-    h->addStretch(1);
+    h->addStretch(0);
 
+    // At the right end, 705 pixels wide where the frame has the room; on a
+    // narrower frame the bar gives way, so the frame never grows past the
+    // screen and Cancel stays on it.
     auto* frame = new QFrame;
     m_frameProgress = frame;
     frame->setObjectName(QStringLiteral("frameProgress"));
     frame->setAccessibleName(QStringLiteral("Progress"));
-    frame->setFixedWidth(705);
+    frame->setMaximumWidth(705);
     auto* fh = new QHBoxLayout(frame);
     fh->setContentsMargins(0, 0, 0, 0);
     fh->setSpacing(0);
     m_progressBar = new QProgressBar;
     m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
     m_progressBar->setAccessibleName(QStringLiteral("Progress"));
-    m_progressBar->setFixedSize(601, 15);
+    m_progressBar->setFixedHeight(15);
+    m_progressBar->setMaximumWidth(601);
     m_progressBar->setTextVisible(false);
     m_cmdCancelProgress = new QPushButton(QStringLiteral("Cancel"));
     m_cmdCancelProgress->setObjectName(QStringLiteral("cmdCancelProgress"));
     m_cmdCancelProgress->setFixedSize(81, 15);
     m_cmdCancelProgress->setFocusPolicy(Qt::NoFocus);
     connect(m_cmdCancelProgress, &QPushButton::clicked, this, [] { modProgress::CancelProgress(); });
-    fh->addWidget(m_progressBar);
-    fh->addStretch(1);
+    fh->addWidget(m_progressBar, 1);
+    fh->addStretch(0);
     fh->addWidget(m_cmdCancelProgress);
     frame->hide();
-    h->addWidget(frame);
+    h->addWidget(frame, 1);
 }
 
 // The active document window's menus, or the frame's own while none is.

@@ -283,7 +283,8 @@ public:
     }
     QSize sizeHint() const override
     {
-        QSize s = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        // Controls placed without a layout give their size as a fixed one.
+        QSize s = widget()->sizeHint().expandedTo(widget()->minimumSizeHint()).expandedTo(widget()->minimumSize());
         if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
             s.rwidth() += verticalScrollBar()->sizeHint().width();
         return s;

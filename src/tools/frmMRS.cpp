@@ -130,8 +130,8 @@ frmMRS::frmMRS()
     setWindowTitle(QStringLiteral("Transform"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    // Taller than a short screen: the controls scroll there.
+    auto* outer = new QVBoxLayout(modView::ScrollingContent(this));
 
     auto* move = new QGroupBox(QStringLiteral("Move"), this);
     auto* mg = new QGridLayout(move);

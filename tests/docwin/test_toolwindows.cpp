@@ -1,19 +1,28 @@
 #include "DocWinFixture.h"
 #include "PropertiesSupport.h"
+#include "ScreenSupport.h"
+#include "TestSupport.h"
+#include "ToolWindowFlags.h"
 #include "platform/PictureBox.h"
+#include "render/frmMaterial.h"
+#include "select/frmObjectProperties.h"
 #include "shell/clsHistory.h"
 #include "shell/frmHistory.h"
 #include "shell/frmProperties.h"
+#include "shell/modProgress.h"
 #include "shell/modView.h"
+#include "view/CanvasProperties.h"
 #include "view/clsRuler.h"
 #include "view/frmGuides.h"
 #include "view/frmNavigator.h"
 #include "view/modNavigator.h"
 
+#include <QCursor>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -32,10 +41,7 @@ protected:
     void TearDown() override
     {
         platform::SetFileDialogHandler({});
-        for (bool* f : {&modView::HistoryWindowVisible, &modView::GuidesWindowVisible,
-                        &modView::NavigatorWindowVisible, &modView::FilePropertiesWindowVisible,
-                        &modView::PrintWindowVisible})
-            *f = false;
+        ClearToolWindowFlags();
         DocWinTest::TearDown();
     }
     // Makes the window the active one, as a click on it would.
@@ -56,6 +62,52 @@ protected:
         const auto h = w->getHistoryEngine();
         return h->GetStep(h->StepCount).Action;
     }
+};
+
+// Windows opened on the short screens, each checked in reach on the screen
+// of the test.
+class OnShortScreens : public ToolWindowsWithDocuments {
+protected:
+    void SetUp() override
+    {
+        ToolWindowsWithDocuments::SetUp();
+        // Canvas Properties is shown where it was placed and checked.
+        modView::SetCanvasPropertiesHandler([this](frmCanvasProperties& d) {
+            d.show();
+            Check(&d);
+        });
+    }
+    void TearDown() override
+    {
+        modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        ToolWindowsWithDocuments::TearDown();
+    }
+    // The window lies in reach on the screen of the test.
+    void Check(QWidget* window)
+    {
+        ++Checked;
+        EXPECT_EQ(OutOfReachOnceSettled(window, Room), QStringList()) << window->windowTitle().toStdString();
+    }
+    // Runs the gesture and checks the modal dialog it opens, then closes it.
+    void CheckModal(const std::function<void()>& gesture)
+    {
+        const int before = Checked;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                poll.stop();
+                Check(d);
+                d->close();
+            }
+        });
+        poll.start();
+        gesture();
+        EXPECT_EQ(Checked, before + 1);
+    }
+
+    QRect Room;
+    int Checked = 0;
 };
 
 }  // namespace
@@ -325,4 +377,150 @@ TEST_F(ToolWindowsWithDocuments, FilePropertiesFollowOpenAndSave)
     ASSERT_NE(opened, w);
     EXPECT_EQ(value("Filename"), file);
     EXPECT_EQ(value("Window"), opened->windowTitle());
+}
+
+// Every tool window and dialog on the short screens (1024 x 600, and 800 x
+// 500 at double scale): opened by the gesture that opens it, with the
+// pointer near each corner, its frame lies on the screen and every control
+// is on it or in a scroll area that scrolls to it.
+TEST_F(OnShortScreens, EveryToolWindowAndDialogOpensInReach)
+{
+    // A document with objects for the object list.
+    frmPattern* w = nullptr;
+    {
+        ScriptedFiles files{FixturePath(QStringLiteral("selection.xml"))};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+        Flush();
+        w = Active();
+    }
+    ASSERT_TRUE(w);
+    ASSERT_GT(w->GetMeshEngine()->SegmentCount, 0);
+
+    // Tool windows through their menu items, or their keys; a second
+    // gesture hides them again. (The Mesh window and Program Settings have
+    // tests of their own that go through their tabs.)
+    const auto key = [this, w](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [this, w, k, m] {
+            QApplication::setActiveWindow(Frame.get());
+            QTest::keyClick(w, k, m);
+        };
+    };
+    const auto item = [w](const char* name) { return [w, name] { ItemOf(w, name)->trigger(); }; };
+    struct ToolCase {
+        ToolWindow Which;
+        std::function<void()> Gesture;
+    };
+    const ToolCase tools[] = {
+        {ToolWindow::RenderingOptions, key(Qt::Key_R, Qt::ControlModifier)},
+        {ToolWindow::Sampler, item("mnuViewSampler")},
+        {ToolWindow::Navigator, item("mnuViewNavigator")},
+        {ToolWindow::Numeric, item("mnuViewMRS")},
+        {ToolWindow::SegmentPrimitives, item("mnuEditCreateSegment")},
+        {ToolWindow::Print, item("mnuWindowPrint")},
+        {ToolWindow::FileProperties, item("mnuFileProperties")},
+        {ToolWindow::Materials, item("mnuWindowMaterial")},
+        {ToolWindow::History, item("mnuViewHistory")},
+        {ToolWindow::Guides, item("mnuViewGuideDialog")},
+        {ToolWindow::ObjectProperties, key(Qt::Key_F4, {})},
+    };
+    // Dialogs through the gestures that open them; a tool window they need
+    // is opened first and hidden afterwards.
+    struct DialogCase {
+        const char* Name;
+        std::function<void()> Gesture;
+        bool Modal;
+    };
+    const DialogCase dialogs[] = {
+        {"Canvas Properties", item("mnuCanvasProperties"), false},
+        {"Info Text",
+         [&] {
+             if (!modUI::InfoTextToolActive)
+                 ItemOf(w, "mnuEditInfoText")->trigger();
+             QTest::mouseClick(w->CanvasPicture(), Qt::LeftButton, {}, QPoint(40, 30));
+         },
+         true},
+        {"Guide Parameters from the Guides window",
+         [&] {
+             modView::ToggleGuidesWindow();
+             frmGuides::Instance()->cmdAdd->click();
+         },
+         true},
+        {"Material Parameters",
+         [&] {
+             modView::ToggleMaterialsWindow();
+             qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials))->cmdAdd->click();
+         },
+         true},
+        {"Object Parameters",
+         [&] {
+             modView::ToggleObjectPropertiesWindow();
+             QTreeWidget* list = qobject_cast<frmObjectProperties*>(Tool(ToolWindow::ObjectProperties))->ListObjects();
+             ASSERT_GT(list->topLevelItemCount(), 0);
+             const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+         },
+         true},
+    };
+
+    for (QScreen* screen : ShortScreens()) {
+        ASSERT_TRUE(screen);
+        Room = screen->availableGeometry();
+        for (const QPoint& pointer : NearCorners(Room)) {
+            SCOPED_TRACE(testing::Message() << screen->name().toStdString() << " " << pointer.x() << ","
+                                            << pointer.y());
+            for (const ToolCase& t : tools) {
+                QCursor::setPos(pointer);
+                t.Gesture();
+                QWidget* shown = Tool(t.Which);
+                ASSERT_TRUE(shown && shown->isVisible()) << int(t.Which);
+                Check(shown);
+                t.Gesture();
+                EXPECT_FALSE(shown->isVisible()) << int(t.Which);
+            }
+            for (const DialogCase& d : dialogs) {
+                SCOPED_TRACE(d.Name);
+                QCursor::setPos(pointer);
+                if (d.Modal) {
+                    CheckModal(d.Gesture);
+                } else {
+                    const int before = Checked;
+                    d.Gesture();
+                    EXPECT_EQ(Checked, before + 1);
+                }
+                // The tool windows the gesture used go out of sight again.
+                for (ToolWindow which : {ToolWindow::Guides, ToolWindow::Materials, ToolWindow::ObjectProperties}) {
+                    if (QWidget* t = Tool(which); t && t->isVisible())
+                        modView::Toggle(which);
+                }
+            }
+        }
+    }
+}
+
+// The main frame maximised on each short screen, with a document window from
+// New and the progress strip of a running operation: the frame lies on the
+// screen and the strip's Cancel button is on it.
+TEST_F(OnShortScreens, TheFrameWithADocumentAndProgressFitsTheScreen)
+{
+    for (QScreen* screen : ShortScreens()) {
+        ASSERT_TRUE(screen);
+        SCOPED_TRACE(screen->name().toStdString());
+        Room = screen->availableGeometry();
+        Frame->showNormal();
+        Frame->setGeometry(Room);
+        Frame->showMaximized();
+        // New places its Canvas Properties at the pointer.
+        QCursor::setPos(Room.center());
+        QApplication::setActiveWindow(Frame.get());
+        frmPattern* w = NewByKey();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->SubWindow()->isMaximized());
+        modProgress::StartProgress(QStringLiteral("Working"), 1, 10, true);
+        ASSERT_TRUE(Frame->CancelProgressButton()->isVisible());
+        Check(Frame.get());
+        modProgress::EndProgress();
+        w->SubWindow()->close();
+        Flush();
+    }
 }

@@ -335,27 +335,29 @@ TEST_F(MeshWindow, EscAndCloseBoxHideCtrlMShowsAgainAtThePointer)
     EXPECT_EQ(Win->frameGeometry().bottomRight(), s.bottomRight());
 }
 
-// On a 1024 x 600 screen, with the pointer near each corner, Ctrl+M opens
-// the window wholly on the screen, its frame included, and every control of
-// either tab can be scrolled into reach.
+// On a 1024 x 600 screen and on an 800 x 500 one at double scale, with the
+// pointer near each corner, Ctrl+M opens the window wholly on the screen,
+// its frame included, and every control of either tab can be scrolled into
+// reach.
 TEST_F(MeshWindow, OpensWhollyOnASmallScreenWithEveryControlInReach)
 {
-    const QScreen* small = SmallScreen();
-    ASSERT_TRUE(small);
-    const QRect room = small->availableGeometry();
-    for (const QPoint& pointer : NearCorners(room)) {
-        SCOPED_TRACE(testing::Message() << pointer.x() << "," << pointer.y());
-        modView::ToggleMeshOptionsWindow();
-        ASSERT_FALSE(Win->isVisible());
-        QCursor::setPos(pointer);
-        QApplication::setActiveWindow(Frame.get());
-        QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
-        ASSERT_TRUE(Win->isVisible());
-        for (int tab : {1, 0}) {
-            EXPECT_EQ(OutOfReachOnceSettled(Win, room), QStringList());
-            QTest::mouseClick(Win->TabStripElements, Qt::LeftButton, {},
-                              Win->TabStripElements->tabRect(tab).center());
-            ASSERT_EQ(Win->TabStripElements->currentIndex(), tab);
+    for (const QScreen* small : ShortScreens()) {
+        ASSERT_TRUE(small);
+        const QRect room = small->availableGeometry();
+        for (const QPoint& pointer : NearCorners(room)) {
+            SCOPED_TRACE(testing::Message() << small->name().toStdString() << " " << pointer.x() << "," << pointer.y());
+            modView::ToggleMeshOptionsWindow();
+            ASSERT_FALSE(Win->isVisible());
+            QCursor::setPos(pointer);
+            QApplication::setActiveWindow(Frame.get());
+            QTest::keyClick(W, Qt::Key_M, Qt::ControlModifier);
+            ASSERT_TRUE(Win->isVisible());
+            for (int tab : {1, 0}) {
+                EXPECT_EQ(OutOfReachOnceSettled(Win, room), QStringList());
+                QTest::mouseClick(Win->TabStripElements, Qt::LeftButton, {},
+                                  Win->TabStripElements->tabRect(tab).center());
+                ASSERT_EQ(Win->TabStripElements->currentIndex(), tab);
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
+#include "ToolWindowFlags.h"
 #include "shell/DocumentWindowHost.h"
 #include "shell/frmmain.h"
 #include "shell/modGlobal.h"
@@ -76,13 +77,7 @@ protected:
         modGlobal::SetActiveDocumentWindow(nullptr);
         modGlobal::SetQuitHandler({});
         modProgress::ClearQuitRequest();
-        for (bool* f : {&modView::RenderingOptionsWindowVisible, &modView::SamplerWindowVisible,
-                        &modView::MeshOptionsWindowVisible, &modView::NavigatorWindowVisible,
-                        &modView::NumericWindowVisible, &modView::SegmentPrimitivesWindowVisible,
-                        &modView::PrintWindowVisible, &modView::FilePropertiesWindowVisible,
-                        &modView::MaterialsWindowVisible, &modView::HistoryWindowVisible,
-                        &modView::GuidesWindowVisible, &modView::ObjectPropertiesWindowVisible})
-            *f = false;
+        ClearToolWindowFlags();
     }
     // A document window shown in the frame; the frame owns it.
     FakeDocument* AddDocument(OutputMode mode = OutputMode::Pattern, bool allowClose = true)

@@ -537,31 +537,32 @@ TEST_F(Settings, ShowSettingsDialogReturnsWhenClosedWithoutStoring)
     EXPECT_TRUE(Store().allKeys().isEmpty());
 }
 
-// Program Settings opened from the frame's menu on a 1024 x 600 screen, with
-// the pointer near each corner: the dialog's frame and every control of each
-// tab lie on the screen.
+// Program Settings opened from the frame's menu on a 1024 x 600 screen and
+// on an 800 x 500 one at double scale, with the pointer near each corner:
+// the dialog's frame and every control of each tab lie on the screen.
 TEST_F(ShellTest, ProgramSettingsOpensWhollyOnASmallScreen)
 {
-    const QScreen* small = SmallScreen();
-    ASSERT_TRUE(small);
-    const QRect room = small->availableGeometry();
     auto* item = Frame->findChild<QAction*>(QStringLiteral("mnuToolsProgramSettings"));
     ASSERT_TRUE(item);
-    for (const QPoint& pointer : NearCorners(room)) {
-        SCOPED_TRACE(testing::Message() << pointer.x() << "," << pointer.y());
-        QCursor::setPos(pointer);
-        int tabs = 0;
-        QTimer::singleShot(0, [&] {
-            frmSettings* d = frmSettings::Current();
-            ASSERT_TRUE(d);
-            for (tabs = 0; tabs < d->TabStrip->count(); ++tabs) {
-                d->TabStrip->setCurrentIndex(tabs);
-                EXPECT_EQ(OutOfReachOnceSettled(d, room), QStringList()) << tabs;
-            }
-            d->cmdClose->click();
-        });
-        item->trigger();
-        EXPECT_EQ(tabs, 3);
-        EXPECT_EQ(frmSettings::Current(), nullptr);
+    for (const QScreen* small : ShortScreens()) {
+        ASSERT_TRUE(small);
+        const QRect room = small->availableGeometry();
+        for (const QPoint& pointer : NearCorners(room)) {
+            SCOPED_TRACE(testing::Message() << small->name().toStdString() << " " << pointer.x() << "," << pointer.y());
+            QCursor::setPos(pointer);
+            int tabs = 0;
+            QTimer::singleShot(0, [&] {
+                frmSettings* d = frmSettings::Current();
+                ASSERT_TRUE(d);
+                for (tabs = 0; tabs < d->TabStrip->count(); ++tabs) {
+                    d->TabStrip->setCurrentIndex(tabs);
+                    EXPECT_EQ(OutOfReachOnceSettled(d, room), QStringList()) << tabs;
+                }
+                d->cmdClose->click();
+            });
+            item->trigger();
+            EXPECT_EQ(tabs, 3);
+            EXPECT_EQ(frmSettings::Current(), nullptr);
+        }
     }
 }
