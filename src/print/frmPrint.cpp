@@ -21,10 +21,12 @@ frmPrint::frmPrint(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Print"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    platform::DesignLayout layout(this, 4080, 4665);
+    // Taller than a short screen: the controls scroll there.
+    QWidget* content = modView::ScrollingContent(this);
+    platform::DesignLayout layout(content, 4080, 4665);
 
     const auto frame = [&](const QString& title, double l, double t, double w, double h) {
-        auto* box = new QGroupBox(title, this);
+        auto* box = new QGroupBox(title, content);
         layout.Place(box, l, t, w, h);
         return box;
     };
@@ -49,7 +51,7 @@ frmPrint::frmPrint(QWidget* parent) : QWidget(parent)
         return box;
     };
     const auto button = [&](const char* name, const QString& caption, double l) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QPushButton(caption, content);
         b->setObjectName(QString::fromLatin1(name));
         layout.Place(b, l, 4200, 1335, 375);
         return b;

@@ -116,9 +116,11 @@ frmMaterial::frmMaterial(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Materials"));
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    platform::DesignLayout layout(this, 5520, 5940);
+    // Taller than a short screen: the controls scroll there.
+    QWidget* content = modView::ScrollingContent(this);
+    platform::DesignLayout layout(content, 5520, 5940);
 
-    auto* frame = new QFrame(this);
+    auto* frame = new QFrame(content);
     frame->setObjectName(QStringLiteral("Frame"));
     frame->setAccessibleName(QStringLiteral("Materials"));
     frame->setFrameShape(QFrame::Box);

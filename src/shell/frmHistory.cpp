@@ -174,9 +174,11 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("History"));
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    platform::DesignLayout layout(this, 3540, 7200);
+    // Taller than a short screen: the controls scroll there.
+    QWidget* content = modView::ScrollingContent(this);
+    platform::DesignLayout layout(content, 3540, 7200);
 
-    auto* frame = new QFrame(this);
+    auto* frame = new QFrame(content);
     frame->setObjectName(QStringLiteral("Frame"));
     frame->setAccessibleName(QStringLiteral("History"));
     frame->setFrameShape(QFrame::Box);

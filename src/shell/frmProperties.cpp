@@ -29,9 +29,11 @@ frmProperties::frmProperties(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmProperties"));
     setWindowTitle(QStringLiteral("File Properties"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(300, 420);
+    // Taller than a short screen: the controls scroll there.
+    QWidget* content = modView::ScrollingContent(this);
+    content->setFixedSize(300, 420);
 
-    auto* frame = new QFrame(this);
+    auto* frame = new QFrame(content);
     frame->setGeometry(0, 0, 300, 420);
     ListProperties = new QTreeWidget(frame);
     ListProperties->setObjectName(QStringLiteral("ListProperties"));

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -383,6 +385,18 @@ QWidget* ScrollingContent(QWidget* form)
     layout->addWidget(area);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     return content;
+}
+
+QMargins WindowMargins(const QWidget* form)
+{
+    QStyleOption option;
+    option.initFrom(form);
+    option.state |= QStyle::State_Window;
+    const QStyle* s = form->style();
+    return {s->pixelMetric(QStyle::PM_LayoutLeftMargin, &option, form),
+            s->pixelMetric(QStyle::PM_LayoutTopMargin, &option, form),
+            s->pixelMetric(QStyle::PM_LayoutRightMargin, &option, form),
+            s->pixelMetric(QStyle::PM_LayoutBottomMargin, &option, form)};
 }
 
 void PlaceFormAtCursor(QWidget* form) { PlaceForm(form, QCursor::pos()); }

@@ -78,8 +78,9 @@ frmSampling::frmSampling(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Sampler"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    // Taller than a short screen: the controls scroll there.
+    auto* outer = new QVBoxLayout(modView::ScrollingContent(this));
+    outer->setContentsMargins(modView::WindowMargins(this));
     auto* frame = new QGroupBox(QStringLiteral("Sampling Commands"), this);
     outer->addWidget(frame);
     auto* v = new QVBoxLayout(frame);

@@ -60,7 +60,9 @@ frmSegmentPrimitives::frmSegmentPrimitives(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Segment"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
-    auto* layout = new QVBoxLayout(this);
+    // Taller than a short screen: the controls scroll there.
+    auto* layout = new QVBoxLayout(modView::ScrollingContent(this));
+    layout->setContentsMargins(modView::WindowMargins(this));
     const auto box = [this](QGridLayout* grid, int row, int col, const char* name, const QString& label,
                             const QString& text) {
         auto* edit = new QLineEdit(text, this);
@@ -114,7 +116,6 @@ frmSegmentPrimitives::frmSegmentPrimitives(QWidget* parent) : QWidget(parent)
     cmdSegmentPaint->setCheckable(true);
     pg->addWidget(cmdSegmentPaint, 2, 0, 1, 2);
     layout->addWidget(paint);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdCreateLine, &QPushButton::clicked, this, [this] { CreateLine(); });
     connect(cmdCreateNGon, &QPushButton::clicked, this, [this] { CreateNGon(); });

@@ -57,9 +57,11 @@ frmGuides::frmGuides(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Guides"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
-    platform::DesignLayout layout(this, 2850, 6915);
+    // Taller than a short screen: the controls scroll there.
+    QWidget* content = modView::ScrollingContent(this);
+    platform::DesignLayout layout(content, 2850, 6915);
 
-    auto* frame = new QGroupBox(this);
+    auto* frame = new QGroupBox(content);
     frame->setAccessibleName(QStringLiteral("Guides"));
     layout.Place(frame, 0, 0, 2775, 6855);
     ListGuides = new QTreeWidget(frame);
