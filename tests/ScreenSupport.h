@@ -19,6 +19,8 @@ inline constexpr char SmallScreenName[] = "Small";
 inline constexpr int SmallScreenLeft = 4000;
 inline constexpr char ScaledScreenName[] = "Scaled";
 inline constexpr int ScaledScreenLeft = 8000;
+inline constexpr char TinyScreenName[] = "Tiny";
+inline constexpr int TinyScreenLeft = 12000;
 
 inline QScreen* ScreenNamed(const char* name)
 {
@@ -36,8 +38,11 @@ inline QScreen* SmallScreen() { return ScreenNamed(SmallScreenName); }
 // right of the small one.
 inline QScreen* ScaledScreen() { return ScreenNamed(ScaledScreenName); }
 
-// Both short screens.
-inline QList<QScreen*> ShortScreens() { return {SmallScreen(), ScaledScreen()}; }
+// 640 x 400, right of the scaled one: shorter than the tallest windows.
+inline QScreen* TinyScreen() { return ScreenNamed(TinyScreenName); }
+
+// The short screens.
+inline QList<QScreen*> ShortScreens() { return {SmallScreen(), ScaledScreen(), TinyScreen()}; }
 
 // The pointer near each corner of an area, 5 pixels in.
 inline QList<QPoint> NearCorners(const QRect& r)

@@ -1,4 +1,4 @@
-// Test main: headless platform with two more, small screens, the tests' own
+// Test main: headless platform with three more, small screens, the tests' own
 // print server, a fixed locale, a temporary settings store, 96 DPI and a
 // seeded random generator.
 #include "ScreenSupport.h"
@@ -21,9 +21,9 @@
 
 namespace {
 
-// The headless platform's default screen, and far beside it two small ones
-// (ScreenSupport.h): 1024 x 600, and 1600 x 1000 device pixels at double
-// scale. The platform takes sizes in logical pixels.
+// The headless platform's default screen, and far beside it three small
+// ones (ScreenSupport.h): 1024 x 600, 1600 x 1000 device pixels at double
+// scale, and 640 x 400. The platform takes sizes in logical pixels.
 void WriteScreens(const QString& path)
 {
     const auto screen = [](const char* name, int x, int width, int height, int dpr) {
@@ -34,7 +34,8 @@ void WriteScreens(const QString& path)
     const QJsonArray screens{
         screen("", 0, 800, 800, 1),
         screen(testsupport::SmallScreenName, testsupport::SmallScreenLeft, 1024, 600, 1),
-        screen(testsupport::ScaledScreenName, testsupport::ScaledScreenLeft, 800, 500, 2)};
+        screen(testsupport::ScaledScreenName, testsupport::ScaledScreenLeft, 800, 500, 2),
+        screen(testsupport::TinyScreenName, testsupport::TinyScreenLeft, 640, 400, 1)};
     const QJsonObject config{{"screens", screens}};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) <= 0)

@@ -379,8 +379,8 @@ TEST_F(ToolWindowsWithDocuments, FilePropertiesFollowOpenAndSave)
     EXPECT_EQ(value("Window"), opened->windowTitle());
 }
 
-// Every tool window and dialog on the short screens (1024 x 600, and 800 x
-// 500 at double scale): opened by the gesture that opens it, with the
+// Every tool window and dialog on the short screens (1024 x 600, 800 x 500
+// at double scale, and 640 x 400, shorter than the tallest): opened by the gesture that opens it, with the
 // pointer near each corner, its frame lies on the screen and every control
 // is on it or in a scroll area that scrolls to it.
 TEST_F(OnShortScreens, EveryToolWindowAndDialogOpensInReach)

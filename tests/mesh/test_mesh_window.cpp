@@ -335,10 +335,10 @@ TEST_F(MeshWindow, EscAndCloseBoxHideCtrlMShowsAgainAtThePointer)
     EXPECT_EQ(Win->frameGeometry().bottomRight(), s.bottomRight());
 }
 
-// On a 1024 x 600 screen and on an 800 x 500 one at double scale, with the
-// pointer near each corner, Ctrl+M opens the window wholly on the screen,
-// its frame included, and every control of either tab can be scrolled into
-// reach.
+// On a 1024 x 600 screen, an 800 x 500 one at double scale and a 640 x 400
+// one, with the pointer near each corner, Ctrl+M opens the window wholly on
+// the screen, its frame included, and every control of either tab can be
+// scrolled into reach.
 TEST_F(MeshWindow, OpensWhollyOnASmallScreenWithEveryControlInReach)
 {
     for (const QScreen* small : ShortScreens()) {

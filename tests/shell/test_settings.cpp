@@ -537,9 +537,10 @@ TEST_F(Settings, ShowSettingsDialogReturnsWhenClosedWithoutStoring)
     EXPECT_TRUE(Store().allKeys().isEmpty());
 }
 
-// Program Settings opened from the frame's menu on a 1024 x 600 screen and
-// on an 800 x 500 one at double scale, with the pointer near each corner:
-// the dialog's frame and every control of each tab lie on the screen.
+// Program Settings opened from the frame's menu on a 1024 x 600 screen, an
+// 800 x 500 one at double scale and a 640 x 400 one, with the pointer near
+// each corner: the dialog's frame and every control of each tab lie on the
+// screen.
 TEST_F(ShellTest, ProgramSettingsOpensWhollyOnASmallScreen)
 {
     auto* item = Frame->findChild<QAction*>(QStringLiteral("mnuToolsProgramSettings"));
