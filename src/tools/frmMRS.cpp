@@ -132,6 +132,7 @@ frmMRS::frmMRS()
                    Qt::CustomizeWindowHint);
     // Taller than a short screen: the controls scroll there.
     auto* outer = new QVBoxLayout(modView::ScrollingContent(this));
+    outer->setContentsMargins(modView::WindowMargins(this));
 
     auto* move = new QGroupBox(QStringLiteral("Move"), this);
     auto* mg = new QGridLayout(move);
