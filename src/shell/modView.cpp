@@ -387,16 +387,18 @@ QWidget* ScrollingContent(QWidget* form)
     return content;
 }
 
-QMargins WindowMargins(const QWidget* form)
+QVBoxLayout* ScrollingLayout(QWidget* form)
 {
+    auto* layout = new QVBoxLayout(ScrollingContent(form));
     QStyleOption option;
     option.initFrom(form);
     option.state |= QStyle::State_Window;
     const QStyle* s = form->style();
-    return {s->pixelMetric(QStyle::PM_LayoutLeftMargin, &option, form),
-            s->pixelMetric(QStyle::PM_LayoutTopMargin, &option, form),
-            s->pixelMetric(QStyle::PM_LayoutRightMargin, &option, form),
-            s->pixelMetric(QStyle::PM_LayoutBottomMargin, &option, form)};
+    layout->setContentsMargins(s->pixelMetric(QStyle::PM_LayoutLeftMargin, &option, form),
+                               s->pixelMetric(QStyle::PM_LayoutTopMargin, &option, form),
+                               s->pixelMetric(QStyle::PM_LayoutRightMargin, &option, form),
+                               s->pixelMetric(QStyle::PM_LayoutBottomMargin, &option, form));
+    return layout;
 }
 
 void PlaceFormAtCursor(QWidget* form) { PlaceForm(form, QCursor::pos()); }

@@ -3,12 +3,12 @@
 // closing (its close box and Esc call its toggle).
 #pragma once
 
-#include <QMargins>
 #include <QPoint>
 #include <QString>
 #include <functional>
 
 class IDocumentWindow;
+class QVBoxLayout;
 class QWidget;
 
 namespace modView {
@@ -95,9 +95,9 @@ void PlaceForm(QWidget* form, QPoint at);
 // holds its controls. The form is as large as its controls need and cannot
 // be resized; PlaceForm shortens it on a screen too small for it.
 QWidget* ScrollingContent(QWidget* form);
-// The margins a layout takes on the form itself: a layout on the widget of
-// ScrollingContent given them keeps the controls where they were.
-QMargins WindowMargins(const QWidget* form);
+// A column layout on the widget of ScrollingContent, with the margins a
+// layout takes on the form itself, so its controls stay where they were.
+QVBoxLayout* ScrollingLayout(QWidget* form);
 // Minimises every shown tool window: it is hidden, never minimised through
 // the window manager, which would take the frame along with it.
 void MinimizeToolWindows();

@@ -131,8 +131,7 @@ frmMRS::frmMRS()
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     // Taller than a short screen: the controls scroll there.
-    auto* outer = new QVBoxLayout(modView::ScrollingContent(this));
-    outer->setContentsMargins(modView::WindowMargins(this));
+    auto* outer = modView::ScrollingLayout(this);
 
     auto* move = new QGroupBox(QStringLiteral("Move"), this);
     auto* mg = new QGridLayout(move);

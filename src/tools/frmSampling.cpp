@@ -79,8 +79,7 @@ frmSampling::frmSampling(QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     // Taller than a short screen: the controls scroll there.
-    auto* outer = new QVBoxLayout(modView::ScrollingContent(this));
-    outer->setContentsMargins(modView::WindowMargins(this));
+    auto* outer = modView::ScrollingLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("Sampling Commands"), this);
     outer->addWidget(frame);
     auto* v = new QVBoxLayout(frame);

@@ -61,8 +61,7 @@ frmSegmentPrimitives::frmSegmentPrimitives(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
     // Taller than a short screen: the controls scroll there.
-    auto* layout = new QVBoxLayout(modView::ScrollingContent(this));
-    layout->setContentsMargins(modView::WindowMargins(this));
+    auto* layout = modView::ScrollingLayout(this);
     const auto box = [this](QGridLayout* grid, int row, int col, const char* name, const QString& label,
                             const QString& text) {
         auto* edit = new QLineEdit(text, this);
