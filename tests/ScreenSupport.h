@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace testsupport {
@@ -96,6 +98,33 @@ inline QStringList OutOfReachOnceSettled(QWidget* window, const QRect& room)
         }))
         return {};
     return faults;
+}
+
+// A wheel turn at a point of the window (global coordinates), given as the
+// system gives it: the first widget under the pointer and up its parents
+// that takes the focus from the wheel takes it, and the turn goes to the
+// widget under the pointer, then to each parent while the one before leaves
+// it unused. (Qt passes a turn on so only for the system's own events.)
+inline void TurnWheel(QWidget* window, const QPoint& at, int angle)
+{
+    QWidget* under = window->childAt(window->mapFromGlobal(at));
+    if (!under)
+        under = window;
+    for (QWidget* f = under; f; f = f->parentWidget()) {
+        if (f->isEnabled() && (f->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) {
+            f->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (f->isWindow() || f->hasFocus())
+            break;
+    }
+    for (QWidget* w = under; w; w = w->parentWidget()) {
+        QWheelEvent e(QPointF(w->mapFromGlobal(at)), QPointF(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        const bool used = QApplication::sendEvent(w, &e);
+        if ((used && e.isAccepted()) || w->isWindow())
+            break;
+    }
 }
 
 }  // namespace testsupport

@@ -132,15 +132,26 @@ void clsMesh::ElementGridInitializeAll()
         ElementGridInitialize(i);
 }
 
-void clsMesh::ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const
+namespace {
+
+// The box of every element grid and joint tile of the document.
+Extent LayoutExtent(const CowList<Element>& elements, std::int32_t count)
 {
     Extent box;
-    const std::int32_t n = recs::Bound(Elements, ElementCount);
+    const std::int32_t n = recs::Bound(elements, count);
     for (std::int32_t i = 1; i <= n; ++i) {
-        const Element& e = Elements.at(i);
+        const Element& e = elements.at(i);
         box.Add(e.Grid);
         AddJoints(box, e);
     }
+    return box;
+}
+
+}  // namespace
+
+void clsMesh::ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const
+{
+    const Extent box = LayoutExtent(Elements, ElementCount);
     if (!box.Any)
         return;
     // The border repeats the margin from the origin beyond the far side.
@@ -152,6 +163,15 @@ void clsMesh::ElementOutputSize(float& X0, float& Y0, float& Width, float& Heigh
     }
     X0 = box.MinX;
     Y0 = box.MinY;
+}
+
+void clsMesh::ElementOutputFarEdges(float& Right, float& Bottom) const
+{
+    const Extent box = LayoutExtent(Elements, ElementCount);
+    if (!box.Any)
+        return;
+    Right = box.MaxX;
+    Bottom = box.MaxY;
 }
 
 void clsMesh::ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, float& Width, float& Height) const

@@ -90,9 +90,11 @@ bool clsMesh::ElementLayoutCover(IPatternWindow* Target, bool Opening)
     float width = 0;
     float height = 0;
     ElementOutputSize(x0, y0, width, height, true);
-    // The layout's far edges: the border repeats its margin from the origin.
-    const double right = double(width) - x0;
-    const double bottom = double(height) - y0;
+    // The layout's far edges as it holds them: rebuilt from the bordered
+    // size they can come out a float step beyond.
+    float right = 0;
+    float bottom = 0;
+    ElementOutputFarEdges(right, bottom);
     CanvasRecord canvas = sampler->GetCanvas();
     // On opening, a side that holds the layout, its far edge included, is
     // kept as saved.

@@ -460,6 +460,9 @@ public:
     // tile, unzoomed canvas pixels; with nothing to gather the outputs keep
     // their values.
     void ElementOutputSize(float& X0, float& Y0, float& Width, float& Height, bool AddBorder) const;
+    // The far right and bottom edges of that box, as it holds them; with
+    // nothing to gather the outputs keep their values.
+    void ElementOutputFarEdges(float& Right, float& Bottom) const;
     // The box of the grids with a box of the elements of one slice; with
     // none the outputs keep their values.
     void ElementSliceSize(std::int32_t SliceIndex, float& X0, float& Y0, float& Width, float& Height) const;

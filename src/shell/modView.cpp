@@ -4,8 +4,11 @@
 #include "frmmain.h"
 #include "platform/MenuNames.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -18,6 +21,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -272,6 +276,16 @@ void ToggleObjectPropertiesWindow() { Toggle(ToolWindow::ObjectProperties); }
 
 namespace {
 
+// A control that steps its value on a wheel turn.
+bool StepsOnWheel(const QObject* o)
+{
+    return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
+        || qobject_cast<const QTabBar*>(o)
+        || (qobject_cast<const QAbstractSlider*>(o) && !qobject_cast<const QScrollBar*>(o));
+}
+
+const char* const OwnFocusPolicy = "formOwnFocusPolicy";
+
 // The scroll area of ScrollingContent: as large as the controls it holds,
 // and as much wider as its scroll bar takes while PlaceForm shows it.
 class FormScrollArea : public QScrollArea {
@@ -282,6 +296,26 @@ public:
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    bool Scrolls() const { return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
+    // Shows or hides the scroll bar. While the form scrolls, a wheel turn
+    // over a control without the focus scrolls the form and leaves the
+    // control's value, and no control takes the focus from the wheel.
+    void SetScrolls(bool on)
+    {
+        setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        for (QWidget* c : widget()->findChildren<QWidget*>()) {
+            if (!StepsOnWheel(c))
+                continue;
+            QVariant own = c->property(OwnFocusPolicy);
+            if (!own.isValid()) {
+                own = int(c->focusPolicy());
+                c->setProperty(OwnFocusPolicy, own);
+                c->installEventFilter(this);
+            }
+            const auto policy = Qt::FocusPolicy(own.toInt());
+            c->setFocusPolicy(on && (policy & Qt::WheelFocus) == Qt::WheelFocus ? Qt::StrongFocus : policy);
+        }
     }
     QSize sizeHint() const override
     {
@@ -297,6 +331,12 @@ protected:
     {
         if (watched == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
+        if (e->type() == QEvent::Wheel && Scrolls() && StepsOnWheel(watched)
+            && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Unused here, the turn goes on to the parents and scrolls the form.
+            e->ignore();
+            return true;
+        }
         return QScrollArea::eventFilter(watched, e);
     }
 };
@@ -428,12 +468,12 @@ void PlaceForm(QWidget* form, QPoint at)
     };
     if (auto* area = form->findChild<FormScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
         area->setMaximumHeight(QWIDGETSIZE_MAX);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->SetScrolls(false);
         fit();
         const int over = form->height() + frame.top() + frame.bottom() - room.height();
         if (over > 0) {
             area->setMaximumHeight(std::max(0, area->height() - over));
-            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            area->SetScrolls(true);
         }
     }
     fit();

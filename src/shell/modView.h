@@ -93,7 +93,9 @@ void PlaceFormAtCursor(QWidget* form);
 void PlaceForm(QWidget* form, QPoint at);
 // Gives the form one scroll area that fills it and returns the widget that
 // holds its controls. The form is as large as its controls need and cannot
-// be resized; PlaceForm shortens it on a screen too small for it.
+// be resized; PlaceForm shortens it on a screen too small for it. While it
+// scrolls, a wheel turn over a control without the focus (a list, a slider)
+// scrolls it and never changes the control's value.
 QWidget* ScrollingContent(QWidget* form);
 // A column layout on the widget of ScrollingContent, with the margins a
 // layout takes on the form itself, so its controls stay where they were.

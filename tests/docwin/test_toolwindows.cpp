@@ -5,6 +5,7 @@
 #include "ToolWindowFlags.h"
 #include "platform/PictureBox.h"
 #include "render/frmMaterial.h"
+#include "render/frmRender.h"
 #include "select/frmObjectProperties.h"
 #include "shell/clsHistory.h"
 #include "shell/frmHistory.h"
@@ -17,11 +18,15 @@
 #include "view/frmNavigator.h"
 #include "view/modNavigator.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -109,6 +114,49 @@ protected:
     QRect Room;
     int Checked = 0;
 };
+
+// A control that steps its value on a wheel turn, and that value.
+bool StepsOnWheel(const QWidget* c)
+{
+    return qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractSpinBox*>(c)
+        || qobject_cast<const QTabBar*>(c)
+        || (qobject_cast<const QAbstractSlider*>(c) && !qobject_cast<const QScrollBar*>(c));
+}
+
+QString ValueOf(const QWidget* c)
+{
+    if (const auto* box = qobject_cast<const QComboBox*>(c))
+        return QString::number(box->currentIndex()) + QLatin1Char(' ') + box->currentText();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(c))
+        return QString::number(slider->value());
+    if (const auto* tabs = qobject_cast<const QTabBar*>(c))
+        return QString::number(tabs->currentIndex());
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(c))
+        return spin->text();
+    return {};
+}
+
+// A list's item and text, put back after a turn that stepped it.
+struct ListState {
+    explicit ListState(QComboBox* box) : Box(box), Index(box->currentIndex()), Text(box->currentText()) {}
+    ~ListState()
+    {
+        Box->setCurrentIndex(Index);
+        if (Box->isEditable())
+            Box->setEditText(Text);
+    }
+    QComboBox* Box;
+    int Index;
+    QString Text;
+};
+
+// Scrolls the whole control into sight and returns its centre.
+QPoint IntoSight(QScrollArea* area, QWidget* c)
+{
+    const QRect r(c->mapTo(area->widget(), QPoint()), c->size());
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+    return c->mapToGlobal(c->rect().center());
+}
 
 }  // namespace
 
@@ -523,4 +571,105 @@ TEST_F(OnShortScreens, TheFrameWithADocumentAndProgressFitsTheScreen)
         w->SubWindow()->close();
         Flush();
     }
+}
+
+// On each short screen, every tool window that scrolls there: a wheel turn
+// over a list, slider or tab strip the user has not clicked, scrolled into
+// sight, scrolls the window and leaves the control's value and the focus
+// where they were; a list with the focus steps as before. Where Rendering
+// Options fits the screen, a turn over a list steps it as before.
+TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
+{
+    QScreen* big = QGuiApplication::primaryScreen();
+    Room = big->availableGeometry();
+    QCursor::setPos(Room.topLeft() + QPoint(5, 5));
+    ASSERT_TRUE(NewByKey());
+    const ToolWindow scrolling[] = {ToolWindow::RenderingOptions, ToolWindow::MeshOptions, ToolWindow::Numeric,
+                                    ToolWindow::SegmentPrimitives, ToolWindow::Sampler, ToolWindow::Print,
+                                    ToolWindow::FileProperties, ToolWindow::Materials, ToolWindow::History,
+                                    ToolWindow::Guides};
+    QMap<QString, int> turned;  // controls turned, by screen and window
+    for (QScreen* screen : ShortScreens()) {
+        ASSERT_TRUE(screen);
+        Room = screen->availableGeometry();
+        for (ToolWindow which : scrolling) {
+            QCursor::setPos(Room.topLeft() + QPoint(5, 5));
+            modView::Toggle(which);
+            QWidget* form = Tool(which);
+            ASSERT_TRUE(form && form->isVisible()) << int(which);
+            const QString where = screen->name() + QLatin1Char(' ') + form->windowTitle();
+            SCOPED_TRACE(where.toStdString());
+            ASSERT_EQ(OutOfReachOnceSettled(form, Room), QStringList());
+            auto* area = form->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_TRUE(area);
+            QScrollBar* bar = area->verticalScrollBar();
+            if (bar->maximum() > 0) {
+                Activate(form);
+                auto* tabs = area->widget()->findChild<QTabBar*>();
+                const int tab = tabs ? tabs->currentIndex() : 0;
+                for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+                    if (tabs)
+                        tabs->setCurrentIndex(t);
+                    for (QWidget* c : area->widget()->findChildren<QWidget*>()) {
+                        if (!StepsOnWheel(c) || !c->isVisibleTo(form) || !c->isEnabled())
+                            continue;
+                        SCOPED_TRACE(c->objectName().toStdString());
+                        const QPoint at = IntoSight(area, c);
+                        if (QWidget* f = QApplication::focusWidget())
+                            f->clearFocus();
+                        const QString value = ValueOf(c);
+                        const int scrolled = bar->value();
+                        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+                        EXPECT_EQ(ValueOf(c), value);
+                        EXPECT_NE(bar->value(), scrolled);
+                        EXPECT_FALSE(c->hasFocus());
+                        ++turned[where];
+                    }
+                }
+                if (tabs)
+                    tabs->setCurrentIndex(tab);
+                // A list the user clicked takes the turn.
+                for (auto* box : area->widget()->findChildren<QComboBox*>()) {
+                    if (!box->isVisibleTo(form) || box->count() < 2)
+                        continue;
+                    const ListState keep(box);
+                    const QPoint at = IntoSight(area, box);
+                    box->setFocus(Qt::MouseFocusReason);
+                    ASSERT_TRUE(box->hasFocus());
+                    const int scrolled = bar->value();
+                    TurnWheel(form, at, box->currentIndex() + 1 < box->count() ? -120 : 120);
+                    EXPECT_NE(box->currentIndex(), keep.Index);
+                    EXPECT_EQ(bar->value(), scrolled);
+                    break;
+                }
+            }
+            modView::Toggle(which);
+            EXPECT_FALSE(form->isVisible());
+        }
+    }
+    // Every list of Rendering Options and of the Mesh window was turned on
+    // the screen of 800 x 500 at double scale.
+    const QString scaled = QLatin1String(ScaledScreenName);
+    EXPECT_GE(turned.value(scaled + QStringLiteral(" Rendering Options")), 5);
+    EXPECT_GE(turned.value(scaled + QStringLiteral(" Mesh")), 2);
+    EXPECT_GT(turned.value(QLatin1String(TinyScreenName) + QStringLiteral(" Transform")), 0);
+
+    // Where the window fits, a turn steps the list and gives it the focus.
+    QCursor::setPos(big->availableGeometry().topLeft() + QPoint(5, 5));
+    modView::ToggleRenderingOptionsWindow();
+    auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
+    ASSERT_TRUE(render && render->isVisible());
+    ASSERT_EQ(OutOfReachOnceSettled(render, big->availableGeometry()), QStringList());
+    ASSERT_EQ(render->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
+    Activate(render);
+    if (QWidget* f = QApplication::focusWidget())
+        f->clearFocus();
+    {
+        const ListState keep(render->cboRenderMode);
+        ASSERT_EQ(render->cboRenderMode->currentText(), "Preview");
+        TurnWheel(render, render->cboRenderMode->mapToGlobal(render->cboRenderMode->rect().center()), -120);
+        EXPECT_EQ(render->cboRenderMode->currentText(), "Production");
+        EXPECT_TRUE(render->cboRenderMode->hasFocus());
+    }
+    modView::ToggleRenderingOptionsWindow();
 }

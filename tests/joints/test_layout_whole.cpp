@@ -9,6 +9,7 @@
 #include "elements/ElementRecords.h"
 #include "files/TestWindow.h"
 #include "mesh/MeshFixture.h"
+#include "model/XmlValues.h"
 #include "model/modXML.h"
 #include "print/PrintFixture.h"
 #include "print/frmPrint.h"
@@ -617,59 +618,87 @@ TEST_F(LayoutWhole, AFileWhosePieceItsBoxCutOpensWhole)
 }
 
 // Canvas Properties sets the size of an element window whose one tile lies
-// from 64 to 65 (the layout with its border: 129 x 129), and Save As writes
-// it. Opening keeps a side that holds the layout, up to its very edge, so
-// the next save writes the same file; a side that cuts the layout grows to
-// the layout with its border.
+// from 64 to its far corner (with 65, the layout with its border is 129 x
+// 129), and Save As writes it. Opening keeps a side that holds the layout,
+// up to its very edge, a fractional one too, so the next save writes the
+// same file; a side that cuts the layout grows to the layout with its
+// border.
 TEST_F(LayoutWhole, OpeningKeepsACanvasThatHoldsItsLayoutAndGrowsASideThatCutsIt)
 {
-    auto doc = std::make_shared<clsMesh>();
-    doc->Initialize();
-    doc->AddMesh(elementtest::GridMesh(2, 2, 64, 64, 1, 1));
-    W->SetMeshEngine(doc);
-    frmPattern* e = CreateElements(QStringLiteral("1"));
-    ASSERT_TRUE(e);
-    ASSERT_EQ(e->GetMeshEngine()->ElementCount, 1);
-    EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), 129);
-    EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), 129);
     const struct {
-        int Width, Height;  // set in Canvas Properties
-        int OpenedWidth, OpenedHeight;
+        double Far;                  // the tile's far corner on both axes
+        const char *Width, *Height;  // typed in Canvas Properties
+        const char *OpenedWidth, *OpenedHeight;
     } cases[] = {
-        {100, 100, 100, 100}, {90, 110, 90, 110}, {60, 100, 129, 100}, {100, 60, 100, 129}, {60, 60, 129, 129},
-        {65, 65, 65, 65},     {64, 65, 129, 65},  {65, 64, 65, 129},
+        {65, "100", "100", "100", "100"},
+        {65, "90", "110", "90", "110"},
+        {65, "60", "100", "129", "100"},
+        {65, "100", "60", "100", "129"},
+        {65, "60", "60", "129", "129"},
+        {65, "65", "65", "65", "65"},
+        {65, "64", "65", "129", "65"},
+        {65, "65", "64", "65", "129"},
+        // Where the bordered size crosses a power of two its float step
+        // doubles: rebuilt from it, the far edge came out beyond the canvas.
+        {65.1, "65.1", "65.1", "65.1", "65.1"},
+        {65.6, "65.6", "65.6", "65.6", "65.6"},
+        {1000.3, "1000.3", "1000.3", "1000.3", "1000.3"},
+        {65.2, "65.2", "65.2", "65.2", "65.2"},
+        {65.1, "65", "65.1", "129.1", "65.1"},
     };
+    // A canvas side as it holds a typed length.
+    const auto side = [](const char* text) { return double(float(QString::fromLatin1(text).toDouble())); };
+    frmPattern* e = nullptr;
+    double far = 0;
     for (const auto& c : cases) {
-        const QString name = QStringLiteral("%1x%2").arg(c.Width).arg(c.Height);
+        const QString name = QStringLiteral("%1-%2x%3").arg(c.Far).arg(QLatin1String(c.Width), QLatin1String(c.Height));
         SCOPED_TRACE(name.toStdString());
+        if (c.Far != far) {
+            far = c.Far;
+            W->SubWindow()->mdiArea()->setActiveSubWindow(W->SubWindow());
+            Flush();
+            auto doc = std::make_shared<clsMesh>();
+            doc->Initialize();
+            doc->AddMesh(elementtest::GridMesh(2, 2, 64, 64, far - 64, far - 64));
+            W->SetMeshEngine(doc);
+            e = CreateElements(QStringLiteral("1"));
+            ASSERT_TRUE(e);
+            ASSERT_EQ(e->GetMeshEngine()->ElementCount, 1);
+            float right = 0, bottom = 0;
+            e->GetMeshEngine()->ElementOutputFarEdges(right, bottom);
+            ASSERT_EQ(right, float(far));
+            ASSERT_EQ(bottom, float(far));
+            EXPECT_EQ(e->GetPatternSampler()->GetCanvasWidth(), float(far + 64));
+            EXPECT_EQ(e->GetPatternSampler()->GetCanvasHeight(), float(far + 64));
+        }
         e->SubWindow()->mdiArea()->setActiveSubWindow(e->SubWindow());
         Flush();
         int openings = 0;
         modView::SetCanvasPropertiesHandler([&](frmCanvasProperties& d) {
             ++openings;
-            d.txtWidth->setText(QString::number(c.Width));
-            d.txtHeight->setText(QString::number(c.Height));
+            d.txtWidth->setText(QString::fromLatin1(c.Width));
+            d.txtHeight->setText(QString::fromLatin1(c.Height));
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
         modGlobal::FindMenuItem(e, QStringLiteral("mnuCanvasProperties"))->trigger();
         modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
         ASSERT_EQ(openings, 1);
-        ASSERT_EQ(e->GetPatternSampler()->GetCanvasWidth(), c.Width);
-        ASSERT_EQ(e->GetPatternSampler()->GetCanvasHeight(), c.Height);
+        ASSERT_EQ(e->GetPatternSampler()->GetCanvasWidth(), side(c.Width));
+        ASSERT_EQ(e->GetPatternSampler()->GetCanvasHeight(), side(c.Height));
 
         const QByteArray saved = SaveAs(e, Path(name + QStringLiteral(".xml")));
-        ASSERT_TRUE(saved.contains(QStringLiteral("<Width>%1</Width>").arg(c.Width).toLatin1()));
+        ASSERT_TRUE(saved.contains("<Width>" + QByteArray(modXML::FormatDouble(side(c.Width)).s) + "</Width>"));
         frmPattern* opened = Open(Path(name + QStringLiteral(".xml")));
         ASSERT_TRUE(opened && opened != e);
         ASSERT_EQ(opened->getOutputMode(), OutputMode::Element);
-        EXPECT_EQ(opened->GetPatternSampler()->GetCanvasWidth(), c.OpenedWidth);
-        EXPECT_EQ(opened->GetPatternSampler()->GetCanvasHeight(), c.OpenedHeight);
-        // A side at the layout's far edge (65) holds it, but has no pixel
+        EXPECT_EQ(opened->GetPatternSampler()->GetCanvasWidth(), side(c.OpenedWidth));
+        EXPECT_EQ(opened->GetPatternSampler()->GetCanvasHeight(), side(c.OpenedHeight));
+        // A side at the layout's far edge holds it, but may have no pixel
         // column or row for the edge's own line.
-        if (c.OpenedWidth > 65 && c.OpenedHeight > 65)
+        if (side(c.OpenedWidth) >= far + 1 && side(c.OpenedHeight) >= far + 1)
             ExpectCanvasWhole(opened);
         const QByteArray again = SaveAs(opened, Path(name + QStringLiteral("-again.xml")));
-        if (c.OpenedWidth == c.Width && c.OpenedHeight == c.Height) {
+        if (side(c.OpenedWidth) == side(c.Width) && side(c.OpenedHeight) == side(c.Height)) {
             EXPECT_TRUE(again == saved) << "the file changed";
         }
         opened->SetChanged(false);
