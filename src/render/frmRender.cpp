@@ -216,8 +216,7 @@ void frmRender::PrepareWindow()
     const auto fill = [](QComboBox* box, const QStringList& items, const QString& text) {
         box->clear();
         box->addItems(items);
-        box->setCurrentIndex(int(items.indexOf(text)));
-        box->setEditText(text);
+        modGlobal::SetListText(box, text);
     };
     fill(cboRenderMode, render::RenderModes(), render::Preview);
     fill(cboRenderViewPortSize, render::ViewportSizes(), QStringLiteral("640x480"));

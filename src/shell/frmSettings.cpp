@@ -97,7 +97,7 @@ struct Shown<Control::List> {
     {
         list->clear();
         list->addItems(row.Choices);
-        list->setCurrentText(value);
+        modGlobal::SetListText(list, value);
     }
     static void Store(QComboBox* list, void (*save)(const QString&)) { save(list->currentText()); }
 };

@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "platform/Numeric.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -165,6 +166,15 @@ void SelectAllOnFocus(QLineEdit* box)
 {
     if (box)
         box->installEventFilter(new SelectAllFilter(box));
+}
+
+void SetListText(QComboBox* list, const QString& text)
+{
+    if (!list)
+        return;
+    list->setCurrentIndex(list->findText(text));
+    if (list->isEditable())
+        list->setEditText(text);
 }
 
 void OpenUserManual()

@@ -7,6 +7,7 @@
 #include <functional>
 
 class ColorBox;
+class QComboBox;
 class QLineEdit;
 
 namespace modGlobal {
@@ -55,6 +56,9 @@ bool BrowseImageFile(QLineEdit* box);
 void SelectAllText(QLineEdit* box);
 // Makes the box select its whole text whenever it gets the focus.
 void SelectAllOnFocus(QLineEdit* box);
+// Puts the list on the item with the text, or on none where no item has
+// it, and shows the text: a list whose text can be typed shows it anyway.
+void SetListText(QComboBox* list, const QString& text);
 // Shows the user manual in the help window.
 void OpenUserManual();
 

@@ -2,6 +2,7 @@
 
 #include "DocumentWindowHost.h"
 #include "frmSettings.h"
+#include "modGlobal.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
@@ -110,7 +111,7 @@ void FillUnitCombo(QComboBox* combo, const QString& unit)
         return;
     combo->clear();
     combo->addItems(Row(Id::RulerMode).Choices);
-    combo->setCurrentText(unit.isEmpty() ? RulerMode : unit);
+    modGlobal::SetListText(combo, unit.isEmpty() ? RulerMode : unit);
 }
 
 void ShowSettingsDialog(const QString& action)

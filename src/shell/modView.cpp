@@ -2,6 +2,7 @@
 
 #include "DocumentWindowHost.h"
 #include "frmmain.h"
+#include "platform/Clock.h"
 #include "platform/MenuNames.h"
 
 #include <QAbstractSlider>
@@ -22,11 +23,13 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace modView {
@@ -286,21 +289,18 @@ bool StepsOnWheel(const QObject* o)
 
 const char* const OwnFocusPolicy = "formOwnFocusPolicy";
 
+// Wheel clicks less than this many milliseconds apart, with the pointer moved
+// less than a drag would need, are one turn of the wheel.
+constexpr std::int64_t TurnPause = 500;
+
 // The scroll area of ScrollingContent: as large as the controls it holds,
 // and as much wider as its scroll bar takes while PlaceForm shows it.
 class FormScrollArea : public QScrollArea {
 public:
-    explicit FormScrollArea(QWidget* form) : QScrollArea(form)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
+    explicit FormScrollArea(QWidget* form);
     bool Scrolls() const { return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
-    // Shows or hides the scroll bar. While the form scrolls, a wheel turn
-    // over a control without the focus scrolls the form and leaves the
-    // control's value, and no control takes the focus from the wheel.
+    // Shows or hides the scroll bar. While the form scrolls, no control
+    // takes the focus from the wheel.
     void SetScrolls(bool on)
     {
         setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -311,11 +311,36 @@ public:
             if (!own.isValid()) {
                 own = int(c->focusPolicy());
                 c->setProperty(OwnFocusPolicy, own);
-                c->installEventFilter(this);
             }
             const auto policy = Qt::FocusPolicy(own.toInt());
             c->setFocusPolicy(on && (policy & Qt::WheelFocus) == Qt::WheelFocus ? Qt::StrongFocus : policy);
         }
+    }
+    // A wheel click on its way from the widget under the pointer up to the
+    // form, as it reaches the receiver. While the form scrolls, a click over
+    // a control without the focus (a list, a slider) goes on to the form and
+    // scrolls it, and so does every later click of a turn that has reached
+    // the form: the scrolling never hands the turn to what it brings under
+    // the pointer, a control with the focus or a list of its own. Returns
+    // whether the receiver is passed over.
+    bool PassOver(QWidget* receiver, QWheelEvent* e)
+    {
+        if (!Scrolls())
+            return false;
+        const std::int64_t now = platform::MonotonicMs();
+        const QPoint at = e->globalPosition().toPoint();
+        const bool turning = m_turn && now >= m_turn->Ms && now - m_turn->Ms < TurnPause
+            && (at - m_turn->At).manhattanLength() < QApplication::startDragDistance();
+        if (receiver == viewport() || receiver == verticalScrollBar()) {
+            m_turn = Turn{at, now};
+            return false;
+        }
+        if (receiver != widget() && !widget()->isAncestorOf(receiver))
+            return false;
+        if (!turning && (!StepsOnWheel(receiver) || receiver->hasFocus()))
+            return false;
+        e->ignore();
+        return true;
     }
     QSize sizeHint() const override
     {
@@ -331,15 +356,47 @@ protected:
     {
         if (watched == widget() && e->type() == QEvent::LayoutRequest)
             updateGeometry();
-        if (e->type() == QEvent::Wheel && Scrolls() && StepsOnWheel(watched)
-            && !static_cast<QWidget*>(watched)->hasFocus()) {
-            // Unused here, the turn goes on to the parents and scrolls the form.
-            e->ignore();
-            return true;
-        }
         return QScrollArea::eventFilter(watched, e);
     }
+
+private:
+    // The last click of the turn that reached the form.
+    struct Turn {
+        QPoint At;
+        std::int64_t Ms;
+    };
+    std::optional<Turn> m_turn;
 };
+
+// Hands each wheel click inside a scrolling form to its scroll area first.
+class WheelTurns : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel || !watched->isWidgetType())
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        for (QWidget* w = receiver; w && !w->isWindow(); w = w->parentWidget()) {
+            if (auto* area = dynamic_cast<FormScrollArea*>(w))
+                return area->PassOver(receiver, static_cast<QWheelEvent*>(e));
+        }
+        return false;
+    }
+};
+
+FormScrollArea::FormScrollArea(QWidget* form) : QScrollArea(form)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    static QPointer<WheelTurns> turns;
+    if (!turns) {
+        turns = new WheelTurns(qApp);
+        qApp->installEventFilter(turns);
+    }
+}
 
 // The window manager's frame around a window as far as it is known: nothing
 // before the window was first shown.

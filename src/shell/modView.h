@@ -95,7 +95,8 @@ void PlaceForm(QWidget* form, QPoint at);
 // holds its controls. The form is as large as its controls need and cannot
 // be resized; PlaceForm shortens it on a screen too small for it. While it
 // scrolls, a wheel turn over a control without the focus (a list, a slider)
-// scrolls it and never changes the control's value.
+// scrolls it and never changes the control's value, and a turn that has
+// begun to scroll it goes on scrolling it, whatever comes under the pointer.
 QWidget* ScrollingContent(QWidget* form);
 // A column layout on the widget of ScrollingContent, with the margins a
 // layout takes on the form itself, so its controls stay where they were.

@@ -242,7 +242,7 @@ void frmCanvasProperties::SetPaperSize()
         txtWidth->setText(platform::NumberText(portrait ? p.Width : p.Height));
         txtHeight->setText(platform::NumberText(portrait ? p.Height : p.Width));
         for (QComboBox* unit : cboCanvasDimension)
-            unit->setCurrentText(QStringLiteral("cm"));
+            modGlobal::SetListText(unit, QStringLiteral("cm"));
         return;
     }
 }
@@ -266,7 +266,7 @@ void frmCanvasProperties::BrowseBackGroundPicture()
     txtHeight->setText(platform::NumberText(float(picture.height()) + 100.0f));
     txtWidth->setText(platform::NumberText(float(picture.width()) + 100.0f));
     for (QComboBox* unit : cboCanvasDimension)
-        unit->setCurrentText(QStringLiteral("Pixels"));
+        modGlobal::SetListText(unit, QStringLiteral("Pixels"));
 }
 
 bool frmCanvasProperties::TypedResolution(double& Dpi) const

@@ -85,8 +85,16 @@ protected:
     void TearDown() override
     {
         modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        platform::SetMonotonicSource({});
         ToolWindowsWithDocuments::TearDown();
     }
+    // Wheel clicks go by this clock: Pause() sets a new turn apart from the
+    // clicks before it.
+    void StopTheClock()
+    {
+        platform::SetMonotonicSource([this] { return Now; });
+    }
+    void Pause() { Now += 1000; }
     // The window lies in reach on the screen of the test.
     void Check(QWidget* window)
     {
@@ -113,6 +121,7 @@ protected:
 
     QRect Room;
     int Checked = 0;
+    std::int64_t Now = 1000;
 };
 
 // A control that steps its value on a wheel turn, and that value.
@@ -580,6 +589,7 @@ TEST_F(OnShortScreens, TheFrameWithADocumentAndProgressFitsTheScreen)
 // Options fits the screen, a turn over a list steps it as before.
 TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
 {
+    StopTheClock();
     QScreen* big = QGuiApplication::primaryScreen();
     Room = big->availableGeometry();
     QCursor::setPos(Room.topLeft() + QPoint(5, 5));
@@ -619,6 +629,7 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
                             f->clearFocus();
                         const QString value = ValueOf(c);
                         const int scrolled = bar->value();
+                        Pause();
                         TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
                         EXPECT_EQ(ValueOf(c), value);
                         EXPECT_NE(bar->value(), scrolled);
@@ -637,6 +648,7 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
                     box->setFocus(Qt::MouseFocusReason);
                     ASSERT_TRUE(box->hasFocus());
                     const int scrolled = bar->value();
+                    Pause();
                     TurnWheel(form, at, box->currentIndex() + 1 < box->count() ? -120 : 120);
                     EXPECT_NE(box->currentIndex(), keep.Index);
                     EXPECT_EQ(bar->value(), scrolled);
@@ -667,9 +679,78 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
     {
         const ListState keep(render->cboRenderMode);
         ASSERT_EQ(render->cboRenderMode->currentText(), "Preview");
+        Pause();
         TurnWheel(render, render->cboRenderMode->mapToGlobal(render->cboRenderMode->rect().center()), -120);
         EXPECT_EQ(render->cboRenderMode->currentText(), "Production");
         EXPECT_TRUE(render->cboRenderMode->hasFocus());
     }
+    modView::ToggleRenderingOptionsWindow();
+}
+
+// On the screen of 800 x 500 at double scale, each list of Rendering Options
+// that lies a wheel click's scroll or more below the window's top, given the
+// focus as a click gives it, with the pointer a click's scroll above it:
+// three clicks down scroll the window and bring the list under the pointer,
+// three up scroll it back to its top, and the list keeps its value. A new
+// turn over the list, after a pause or with the pointer moved onto it,
+// steps it.
+TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowNeverStepsAListItBringsUnderThePointer)
+{
+    StopTheClock();
+    Room = ScaledScreen()->availableGeometry();
+    QCursor::setPos(Room.topLeft() + QPoint(5, 5));
+    modView::ToggleRenderingOptionsWindow();
+    auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
+    ASSERT_TRUE(render && render->isVisible());
+    ASSERT_EQ(OutOfReachOnceSettled(render, Room), QStringList());
+    auto* area = render->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    const int click = std::min(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep());
+    ASSERT_GT(click, 0);
+    // Three clicks reach either end.
+    ASSERT_LE(bar->maximum(), 3 * click);
+    Activate(render);
+    int turned = 0;
+    for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
+        bar->setValue(0);
+        const QPoint top = list->mapTo(area->viewport(), QPoint());
+        if (top.y() < click)
+            continue;
+        SCOPED_TRACE(list->objectName().toStdString());
+        ++turned;
+        const ListState keep(list);
+        const QString value = ValueOf(list);
+        list->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(list->hasFocus());
+        const QPoint onList = list->mapToGlobal(list->rect().center());
+        const QPoint above = onList - QPoint(0, click);
+        Pause();
+        for (int i = 0; i < 6; ++i) {
+            Now += 100;
+            TurnWheel(render, above, i < 3 ? -120 : 120);
+            EXPECT_EQ(ValueOf(list), value) << "click " << i;
+            if (i == 0) {
+                EXPECT_EQ(bar->value(), click);
+                EXPECT_TRUE(list->rect().contains(list->mapFromGlobal(above)));
+            }
+        }
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(list->hasFocus());
+        // The pointer moved onto the list begins a new turn.
+        const int step = list->currentIndex() + 1 < list->count() ? -120 : 120;
+        Now += 100;
+        TurnWheel(render, onList, step);
+        EXPECT_NE(ValueOf(list), value);
+        EXPECT_EQ(bar->value(), 0);
+        list->setCurrentIndex(keep.Index);
+        list->setEditText(keep.Text);
+        // So does a pause.
+        Pause();
+        TurnWheel(render, onList, step);
+        EXPECT_NE(ValueOf(list), value);
+        EXPECT_EQ(bar->value(), 0);
+    }
+    EXPECT_GE(turned, 3);
     modView::ToggleRenderingOptionsWindow();
 }

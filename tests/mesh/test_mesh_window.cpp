@@ -1,5 +1,6 @@
 // The "Mesh" window: its controls and defaults, its lengths, showing and
 // hiding it, and the buttons of its "Convert " frame.
+#include "ListSupport.h"
 #include "MeshFixture.h"
 #include "ScreenSupport.h"
 #include "model/clsSampler.h"
@@ -168,7 +169,13 @@ TEST_F(MeshWindow, ControlsCaptionsAndDefaults)
         EXPECT_EQ(items, QStringList({"Pixels", "cm", "mm", "Inch"}));
         EXPECT_EQ(unit->currentText(), "cm");
         EXPECT_TRUE(unit->isEditable());
+        // On the item it shows: one Down key shows the next unit.
+        QTest::keyClick(unit, Qt::Key_Down);
+        EXPECT_EQ(unit->currentText(), "mm");
+        QTest::keyClick(unit, Qt::Key_Up);
+        EXPECT_EQ(unit->currentText(), "cm");
     }
+    EXPECT_EQ(ListsOffTheirItem(Win), "");
     EXPECT_EQ(FrameOf(Win->cboJointDimension), "Joints");
     EXPECT_EQ(FrameOf(Win->cboElementSliceSpacingDimension), "Elements from Mesh");
 

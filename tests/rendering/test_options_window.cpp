@@ -1,6 +1,7 @@
 // The "Rendering Options" window on the real frame: its toggles, controls
 // and first states, the slice switch, the input check, the border, and its
 // buttons.
+#include "ListSupport.h"
 #include "OpenedFiles.h"
 #include "RenderingFixture.h"
 
@@ -56,6 +57,12 @@ TEST_F(OptionsWindow, CtrlRAndTheToolbarButtonToggleItWithItsFirstStates)
     EXPECT_EQ(Items(form->cboRenderViewPortSize), (QStringList{"320x240", "640x480", "800x600", "1024x768"}));
     EXPECT_EQ(form->cboRenderViewPortSize->currentText(), "640x480");
     EXPECT_EQ(Items(form->cboBorderDimension), (QStringList{"Pixels", "cm", "mm", "Inch"}));
+    EXPECT_EQ(form->cboBorderDimension->currentText(), "cm");
+    // Each list is on the item it shows: one Down key shows the next item.
+    EXPECT_EQ(testsupport::ListsOffTheirItem(form), "");
+    QTest::keyClick(form->cboBorderDimension, Qt::Key_Down);
+    EXPECT_EQ(form->cboBorderDimension->currentText(), "mm");
+    QTest::keyClick(form->cboBorderDimension, Qt::Key_Up);
     EXPECT_EQ(form->cboBorderDimension->currentText(), "cm");
     EXPECT_EQ(form->txtScaleMin->text(), "1");
     EXPECT_EQ(form->txtScaleMax->text(), "1");

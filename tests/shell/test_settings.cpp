@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "ListSupport.h"
 #include "ScreenSupport.h"
 #include "ShellFixture.h"
 #include "shell/ColorBox.h"
@@ -500,16 +501,24 @@ TEST_F(Settings, FillUnitComboAndAccessibleNames)
 {
     modSettings::RulerMode = "Inch";
     QComboBox combo;
+    combo.setEditable(true);
     modSettings::FillUnitCombo(&combo, "");
     EXPECT_EQ(combo.count(), 4);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Pixels"));
     EXPECT_EQ(combo.currentText(), QStringLiteral("Inch"));
+    EXPECT_EQ(combo.currentIndex(), 3);
     modSettings::FillUnitCombo(&combo, "mm");
     EXPECT_EQ(combo.currentText(), QStringLiteral("mm"));
+    EXPECT_EQ(combo.currentIndex(), 2);
 
     auto d = Open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Settings"));
     EXPECT_FALSE(d->cmdDXDiag->isEnabled());
+    // Each list is on the item it shows: one Up key shows the one before.
+    EXPECT_EQ(ListsOffTheirItem(d.get()), "");
+    EXPECT_EQ(d->cboModeRuler->currentText(), QStringLiteral("Inch"));
+    QTest::keyClick(d->cboModeRuler, Qt::Key_Up);
+    EXPECT_EQ(d->cboModeRuler->currentText(), QStringLiteral("mm"));
     for (QWidget* w : d->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
             continue;

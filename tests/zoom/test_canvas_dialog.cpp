@@ -1,4 +1,5 @@
 #include "BmpGifFiles.h"
+#include "ListSupport.h"
 #include "ZoomFixture.h"
 #include "shell/clsHistory.h"
 #include "view/clsRuler.h"
@@ -349,6 +350,7 @@ TEST_F(CanvasDialog, PaperSizesFillCentimetresInTheChosenOrientation)
         EXPECT_EQ(d.txtHeight->text(), QStringLiteral("29.7"));
         for (QComboBox* unit : d.cboCanvasDimension)
             EXPECT_EQ(unit->currentText(), QStringLiteral("cm"));
+        EXPECT_EQ(ListsOffTheirItem(&d), "");
         d.optLandScape->click();
         EXPECT_EQ(d.txtWidth->text(), QStringLiteral("29.7"));
         EXPECT_EQ(d.txtHeight->text(), QStringLiteral("21"));
@@ -382,6 +384,7 @@ TEST_F(CanvasDialog, BrowsedPictureSizesTheCanvasWithAMarginAndIsCentred)
         EXPECT_EQ(d.txtHeight->text(), QStringLiteral("580"));
         for (QComboBox* unit : d.cboCanvasDimension)
             EXPECT_EQ(unit->currentText(), QStringLiteral("Pixels"));
+        EXPECT_EQ(ListsOffTheirItem(&d), "");
         ASSERT_TRUE(d.chkCenterBackGroundImage->isChecked());
         d.cmdOK->click();
     });
