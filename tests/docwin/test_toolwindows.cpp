@@ -754,3 +754,44 @@ TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowNeverStepsAListItBringsUnde
     EXPECT_GE(turned, 3);
     modView::ToggleRenderingOptionsWindow();
 }
+
+// A form of the shared scroll area taller than the 640 x 400 screen, with a
+// list of its own a click's scroll below the pointer: a turn that scrolls
+// the form goes on scrolling it when the list comes under the pointer, and
+// the list stays; a new turn over the list scrolls the list.
+TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowPassesOverAListViewItBringsUnderThePointer)
+{
+    StopTheClock();
+    Room = TinyScreen()->availableGeometry();
+    QWidget form;
+    form.setWindowFlags(Qt::Tool);
+    QWidget* content = modView::ScrollingContent(&form);
+    content->setFixedSize(300, 900);
+    auto* list = new QListWidget(content);
+    list->setGeometry(10, 150, 280, 100);
+    for (int i = 0; i < 100; ++i)
+        list->addItem(QString::number(i));
+    modView::PlaceForm(&form, Room.topLeft());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* area = form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    QScrollBar* own = list->verticalScrollBar();
+    const int click = QApplication::wheelScrollLines() * bar->singleStep();
+    ASSERT_GE(bar->maximum(), 3 * click);
+    const QPoint onList = list->mapToGlobal(list->rect().center());
+    const QPoint above = onList - QPoint(0, click);
+    ASSERT_FALSE(list->rect().contains(list->mapFromGlobal(above)));
+    const int expected[] = {1, 2, 3, 2, 1, 0};
+    for (int i = 0; i < 6; ++i) {
+        Now += 100;
+        TurnWheel(&form, above, i < 3 ? -120 : 120);
+        EXPECT_EQ(bar->value(), expected[i] * click) << "click " << i;
+        EXPECT_EQ(own->value(), 0) << "click " << i;
+    }
+    Pause();
+    TurnWheel(&form, onList, -120);
+    EXPECT_GT(own->value(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
