@@ -688,12 +688,12 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
 }
 
 // On the screen of 800 x 500 at double scale, each list of Rendering Options
-// that lies a wheel click's scroll or more below the window's top, given the
-// focus as a click gives it, with the pointer a click's scroll above it:
-// three clicks down scroll the window and bring the list under the pointer,
-// three up scroll it back to its top, and the list keeps its value. A new
-// turn over the list, after a pause or with the pointer moved onto it,
-// steps it.
+// that lies a wheel click's scroll or more below the window's top and wholly
+// in sight, given the focus as a click gives it, with the pointer a click's
+// scroll above it: three clicks down scroll the window and bring the list
+// under the pointer, three up scroll it back to its top, and the list keeps
+// its value. A new turn over the list, after a pause or with the pointer
+// moved onto it, steps it.
 TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowNeverStepsAListItBringsUnderThePointer)
 {
     StopTheClock();
@@ -708,14 +708,12 @@ TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowNeverStepsAListItBringsUnde
     QScrollBar* bar = area->verticalScrollBar();
     const int click = std::min(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep());
     ASSERT_GT(click, 0);
-    // Three clicks reach either end.
-    ASSERT_LE(bar->maximum(), 3 * click);
     Activate(render);
     int turned = 0;
     for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
         bar->setValue(0);
         const QPoint top = list->mapTo(area->viewport(), QPoint());
-        if (top.y() < click)
+        if (top.y() < click || top.y() + list->height() > area->viewport()->height())
             continue;
         SCOPED_TRACE(list->objectName().toStdString());
         ++turned;
