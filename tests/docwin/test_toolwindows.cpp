@@ -148,7 +148,8 @@ QString ValueOf(const QWidget* c)
 // A list's item and text, put back after a turn that stepped it.
 struct ListState {
     explicit ListState(QComboBox* box) : Box(box), Index(box->currentIndex()), Text(box->currentText()) {}
-    ~ListState()
+    ~ListState() { Restore(); }
+    void Restore() const
     {
         Box->setCurrentIndex(Index);
         if (Box->isEditable())
@@ -741,8 +742,7 @@ TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowNeverStepsAListItBringsUnde
         TurnWheel(render, onList, step);
         EXPECT_NE(ValueOf(list), value);
         EXPECT_EQ(bar->value(), 0);
-        list->setCurrentIndex(keep.Index);
-        list->setEditText(keep.Text);
+        keep.Restore();
         // So does a pause.
         Pause();
         TurnWheel(render, onList, step);
