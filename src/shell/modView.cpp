@@ -114,6 +114,11 @@ bool ShortcutOutside(const QKeyEvent* key, const QWidget* toolWindow)
     return false;
 }
 
+// Shows a hidden tool window in its normal state. A window manager that
+// minimised it with the frame leaves it minimised; mapped so, it would be
+// out of reach, or take the frame down with it again.
+void ShowAgain(QWidget* w) { w->showNormal(); }
+
 // In sight: shown, neither minimised nor put aside. The Window menu ticks
 // exactly these.
 bool Shown(const Entry& e) { return *e.Flag && e.Window && !e.Minimised && !e.Aside; }
@@ -218,7 +223,7 @@ void Toggle(ToolWindow which)
     IDocumentWindow* doc = modGlobal::ActiveDocumentWindow();
     if (w && e.Minimised) {
         e.Minimised = false;
-        w->show();
+        ShowAgain(w);
         w->raise();
         UpdateMenuTicks(doc);
         return;
@@ -231,7 +236,7 @@ void Toggle(ToolWindow which)
     if (w && e.Aside && *e.Flag) {
         e.Aside = false;
         w->setGeometry(e.AsideGeometry);
-        w->show();
+        ShowAgain(w);
         w->raise();
         UpdateMenuTicks(doc);
         return;
@@ -241,7 +246,7 @@ void Toggle(ToolWindow which)
     if (*e.Flag) {
         if (w) {
             PlaceFormAtCursor(w);
-            w->show();
+            ShowAgain(w);
             w->raise();
         }
         if (e.RefreshOnShow && doc)
@@ -318,26 +323,27 @@ public:
     }
     // A wheel click on its way from the widget under the pointer up to the
     // form, as it reaches the receiver. While the form scrolls, a click over
-    // a control without the focus (a list, a slider) goes on to the form and
-    // scrolls it, and so does every later click of a turn that has reached
-    // the form: the scrolling never hands the turn to what it brings under
-    // the pointer, a control with the focus or a list of its own. Returns
-    // whether the receiver is passed over.
+    // a list, spin box, slider or tab strip goes on to the form and scrolls
+    // it, focus or not; a turn one of whose clicks has moved the form goes on
+    // scrolling it over whatever the scrolling brings under the pointer, a
+    // list view of its own too. Returns whether the receiver is passed over.
     bool PassOver(QWidget* receiver, QWheelEvent* e)
     {
         if (!Scrolls())
             return false;
         const std::int64_t now = platform::MonotonicMs();
         const QPoint at = e->globalPosition().toPoint();
-        const bool turning = m_turn && now >= m_turn->Ms && now - m_turn->Ms < TurnPause
+        const int value = verticalScrollBar()->value();
+        const bool goesOn = m_turn && now >= m_turn->Ms && now - m_turn->Ms < TurnPause
             && (at - m_turn->At).manhattanLength() < QApplication::startDragDistance();
+        const bool owned = goesOn && (m_turn->Moved || value != m_turn->From);
         if (receiver == viewport() || receiver == verticalScrollBar()) {
-            m_turn = Turn{at, now};
+            m_turn = Turn{at, now, value, owned};
             return false;
         }
         if (receiver != widget() && !widget()->isAncestorOf(receiver))
             return false;
-        if (!turning && (!StepsOnWheel(receiver) || receiver->hasFocus()))
+        if (!owned && !StepsOnWheel(receiver))
             return false;
         e->ignore();
         return true;
@@ -360,10 +366,13 @@ protected:
     }
 
 private:
-    // The last click of the turn that reached the form.
+    // The last click of a turn that reached the form, the form's place
+    // before it, and whether a click of the turn has moved the form.
     struct Turn {
         QPoint At;
         std::int64_t Ms;
+        int From;
+        bool Moved;
     };
     std::optional<Turn> m_turn;
 };
@@ -590,7 +599,7 @@ void BringBackToolWindows()
         // Toggled off or minimised meanwhile: it stays out of sight.
         if (e.Window && *e.Flag && !e.Minimised) {
             e.Window->setGeometry(e.AsideGeometry);
-            e.Window->show();
+            ShowAgain(e.Window);
         }
     }
     UpdateMenuTicks(modGlobal::ActiveDocumentWindow());

@@ -94,9 +94,9 @@ void PlaceForm(QWidget* form, QPoint at);
 // Gives the form one scroll area that fills it and returns the widget that
 // holds its controls. The form is as large as its controls need and cannot
 // be resized; PlaceForm shortens it on a screen too small for it. While it
-// scrolls, a wheel turn over a control without the focus (a list, a slider)
-// scrolls it and never changes the control's value, and a turn that has
-// begun to scroll it goes on scrolling it, whatever comes under the pointer.
+// scrolls, the wheel scrolls it and never steps a list, spin box, slider or
+// tab strip, with the focus or without, and a turn that has moved it goes on
+// scrolling it, whatever comes under the pointer.
 QWidget* ScrollingContent(QWidget* form);
 // A column layout on the widget of ScrollingContent, with the margins a
 // layout takes on the form itself, so its controls stay where they were.

@@ -26,6 +26,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -160,6 +163,53 @@ struct ListState {
     QString Text;
 };
 
+// The shown tool window placed at the top-left of the test's screen, where
+// it lies in reach, or null.
+QWidget* ShowAt(ToolWindow which, const QRect& room)
+{
+    QCursor::setPos(room.topLeft() + QPoint(5, 5));
+    modView::Toggle(which);
+    QWidget* form = modView::GetToolWindow(which);
+    if (!form || !form->isVisible()) {
+        ADD_FAILURE() << "not shown: " << int(which);
+        return nullptr;
+    }
+    const QStringList out = OutOfReachOnceSettled(form, room);
+    EXPECT_EQ(out, QStringList()) << form->windowTitle().toStdString();
+    return out.isEmpty() ? form : nullptr;
+}
+
+QScrollArea* AreaOf(QWidget* form) { return form->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); }
+
+// The values of every list of the window.
+QString ListValues(const QWidget* form)
+{
+    QStringList values;
+    for (const QComboBox* list : form->findChildren<QComboBox*>())
+        values << list->objectName() + QLatin1Char('=') + ValueOf(list);
+    return values.join(QStringLiteral("; "));
+}
+
+// A form of the shared scroll area, 900 pixels tall, placed and shown on the
+// area, with a list view of 100 items at the given height of its controls.
+struct FormWithListView {
+    FormWithListView(const QRect& room, int listTop)
+    {
+        Form.setWindowFlags(Qt::Tool);
+        QWidget* content = modView::ScrollingContent(&Form);
+        content->setFixedSize(300, 900);
+        List = new QListWidget(content);
+        List->setGeometry(10, listTop, 280, 100);
+        for (int i = 0; i < 100; ++i)
+            List->addItem(QString::number(i));
+        modView::PlaceForm(&Form, room.topLeft());
+        Form.show();
+    }
+    QScrollBar* Bar() const { return AreaOf(const_cast<QWidget*>(&Form))->verticalScrollBar(); }
+    QWidget Form;
+    QListWidget* List = nullptr;
+};
+
 // Scrolls the whole control into sight and returns its centre.
 QPoint IntoSight(QScrollArea* area, QWidget* c)
 {
@@ -254,6 +304,44 @@ TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
     EXPECT_TRUE(ItemOf(active, "mnuViewHistory")->isChecked());
     EXPECT_FALSE(guides->isVisible());
     EXPECT_FALSE(ItemOf(active, "mnuViewGuideDialog")->isChecked());
+}
+
+// A window manager that minimises the frame minimises its tool windows with
+// it and leaves them minimised. Once the frame is back, a tool window's key
+// shows it in its normal state and leaves the frame as it is, time after
+// time; so does the end of a file dialog that put such a window aside.
+TEST_F(ToolWindowsWithDocuments, ToolWindowsMinimisedWithTheFrameComeBackNormal)
+{
+    ASSERT_TRUE(NewByKey());
+    Activate(Frame.get());
+    QTest::keyClick(Frame.get(), Qt::Key_R, Qt::ControlModifier);
+    QWidget* render = Tool(ToolWindow::RenderingOptions);
+    ASSERT_TRUE(render && render->isVisible());
+    const QRect at = render->geometry();
+    const Qt::WindowStates frameState = Frame->windowState();
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        render->setWindowState(Qt::WindowMinimized);
+        Frame->showMinimized();
+        EXPECT_FALSE(render->isVisible());
+        // Restored as a task bar restores it.
+        Frame->setWindowState(frameState);
+        Activate(Frame.get());
+        QTest::keyClick(Frame.get(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_TRUE(render->isVisible());
+        EXPECT_FALSE(render->isMinimized());
+        EXPECT_EQ(render->geometry(), at);
+        EXPECT_EQ(Frame->windowState(), frameState);
+        EXPECT_TRUE(modView::RenderingOptionsWindowVisible);
+    }
+    // A file dialog puts it aside and brings it back normal.
+    render->setWindowState(Qt::WindowMinimized);
+    platform::SetFileDialogHandler([](const platform::FileDialogCall&) { return QString(); });
+    Activate(Frame.get());
+    QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(render->isVisible());
+    EXPECT_FALSE(render->isMinimized());
+    EXPECT_EQ(Frame->windowState(), frameState);
 }
 
 // Keys typed in a tool window reach that window, not the document's menu
@@ -584,11 +672,11 @@ TEST_F(OnShortScreens, TheFrameWithADocumentAndProgressFitsTheScreen)
 }
 
 // On each short screen, every tool window that scrolls there: a wheel turn
-// over a list, slider or tab strip the user has not clicked, scrolled into
-// sight, scrolls the window and leaves the control's value and the focus
-// where they were; a list with the focus steps as before. Where Rendering
-// Options fits the screen, a turn over a list steps it as before.
-TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
+// over a list, spin box, slider or tab strip, scrolled into sight, scrolls
+// the window and leaves the control's value and the focus as they were,
+// whether the user has clicked the control or not. Where Rendering Options
+// fits the screen, a turn over a list steps it, clicked or not.
+TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
 {
     StopTheClock();
     QScreen* big = QGuiApplication::primaryScreen();
@@ -604,15 +692,11 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
         ASSERT_TRUE(screen);
         Room = screen->availableGeometry();
         for (ToolWindow which : scrolling) {
-            QCursor::setPos(Room.topLeft() + QPoint(5, 5));
-            modView::Toggle(which);
-            QWidget* form = Tool(which);
-            ASSERT_TRUE(form && form->isVisible()) << int(which);
+            QWidget* form = ShowAt(which, Room);
+            ASSERT_TRUE(form);
             const QString where = screen->name() + QLatin1Char(' ') + form->windowTitle();
             SCOPED_TRACE(where.toStdString());
-            ASSERT_EQ(OutOfReachOnceSettled(form, Room), QStringList());
-            auto* area = form->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-            ASSERT_TRUE(area);
+            QScrollArea* area = AreaOf(form);
             QScrollBar* bar = area->verticalScrollBar();
             if (bar->maximum() > 0) {
                 Activate(form);
@@ -625,36 +709,26 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
                         if (!StepsOnWheel(c) || !c->isVisibleTo(form) || !c->isEnabled())
                             continue;
                         SCOPED_TRACE(c->objectName().toStdString());
-                        const QPoint at = IntoSight(area, c);
-                        if (QWidget* f = QApplication::focusWidget())
-                            f->clearFocus();
-                        const QString value = ValueOf(c);
-                        const int scrolled = bar->value();
-                        Pause();
-                        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
-                        EXPECT_EQ(ValueOf(c), value);
-                        EXPECT_NE(bar->value(), scrolled);
-                        EXPECT_FALSE(c->hasFocus());
+                        for (const bool clicked : {false, true}) {
+                            SCOPED_TRACE(clicked ? "clicked" : "not clicked");
+                            const QPoint at = IntoSight(area, c);
+                            if (QWidget* f = QApplication::focusWidget())
+                                f->clearFocus();
+                            if (clicked)
+                                c->setFocus(Qt::MouseFocusReason);
+                            const QString value = ValueOf(c);
+                            const int scrolled = bar->value();
+                            Pause();
+                            TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+                            EXPECT_EQ(ValueOf(c), value);
+                            EXPECT_NE(bar->value(), scrolled);
+                            EXPECT_EQ(c->hasFocus(), clicked);
+                        }
                         ++turned[where];
                     }
                 }
                 if (tabs)
                     tabs->setCurrentIndex(tab);
-                // A list the user clicked takes the turn.
-                for (auto* box : area->widget()->findChildren<QComboBox*>()) {
-                    if (!box->isVisibleTo(form) || box->count() < 2)
-                        continue;
-                    const ListState keep(box);
-                    const QPoint at = IntoSight(area, box);
-                    box->setFocus(Qt::MouseFocusReason);
-                    ASSERT_TRUE(box->hasFocus());
-                    const int scrolled = bar->value();
-                    Pause();
-                    TurnWheel(form, at, box->currentIndex() + 1 < box->count() ? -120 : 120);
-                    EXPECT_NE(box->currentIndex(), keep.Index);
-                    EXPECT_EQ(bar->value(), scrolled);
-                    break;
-                }
             }
             modView::Toggle(which);
             EXPECT_FALSE(form->isVisible());
@@ -667,129 +741,259 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlWithoutTheFocusScrollsTheWindow)
     EXPECT_GE(turned.value(scaled + QStringLiteral(" Mesh")), 2);
     EXPECT_GT(turned.value(QLatin1String(TinyScreenName) + QStringLiteral(" Transform")), 0);
 
-    // Where the window fits, a turn steps the list and gives it the focus.
-    QCursor::setPos(big->availableGeometry().topLeft() + QPoint(5, 5));
-    modView::ToggleRenderingOptionsWindow();
-    auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
-    ASSERT_TRUE(render && render->isVisible());
-    ASSERT_EQ(OutOfReachOnceSettled(render, big->availableGeometry()), QStringList());
-    ASSERT_EQ(render->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
+    // Where the window fits, a turn steps the list and gives it the focus;
+    // the next turn steps it again.
+    Room = big->availableGeometry();
+    auto* render = qobject_cast<frmRender*>(ShowAt(ToolWindow::RenderingOptions, Room));
+    ASSERT_TRUE(render);
+    ASSERT_EQ(AreaOf(render)->verticalScrollBar()->maximum(), 0);
     Activate(render);
     if (QWidget* f = QApplication::focusWidget())
         f->clearFocus();
     {
         const ListState keep(render->cboRenderMode);
         ASSERT_EQ(render->cboRenderMode->currentText(), "Preview");
+        const QPoint at = render->cboRenderMode->mapToGlobal(render->cboRenderMode->rect().center());
         Pause();
-        TurnWheel(render, render->cboRenderMode->mapToGlobal(render->cboRenderMode->rect().center()), -120);
+        TurnWheel(render, at, -120);
         EXPECT_EQ(render->cboRenderMode->currentText(), "Production");
         EXPECT_TRUE(render->cboRenderMode->hasFocus());
+        Pause();
+        TurnWheel(render, at, 120);
+        EXPECT_EQ(render->cboRenderMode->currentText(), "Preview");
     }
     modView::ToggleRenderingOptionsWindow();
 }
 
-// On the screen of 800 x 500 at double scale, each list of Rendering Options
-// that lies a wheel click's scroll or more below the window's top and wholly
-// in sight, given the focus as a click gives it, with the pointer a click's
-// scroll above it: three clicks down scroll the window and bring the list
-// under the pointer, three up scroll it back to its top, and the list keeps
-// its value. A new turn over the list, after a pause or with the pointer
-// moved onto it, steps it.
-TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowNeverStepsAListItBringsUnderThePointer)
+// On the screen of 800 x 500 at double scale, in Rendering Options and the
+// Mesh window, each list that lies a wheel click's scroll or more below the
+// window's top, given the focus as a click gives it, with the pointer a
+// click's scroll above it: flicks of the wheel with pauses between them
+// scroll the window down over the list and back up to its top, and no list
+// of the window changes.
+TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
 {
     StopTheClock();
     Room = ScaledScreen()->availableGeometry();
-    QCursor::setPos(Room.topLeft() + QPoint(5, 5));
-    modView::ToggleRenderingOptionsWindow();
-    auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
-    ASSERT_TRUE(render && render->isVisible());
-    ASSERT_EQ(OutOfReachOnceSettled(render, Room), QStringList());
-    auto* area = render->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(area);
-    QScrollBar* bar = area->verticalScrollBar();
-    const int click = std::min(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep());
-    ASSERT_GT(click, 0);
-    Activate(render);
-    int turned = 0;
-    for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
-        bar->setValue(0);
-        const QPoint top = list->mapTo(area->viewport(), QPoint());
-        if (top.y() < click || top.y() + list->height() > area->viewport()->height())
-            continue;
-        SCOPED_TRACE(list->objectName().toStdString());
-        ++turned;
-        const ListState keep(list);
-        const QString value = ValueOf(list);
-        list->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(list->hasFocus());
-        const QPoint onList = list->mapToGlobal(list->rect().center());
-        const QPoint above = onList - QPoint(0, click);
-        Pause();
-        for (int i = 0; i < 6; ++i) {
-            Now += 100;
-            TurnWheel(render, above, i < 3 ? -120 : 120);
-            EXPECT_EQ(ValueOf(list), value) << "click " << i;
-            if (i == 0) {
-                EXPECT_EQ(bar->value(), click);
-                EXPECT_TRUE(list->rect().contains(list->mapFromGlobal(above)));
+    QMap<QString, int> turned;
+    for (ToolWindow which : {ToolWindow::RenderingOptions, ToolWindow::MeshOptions}) {
+        QWidget* form = ShowAt(which, Room);
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        QScrollArea* area = AreaOf(form);
+        QScrollBar* bar = area->verticalScrollBar();
+        const int click = std::min(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep());
+        ASSERT_GT(click, 0);
+        Activate(form);
+        auto* tabs = area->widget()->findChild<QTabBar*>();
+        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+            if (tabs)
+                tabs->setCurrentIndex(t);
+            for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
+                bar->setValue(0);
+                if (!list->isVisibleTo(form) || list->mapTo(area->viewport(), QPoint()).y() < click)
+                    continue;
+                const QPoint above = list->mapToGlobal(list->rect().center()) - QPoint(0, click);
+                if (!area->viewport()->rect().contains(area->viewport()->mapFromGlobal(above)))
+                    continue;
+                SCOPED_TRACE(list->objectName().toStdString());
+                ++turned[form->windowTitle()];
+                const ListState keep(list);
+                const QString values = ListValues(form);
+                list->setFocus(Qt::MouseFocusReason);
+                ASSERT_TRUE(list->hasFocus());
+                for (int flick = 0; flick < 3; ++flick) {
+                    Pause();
+                    TurnWheel(form, above, -120);
+                    EXPECT_EQ(ListValues(form), values) << "flick down " << flick;
+                    if (flick == 0) {
+                        EXPECT_TRUE(list->rect().contains(list->mapFromGlobal(above)));
+                    }
+                }
+                EXPECT_GT(bar->value(), 0);
+                for (int flick = 0; flick < 20 && bar->value() > 0; ++flick) {
+                    Pause();
+                    TurnWheel(form, above, 120);
+                    EXPECT_EQ(ListValues(form), values) << "flick up " << flick;
+                }
+                EXPECT_EQ(bar->value(), 0);
+                EXPECT_TRUE(list->hasFocus());
             }
         }
-        EXPECT_EQ(bar->value(), 0);
-        EXPECT_TRUE(list->hasFocus());
-        // The pointer moved onto the list begins a new turn.
-        const int step = list->currentIndex() + 1 < list->count() ? -120 : 120;
-        Now += 100;
-        TurnWheel(render, onList, step);
-        EXPECT_NE(ValueOf(list), value);
-        EXPECT_EQ(bar->value(), 0);
-        keep.Restore();
-        // So does a pause.
-        Pause();
-        TurnWheel(render, onList, step);
-        EXPECT_NE(ValueOf(list), value);
-        EXPECT_EQ(bar->value(), 0);
+        if (tabs)
+            tabs->setCurrentIndex(0);
+        modView::Toggle(which);
     }
-    EXPECT_GE(turned, 3);
-    modView::ToggleRenderingOptionsWindow();
+    EXPECT_GE(turned.value(QStringLiteral("Rendering Options")), 3);
+    EXPECT_GE(turned.value(QStringLiteral("Mesh")), 2);
+}
+
+// In Rendering Options and the Mesh window on the screen of 800 x 500 at
+// double scale, each list scrolled into sight: a real click in its text, a
+// pause, and a wheel click with the pointer resting there scroll the window
+// and change no list; the list keeps the focus, and a Down key steps it.
+TEST_F(OnShortScreens, AClickedListLeavesTheWheelToTheWindow)
+{
+    StopTheClock();
+    Room = ScaledScreen()->availableGeometry();
+    QMap<QString, int> clicked;
+    for (ToolWindow which : {ToolWindow::RenderingOptions, ToolWindow::MeshOptions}) {
+        QWidget* form = ShowAt(which, Room);
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        QScrollArea* area = AreaOf(form);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        Activate(form);
+        auto* tabs = area->widget()->findChild<QTabBar*>();
+        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+            if (tabs)
+                tabs->setCurrentIndex(t);
+            for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
+                if (!list->isVisibleTo(form) || list->count() < 2)
+                    continue;
+                SCOPED_TRACE(list->objectName().toStdString());
+                ++clicked[form->windowTitle()];
+                const ListState keep(list);
+                const QPoint at = IntoSight(area, list);
+                if (QWidget* f = QApplication::focusWidget())
+                    f->clearFocus();
+                QLineEdit* text = list->lineEdit();
+                ASSERT_TRUE(text);
+                QTest::mouseClick(text, Qt::LeftButton, {}, text->mapFromGlobal(at));
+                ASSERT_TRUE(list->hasFocus());
+                const QString values = ListValues(form);
+                const int scrolled = bar->value();
+                Pause();
+                TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+                EXPECT_NE(bar->value(), scrolled);
+                EXPECT_EQ(ListValues(form), values);
+                EXPECT_TRUE(list->hasFocus());
+                const int index = list->currentIndex();
+                QTest::keyClick(list, index + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_NE(list->currentIndex(), index);
+            }
+        }
+        if (tabs)
+            tabs->setCurrentIndex(0);
+        modView::Toggle(which);
+    }
+    EXPECT_GE(clicked.value(QStringLiteral("Rendering Options")), 5);
+    EXPECT_GE(clicked.value(QStringLiteral("Mesh")), 2);
+}
+
+// The Transform window's Angle slider clicked on its handle, on the 640 x 400
+// screen, and the Mesh window's tab strip reached by Tab, on the screen of
+// 800 x 500 at double scale: a wheel turn over them scrolls the window and
+// keeps their value and the focus.
+TEST_F(OnShortScreens, AClickedSliderAndATabbedToTabStripLeaveTheWheelToTheWindow)
+{
+    StopTheClock();
+    struct Case {
+        QScreen* Screen;
+        ToolWindow Which;
+        const char* Control;
+    };
+    const Case cases[] = {{TinyScreen(), ToolWindow::Numeric, "slideTheta"},
+                          {ScaledScreen(), ToolWindow::MeshOptions, "TabStripElements"}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(k.Screen);
+        Room = k.Screen->availableGeometry();
+        QWidget* form = ShowAt(k.Which, Room);
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(k.Control);
+        QScrollArea* area = AreaOf(form);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        auto* c = area->widget()->findChild<QWidget*>(QLatin1String(k.Control));
+        ASSERT_TRUE(c);
+        Activate(form);
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+        QPoint at = IntoSight(area, c);
+        if (auto* slider = qobject_cast<QSlider*>(c)) {
+            QStyleOptionSlider option;
+            option.initFrom(slider);
+            option.orientation = slider->orientation();
+            option.minimum = slider->minimum();
+            option.maximum = slider->maximum();
+            option.sliderPosition = slider->sliderPosition();
+            option.sliderValue = slider->value();
+            option.tickPosition = slider->tickPosition();
+            option.upsideDown = slider->invertedAppearance();
+            const QPoint handle =
+                slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+            QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+            QTest::mouseRelease(slider, Qt::LeftButton, {}, handle);
+            at = slider->mapToGlobal(handle);
+        } else {
+            // Tab from the first control until the strip has the focus.
+            area->widget()->findChild<QLineEdit*>()->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 60 && !c->hasFocus(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            at = IntoSight(area, c);
+        }
+        ASSERT_TRUE(c->hasFocus());
+        const QString value = ValueOf(c);
+        const int scrolled = bar->value();
+        Pause();
+        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+        EXPECT_NE(bar->value(), scrolled);
+        EXPECT_EQ(ValueOf(c), value);
+        EXPECT_TRUE(c->hasFocus());
+        modView::Toggle(k.Which);
+    }
 }
 
 // A form of the shared scroll area taller than the 640 x 400 screen, with a
-// list of its own a click's scroll below the pointer: a turn that scrolls
-// the form goes on scrolling it when the list comes under the pointer, and
-// the list stays; a new turn over the list scrolls the list.
+// list view of its own a click's scroll below the pointer: a turn that
+// scrolls the form goes on scrolling it when the list comes under the
+// pointer, and the list stays; a new turn over the list scrolls the list.
 TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowPassesOverAListViewItBringsUnderThePointer)
 {
     StopTheClock();
     Room = TinyScreen()->availableGeometry();
-    QWidget form;
-    form.setWindowFlags(Qt::Tool);
-    QWidget* content = modView::ScrollingContent(&form);
-    content->setFixedSize(300, 900);
-    auto* list = new QListWidget(content);
-    list->setGeometry(10, 150, 280, 100);
-    for (int i = 0; i < 100; ++i)
-        list->addItem(QString::number(i));
-    modView::PlaceForm(&form, Room.topLeft());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    auto* area = form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(area);
-    QScrollBar* bar = area->verticalScrollBar();
-    QScrollBar* own = list->verticalScrollBar();
+    FormWithListView form(Room, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.Form));
+    QScrollBar* bar = form.Bar();
+    QScrollBar* own = form.List->verticalScrollBar();
     const int click = QApplication::wheelScrollLines() * bar->singleStep();
     ASSERT_GE(bar->maximum(), 3 * click);
-    const QPoint onList = list->mapToGlobal(list->rect().center());
+    const QPoint onList = form.List->mapToGlobal(form.List->rect().center());
     const QPoint above = onList - QPoint(0, click);
-    ASSERT_FALSE(list->rect().contains(list->mapFromGlobal(above)));
+    ASSERT_FALSE(form.List->rect().contains(form.List->mapFromGlobal(above)));
     const int expected[] = {1, 2, 3, 2, 1, 0};
     for (int i = 0; i < 6; ++i) {
         Now += 100;
-        TurnWheel(&form, above, i < 3 ? -120 : 120);
+        TurnWheel(&form.Form, above, i < 3 ? -120 : 120);
         EXPECT_EQ(bar->value(), expected[i] * click) << "click " << i;
         EXPECT_EQ(own->value(), 0) << "click " << i;
     }
     Pause();
-    TurnWheel(&form, onList, -120);
+    TurnWheel(&form.Form, onList, -120);
+    EXPECT_GT(own->value(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+// The same form with the list view near its top, both at their tops: a
+// wheel click up over the list moves neither, so it begins no turn of the
+// form's, and a click down at once scrolls the list and leaves the form.
+TEST_F(OnShortScreens, AWheelClickThatMovesNothingLeavesTheTurnToTheListView)
+{
+    StopTheClock();
+    Room = TinyScreen()->availableGeometry();
+    FormWithListView form(Room, 10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.Form));
+    QScrollBar* bar = form.Bar();
+    QScrollBar* own = form.List->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QPoint onList = form.List->mapToGlobal(form.List->rect().center());
+    Now += 100;
+    TurnWheel(&form.Form, onList, 120);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(own->value(), 0);
+    Now += 100;
+    TurnWheel(&form.Form, onList, -120);
     EXPECT_GT(own->value(), 0);
     EXPECT_EQ(bar->value(), 0);
 }
