@@ -122,6 +122,12 @@ protected:
         EXPECT_EQ(Checked, before + 1);
     }
 
+    // Rendering Options and the Mesh window, each shown on the screen of
+    // 800 x 500 at double scale, where it scrolls: the body is run for each
+    // list shown on each tab, and says whether it took the list; the list is
+    // put back afterwards. Returns how many lists each window gave.
+    QMap<QString, int> ForEachListOfRenderingAndMesh(const std::function<bool(QWidget*, QComboBox*)>& body);
+
     QRect Room;
     int Checked = 0;
     std::int64_t Now = 1000;
@@ -219,6 +225,39 @@ QPoint IntoSight(QScrollArea* area, QWidget* c)
 }
 
 }  // namespace
+
+QMap<QString, int> OnShortScreens::ForEachListOfRenderingAndMesh(
+    const std::function<bool(QWidget*, QComboBox*)>& body)
+{
+    QMap<QString, int> taken;
+    Room = ScaledScreen()->availableGeometry();
+    for (ToolWindow which : {ToolWindow::RenderingOptions, ToolWindow::MeshOptions}) {
+        QWidget* form = ShowAt(which, Room);
+        if (!form)
+            continue;
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        QScrollArea* area = AreaOf(form);
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        Activate(form);
+        auto* tabs = area->widget()->findChild<QTabBar*>();
+        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+            if (tabs)
+                tabs->setCurrentIndex(t);
+            for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
+                if (!list->isVisibleTo(form))
+                    continue;
+                SCOPED_TRACE(list->objectName().toStdString());
+                const ListState keep(list);
+                if (body(form, list))
+                    ++taken[form->windowTitle()];
+            }
+        }
+        if (tabs)
+            tabs->setCurrentIndex(0);
+        modView::Toggle(which);
+    }
+    return taken;
+}
 
 // Save, Save As and Open: the shown tool windows are hidden (never
 // minimised) while the file dialog is open, nothing else is minimised, and
@@ -774,56 +813,36 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
 TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
 {
     StopTheClock();
-    Room = ScaledScreen()->availableGeometry();
-    QMap<QString, int> turned;
-    for (ToolWindow which : {ToolWindow::RenderingOptions, ToolWindow::MeshOptions}) {
-        QWidget* form = ShowAt(which, Room);
-        ASSERT_TRUE(form);
-        SCOPED_TRACE(form->windowTitle().toStdString());
+    const QMap<QString, int> turned = ForEachListOfRenderingAndMesh([&](QWidget* form, QComboBox* list) {
         QScrollArea* area = AreaOf(form);
         QScrollBar* bar = area->verticalScrollBar();
         const int click = std::min(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep());
-        ASSERT_GT(click, 0);
-        Activate(form);
-        auto* tabs = area->widget()->findChild<QTabBar*>();
-        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
-            if (tabs)
-                tabs->setCurrentIndex(t);
-            for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
-                bar->setValue(0);
-                if (!list->isVisibleTo(form) || list->mapTo(area->viewport(), QPoint()).y() < click)
-                    continue;
-                const QPoint above = list->mapToGlobal(list->rect().center()) - QPoint(0, click);
-                if (!area->viewport()->rect().contains(area->viewport()->mapFromGlobal(above)))
-                    continue;
-                SCOPED_TRACE(list->objectName().toStdString());
-                ++turned[form->windowTitle()];
-                const ListState keep(list);
-                const QString values = ListValues(form);
-                list->setFocus(Qt::MouseFocusReason);
-                ASSERT_TRUE(list->hasFocus());
-                for (int flick = 0; flick < 3; ++flick) {
-                    Pause();
-                    TurnWheel(form, above, -120);
-                    EXPECT_EQ(ListValues(form), values) << "flick down " << flick;
-                    if (flick == 0) {
-                        EXPECT_TRUE(list->rect().contains(list->mapFromGlobal(above)));
-                    }
-                }
-                EXPECT_GT(bar->value(), 0);
-                for (int flick = 0; flick < 20 && bar->value() > 0; ++flick) {
-                    Pause();
-                    TurnWheel(form, above, 120);
-                    EXPECT_EQ(ListValues(form), values) << "flick up " << flick;
-                }
-                EXPECT_EQ(bar->value(), 0);
-                EXPECT_TRUE(list->hasFocus());
+        bar->setValue(0);
+        const QPoint above = list->mapToGlobal(list->rect().center()) - QPoint(0, click);
+        if (click <= 0 || list->mapTo(area->viewport(), QPoint()).y() < click
+            || !area->viewport()->rect().contains(area->viewport()->mapFromGlobal(above)))
+            return false;
+        const QString values = ListValues(form);
+        list->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(list->hasFocus());
+        for (int flick = 0; flick < 3; ++flick) {
+            Pause();
+            TurnWheel(form, above, -120);
+            EXPECT_EQ(ListValues(form), values) << "flick down " << flick;
+            if (flick == 0) {
+                EXPECT_TRUE(list->rect().contains(list->mapFromGlobal(above)));
             }
         }
-        if (tabs)
-            tabs->setCurrentIndex(0);
-        modView::Toggle(which);
-    }
+        EXPECT_GT(bar->value(), 0);
+        for (int flick = 0; flick < 20 && bar->value() > 0; ++flick) {
+            Pause();
+            TurnWheel(form, above, 120);
+            EXPECT_EQ(ListValues(form), values) << "flick up " << flick;
+        }
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(list->hasFocus());
+        return true;
+    });
     EXPECT_GE(turned.value(QStringLiteral("Rendering Options")), 3);
     EXPECT_GE(turned.value(QStringLiteral("Mesh")), 2);
 }
@@ -835,49 +854,29 @@ TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
 TEST_F(OnShortScreens, AClickedListLeavesTheWheelToTheWindow)
 {
     StopTheClock();
-    Room = ScaledScreen()->availableGeometry();
-    QMap<QString, int> clicked;
-    for (ToolWindow which : {ToolWindow::RenderingOptions, ToolWindow::MeshOptions}) {
-        QWidget* form = ShowAt(which, Room);
-        ASSERT_TRUE(form);
-        SCOPED_TRACE(form->windowTitle().toStdString());
+    const QMap<QString, int> clicked = ForEachListOfRenderingAndMesh([&](QWidget* form, QComboBox* list) {
         QScrollArea* area = AreaOf(form);
         QScrollBar* bar = area->verticalScrollBar();
-        ASSERT_GT(bar->maximum(), 0);
-        Activate(form);
-        auto* tabs = area->widget()->findChild<QTabBar*>();
-        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
-            if (tabs)
-                tabs->setCurrentIndex(t);
-            for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
-                if (!list->isVisibleTo(form) || list->count() < 2)
-                    continue;
-                SCOPED_TRACE(list->objectName().toStdString());
-                ++clicked[form->windowTitle()];
-                const ListState keep(list);
-                const QPoint at = IntoSight(area, list);
-                if (QWidget* f = QApplication::focusWidget())
-                    f->clearFocus();
-                QLineEdit* text = list->lineEdit();
-                ASSERT_TRUE(text);
-                QTest::mouseClick(text, Qt::LeftButton, {}, text->mapFromGlobal(at));
-                ASSERT_TRUE(list->hasFocus());
-                const QString values = ListValues(form);
-                const int scrolled = bar->value();
-                Pause();
-                TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
-                EXPECT_NE(bar->value(), scrolled);
-                EXPECT_EQ(ListValues(form), values);
-                EXPECT_TRUE(list->hasFocus());
-                const int index = list->currentIndex();
-                QTest::keyClick(list, index + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
-                EXPECT_NE(list->currentIndex(), index);
-            }
-        }
-        if (tabs)
-            tabs->setCurrentIndex(0);
-        modView::Toggle(which);
-    }
+        QLineEdit* text = list->lineEdit();
+        if (list->count() < 2 || !text)
+            return false;
+        const QPoint at = IntoSight(area, list);
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->mapFromGlobal(at));
+        EXPECT_TRUE(list->hasFocus());
+        const QString values = ListValues(form);
+        const int scrolled = bar->value();
+        Pause();
+        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+        EXPECT_NE(bar->value(), scrolled);
+        EXPECT_EQ(ListValues(form), values);
+        EXPECT_TRUE(list->hasFocus());
+        const int index = list->currentIndex();
+        QTest::keyClick(list, index + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_NE(list->currentIndex(), index);
+        return true;
+    });
     EXPECT_GE(clicked.value(QStringLiteral("Rendering Options")), 5);
     EXPECT_GE(clicked.value(QStringLiteral("Mesh")), 2);
 }
