@@ -304,8 +304,8 @@ class FormScrollArea : public QScrollArea {
 public:
     explicit FormScrollArea(QWidget* form);
     bool Scrolls() const { return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
-    // Shows or hides the scroll bar. While the form scrolls, no control
-    // takes the focus from the wheel.
+    // Shows or hides the scroll bar. While the form scrolls, no list, spin
+    // box, slider or tab strip takes the focus from the wheel.
     void SetScrolls(bool on)
     {
         setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -367,7 +367,8 @@ protected:
 
 private:
     // The last click of a turn that reached the form, the form's place
-    // before it, and whether a click of the turn has moved the form.
+    // before it, and whether the turn was the form's already (an earlier
+    // click moved it).
     struct Turn {
         QPoint At;
         std::int64_t Ms;

@@ -1,6 +1,7 @@
 #include "DocWinFixture.h"
 #include "PropertiesSupport.h"
 #include "ScreenSupport.h"
+#include "SliderSupport.h"
 #include "TestSupport.h"
 #include "ToolWindowFlags.h"
 #include "platform/PictureBox.h"
@@ -26,9 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
+#include <QSet>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -240,12 +239,15 @@ QMap<QString, int> OnShortScreens::ForEachListOfRenderingAndMesh(
         EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
         Activate(form);
         auto* tabs = area->widget()->findChild<QTabBar*>();
+        QSet<QComboBox*> seen;
         for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
             if (tabs)
                 tabs->setCurrentIndex(t);
             for (QComboBox* list : area->widget()->findChildren<QComboBox*>()) {
-                if (!list->isVisibleTo(form))
+                // A list outside the tab pages shows on every tab.
+                if (!list->isVisibleTo(form) || seen.contains(list))
                     continue;
+                seen.insert(list);
                 SCOPED_TRACE(list->objectName().toStdString());
                 const ListState keep(list);
                 if (body(form, list))
@@ -781,7 +783,7 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
     EXPECT_GT(turned.value(QLatin1String(TinyScreenName) + QStringLiteral(" Transform")), 0);
 
     // Where the window fits, a turn steps the list and gives it the focus;
-    // the next turn steps it again.
+    // clicked, it steps on the wheel too.
     Room = big->availableGeometry();
     auto* render = qobject_cast<frmRender*>(ShowAt(ToolWindow::RenderingOptions, Room));
     ASSERT_TRUE(render);
@@ -797,6 +799,10 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
         TurnWheel(render, at, -120);
         EXPECT_EQ(render->cboRenderMode->currentText(), "Production");
         EXPECT_TRUE(render->cboRenderMode->hasFocus());
+        render->cboRenderMode->clearFocus();
+        QLineEdit* text = render->cboRenderMode->lineEdit();
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->mapFromGlobal(at));
+        ASSERT_TRUE(render->cboRenderMode->hasFocus());
         Pause();
         TurnWheel(render, at, 120);
         EXPECT_EQ(render->cboRenderMode->currentText(), "Preview");
@@ -911,17 +917,7 @@ TEST_F(OnShortScreens, AClickedSliderAndATabbedToTabStripLeaveTheWheelToTheWindo
             f->clearFocus();
         QPoint at = IntoSight(area, c);
         if (auto* slider = qobject_cast<QSlider*>(c)) {
-            QStyleOptionSlider option;
-            option.initFrom(slider);
-            option.orientation = slider->orientation();
-            option.minimum = slider->minimum();
-            option.maximum = slider->maximum();
-            option.sliderPosition = slider->sliderPosition();
-            option.sliderValue = slider->value();
-            option.tickPosition = slider->tickPosition();
-            option.upsideDown = slider->invertedAppearance();
-            const QPoint handle =
-                slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+            const QPoint handle = SliderHandleCentre(slider);
             QTest::mousePress(slider, Qt::LeftButton, {}, handle);
             QTest::mouseRelease(slider, Qt::LeftButton, {}, handle);
             at = slider->mapToGlobal(handle);
@@ -972,6 +968,26 @@ TEST_F(OnShortScreens, AWheelTurnThatScrollsTheWindowPassesOverAListViewItBrings
     TurnWheel(&form.Form, onList, -120);
     EXPECT_GT(own->value(), 0);
     EXPECT_EQ(bar->value(), 0);
+
+    // With the list near the form's foot: a turn that has brought the form
+    // to its end stays the form's over the list, though the form moves no
+    // more.
+    FormWithListView low(Room, 780);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&low.Form));
+    QScrollBar* lowBar = low.Bar();
+    QScrollBar* lowOwn = low.List->verticalScrollBar();
+    ASSERT_GE(lowBar->maximum(), click);
+    lowBar->setValue(lowBar->maximum());
+    const QPoint atEnd = low.List->mapToGlobal(low.List->rect().center());
+    lowBar->setValue(lowBar->maximum() - click);
+    ASSERT_FALSE(low.List->rect().contains(low.List->mapFromGlobal(atEnd)));
+    Pause();
+    for (int i = 0; i < 4; ++i) {
+        Now += 100;
+        TurnWheel(&low.Form, atEnd, -120);
+        EXPECT_EQ(lowBar->value(), lowBar->maximum()) << "click " << i;
+        EXPECT_EQ(lowOwn->value(), 0) << "click " << i;
+    }
 }
 
 // The same form with the list view near its top, both at their tops: a

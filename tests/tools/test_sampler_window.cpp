@@ -2,6 +2,7 @@
 // buttons, the delete button, hiding, the redraws its settings cause, and
 // the Sample button end to end.
 #include "SamplerFixture.h"
+#include "SliderSupport.h"
 #include "shell/ColorBox.h"
 #include "shell/ToolModes.h"
 #include "shell/Toolbar.h"
@@ -16,7 +17,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 
@@ -148,17 +148,7 @@ TEST_F(SamplerWindow, TheRadiusBoxAndTheStartAngleSliderRedraw)
     QTest::keyClick(S->SliderStartAngle, Qt::Key_Right);
     EXPECT_EQ(S->SliderStartAngle->value(), -89);
     EXPECT_EQ(RedrawCount(), before);
-    QStyleOptionSlider option;
-    option.initFrom(S->SliderStartAngle);
-    option.orientation = Qt::Horizontal;
-    option.minimum = S->SliderStartAngle->minimum();
-    option.maximum = S->SliderStartAngle->maximum();
-    option.sliderPosition = option.sliderValue = S->SliderStartAngle->value();
-    option.subControls = QStyle::SC_All;
-    const QPoint handle = S->SliderStartAngle->style()
-                              ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle,
-                                               S->SliderStartAngle)
-                              .center();
+    const QPoint handle = SliderHandleCentre(S->SliderStartAngle);
     QTest::mousePress(S->SliderStartAngle, Qt::LeftButton, {}, handle);
     QTest::mouseRelease(S->SliderStartAngle, Qt::LeftButton, {}, handle);
     EXPECT_EQ(RedrawCount(), before + 1);
