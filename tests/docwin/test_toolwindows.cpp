@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace testsupport;
 using modView::ToolWindow;
@@ -812,10 +813,11 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
 
 // On the screen of 800 x 500 at double scale, in Rendering Options and the
 // Mesh window, each list that lies a wheel click's scroll or more below the
-// window's top, given the focus as a click gives it, with the pointer a
-// click's scroll above it: flicks of the wheel with pauses between them
-// scroll the window down over the list and back up to its top, and no list
-// of the window changes.
+// window's top, given the focus as a click gives it, with the window scrolled
+// so that the pointer, a click's scroll above the list, is in sight and a
+// flick down brings the list under it: flicks of the wheel with pauses
+// between them scroll the window down over the list and back up to its top,
+// and no list of the window changes.
 TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
 {
     StopTheClock();
@@ -823,11 +825,14 @@ TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
         QScrollArea* area = AreaOf(form);
         QScrollBar* bar = area->verticalScrollBar();
         const int click = std::min(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep());
-        bar->setValue(0);
-        const QPoint above = list->mapToGlobal(list->rect().center()) - QPoint(0, click);
-        if (click <= 0 || list->mapTo(area->viewport(), QPoint()).y() < click
-            || !area->viewport()->rect().contains(area->viewport()->mapFromGlobal(above)))
+        const int centre = list->mapTo(area->widget(), list->rect().center()).y();
+        if (click <= 0 || centre < click)
             return false;
+        // The pointer in the middle of the window, or as near as it goes.
+        bar->setValue(std::clamp(centre - click - area->viewport()->height() / 2, 0, bar->maximum() - click));
+        const QPoint above = list->mapToGlobal(list->rect().center()) - QPoint(0, click);
+        EXPECT_TRUE(area->viewport()->rect().contains(area->viewport()->mapFromGlobal(above)));
+        EXPECT_FALSE(list->rect().contains(list->mapFromGlobal(above)));
         const QString values = ListValues(form);
         list->setFocus(Qt::MouseFocusReason);
         EXPECT_TRUE(list->hasFocus());
@@ -839,7 +844,6 @@ TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
                 EXPECT_TRUE(list->rect().contains(list->mapFromGlobal(above)));
             }
         }
-        EXPECT_GT(bar->value(), 0);
         for (int flick = 0; flick < 20 && bar->value() > 0; ++flick) {
             Pause();
             TurnWheel(form, above, 120);
@@ -849,8 +853,8 @@ TEST_F(OnShortScreens, FlicksOfTheWheelScrollTheWindowAndStepNoList)
         EXPECT_TRUE(list->hasFocus());
         return true;
     });
-    EXPECT_GE(turned.value(QStringLiteral("Rendering Options")), 3);
-    EXPECT_GE(turned.value(QStringLiteral("Mesh")), 2);
+    EXPECT_GE(turned.value(QStringLiteral("Rendering Options")), 4);
+    EXPECT_EQ(turned.value(QStringLiteral("Mesh")), 2);
 }
 
 // In Rendering Options and the Mesh window on the screen of 800 x 500 at
