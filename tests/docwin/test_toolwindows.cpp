@@ -122,6 +122,22 @@ protected:
         EXPECT_EQ(Checked, before + 1);
     }
 
+    // One wheel click at the point (global), after a pause, towards the end
+    // the form's scroll area is not at; returns whether the form moved.
+    bool FlickAwayFromTheEnd(QWidget* form, const QPoint& at)
+    {
+        QScrollBar* bar = form->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)->verticalScrollBar();
+        const int scrolled = bar->value();
+        Pause();
+        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+        return bar->value() != scrolled;
+    }
+    // Nothing has the focus.
+    static void ClearFocus()
+    {
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+    }
     // Rendering Options and the Mesh window, each shown on the screen of
     // 800 x 500 at double scale, where it scrolls: the body is run for each
     // list shown on each tab, and says whether it took the list; the list is
@@ -754,16 +770,12 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
                         for (const bool clicked : {false, true}) {
                             SCOPED_TRACE(clicked ? "clicked" : "not clicked");
                             const QPoint at = IntoSight(area, c);
-                            if (QWidget* f = QApplication::focusWidget())
-                                f->clearFocus();
+                            ClearFocus();
                             if (clicked)
                                 c->setFocus(Qt::MouseFocusReason);
                             const QString value = ValueOf(c);
-                            const int scrolled = bar->value();
-                            Pause();
-                            TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
+                            EXPECT_TRUE(FlickAwayFromTheEnd(form, at));
                             EXPECT_EQ(ValueOf(c), value);
-                            EXPECT_NE(bar->value(), scrolled);
                             EXPECT_EQ(c->hasFocus(), clicked);
                         }
                         ++turned[where];
@@ -790,8 +802,7 @@ TEST_F(OnShortScreens, AWheelTurnOverAControlScrollsTheWindowFocusOrNot)
     ASSERT_TRUE(render);
     ASSERT_EQ(AreaOf(render)->verticalScrollBar()->maximum(), 0);
     Activate(render);
-    if (QWidget* f = QApplication::focusWidget())
-        f->clearFocus();
+    ClearFocus();
     {
         const ListState keep(render->cboRenderMode);
         ASSERT_EQ(render->cboRenderMode->currentText(), "Preview");
@@ -866,20 +877,15 @@ TEST_F(OnShortScreens, AClickedListLeavesTheWheelToTheWindow)
     StopTheClock();
     const QMap<QString, int> clicked = ForEachListOfRenderingAndMesh([&](QWidget* form, QComboBox* list) {
         QScrollArea* area = AreaOf(form);
-        QScrollBar* bar = area->verticalScrollBar();
         QLineEdit* text = list->lineEdit();
         if (list->count() < 2 || !text)
             return false;
         const QPoint at = IntoSight(area, list);
-        if (QWidget* f = QApplication::focusWidget())
-            f->clearFocus();
+        ClearFocus();
         QTest::mouseClick(text, Qt::LeftButton, {}, text->mapFromGlobal(at));
         EXPECT_TRUE(list->hasFocus());
         const QString values = ListValues(form);
-        const int scrolled = bar->value();
-        Pause();
-        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
-        EXPECT_NE(bar->value(), scrolled);
+        EXPECT_TRUE(FlickAwayFromTheEnd(form, at));
         EXPECT_EQ(ListValues(form), values);
         EXPECT_TRUE(list->hasFocus());
         const int index = list->currentIndex();
@@ -917,8 +923,7 @@ TEST_F(OnShortScreens, AClickedSliderAndATabbedToTabStripLeaveTheWheelToTheWindo
         auto* c = area->widget()->findChild<QWidget*>(QLatin1String(k.Control));
         ASSERT_TRUE(c);
         Activate(form);
-        if (QWidget* f = QApplication::focusWidget())
-            f->clearFocus();
+        ClearFocus();
         QPoint at = IntoSight(area, c);
         if (auto* slider = qobject_cast<QSlider*>(c)) {
             const QPoint handle = SliderHandleCentre(slider);
@@ -934,10 +939,7 @@ TEST_F(OnShortScreens, AClickedSliderAndATabbedToTabStripLeaveTheWheelToTheWindo
         }
         ASSERT_TRUE(c->hasFocus());
         const QString value = ValueOf(c);
-        const int scrolled = bar->value();
-        Pause();
-        TurnWheel(form, at, scrolled < bar->maximum() ? -120 : 120);
-        EXPECT_NE(bar->value(), scrolled);
+        EXPECT_TRUE(FlickAwayFromTheEnd(form, at));
         EXPECT_EQ(ValueOf(c), value);
         EXPECT_TRUE(c->hasFocus());
         modView::Toggle(k.Which);
