@@ -10,6 +10,48 @@
 
 namespace testsupport {
 
+// An unexpected message box, colour or font dialog fails the test.
+inline void FailUnexpectedMessages()
+{
+    platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
+        ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
+        return platform::MsgResult::Cancel;
+    });
+}
+inline void FailUnexpectedColors()
+{
+    platform::SetColorDialogHandler([](const platform::ColorDialogCall&) {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::optional<std::int32_t>();
+    });
+}
+inline void FailUnexpectedFonts()
+{
+    platform::SetFontDialogHandler([](const platform::FontDialogCall&) {
+        ADD_FAILURE() << "unexpected font dialog";
+        return std::optional<QFont>();
+    });
+}
+
+// While one is alive, message boxes, colour and file dialogs are the real
+// ones; afterwards the unexpected ones fail the test again.
+class RealDialogs {
+public:
+    RealDialogs()
+    {
+        platform::SetMsgBoxHandler({});
+        platform::SetColorDialogHandler({});
+        platform::SetFileDialogHandler({});
+    }
+    ~RealDialogs()
+    {
+        FailUnexpectedMessages();
+        FailUnexpectedColors();
+    }
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+};
+
 class ScriptedMessages {
 public:
     struct Expect {
@@ -22,10 +64,7 @@ public:
     }
     ~ScriptedMessages()
     {
-        platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
-            ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
-            return platform::MsgResult::Cancel;
-        });
+        FailUnexpectedMessages();
         EXPECT_TRUE(m_script.isEmpty()) << "expected message not shown: "
                                         << (m_script.isEmpty() ? "" : m_script.first().TextPart.toStdString());
     }
@@ -88,10 +127,7 @@ public:
     }
     ~ScriptedColors()
     {
-        platform::SetColorDialogHandler([](const platform::ColorDialogCall&) {
-            ADD_FAILURE() << "unexpected colour dialog";
-            return std::optional<std::int32_t>();
-        });
+        FailUnexpectedColors();
         EXPECT_TRUE(m_answers.isEmpty()) << "expected colour dialog not shown";
     }
     const QList<platform::ColorDialogCall>& Calls() const { return m_calls; }

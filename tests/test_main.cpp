@@ -2,6 +2,7 @@
 // print server, a fixed locale, a temporary settings store, 96 DPI and a
 // seeded random generator.
 #include "ScreenSupport.h"
+#include "ScriptedDialogs.h"
 #include "model/SettingsValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
@@ -64,20 +65,11 @@ int main(int argc, char** argv)
     platform::SetScreenDpiOverride(96);
     platform::SeedRandom(12345);
     modSettings::SetDefaults();
-    // Outside a scripted section any message box fails the test.
-    platform::SetMsgBoxHandler([](const platform::MsgCall& c) {
-        ADD_FAILURE() << "unexpected message: " << c.Text.toStdString();
-        return platform::MsgResult::Cancel;
-    });
-    // Nor may a colour or font dialog open unscripted.
-    platform::SetColorDialogHandler([](const platform::ColorDialogCall&) {
-        ADD_FAILURE() << "unexpected colour dialog";
-        return std::optional<std::int32_t>();
-    });
-    platform::SetFontDialogHandler([](const platform::FontDialogCall&) {
-        ADD_FAILURE() << "unexpected font dialog";
-        return std::optional<QFont>();
-    });
+    // Outside a scripted section any message box fails the test, and so
+    // does a colour or font dialog.
+    testsupport::FailUnexpectedMessages();
+    testsupport::FailUnexpectedColors();
+    testsupport::FailUnexpectedFonts();
     // New opens the canvas dialog; unless a test drives it, it is cancelled.
     modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
     ::testing::InitGoogleTest(&argc, argv);

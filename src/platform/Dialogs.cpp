@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -102,9 +104,7 @@ QString AskFile(bool save, QWidget* parent, const QString& caption, const QStrin
         chosen = FileHandler()(FileDialogCall{save, caption, filter, start});
     } else {
         // A parent that has stepped aside hands the dialog to its visible owner.
-        while (parent && !parent->isVisible())
-            parent = parent->parentWidget();
-        QFileDialog dialog(parent, caption, start, QtFilter(filter));
+        QFileDialog dialog(DialogOwner(parent), caption, start, QtFilter(filter));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // Added before the dialog asks about overwriting, so it asks about
@@ -122,6 +122,55 @@ QString AskFile(bool save, QWidget* parent, const QString& caption, const QStrin
     return chosen;
 }
 }  // namespace
+
+QWidget* DialogOwner(QWidget* asked)
+{
+    QWidget* owner = asked ? asked->window() : QApplication::activeWindow();
+    while (owner && !owner->isVisible())
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    if (owner)
+        return owner;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+namespace {
+bool OpenDialog(const QWidget* w)
+{
+    return w->isWindow() && w->isVisible() && (w->windowType() == Qt::Dialog || w->isModal());
+}
+
+// How many open dialogs stand below the dialog: those that own it.
+int DialogsBelow(const QWidget* dialog)
+{
+    int n = 0;
+    for (const QWidget* o = dialog->parentWidget(); o; o = o->parentWidget())
+        n += OpenDialog(o) ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+void ShowDialogsAgain()
+{
+    QList<QWidget*> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (OpenDialog(w))
+            open.append(w);
+    }
+    if (open.isEmpty())
+        return;
+    std::stable_sort(open.begin(), open.end(),
+                     [](const QWidget* a, const QWidget* b) { return DialogsBelow(a) < DialogsBelow(b); });
+    for (QWidget* w : open) {
+        w->showNormal();
+        w->raise();
+    }
+    QWidget* top = QApplication::activeModalWidget();
+    (top ? top : open.last())->activateWindow();
+}
 
 void ModalTitleBar(QWidget* dialog)
 {
@@ -144,7 +193,7 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     if (Handler())
         return Handler()(MsgCall{text, buttons, icon, title});
 
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogOwner());
     ModalTitleBar(&box);
     box.setWindowTitle(title);
     box.setText(text);
@@ -216,7 +265,7 @@ std::optional<std::int32_t> ChooseColor(QWidget* parent, std::int32_t initial)
 {
     if (ColorHandler())
         return ColorHandler()(ColorDialogCall{initial});
-    const QColor c = QColorDialog::getColor(ToQColor(initial), parent);
+    const QColor c = QColorDialog::getColor(ToQColor(initial), DialogOwner(parent));
     if (!c.isValid())
         return std::nullopt;
     return FromQColor(c);
@@ -227,7 +276,7 @@ std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial)
     if (FontHandler())
         return FontHandler()(FontDialogCall{initial});
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
+    const QFont f = QFontDialog::getFont(&ok, initial, DialogOwner(parent));
     if (!ok)
         return std::nullopt;
     return f;

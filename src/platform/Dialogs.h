@@ -23,6 +23,16 @@ struct MsgCall {
     QString Caption;
 };
 
+// The window that owns a dialog asked from `asked`: it or its nearest shown
+// owner; without one, the active window, else the main window. A window
+// manager takes a dialog down and brings it back with its owner.
+QWidget* DialogOwner(QWidget* asked = nullptr);
+
+// Brings every open dialog back in its normal state, above its owner and
+// under the dialogs it opened, and activates the top one. A window manager
+// may have minimised them, and may not restore them with the main window.
+void ShowDialogsAgain();
+
 // Gives a dialog shown modally a title bar with its caption and the close
 // button only. Call it before the dialog is shown.
 void ModalTitleBar(QWidget* dialog);

@@ -354,8 +354,12 @@ bool frmmain::event(QEvent* e)
 
 void frmmain::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::WindowStateChange && isMinimized())
-        modView::MinimizeToolWindows();
+    if (e->type() == QEvent::WindowStateChange) {
+        if (isMinimized())
+            modView::MinimizeToolWindows();
+        else if (static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMinimized))
+            platform::ShowDialogsAgain();
+    }
     QMainWindow::changeEvent(e);
 }
 

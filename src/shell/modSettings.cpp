@@ -116,7 +116,7 @@ void FillUnitCombo(QComboBox* combo, const QString& unit)
 
 void ShowSettingsDialog(const QString& action)
 {
-    frmSettings dialog;
+    frmSettings dialog(platform::DialogOwner());
     dialog.Prepare(action);
     dialog.exec();
 }

@@ -142,7 +142,7 @@ void frmGuides::SelectGuide()
 
 void frmGuides::AddGuide()
 {
-    frmGuideParameters dialog;
+    frmGuideParameters dialog(this);
     dialog.SetGuideIndex(0);
     dialog.optV->setChecked(true);
     ShowGuideParameters(dialog);
@@ -154,7 +154,7 @@ void frmGuides::EditGuide()
     if (rows.isEmpty())
         return;
     const QString name = rows.first()->text(0);
-    frmGuideParameters dialog;
+    frmGuideParameters dialog(this);
     (name.contains(QStringLiteral("HGuide")) ? dialog.optH : dialog.optV)->setChecked(true);
     dialog.optH->setEnabled(false);
     dialog.optV->setEnabled(false);

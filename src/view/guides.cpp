@@ -200,7 +200,7 @@ void clsRuler::EditVGuide(ICanvasWindow* Target, std::int32_t Index) { EditGuide
 
 void clsRuler::EditGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index)
 {
-    frmGuideParameters dialog;
+    frmGuideParameters dialog(Target->Area()->window());
     modView::PlaceFormAtCursor(&dialog);
     (Horizontal ? dialog.optH : dialog.optV)->setChecked(true);
     dialog.optH->setEnabled(false);

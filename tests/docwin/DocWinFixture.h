@@ -64,6 +64,13 @@ protected:
         QCoreApplication::processEvents();
     }
     static frmPattern* Active() { return frmPattern::ActiveDocumentWindow(); }
+    // Makes the window the active one, as a click on it would.
+    static void Activate(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
     QList<frmPattern*> Windows() const
     {
         QList<frmPattern*> out;

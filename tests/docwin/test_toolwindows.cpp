@@ -52,13 +52,6 @@ protected:
         ClearToolWindowFlags();
         DocWinTest::TearDown();
     }
-    // Makes the window the active one, as a click on it would.
-    static void Activate(QWidget* w)
-    {
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     // The history's step count and position: an edit or an undo changes it.
     static QPoint Steps(frmPattern* w)
     {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -238,6 +239,8 @@ TEST_F(Interaction, PressingRestingAndDoubleClickingAGuide)
         EXPECT_FALSE(d->optV->isEnabled());
         EXPECT_EQ(d->txtPosition->text(), QStringLiteral("100"));
         EXPECT_EQ(d->getGuideIndex(), 2);
+        // Owned by the window of the canvas.
+        EXPECT_EQ(d->windowHandle()->transientParent(), Canvas()->window()->windowHandle());
         d->txtPosition->setText("10");
         QTest::keyClick(d->txtPosition, Qt::Key_Return);
     });

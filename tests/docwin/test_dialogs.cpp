@@ -1,0 +1,226 @@
+// Dialogs and message boxes: each has an owner, and each comes back with the
+// main frame when a window manager has minimised it.
+#include "DocWinFixture.h"
+#include "ToolWindowFlags.h"
+#include "render/frmMaterial.h"
+#include "render/frmMaterialParameters.h"
+#include "platform/PictureBox.h"
+#include "render/frmRender.h"
+#include "shell/ColorBox.h"
+#include "shell/frmSettings.h"
+#include "shell/modView.h"
+#include "tools/frmSampling.h"
+#include "view/frmGuides.h"
+
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace testsupport;
+using modView::ToolWindow;
+
+namespace {
+
+QAction* ItemOf(frmPattern* w, const char* name) { return modGlobal::FindMenuItem(w, QString::fromLatin1(name)); }
+
+QWidget* Tool(ToolWindow which) { return modView::GetToolWindow(which); }
+
+// The window a shown dialog belongs to for the window manager.
+QWindow* OwnerOf(const QWidget* dialog)
+{
+    return dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+}
+
+class Dialogs : public DocWinTest {
+protected:
+    RealDialogs Real;
+
+    void TearDown() override
+    {
+        ClearToolWindowFlags();
+        DocWinTest::TearDown();
+    }
+    // Runs the gesture, which returns once the dialog it opens has closed,
+    // and the body on that dialog once it is up: the first modal dialog other
+    // than `below`. A dialog the body leaves open is rejected. Returns whether
+    // the body ran.
+    static bool WhileModal(const std::function<void()>& gesture, const std::function<void(QWidget*)>& body,
+                           const QWidget* below = nullptr)
+    {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d == below)
+                return;
+            poll.stop();
+            ran = true;
+            const QPointer<QWidget> dialog(d);
+            body(d);
+            if (dialog && dialog->isVisible())
+                qobject_cast<QDialog*>(dialog.data())->reject();
+        });
+        poll.start();
+        gesture();
+        return ran;
+    }
+    // The dialogs get the minimised state a window manager leaves on them;
+    // the frame is minimised and restored, as a task bar restores it.
+    void MinimiseWithTheFrameAndRestore(const QList<QWidget*>& dialogs)
+    {
+        const Qt::WindowStates frameState = Frame->windowState();
+        for (QWidget* d : dialogs)
+            d->setWindowState(Qt::WindowMinimized);
+        Frame->showMinimized();
+        Frame->setWindowState(frameState);
+    }
+    // Each dialog is shown in its normal state, the last one active.
+    static void ExpectBack(const QList<QWidget*>& dialogs)
+    {
+        for (QWidget* d : dialogs) {
+            EXPECT_TRUE(QTest::qWaitFor([d] { return d->isVisible() && !d->isMinimized(); }))
+                << d->windowTitle().toStdString();
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogs.last())) << dialogs.last()->windowTitle().toStdString();
+    }
+    // Escape closes the active dialog.
+    static void EscapeCloses(QWidget* dialog)
+    {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); })) << dialog->windowTitle().toStdString();
+    }
+};
+
+// A question, message or dialog asked from a tool window or the frame, which
+// a window manager minimised with the frame (or minimised alone, taking the
+// frame with it), is back with the frame, active, and Escape closes it. The
+// tool window that asked stays out of sight until its toggle asks for it,
+// and the program takes keys again.
+TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    struct Case {
+        const char* Name;
+        std::optional<ToolWindow> From;  // shown first
+        std::function<void()> Gesture;
+    };
+    const Case cases[] = {
+        {"Clear Guides question", ToolWindow::Guides, [] { frmGuides::Instance()->cmdReset->click(); }},
+        {"Guide parameters", ToolWindow::Guides, [] { frmGuides::Instance()->cmdAdd->click(); }},
+        {"Unable to Render", ToolWindow::RenderingOptions,
+         [] { qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions))->cmdRender->click(); }},
+        {"Sampler colour", ToolWindow::Sampler,
+         [] { QTest::mouseClick(qobject_cast<frmSampling*>(Tool(ToolWindow::Sampler))->picSampleColor, Qt::LeftButton); }},
+        {"Program Settings", std::nullopt, [w] { ItemOf(w, "mnuFileProgramSettings")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Activate(Frame.get());
+        QWidget* from = c.From ? Tool(*c.From) : nullptr;
+        if (c.From) {
+            modView::Toggle(*c.From);
+            ASSERT_TRUE(from->isVisible());
+        }
+        const bool ran = WhileModal(c.Gesture, [&](QWidget* d) {
+            MinimiseWithTheFrameAndRestore({d});
+            ExpectBack({d});
+            if (from) {
+                EXPECT_FALSE(from->isVisible());
+                EXPECT_TRUE(modView::IsToolWindowMinimized(*c.From));
+            }
+            EscapeCloses(d);
+        });
+        EXPECT_TRUE(ran);
+        if (from) {
+            modView::Toggle(*c.From);  // back from minimised
+            modView::Toggle(*c.From);  // hidden
+            EXPECT_FALSE(from->isVisible());
+        }
+    }
+    Activate(Frame.get());
+    QTest::keyClick(Frame.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
+}
+
+// A dialog with another dialog on top of it, both minimised with the frame:
+// both come back, the top one active above the other; Escape closes one
+// after the other.
+TEST_F(Dialogs, DialogsOnDialogsComeBackInTheirOrder)
+{
+    ASSERT_TRUE(NewByKey());
+    modView::ToggleMaterialsWindow();
+    auto* materials = qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials));
+    ASSERT_TRUE(materials && materials->isVisible());
+    bool inner = false;
+    const bool ran = WhileModal([materials] { materials->cmdAdd->click(); }, [&](QWidget* parameters) {
+        ASSERT_TRUE(qobject_cast<frmMaterialParameters*>(parameters));
+        auto* box = static_cast<frmMaterialParameters*>(parameters)->picColor;
+        inner = WhileModal([box] { QTest::mouseClick(box, Qt::LeftButton); }, [&](QWidget* colour) {
+            ASSERT_TRUE(qobject_cast<QColorDialog*>(colour));
+            MinimiseWithTheFrameAndRestore({parameters, colour});
+            ExpectBack({parameters, colour});
+            EscapeCloses(colour);
+        }, parameters);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(parameters));
+        EscapeCloses(parameters);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(inner);
+}
+
+// Every dialog and message box is owned by the window it was asked from, or
+// by the frame when no window asked.
+TEST_F(Dialogs, EveryDialogHasAnOwner)
+{
+    QWidget* frame = Frame.get();
+    const auto expectOwner = [](const std::function<void()>& gesture, QWidget* expected) {
+        QWindow* owner = nullptr;
+        EXPECT_TRUE(WhileModal(gesture, [&](QWidget* d) { owner = OwnerOf(d); }));
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(owner, expected->windowHandle());
+    };
+    {
+        SCOPED_TRACE("Program Settings of the frame");
+        expectOwner([frame] { frame->findChild<QAction*>(QStringLiteral("mnuToolsProgramSettings"))->trigger(); },
+                    frame);
+    }
+    Activate(frame);
+    Activate(frame);
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    struct Case {
+        const char* Name;
+        std::function<void()> Gesture;
+        QWidget* Owner;
+    };
+    const Case cases[] = {
+        {"Program Settings of a document", [w] { ItemOf(w, "mnuFileProgramSettings")->trigger(); }, frame},
+        {"Program Settings from a ruler",
+         [w] { QTest::mouseDClick(w->GetVRuler(), Qt::LeftButton, {}, QPoint(5, 50)); }, frame},
+        {"Guide parameters",
+         [] {
+             modView::ToggleGuidesWindow();
+             frmGuides::Instance()->cmdAdd->click();
+         },
+         frmGuides::Instance()},
+        {"A message with no window active",
+         [] {
+             QApplication::setActiveWindow(nullptr);
+             platform::MsgBox(QStringLiteral("Nobody asked"));
+         },
+         frame},
+        {"A file dialog asked by no window",
+         [] { platform::GetSaveFileName(nullptr, QStringLiteral("Print"), QStringLiteral("PDF | *.pdf")); }, frame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        expectOwner(c.Gesture, c.Owner);
+    }
+}
+
+}  // namespace
