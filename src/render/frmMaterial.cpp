@@ -200,8 +200,10 @@ void frmMaterial::Register()
     modView::RegisterToolWindow(
         modView::ToolWindow::Materials, [] { return new frmMaterial; },
         [](QWidget* w) {
-            if (auto* m = qobject_cast<frmMaterial*>(w))
+            if (auto* m = qobject_cast<frmMaterial*>(w)) {
                 m->ListMaterials->clear();
+                m->ShowCaption();
+            }
         });
 }
 
@@ -304,8 +306,9 @@ void frmMaterial::PrepareWindow()
 
 void frmMaterial::ShowCaption()
 {
-    if (frmPattern* w = frmPattern::ActiveDocumentWindow())
-        setWindowTitle(QStringLiteral("Materials - [") + w->BuildFileNameDisplay() + QStringLiteral("]"));
+    const frmPattern* w = frmPattern::ActiveDocumentWindow();
+    setWindowTitle(w ? QStringLiteral("Materials - [") + w->BuildFileNameDisplay() + QStringLiteral("]")
+                     : QStringLiteral("Materials"));
 }
 
 void frmMaterial::changeEvent(QEvent* e)

@@ -28,7 +28,8 @@ public:
     void LoadMaterials();
     // Column widths, list colours and caption.
     void PrepareWindow();
-    // The caption: "Materials - [" and the active document's name "]".
+    // The caption: "Materials - [" and the active document's name "]"; with
+    // no document, "Materials".
     void ShowCaption();
 
     // 1-based index of the selected row, 0 when none.

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "render/clsDirectX.h"
+#include "view/clsRuler.h"
 #include "view/modNavigator.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,8 @@ bool frmPattern::Save(bool SaveAs)
             if (saved) {
                 FileName = file;
                 Changed = false;
+                if (Ruler)
+                    Ruler->GuidesSaved();
             }
         }
     } else if (OutputMode == OutputMode::Render) {

@@ -85,6 +85,8 @@ public:
     // Deletes every guide; both counts 0. Neither the list nor the canvas is
     // redrawn.
     void ClearGuides(ICanvasWindow* Target);
+    // The guides now are those of the document's file (after a save).
+    void GuidesSaved();
     // Makes one guide the only selected guide and draws the guides.
     void SelectHGuide(ICanvasWindow* Target, std::int32_t Index);
     void SelectVGuide(ICanvasWindow* Target, std::int32_t Index);
@@ -120,7 +122,7 @@ public:
     void SaveRuler(modXML::XmlTree& Tree) const;
     // Takes the origin from the ruler section (each keeps its value when the
     // file has none) and replaces the guides with the ones stored, numbered
-    // 1..n in file order.
+    // 1..n in file order: the guides of the document's file.
     void LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree);
 
     // ---- Snapping (zoomed canvas pixels) -------------------------------------------
@@ -132,11 +134,25 @@ public:
     bool SnapMouseToGrid(ICanvasWindow* Target, float& X, float& Y) const;
 
 private:
+    // What a document file keeps of the guides: the positions of the active
+    // guides of each direction, in number order.
+    struct FiledGuides {
+        QList<float> H;
+        QList<float> V;
+        bool operator==(const FiledGuides&) const = default;
+    };
+    FiledGuides Filed() const;
+    // Guides are no history step, but the file keeps them: guides that now
+    // differ from the file's mark the document changed.
+    void MarkIfChanged(ICanvasWindow* Target) const;
+    void DropGuides();
+
     void NewGuide(ICanvasWindow* Target, bool Horizontal, double Position, bool UsePosition);
     void SetGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index, float Value);
     void UnloadGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index);
-    // A guide moved or went: the window is drawn again, without it where it was.
-    static void GuidesChanged(ICanvasWindow* Target);
+    // A guide moved or went: the document may have changed, and the window
+    // is drawn again, without the guide where it was.
+    void GuidesChanged(ICanvasWindow* Target) const;
     void SelectGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index);
     void ClearSelection();
     void EditGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index);
@@ -148,4 +164,6 @@ private:
     // The last mouse marks on the rulers (ruler pixels), while they show.
     std::optional<float> LastMarkH;
     std::optional<float> LastMarkV;
+    // The guides of the document's file as of its last save or open.
+    FiledGuides InFile;
 };

@@ -150,18 +150,51 @@ void clsRuler::UnloadGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t 
     GuidesChanged(Target);
 }
 
-void clsRuler::GuidesChanged(ICanvasWindow* Target)
+void clsRuler::GuidesChanged(ICanvasWindow* Target) const
 {
+    MarkIfChanged(Target);
     if (Target)
         Target->RefreshWindow(true);
 }
 
-void clsRuler::ClearGuides(ICanvasWindow*)
+void clsRuler::ClearGuides(ICanvasWindow* Target)
+{
+    DropGuides();
+    MarkIfChanged(Target);
+}
+
+void clsRuler::DropGuides()
 {
     HGuides.clear();
     VGuides.clear();
     HGuideCount = VGuideCount = 0;
 }
+
+// ---- The guides of the document's file --------------------------------------------------
+
+clsRuler::FiledGuides clsRuler::Filed() const
+{
+    FiledGuides out;
+    for (std::int32_t i = 1; i <= recs::Bound(HGuides, HGuideCount); ++i) {
+        if (HGuides.at(i).Active)
+            out.H.append(HGuides.at(i).Y);
+    }
+    for (std::int32_t i = 1; i <= recs::Bound(VGuides, VGuideCount); ++i) {
+        if (VGuides.at(i).Active)
+            out.V.append(VGuides.at(i).X);
+    }
+    return out;
+}
+
+// Against the file, not the guides before: a guide dragged out of a ruler
+// and dropped back marks nothing.
+void clsRuler::MarkIfChanged(ICanvasWindow* Target) const
+{
+    if (Target && Filed() != InFile)
+        Target->SetChanged(true);
+}
+
+void clsRuler::GuidesSaved() { InFile = Filed(); }
 
 // ---- Selection and editing ---------------------------------------------------------------
 
@@ -355,11 +388,12 @@ void clsRuler::LoadRuler(IPatternWindow* Window, const modXML::XmlTree& Tree)
     modXML::ReadRulerSection(Tree, h, hCount, v, vCount, OriginX, OriginY);
 
     ICanvasWindow* target = dynamic_cast<ICanvasWindow*>(Window);
-    ClearGuides(target);
+    DropGuides();
     for (std::int32_t i = 1; i <= recs::Bound(h, hCount); ++i)
         AddHGuide(h.at(i).Y);
     for (std::int32_t i = 1; i <= recs::Bound(v, vCount); ++i)
         AddVGuide(v.at(i).X);
+    GuidesSaved();
     if (!target)
         return;
     // The last guide created becomes the current one.

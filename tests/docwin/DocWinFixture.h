@@ -86,6 +86,20 @@ protected:
         return Active();
     }
     QString Path(const QString& name) const { return Dir.filePath(name); }
+    // The window is marked changed, its caption begins with `name` and "*",
+    // and File > Close asks; Cancel keeps it open.
+    void ExpectCloseAsks(frmPattern* w, const QString& name)
+    {
+        EXPECT_TRUE(w->windowTitle().startsWith(name + QLatin1Char('*'))) << w->windowTitle().toStdString();
+        // Unmarked, it would close without a question.
+        ASSERT_TRUE(w->getChanged());
+        const QList<frmPattern*> open = Windows();
+        ScriptedMessages m{{"The File has been changed. Do you want to save changes?", platform::MsgResult::Cancel}};
+        modGlobal::FindMenuItem(w, QStringLiteral("mnuFileClose"))->trigger();
+        Flush();
+        EXPECT_EQ(m.Shown().size(), 1u);
+        EXPECT_EQ(Windows(), open);
+    }
     // Both zoom factors of the window exactly z, the canvas picture sized to
     // them, scrolled home.
     static void SetZoom(frmPattern* w, double z)

@@ -223,15 +223,7 @@ TEST_F(History, LeavingTheSavedStepMarksTheDocumentChangedAndClosingAsks)
         ASSERT_FALSE(W->getChanged());
         ASSERT_FALSE(W->windowTitle().contains(QLatin1Char('*')));
     };
-    const auto closeAsks = [&] {
-        EXPECT_TRUE(W->getChanged());
-        EXPECT_TRUE(W->windowTitle().startsWith(QStringLiteral("lines*"))) << W->windowTitle().toStdString();
-        ScriptedMessages m{{"The File has been changed. Do you want to save changes?", MsgResult::Cancel}};
-        modGlobal::FindMenuItem(W, "mnuFileClose")->trigger();
-        Flush();
-        EXPECT_EQ(m.Shown().size(), 1u);
-        EXPECT_EQ(Windows(), QList<frmPattern*>{W});
-    };
+    const auto closeAsks = [&] { ExpectCloseAsks(W, QStringLiteral("lines")); };
     Record("A");
     Record("B");
     modView::ToggleHistoryWindow();

@@ -530,6 +530,39 @@ TEST_F(MaterialsTest, ActivationRefillsTheListAndTheWindowTakesTheCaption)
     EXPECT_EQ(Win->windowTitle(), "Materials - [Untitled]");
 }
 
+// Closing documents: with one of two closed the title names the other; with
+// none open it is "Materials" alone and the list is empty.
+TEST_F(MaterialsTest, WithNoDocumentOpenTheTitleIsMaterialsAlone)
+{
+    {
+        ScriptedFiles files{Path(QStringLiteral("first.xml"))};
+        modGlobal::FindMenuItem(W, QStringLiteral("mnuFileSaveAs"))->trigger();
+    }
+    AddMaterials(2);
+    frmPattern* other = NewByKey();
+    ASSERT_TRUE(other);
+    AddMaterials(1, other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Win->windowTitle() == "Materials - [Untitled]"; }))
+        << Win->windowTitle().toStdString();
+
+    modGlobal::FindMenuItem(other, QStringLiteral("mnuFileClose"))->trigger();
+    Flush();
+    ASSERT_EQ(Windows(), QList<frmPattern*>{W});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Win->windowTitle() == "Materials - [first]"; }))
+        << Win->windowTitle().toStdString();
+    EXPECT_EQ(Rows(), (QStringList{"M1", "M2"}));
+
+    modGlobal::FindMenuItem(W, QStringLiteral("mnuFileClose"))->trigger();
+    Flush();
+    ASSERT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(Win->windowTitle(), "Materials");
+    EXPECT_TRUE(Rows().isEmpty());
+    // Activated with no document, it names none.
+    QApplication::setActiveWindow(Win);
+    Flush();
+    EXPECT_EQ(Win->windowTitle(), "Materials");
+}
+
 // Ctrl+O of a document with a material: the shown window names the opened
 // file and lists its material, then follows undo and the next command.
 TEST_F(MaterialsTest, TheListAndCaptionFollowAnOpenedFileUndoAndCommands)

@@ -9,11 +9,15 @@
 #include "view/clsRuler.h"
 #include "platform/Colour.h"
 #include "view/clsView.h"
+#include "view/frmGuideParameters.h"
 #include "view/frmGuides.h"
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace testsupport {
 
@@ -69,8 +73,33 @@ protected:
         W->RefreshWindow(true);
         Flush();
     }
+    // Presses the left button on `from`, moves with it held (which begins a
+    // drag), moves over `to` and releases there.
+    void Drag(QWidget* from, QPoint a, QWidget* to, QPoint b)
+    {
+        QTest::mousePress(from, Qt::LeftButton, {}, a);
+        QTest::mouseMove(from, a + QPoint(2, 2));
+        QTest::mouseMove(to, b);
+        QTest::mouseRelease(to, Qt::LeftButton, {}, b);
+        Flush();
+    }
+    // Answers the next guide parameters dialog with `fill` (which reads and
+    // sets its controls); a dialog left open by `fill` is closed with Esc.
+    void OnDialog(std::function<void(frmGuideParameters*)> fill)
+    {
+        QTimer::singleShot(0, [this, fill] {
+            frmGuideParameters* d = frmGuideParameters::Current();
+            ASSERT_TRUE(d);
+            ++Dialogs;
+            fill(d);
+            if (frmGuideParameters::Current() == d && d->isVisible())
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+    }
+    static void Confirm(frmGuideParameters* d) { QTest::keyClick(d->txtPosition, Qt::Key_Return); }
 
     frmPattern* W = nullptr;
+    int Dialogs = 0;  // guide parameters dialogs answered
 };
 
 }  // namespace testsupport

@@ -3,6 +3,10 @@
 #include "draw/DrawingToolLatch.h"
 #include "model/SettingsValues.h"
 #include "platform/Colour.h"
+#include "shell/clsHistory.h"
+#include "shell/frmHistory.h"
+#include "shell/modView.h"
+#include "view/RulerInput.h"
 #include "view/frmGuideParameters.h"
 #include "view/frmGuides.h"
 
@@ -31,6 +35,9 @@ protected:
     void TearDown() override
     {
         modUI::DrawingToolLatch = false;
+        // The flags outlive the frame.
+        modView::GuidesWindowVisible = false;
+        modView::HistoryWindowVisible = false;
         ViewTest::TearDown();
     }
     static QStringList Rows() { return GuideRows(true); }
@@ -44,20 +51,6 @@ protected:
                 out << i;
         return out;
     }
-    // Answers the next guide parameters dialog with `fill` (which reads and
-    // sets its controls); a dialog left open by `fill` is closed with Esc.
-    void OnDialog(std::function<void(frmGuideParameters*)> fill)
-    {
-        QTimer::singleShot(0, [this, fill] {
-            frmGuideParameters* d = frmGuideParameters::Current();
-            ASSERT_TRUE(d);
-            ++Dialogs;
-            fill(d);
-            if (frmGuideParameters::Current() == d && d->isVisible())
-                QTest::keyClick(d, Qt::Key_Escape);
-        });
-    }
-    void Confirm(frmGuideParameters* d) { QTest::keyClick(d->txtPosition, Qt::Key_Return); }
     QTreeWidgetItem* Row(int i) const { return List->ListGuides->topLevelItem(i); }
     void ClickRow(int i)
     {
@@ -66,7 +59,6 @@ protected:
     }
 
     frmGuides* List = nullptr;
-    int Dialogs = 0;
 };
 
 }  // namespace
@@ -351,5 +343,250 @@ TEST_F(Guides, TheWindowsLayoutAndAccessibleNames)
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
             EXPECT_TRUE(i && !i->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
         }
+    }
+}
+
+// Guides are kept in the document file but are no history step: every change
+// of them marks the document changed, and closing asks; a save clears the
+// mark. Selecting or showing guides, or a gesture that leaves them as the
+// file has them, marks nothing.
+TEST_F(Guides, EveryChangeOfTheGuidesMarksTheDocumentChangedWithoutAStep)
+{
+    const QString file = Path("C.xml");
+    {
+        ScriptedFiles files{file};
+        modGlobal::FindMenuItem(W, "mnuFileSaveAs")->trigger();
+    }
+    // The list shows the vertical guide first: row 0 is VGuide1, row 1 HGuide1.
+    const auto start = [&] {
+        Ruler().ClearGuides(W);
+        Ruler().NewHGuide(W, 50, true);
+        Ruler().NewVGuide(W, 80, true);
+        Redraw();
+        ScriptedFiles none;
+        modGlobal::FindMenuItem(W, "mnuFileSave")->trigger();
+        ASSERT_FALSE(W->getChanged());
+        ASSERT_TRUE(W->windowTitle().startsWith(QStringLiteral("C - "))) << W->windowTitle().toStdString();
+    };
+    const auto h1 = [&](int x) { return QPoint(x, GuidePixel(true, 1)); };
+    const auto v1 = [&](int y) { return QPoint(GuidePixel(false, 1), y); };
+    const auto add = [&](bool horizontal, const QString& position) {
+        OnDialog([=](frmGuideParameters* d) {
+            (horizontal ? d->optH : d->optV)->setChecked(true);
+            d->txtPosition->setText(position);
+            Confirm(d);
+        });
+        List->cmdAdd->click();
+    };
+    const auto editRow = [&](int row, const QString& position) {
+        ClickRow(row);
+        OnDialog([=](frmGuideParameters* d) {
+            if (!position.isEmpty())
+                d->txtPosition->setText(position);
+            Confirm(d);
+        });
+        QTest::mouseDClick(List->ListGuides->viewport(), Qt::LeftButton, {},
+                           List->ListGuides->visualItemRect(Row(row)).center());
+    };
+    const auto clear = [&](MsgResult answer) {
+        ScriptedMessages m{{"Do you really want to clear Guides?", answer}};
+        List->cmdReset->click();
+        EXPECT_EQ(m.Shown().size(), 1u);
+    };
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+        bool changes;
+        QStringList rows;  // the list afterwards
+    } cases[] = {
+        {"Add Guide, Vertical 40", [&] { add(false, "40"); }, true,
+         {"VGuide1=80 Pixel", "VGuide2=40 Pixel", "HGuide1=50 Pixel"}},
+        // A new record starts at 0: a guide through the origin is new all the same.
+        {"Add Guide, Horizontal 0", [&] { add(true, "0"); }, true,
+         {"VGuide1=80 Pixel", "HGuide1=50 Pixel", "HGuide2=0 Pixel"}},
+        {"dragged out of the top ruler", [&] { Drag(W->GetHRuler(), {100, 5}, Canvas(), {300, 120}); }, true,
+         {"VGuide1=80 Pixel", "HGuide1=50 Pixel", "HGuide2=120 Pixel"}},
+        {"dragged out of the left ruler onto column 0", [&] { Drag(W->GetVRuler(), {5, 100}, Canvas(), {0, 200}); },
+         true, {"VGuide1=80 Pixel", "VGuide2=0 Pixel", "HGuide1=50 Pixel"}},
+        {"moved by a drag", [&] { Drag(Canvas(), v1(200), Canvas(), {150, 200}); }, true,
+         {"VGuide1=150 Pixel", "HGuide1=50 Pixel"}},
+        {"moved in the dialog from the list", [&] { editRow(1, "70"); }, true,
+         {"VGuide1=80 Pixel", "HGuide1=70 Pixel"}},
+        {"moved in the dialog from a double-click on the canvas",
+         [&] {
+             OnDialog([](frmGuideParameters* d) {
+                 d->txtPosition->setText("90");
+                 Confirm(d);
+             });
+             QTest::mouseDClick(Canvas(), Qt::LeftButton, {}, v1(200));
+         },
+         true, {"VGuide1=90 Pixel", "HGuide1=50 Pixel"}},
+        {"removed by a drop on its ruler", [&] { Drag(Canvas(), h1(300), W->GetHRuler(), {100, 5}); }, true,
+         {"VGuide1=80 Pixel"}},
+        {"removed with Remove Guide",
+         [&] {
+             ClickRow(0);
+             List->cmdDelete->click();
+         },
+         true, {"HGuide1=50 Pixel"}},
+        {"removed with Del",
+         [&] {
+             ClickRow(1);
+             QTest::keyClick(List->ListGuides, Qt::Key_Delete);
+         },
+         true, {"VGuide1=80 Pixel"}},
+        {"cleared", [&] { clear(MsgResult::Yes); }, true, {}},
+        // What leaves the guides as the file has them.
+        {"a row clicked", [&] { ClickRow(1); }, false, {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"a guide pressed on the canvas", [&] { QTest::mouseClick(Canvas(), Qt::LeftButton, {}, h1(300)); }, false,
+         {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"guides hidden and shown",
+         [&] {
+             modGlobal::FindMenuItem(W, "mnuViewGuides")->trigger();
+             modGlobal::FindMenuItem(W, "mnuViewGuides")->trigger();
+         },
+         false, {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"a guide dropped on itself", [&] { Drag(Canvas(), h1(300), Canvas(), h1(310)); }, false,
+         {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"dragged out and back onto its ruler", [&] { Drag(W->GetHRuler(), {100, 5}, W->GetHRuler(), {200, 5}); },
+         false, {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"edited without a change", [&] { editRow(1, {}); }, false, {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"Add Guide with letters", [&] { add(false, "abc"); }, false, {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+        {"Clear Guides answered No", [&] { clear(MsgResult::No); }, false, {"VGuide1=80 Pixel", "HGuide1=50 Pixel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        start();
+        const std::int32_t steps = W->getHistoryEngine()->StepCount;
+        c.act();
+        Flush();
+        EXPECT_FALSE(modRulerInput::Dragging());
+        EXPECT_EQ(GuideRows(false), c.rows);
+        EXPECT_EQ(W->getHistoryEngine()->StepCount, steps);
+        if (c.changes) {
+            ExpectCloseAsks(W, QStringLiteral("C"));
+        } else {
+            EXPECT_FALSE(W->getChanged());
+            EXPECT_TRUE(W->windowTitle().startsWith(QStringLiteral("C - "))) << W->windowTitle().toStdString();
+            ScriptedMessages none;
+            EXPECT_TRUE(W->QueryClose());
+        }
+    }
+}
+
+// The walk of a new user: a saved document, a guide typed in the Guides
+// window, then Ctrl+Q. Closing asks, and Yes writes the guide into the file.
+TEST_F(Guides, ClosingAfterAGuideWasAddedAsksAndYesSavesTheGuide)
+{
+    modSettings::RulerMode = QStringLiteral("cm");
+    const QString file = Path("C.xml");
+    {
+        ScriptedFiles files{file};
+        modGlobal::FindMenuItem(W, "mnuFileSaveAs")->trigger();
+    }
+    const auto bytes = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    modGlobal::FindMenuItem(W, "mnuViewGuideDialog")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List->isVisible(); }));
+    OnDialog([](frmGuideParameters* d) {
+        EXPECT_TRUE(d->optV->isChecked());
+        d->txtPosition->setText("40");
+        Confirm(d);
+    });
+    QTest::mouseClick(List->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(GuideRows(false), QStringList{"VGuide1=40 cm"});
+    EXPECT_TRUE(W->windowTitle().startsWith(QStringLiteral("C* - "))) << W->windowTitle().toStdString();
+    EXPECT_EQ(bytes(), before);
+
+    {
+        ScriptedMessages m{{"The File has been changed. Do you want to save changes?", MsgResult::Yes}};
+        // The keys of a document act while the frame is active.
+        QApplication::setActiveWindow(Frame.get());
+        QTest::keyClick(W, Qt::Key_Q, Qt::ControlModifier);
+        Flush();
+        EXPECT_EQ(m.Shown().size(), 1u);
+    }
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_NE(bytes(), before);
+    {
+        ScriptedFiles files{file};
+        QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+    }
+    Flush();
+    frmPattern* opened = Active();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(GuideRows(false), QStringList{"VGuide1=40 cm"});
+    EXPECT_FALSE(opened->getChanged());
+    // These are the file's guides: a guide dragged out and back changes
+    // nothing, one dropped on the canvas does.
+    Drag(opened->GetHRuler(), {100, 5}, opened->GetHRuler(), {200, 5});
+    EXPECT_FALSE(opened->getChanged());
+    Drag(opened->GetHRuler(), {100, 5}, opened->CanvasPicture(), {300, 120});
+    ExpectCloseAsks(opened, QStringLiteral("C"));
+}
+
+// A guide added since the save keeps the document changed through Undo, Redo
+// and a History pick, the pick of the saved step included; the guide stays.
+TEST_F(Guides, AGuideAddedSinceTheSaveKeepsTheMarkThroughUndoRedoAndPicks)
+{
+    const QString file = Path("C.xml");
+    {
+        ScriptedFiles files{file};
+        modGlobal::FindMenuItem(W, "mnuFileSaveAs")->trigger();
+    }
+    ASSERT_FALSE(W->getChanged());
+    const std::int32_t saved = W->getHistoryEngine()->Position;
+    OnDialog([](frmGuideParameters* d) {
+        d->txtPosition->setText("40");
+        Confirm(d);
+    });
+    List->cmdAdd->click();
+    ASSERT_EQ(GuideRows(false), QStringList{"VGuide1=40 Pixel"});
+
+    // A line drawn with the line tool: its step follows the saved one.
+    QTest::keyClick(W, Qt::Key_L);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(10, 100));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(90, 100));
+    ASSERT_EQ(W->GetMeshEngine()->SegmentCount, 1);
+    ASSERT_EQ(W->getHistoryEngine()->Position, saved + 1);
+
+    modView::ToggleHistoryWindow();
+    auto* history = qobject_cast<frmHistory*>(modView::GetToolWindow(modView::ToolWindow::History));
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->isVisible(); }));
+    const auto pick = [&](int step) {
+        QTreeView* list = history->ListHistory();
+        const QRect r = list->visualRect(list->model()->index(step - 1, 1));
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    // The keys of a document act while the frame is active.
+    const auto key = [&](Qt::Key k) {
+        QApplication::setActiveWindow(Frame.get());
+        QTest::keyClick(W, k, Qt::ControlModifier);
+    };
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+        std::int32_t segments;
+    } cases[] = {
+        {"Ctrl+Z", [&] { key(Qt::Key_Z); }, 0},
+        {"Ctrl+Y", [&] { key(Qt::Key_Y); }, 1},
+        {"the History row of the saved step", [&] { pick(saved); }, 0},
+        {"the History row of the line", [&] { pick(saved + 1); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        c.act();
+        Flush();
+        EXPECT_EQ(W->GetMeshEngine()->SegmentCount, c.segments);
+        EXPECT_EQ(GuideRows(false), QStringList{"VGuide1=40 Pixel"});
+        ExpectCloseAsks(W, QStringLiteral("C"));
     }
 }

@@ -29,16 +29,7 @@ protected:
         EXPECT_FALSE(modRulerInput::Dragging());
         ViewTest::TearDown();
     }
-    // Presses the left button on `from`, moves with it held (which begins a
-    // drag), moves over `to` and releases there.
-    void Drag(QWidget* from, QPoint a, QWidget* to, QPoint b)
-    {
-        QTest::mousePress(from, Qt::LeftButton, {}, a);
-        QTest::mouseMove(from, a + QPoint(2, 2));
-        QTest::mouseMove(to, b);
-        QTest::mouseRelease(to, Qt::LeftButton, {}, b);
-        Flush();
-    }
+    using ViewTest::Drag;
     // The canvas point at x on horizontal guide i, at y on vertical guide i.
     QPoint H(int i, int x) { return {x, GuidePixel(true, i)}; }
     QPoint V(int i, int y) { return {GuidePixel(false, i), y}; }
