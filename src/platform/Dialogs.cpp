@@ -169,7 +169,10 @@ void ShowDialogsAgain()
         w->raise();
     }
     QWidget* top = QApplication::activeModalWidget();
-    (top ? top : open.last())->activateWindow();
+    if (!top)
+        top = open.last();
+    top->raise();
+    top->activateWindow();
 }
 
 void ModalTitleBar(QWidget* dialog)

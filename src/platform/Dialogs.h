@@ -23,9 +23,10 @@ struct MsgCall {
     QString Caption;
 };
 
-// The window that owns a dialog asked from `asked`: it or its nearest shown
-// owner; without one, the active window, else the main window. A window
-// manager takes a dialog down and brings it back with its owner.
+// The window that owns a dialog asked from `asked`: its window or that
+// window's nearest shown owner; asked by no window, the active window; else
+// the main window. A window manager takes a dialog down and brings it back
+// with its owner.
 QWidget* DialogOwner(QWidget* asked = nullptr);
 
 // Brings every open dialog back in its normal state, above its owner and

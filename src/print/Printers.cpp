@@ -72,7 +72,7 @@ public:
     bool Begin(QPainter& painter, const QString& title, QString& reason) override
     {
         const QString filter = QStringLiteral("PDF | *.pdf");
-        m_target = platform::GetSaveFileName(platform::DialogOwner(), QStringLiteral("Print"), filter);
+        m_target = platform::GetSaveFileName(nullptr, QStringLiteral("Print"), filter);
         if (m_target.isEmpty())
             return false;
         const QFileInfo target(m_target);

@@ -82,8 +82,8 @@ public:
     // window is redrawn.
     void UnloadHGuide(ICanvasWindow* Target, std::int32_t Index);
     void UnloadVGuide(ICanvasWindow* Target, std::int32_t Index);
-    // Deletes every guide; both counts 0. Neither the list nor the canvas is
-    // redrawn.
+    // Deletes every guide; both counts 0. A document whose file has guides
+    // is marked changed. Neither the list nor the canvas is redrawn.
     void ClearGuides(ICanvasWindow* Target);
     // The guides now are those of the document's file (after a save).
     void GuidesSaved();

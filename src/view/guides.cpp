@@ -15,6 +15,7 @@
 #include "model/clsSampler.h"
 #include "model/modXML.h"
 #include "platform/Colour.h"
+#include "platform/Dialogs.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "platform/SurfaceRun.h"
@@ -233,7 +234,7 @@ void clsRuler::EditVGuide(ICanvasWindow* Target, std::int32_t Index) { EditGuide
 
 void clsRuler::EditGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t Index)
 {
-    frmGuideParameters dialog(Target->Area()->window());
+    frmGuideParameters dialog(platform::DialogOwner(Target ? Target->Area() : nullptr));
     modView::PlaceFormAtCursor(&dialog);
     (Horizontal ? dialog.optH : dialog.optV)->setChecked(true);
     dialog.optH->setEnabled(false);

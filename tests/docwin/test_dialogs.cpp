@@ -2,18 +2,16 @@
 // main frame when a window manager has minimised it.
 #include "DocWinFixture.h"
 #include "ToolWindowFlags.h"
+#include "platform/PictureBox.h"
 #include "render/frmMaterial.h"
 #include "render/frmMaterialParameters.h"
-#include "platform/PictureBox.h"
 #include "render/frmRender.h"
 #include "shell/ColorBox.h"
-#include "shell/frmSettings.h"
 #include "shell/modView.h"
 #include "tools/frmSampling.h"
 #include "view/frmGuides.h"
 
 #include <QColorDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -147,30 +145,60 @@ TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
     EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
 }
 
-// A dialog with another dialog on top of it, both minimised with the frame:
-// both come back, the top one active above the other; Escape closes one
-// after the other.
+// Keeps the order in which the watched windows were last raised, the last
+// raised last: the order they stand in, bottom to top.
+class RaiseOrder : public QObject {
+public:
+    explicit RaiseOrder(const QList<QWidget*>& watched)
+    {
+        for (QWidget* w : watched)
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ZOrderChange) {
+            Stack.removeAll(watched);
+            Stack.append(watched);
+        }
+        return false;
+    }
+    QList<QObject*> Stack;
+};
+
+// A dialog with another dialog on top of it, and a message asked from that
+// one, all minimised with the frame: all come back, each above the dialog
+// that opened it, the top one active; Escape closes one after the other.
 TEST_F(Dialogs, DialogsOnDialogsComeBackInTheirOrder)
 {
     ASSERT_TRUE(NewByKey());
     modView::ToggleMaterialsWindow();
     auto* materials = qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials));
     ASSERT_TRUE(materials && materials->isVisible());
-    bool inner = false;
+    int levels = 0;
     const bool ran = WhileModal([materials] { materials->cmdAdd->click(); }, [&](QWidget* parameters) {
+        ++levels;
         ASSERT_TRUE(qobject_cast<frmMaterialParameters*>(parameters));
         auto* box = static_cast<frmMaterialParameters*>(parameters)->picColor;
-        inner = WhileModal([box] { QTest::mouseClick(box, Qt::LeftButton); }, [&](QWidget* colour) {
+        WhileModal([box] { QTest::mouseClick(box, Qt::LeftButton); }, [&](QWidget* colour) {
+            ++levels;
             ASSERT_TRUE(qobject_cast<QColorDialog*>(colour));
-            MinimiseWithTheFrameAndRestore({parameters, colour});
-            ExpectBack({parameters, colour});
+            // The message is asked while the colour dialog is active.
+            Activate(colour);
+            WhileModal([] { platform::MsgBox(QStringLiteral("Asked from the colour dialog")); }, [&](QWidget* message) {
+                ++levels;
+                EXPECT_EQ(OwnerOf(message), colour->windowHandle());
+                const RaiseOrder order({parameters, colour, message});
+                MinimiseWithTheFrameAndRestore({parameters, colour, message});
+                ExpectBack({parameters, colour, message});
+                EXPECT_EQ(order.Stack, (QList<QObject*>{parameters, colour, message}));
+                EscapeCloses(message);
+            }, colour);
             EscapeCloses(colour);
         }, parameters);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(parameters));
         EscapeCloses(parameters);
     });
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(inner);
+    EXPECT_EQ(levels, 3);
 }
 
 // Every dialog and message box is owned by the window it was asked from, or
@@ -189,7 +217,6 @@ TEST_F(Dialogs, EveryDialogHasAnOwner)
         expectOwner([frame] { frame->findChild<QAction*>(QStringLiteral("mnuToolsProgramSettings"))->trigger(); },
                     frame);
     }
-    Activate(frame);
     Activate(frame);
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w);

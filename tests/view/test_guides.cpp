@@ -548,6 +548,8 @@ TEST_F(Guides, AGuideAddedSinceTheSaveKeepsTheMarkThroughUndoRedoAndPicks)
     });
     List->cmdAdd->click();
     ASSERT_EQ(GuideRows(false), QStringList{"VGuide1=40 Pixel"});
+    // The guide alone marks the document.
+    ExpectCloseAsks(W, QStringLiteral("C"));
 
     // A line drawn with the line tool: its step follows the saved one.
     QTest::keyClick(W, Qt::Key_L);

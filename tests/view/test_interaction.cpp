@@ -14,9 +14,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace testsupport;
 
