@@ -45,6 +45,17 @@ double ZoomOf(const ICanvasWindow* target)
 
 std::int32_t ColourOf(const Guide& g) { return g.Selected ? SelectedGuideColor : modSettings::GuideColor; }
 
+// The positions of the active guides, in number order.
+QList<float> ActivePositions(const QList<Guide>& guides, std::int32_t count, float Guide::*position)
+{
+    QList<float> out;
+    for (std::int32_t i = 1; i <= recs::Bound(guides, count); ++i) {
+        if (guides.at(i).Active)
+            out.append(guides.at(i).*position);
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- Records ----------------------------------------------------------------------
@@ -175,16 +186,7 @@ void clsRuler::DropGuides()
 
 clsRuler::FiledGuides clsRuler::Filed() const
 {
-    FiledGuides out;
-    for (std::int32_t i = 1; i <= recs::Bound(HGuides, HGuideCount); ++i) {
-        if (HGuides.at(i).Active)
-            out.H.append(HGuides.at(i).Y);
-    }
-    for (std::int32_t i = 1; i <= recs::Bound(VGuides, VGuideCount); ++i) {
-        if (VGuides.at(i).Active)
-            out.V.append(VGuides.at(i).X);
-    }
-    return out;
+    return {ActivePositions(HGuides, HGuideCount, &Guide::Y), ActivePositions(VGuides, VGuideCount, &Guide::X)};
 }
 
 // Against the file, not the guides before: a guide dragged out of a ruler
