@@ -10,6 +10,8 @@
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace platform {
@@ -165,7 +167,7 @@ void ShowDialogsAgain()
     std::stable_sort(open.begin(), open.end(),
                      [](const QWidget* a, const QWidget* b) { return DialogsBelow(a) < DialogsBelow(b); });
     for (QWidget* w : open) {
-        w->showNormal();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->raise();
     }
     QWidget* top = QApplication::activeModalWidget();
@@ -174,6 +176,55 @@ void ShowDialogsAgain()
     top->raise();
     top->activateWindow();
 }
+
+namespace {
+// Watches the open dialogs' changes of state. Acts once the events at hand
+// are taken in, and only if the change still holds then: a window system may
+// report a change late, or one already undone.
+class DialogsInSight : public QObject {
+public:
+    explicit DialogsInSight(QWidget* main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange || !watched->isWidgetType()
+            || watched == m_main)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!OpenDialog(w))
+            return false;
+        const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMinimized);
+        const QPointer<QWidget> dialog(w);
+        if (w->isMinimized() && w->isModal())
+            QMetaObject::invokeMethod(this, [this, dialog] { TakeDown(dialog); }, Qt::QueuedConnection);
+        else if (was && !w->isMinimized())
+            QMetaObject::invokeMethod(this, [this, dialog] { BringBack(dialog); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void TakeDown(const QWidget* dialog)
+    {
+        if (!dialog || !OpenDialog(dialog) || !dialog->isMinimized() || !m_main->isVisible() || m_main->isMinimized())
+            return;
+        m_main->showMinimized();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != m_main && OpenDialog(w) && !w->isMinimized())
+                w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        }
+    }
+    void BringBack(const QWidget* dialog)
+    {
+        if (!dialog || !OpenDialog(dialog) || dialog->isMinimized() || !m_main->isVisible() || !m_main->isMinimized())
+            return;
+        m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    }
+
+    QWidget* m_main;
+};
+}  // namespace
+
+void KeepDialogsInSight(QWidget* main) { new DialogsInSight(main); }
 
 void ModalTitleBar(QWidget* dialog)
 {

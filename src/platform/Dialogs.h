@@ -29,10 +29,18 @@ struct MsgCall {
 // with its owner.
 QWidget* DialogOwner(QWidget* asked = nullptr);
 
-// Brings every open dialog back in its normal state, above its owner and
-// under the dialogs it opened, and activates the top one. A window manager
-// may have minimised them, and may not restore them with the main window.
+// Brings every open dialog back from minimised, in the state it had before
+// (a maximised one maximised), above its owner and under the dialogs it
+// opened, and activates the top one. A window manager may have minimised
+// them, and may not restore them with the main window.
 void ShowDialogsAgain();
+
+// Keeps the program's modal dialogs in sight of the main window, however a
+// window manager minimises them: a modal dialog minimised while the main
+// window is up takes the main window and every open dialog down with it; a
+// dialog restored while the main window is minimised brings the main window
+// back, and so every open dialog. Lasts as long as `main`.
+void KeepDialogsInSight(QWidget* main);
 
 // Gives a dialog shown modally a title bar with its caption and the close
 // button only. Call it before the dialog is shown.

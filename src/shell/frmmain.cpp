@@ -122,6 +122,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmMaterial::Register();
     frmRender::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
+    platform::KeepDialogsInSight(this);
 }
 
 frmmain::~frmmain()

@@ -7,6 +7,7 @@
 #include "render/frmMaterialParameters.h"
 #include "render/frmRender.h"
 #include "shell/ColorBox.h"
+#include "shell/frmSettings.h"
 #include "shell/modView.h"
 #include "tools/frmSampling.h"
 #include "view/frmGuides.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 using namespace testsupport;
 using modView::ToolWindow;
@@ -72,9 +74,52 @@ protected:
     {
         const Qt::WindowStates frameState = Frame->windowState();
         for (QWidget* d : dialogs)
-            d->setWindowState(Qt::WindowMinimized);
+            Minimise(d);
         Frame->showMinimized();
         Frame->setWindowState(frameState);
+        Flush();
+    }
+    // A window manager minimises a window, or restores it from minimised; a
+    // maximised one stays maximised underneath. The window system reports
+    // each change once more, later: those reports are taken in at once, so
+    // that none lands in the next step.
+    static void Minimise(QWidget* w) { w->setWindowState(w->windowState() | Qt::WindowMinimized); }
+    static void WmMinimise(QWidget* w)
+    {
+        Minimise(w);
+        Flush();
+    }
+    static void WmRestore(QWidget* w)
+    {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        Flush();
+    }
+    // The frame and every dialog are minimised: nothing is left up that
+    // takes no input.
+    void ExpectAllDown(const QList<QWidget*>& dialogs) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return Frame->isMinimized()
+                && std::all_of(dialogs.begin(), dialogs.end(), [](const QWidget* d) { return d->isMinimized(); });
+        }));
+    }
+    // Opens the dialogs one on the other, each by its gesture, which gets the
+    // dialog below; runs the body on them all, bottom first, then closes them
+    // from the top with Escape. Returns whether the body ran.
+    static bool WithDialogs(const QList<std::function<void(QWidget*)>>& gestures,
+                            const std::function<void(const QList<QWidget*>&)>& body, const QList<QWidget*>& open = {})
+    {
+        if (open.size() == gestures.size()) {
+            body(open);
+            return true;
+        }
+        QWidget* below = open.isEmpty() ? nullptr : open.last();
+        bool ran = false;
+        WhileModal([&] { gestures[open.size()](below); }, [&](QWidget* d) {
+            ran = WithDialogs(gestures, body, QList<QWidget*>(open) << d);
+            EscapeCloses(d);
+        }, below);
+        return ran;
     }
     // Each dialog is shown in its normal state, the last one active.
     static void ExpectBack(const QList<QWidget*>& dialogs)
@@ -143,6 +188,104 @@ TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
     Activate(Frame.get());
     QTest::keyClick(Frame.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
+}
+
+// A modal dialog that a window manager minimised alone, with the frame up
+// (a task bar button, a title bar button, a dialog whose owner is hidden),
+// takes the frame and every open dialog down with it. The frame's task bar
+// button, or a dialog's own, brings them all back, the top one active.
+TEST_F(Dialogs, AModalDialogMinimisedAloneTakesTheFrameDownAndComesBackWithIt)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    const auto materials = [] { return qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials)); };
+    const auto parameters = [](QWidget* d) { return qobject_cast<frmMaterialParameters*>(d); };
+    struct Case {
+        const char* Name;
+        std::optional<ToolWindow> From;  // shown first
+        QList<std::function<void(QWidget*)>> Gestures;
+    };
+    const Case cases[] = {
+        {"Clear Guides question", ToolWindow::Guides, {[](QWidget*) { frmGuides::Instance()->cmdReset->click(); }}},
+        {"Program Settings and its colour dialog",
+         std::nullopt,
+         {[w](QWidget*) { ItemOf(w, "mnuFileProgramSettings")->trigger(); },
+          [](QWidget* settings) {
+              QTest::mouseClick(static_cast<frmSettings*>(settings)->picColorViewportBG, Qt::LeftButton);
+          }}},
+        {"Material Parameters and its colour dialog",
+         ToolWindow::Materials,
+         {[materials](QWidget*) { materials()->cmdAdd->click(); },
+          [parameters](QWidget* d) { QTest::mouseClick(parameters(d)->picColor, Qt::LeftButton); }}},
+        {"Material Parameters and its file dialog",
+         ToolWindow::Materials,
+         {[materials](QWidget*) { materials()->cmdAdd->click(); },
+          [parameters](QWidget* d) { parameters(d)->cmdBrowseTextureFileName->click(); }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Activate(Frame.get());
+        if (c.From) {
+            modView::Toggle(*c.From);
+            ASSERT_TRUE(Tool(*c.From)->isVisible());
+        }
+        const Qt::WindowStates frameState = Frame->windowState();
+        const bool ran = WithDialogs(c.Gestures, [&](const QList<QWidget*>& open) {
+            // Once down and up with the frame: a tool window that asked is hidden now.
+            MinimiseWithTheFrameAndRestore(open);
+            ExpectBack(open);
+            for (QWidget* d : open) {
+                SCOPED_TRACE(d->windowTitle().toStdString());
+                WmMinimise(d);
+                ExpectAllDown(open);
+                WmRestore(Frame.get());
+                ExpectBack(open);
+            }
+            // A dialog restored alone brings the frame and the others back.
+            WmMinimise(open.last());
+            ExpectAllDown(open);
+            WmRestore(open.first());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Frame->isMinimized(); }));
+            ExpectBack(open);
+            EXPECT_EQ(Frame->windowState() & ~Qt::WindowActive, frameState & ~Qt::WindowActive);
+        });
+        EXPECT_TRUE(ran);
+        if (c.From) {
+            // Back from minimised, or from aside once the file dialog closed.
+            if (modView::IsToolWindowMinimized(*c.From))
+                modView::Toggle(*c.From);
+            EXPECT_TRUE(Tool(*c.From)->isVisible());
+            modView::Toggle(*c.From);
+            EXPECT_FALSE(Tool(*c.From)->isVisible());
+        }
+    }
+    Activate(Frame.get());
+    QTest::keyClick(Frame.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
+}
+
+// A dialog that the user maximised comes back maximised, from minimised with
+// the frame or alone.
+TEST_F(Dialogs, AMaximisedDialogComesBackMaximised)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    const Qt::WindowStates frameState = Frame->windowState();
+    const bool ran = WhileModal([w] { ItemOf(w, "mnuFileOpen")->trigger(); }, [&](QWidget* d) {
+        d->setWindowState(Qt::WindowMaximized);
+        ASSERT_TRUE(QTest::qWaitFor([d] { return d->isMaximized(); }));
+        MinimiseWithTheFrameAndRestore({d});
+        ExpectBack({d});
+        EXPECT_TRUE(d->isMaximized());
+        WmMinimise(d);
+        ExpectAllDown({d});
+        WmRestore(Frame.get());
+        ExpectBack({d});
+        EXPECT_TRUE(d->isMaximized());
+        EXPECT_EQ(Frame->windowState() & ~Qt::WindowActive, frameState & ~Qt::WindowActive);
+        EscapeCloses(d);
+    });
+    EXPECT_TRUE(ran);
 }
 
 // Keeps the order in which the watched windows were last raised, the last
@@ -243,6 +386,12 @@ TEST_F(Dialogs, EveryDialogHasAnOwner)
          frame},
         {"A file dialog asked by no window",
          [] { platform::GetSaveFileName(nullptr, QStringLiteral("Print"), QStringLiteral("PDF | *.pdf")); }, frame},
+        {"A file dialog asked by a tool window that stepped aside",
+         [] {
+             modView::ToggleMaterialsWindow();
+             qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials))->cmdSaveMaterial->click();
+         },
+         frame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
