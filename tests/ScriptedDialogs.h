@@ -5,7 +5,12 @@
 
 #include "platform/Dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -51,6 +56,32 @@ public:
     RealDialogs(const RealDialogs&) = delete;
     RealDialogs& operator=(const RealDialogs&) = delete;
 };
+
+// Runs the gesture, which returns once the dialog it opens has closed, and
+// the body on that dialog once it is up: the first modal dialog other than
+// `below`. A dialog the body leaves open is rejected. Returns whether the
+// body ran.
+inline bool WhileModal(const std::function<void()>& gesture, const std::function<void(QWidget*)>& body,
+                       const QWidget* below = nullptr)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == below)
+            return;
+        poll.stop();
+        ran = true;
+        const QPointer<QWidget> dialog(d);
+        body(d);
+        if (dialog && dialog->isVisible())
+            qobject_cast<QDialog*>(dialog.data())->reject();
+    });
+    poll.start();
+    gesture();
+    return ran;
+}
 
 class ScriptedMessages {
 public:

@@ -3,6 +3,7 @@
 #include "clsSelection.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyPresses.h"
 #include "shell/ColorBox.h"
 #include "shell/frmPattern.h"
 #include "shell/modGlobal.h"
@@ -52,6 +53,7 @@ frmObjectParameters::frmObjectParameters(QWidget* parent) : QDialog(parent, Qt::
     layout.Place(cmdOK, 120, 2100, 2415, 375);
     layout.Apply();
 
+    platform::WatchKeyPresses();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     installEventFilter(this);
@@ -81,8 +83,9 @@ bool frmObjectParameters::eventFilter(QObject* watched, QEvent* e)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter && key->key() != Qt::Key_Escape)
         return false;
-    // The press does nothing, so that no control or default button acts on it.
-    if (e->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+    // The press does nothing, so that no control or default button acts on
+    // it; the release acts when the dialog had the press.
+    if (e->type() == QEvent::KeyRelease && !key->isAutoRepeat() && platform::HadKeyPress(this, key)) {
         if (enter)
             OK();
         else

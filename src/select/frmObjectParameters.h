@@ -35,7 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     // The dialog sees every key before its controls: Enter and Esc act when
-    // released.
+    // released, after a press in the dialog.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/Colour.h"
 #include "platform/ControlNames.h"
 #include "platform/DesignLayout.h"
+#include "platform/KeyPresses.h"
 #include "shell/frmPattern.h"
 #include "shell/modView.h"
 
@@ -77,6 +78,7 @@ frmObjectProperties::frmObjectProperties(QWidget* parent) : QWidget(parent)
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(int(platform::DesignLayout::Pixels(4800)), int(platform::DesignLayout::Pixels(4800)));
+    platform::WatchKeyPresses();
 
     List = new ObjectListView(this);
     List->setObjectName(QString::fromLatin1(ControlNames::ListObjects));
@@ -164,8 +166,9 @@ void frmObjectProperties::resizeEvent(QResizeEvent* e)
 
 void frmObjectProperties::keyReleaseEvent(QKeyEvent* e)
 {
-    // Esc hides the list when pressed.
-    if (e->isAutoRepeat() || e->key() == Qt::Key_Escape)
+    // Esc hides the list when pressed; a key pressed in another window is
+    // that window's.
+    if (e->isAutoRepeat() || e->key() == Qt::Key_Escape || !platform::HadKeyPress(this, e))
         return;
     if (frmPattern* w = frmPattern::ActiveDocumentWindow())
         w->HandleKey(e);

@@ -5,6 +5,7 @@
 #include "frmPattern.h"
 #include "modView.h"
 #include "platform/DesignLayout.h"
+#include "platform/KeyPresses.h"
 #include "platform/Numeric.h"
 
 #include <QEvent>
@@ -120,8 +121,8 @@ QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, 
 
 // ---- The list ---------------------------------------------------------------------
 
-// The arrow keys move through the history when released; their presses do
-// not move the selection by themselves.
+// The arrow keys move through the history when released after a press in
+// this window; their presses do not move the selection by themselves.
 class HistoryListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
@@ -140,7 +141,7 @@ protected:
     {
         if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
             e->accept();
-            if (OnArrowReleased)
+            if (OnArrowReleased && platform::HadKeyPress(this, e))
                 OnArrowReleased(e->key());
             return;
         }
@@ -184,6 +185,7 @@ frmHistory::frmHistory(QWidget* parent) : QWidget(parent)
     frame->setFrameShape(QFrame::Box);
     layout.Place(frame, 0, 0, 3495, 7095);
 
+    platform::WatchKeyPresses();
     List = new HistoryListView(frame);
     List->setObjectName(QStringLiteral("ListHistory"));
     List->setAccessibleName(QStringLiteral("History Steps"));

@@ -4,6 +4,7 @@
 #include "frmmain.h"
 #include "modView.h"
 #include "platform/AppInfo.h"
+#include "platform/KeyPresses.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(platform::AppTitle());
     setFixedSize(480, 320);
+    platform::WatchKeyPresses();
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
@@ -135,7 +137,11 @@ void frmSplash::mouseReleaseEvent(QMouseEvent* e)
         CloseSplash();
 }
 
-void frmSplash::keyReleaseEvent(QKeyEvent*) { CloseSplash(); }
+void frmSplash::keyReleaseEvent(QKeyEvent* e)
+{
+    if (platform::HadKeyPress(this, e))
+        CloseSplash();
+}
 
 void frmSplash::paintEvent(QPaintEvent*)
 {

@@ -1,5 +1,5 @@
 // The splash window: shown at start and for About; closes after its timer
-// interval, on a click or on a released key.
+// interval, on a click or on the release of a key pressed in it.
 #pragma once
 
 #include <QDialog>

@@ -43,31 +43,6 @@ protected:
         ClearToolWindowFlags();
         DocWinTest::TearDown();
     }
-    // Runs the gesture, which returns once the dialog it opens has closed,
-    // and the body on that dialog once it is up: the first modal dialog other
-    // than `below`. A dialog the body leaves open is rejected. Returns whether
-    // the body ran.
-    static bool WhileModal(const std::function<void()>& gesture, const std::function<void(QWidget*)>& body,
-                           const QWidget* below = nullptr)
-    {
-        bool ran = false;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* d = QApplication::activeModalWidget();
-            if (!d || d == below)
-                return;
-            poll.stop();
-            ran = true;
-            const QPointer<QWidget> dialog(d);
-            body(d);
-            if (dialog && dialog->isVisible())
-                qobject_cast<QDialog*>(dialog.data())->reject();
-        });
-        poll.start();
-        gesture();
-        return ran;
-    }
     // The dialogs get the minimised state a window manager leaves on them;
     // the frame is minimised and restored, as a task bar restores it.
     void MinimiseWithTheFrameAndRestore(const QList<QWidget*>& dialogs)

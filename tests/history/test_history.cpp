@@ -391,6 +391,31 @@ TEST_F(History, ClickingARowOrAnArrowKeyRestoresThatStep)
     EXPECT_EQ(H()->Position, 3);
 }
 
+// An arrow key moves through the history only when it was pressed in the
+// window too.
+TEST_F(History, AnArrowPressedInAnotherWindowMovesNothingOnItsRelease)
+{
+    modView::ToggleHistoryWindow();
+    Clear();
+    for (const char* name : {"A", "B"})
+        Record(name);
+    Flush();
+    ClickRow(1);
+    ASSERT_EQ(H()->Position, 1);
+    QTreeView* list = Window()->ListHistory();
+    QLineEdit other;
+    const std::vector<std::tuple<const char*, QWidget*, int>> cases = {
+        {"pressed in another window", &other, 1},
+        {"pressed in the list", list, 2},
+    };
+    for (const auto& [name, pressedIn, position] : cases) {
+        SCOPED_TRACE(name);
+        QTest::keyPress(pressedIn, Qt::Key_Down);
+        QTest::keyRelease(list, Qt::Key_Down);
+        EXPECT_EQ(H()->Position, position);
+    }
+}
+
 TEST_F(History, TheClearButtonAsksFirst)
 {
     modView::ToggleHistoryWindow();

@@ -11,6 +11,8 @@
 #include "shell/frmHistory.h"
 #include "shell/modView.h"
 
+#include <QColorDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -255,4 +257,79 @@ TEST_F(ObjectList, AHiddenListIsFilledWhenItShows)
     EXPECT_EQ(Rows().at(0), QStringLiteral("Segment S1"));
     QTest::keyClick(W, Qt::Key_F4);
     EXPECT_EQ(Rows().at(0), QStringLiteral("Segment Renamed"));
+}
+
+// A key that closes the colour dialog is the colour dialog's alone: its
+// release, which comes to the parameters dialog once the colour dialog has
+// closed, leaves the parameters dialog open with what was typed in it, and
+// the dialog's own Enter and Esc still work after that.
+TEST_F(ObjectList, AKeyThatClosesTheColourDialogLeavesTheParametersOpen)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    struct Case {
+        const char* Name;
+        Qt::Key InColourDialog;
+        Qt::Key Then;
+        bool Held = false;
+    };
+    const Case cases[] = {
+        {"Enter, then Enter", Qt::Key_Return, Qt::Key_Return},
+        {"Esc, then Enter", Qt::Key_Escape, Qt::Key_Return},
+        {"Enter, then Esc", Qt::Key_Return, Qt::Key_Escape},
+        {"Esc, then Esc", Qt::Key_Escape, Qt::Key_Escape},
+        {"Enter held, then Enter", Qt::Key_Return, Qt::Key_Return, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString before = Doc().GetSegment(2).Name;
+        const QString typed = before + QStringLiteral("+");
+        MarkSteps();
+        EXPECT_TRUE(EditRow(1, [&](frmObjectParameters* d) {
+            d->txtName->setText(typed);
+            RealDialogs real;
+            const bool ran = WhileModal([d] { QTest::mouseClick(d->picColor, Qt::LeftButton); }, [&](QWidget* colour) {
+                EXPECT_TRUE(qobject_cast<QColorDialog*>(colour));
+                QTest::keyPress(colour->focusWidget() ? colour->focusWidget() : colour, c.InColourDialog);
+                EXPECT_FALSE(colour->isVisible());
+            }, d);
+            EXPECT_TRUE(ran);
+            // The release, and the repeats of a held key, come to the window
+            // that has the focus now.
+            ASSERT_TRUE(d->focusWidget());
+            if (c.Held) {
+                for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                    QKeyEvent repeat(type, c.InColourDialog, Qt::NoModifier, QString(), true);
+                    QApplication::sendEvent(d->focusWidget(), &repeat);
+                }
+            }
+            QTest::keyRelease(d->focusWidget(), c.InColourDialog);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->txtName->text(), typed);
+            EXPECT_EQ(d->picColor->Color(), 65280);
+            QTest::keyClick(d->focusWidget(), c.Then);
+            EXPECT_FALSE(d->isVisible());
+        }));
+        const bool ok = c.Then == Qt::Key_Return;
+        EXPECT_EQ(Doc().GetSegment(2).Name, ok ? typed : before);
+        EXPECT_EQ(NewSteps(), ok ? QStringList{"Edit Object"} : QStringList{});
+    }
+}
+
+// Keys typed in the list reach the document window only when pressed in the
+// list too.
+TEST_F(ObjectList, AKeyPressedInAnotherWindowIsNotTheDocumentWindowsOnItsRelease)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    ASSERT_FALSE(modUI::PointMoveToolActive);
+    QLineEdit other;
+    const std::vector<std::tuple<const char*, QWidget*, bool>> cases = {
+        {"pressed in another window", &other, false},
+        {"pressed in the list", List(), true},
+    };
+    for (const auto& [name, pressedIn, acts] : cases) {
+        SCOPED_TRACE(name);
+        QTest::keyPress(pressedIn, Qt::Key_M);
+        QTest::keyRelease(List(), Qt::Key_M);
+        EXPECT_EQ(modUI::PointMoveToolActive, acts);
+    }
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -83,6 +84,26 @@ TEST(Splash, ClosesOnTimerClickOrKeyButNotOnTheAddress)
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(urls.Urls.size(), 3);
     EXPECT_EQ(urls.Urls[0].scheme(), QStringLiteral("https"));
+}
+
+// A key pressed in another window does not close the splash on its release.
+TEST(Splash, ClosesOnlyOnTheReleaseOfAKeyPressedInIt)
+{
+    frmSplash::SetCloseInterval(60000);
+    frmSplash s;
+    s.show();
+    QLineEdit other;
+    const std::vector<std::tuple<const char*, QWidget*, bool>> cases = {
+        {"pressed in another window", &other, true},
+        {"pressed in the splash", &s, false},
+    };
+    for (const auto& [name, pressedIn, open] : cases) {
+        SCOPED_TRACE(name);
+        QTest::keyPress(pressedIn, Qt::Key_A);
+        QTest::keyRelease(&s, Qt::Key_A);
+        EXPECT_EQ(s.isVisible(), open);
+    }
+    frmSplash::SetCloseInterval(5000);
 }
 
 // Before the program's event loop runs, showing a splash lets events
