@@ -53,14 +53,20 @@ QString clsRuler::PixelToUnitString(const ICanvasWindow* Target, double Value, c
 
 double clsRuler::UnitToPixel(const ICanvasWindow* Target, const QString& RulerScaleMode, double Value) const
 {
+    const double result = UnitToPixelUnchecked(Target, RulerScaleMode, Value);
+    // A length in pixels is taken as it is.
+    return std::isfinite(result) || rulerunits::UnitOf(RulerScaleMode) == Unit::Pixels ? result : 0;
+}
+
+double clsRuler::UnitToPixelUnchecked(const ICanvasWindow* Target, const QString& RulerScaleMode, double Value) const
+{
     const Unit u = rulerunits::UnitOf(RulerScaleMode);
     if (u == Unit::Pixels)
         return float(Value);
     if (u == Unit::Unknown)
         return 0;
     const float screen = float(Value / rulerunits::PerInch(u) * platform::ScreenDpi());
-    const double result = double(screen) * ResolutionOf(Target);
-    return std::isfinite(result) ? result : 0;
+    return double(screen) * ResolutionOf(Target);
 }
 
 double clsRuler::ValueFromString(const QString& Value)

@@ -74,6 +74,10 @@ public:
     // else along the visible canvas's top (left) edge, dragged until dropped.
     void NewHGuide(ICanvasWindow* Target, double Position, bool UsePosition);
     void NewVGuide(ICanvasWindow* Target, double Position, bool UsePosition);
+    // Where a guide at Position (ruler unit, from the origin) lies, in zoomed
+    // canvas pixels; nothing when it or its unzoomed position is no finite
+    // single.
+    std::optional<float> GuidePosition(const ICanvasWindow* Target, bool Horizontal, double Position) const;
     // Stores a guide's position given in zoomed canvas pixels, rebuilds the
     // guide list and redraws the window.
     void SetHGuide(ICanvasWindow* Target, std::int32_t Index, float Y);
@@ -134,6 +138,9 @@ public:
     bool SnapMouseToGrid(ICanvasWindow* Target, float& X, float& Y) const;
 
 private:
+    // UnitToPixel without the check: infinite or NaN where the length has no
+    // pixel value.
+    double UnitToPixelUnchecked(const ICanvasWindow* Target, const QString& RulerScaleMode, double Value) const;
     // What a document file keeps of the guides: the positions of the active
     // guides of each direction, in number order.
     struct FiledGuides {

@@ -1,9 +1,8 @@
 #include "frmGuideParameters.h"
 
 #include "CanvasWindow.h"
+#include "RulerUnits.h"
 #include "clsRuler.h"
-#include "model/SettingsValues.h"
-#include "model/clsSampler.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
@@ -68,6 +67,12 @@ void frmGuideParameters::showEvent(QShowEvent* e)
     modWindowState::SetTopMostWindow(this, true);
 }
 
+void frmGuideParameters::SetPosition(double Position)
+{
+    txtPosition->setText(rulerunits::LocaleNumber(Position));
+    ShownPosition = txtPosition->text();
+}
+
 void frmGuideParameters::OK()
 {
     const bool horizontal = optH->isChecked();
@@ -76,15 +81,15 @@ void frmGuideParameters::OK()
     const auto ruler = window ? window->getRuler() : nullptr;
     if (ruler) {
         if (GuideIndex != 0) {
-            if (value) {
-                const auto sampler = window->GetPatternSamplerShared();
-                const double z = sampler ? sampler->ZoomFactor : 0;
-                const double origin = horizontal ? ruler->OriginY : ruler->OriginX;
-                const auto at = float((origin + ruler->UnitToPixel(window, modSettings::RulerMode, *value)) * z);
+            // The text as shown is rounded: it leaves the guide where it is.
+            const std::optional<float> at = value && txtPosition->text() != ShownPosition
+                                                ? ruler->GuidePosition(window, horizontal, *value)
+                                                : std::nullopt;
+            if (at) {
                 if (horizontal)
-                    ruler->SetHGuide(window, GuideIndex, at);
+                    ruler->SetHGuide(window, GuideIndex, *at);
                 else
-                    ruler->SetVGuide(window, GuideIndex, at);
+                    ruler->SetVGuide(window, GuideIndex, *at);
             }
             window->RefreshWindow(true);
         } else if (value) {

@@ -22,8 +22,12 @@ public:
     // 0: the dialog creates a guide; n > 0: it moves guide n.
     void SetGuideIndex(std::int32_t Index) { GuideIndex = Index; }
     std::int32_t getGuideIndex() const { return GuideIndex; }
+    // Shows a guide's position (ruler unit) in the user's locale. OK with
+    // the text as shown leaves the guide where it is, unrounded.
+    void SetPosition(double Position);
     // Creates or moves the guide on the active document window when the
-    // position converts, rebuilds the guide list and closes the dialog.
+    // position converts to a pixel (a move only when the text is not the
+    // one shown), rebuilds the guide list and closes the dialog.
     void OK();
 
     QRadioButton* optV = nullptr;
@@ -36,4 +40,5 @@ protected:
 
 private:
     std::int32_t GuideIndex = 0;
+    QString ShownPosition;
 };

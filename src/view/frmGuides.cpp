@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -158,7 +157,7 @@ void frmGuides::EditGuide()
     (name.contains(QStringLiteral("HGuide")) ? dialog.optH : dialog.optV)->setChecked(true);
     dialog.optH->setEnabled(false);
     dialog.optV->setEnabled(false);
-    dialog.txtPosition->setText(rulerunits::LocaleNumber(clsRuler::ValueFromString(rows.first()->text(1))));
+    dialog.SetPosition(clsRuler::ValueFromString(rows.first()->text(1)));
     dialog.SetGuideIndex(GuideNumber(name));
     ShowGuideParameters(dialog);
 }

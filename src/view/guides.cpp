@@ -22,11 +22,11 @@
 #include "shell/modView.h"
 #include "view/clsView.h"
 
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -116,6 +116,10 @@ void clsRuler::NewGuide(ICanvasWindow* Target, bool Horizontal, double Position,
 {
     if (!Target)
         return;
+    // A position that is no pixel creates nothing.
+    const std::optional<float> at = UsePosition ? GuidePosition(Target, Horizontal, Position) : std::nullopt;
+    if (UsePosition && !at)
+        return;
     const std::int32_t n = NextGuideNumber(Horizontal);
     ActivateRecord(Horizontal, n);
 
@@ -123,13 +127,22 @@ void clsRuler::NewGuide(ICanvasWindow* Target, bool Horizontal, double Position,
         list->SetCurrentGuideName(GuideName(Horizontal, n));
         list->SelectGuide();
     }
-    if (UsePosition) {
-        const double origin = Horizontal ? OriginY : OriginX;
-        const double at = (origin + UnitToPixel(Target, modSettings::RulerMode, Position)) * ZoomOf(Target);
-        SetGuide(Target, Horizontal, n, float(at));
+    if (at) {
+        SetGuide(Target, Horizontal, n, *at);
     } else {
         modRulerInput::BeginDrag(Target, DragSource::Guide(Horizontal, n), true);
     }
+}
+
+std::optional<float> clsRuler::GuidePosition(const ICanvasWindow* Target, bool Horizontal, double Position) const
+{
+    const double unzoomed = (Horizontal ? OriginY : OriginX)
+                            + UnitToPixelUnchecked(Target, modSettings::RulerMode, Position);
+    const double at = unzoomed * ZoomOf(Target);
+    constexpr double most = std::numeric_limits<float>::max();
+    if (!(std::abs(unzoomed) <= most && std::abs(at) <= most))
+        return std::nullopt;
+    return float(at);
 }
 
 void clsRuler::SetHGuide(ICanvasWindow* Target, std::int32_t Index, float Y) { SetGuide(Target, true, Index, Y); }
@@ -242,8 +255,7 @@ void clsRuler::EditGuide(ICanvasWindow* Target, bool Horizontal, std::int32_t In
     dialog.optH->setEnabled(false);
     dialog.optV->setEnabled(false);
     const double distance = Horizontal ? getHGuideTop(Index) - OriginY : getVGuideLeft(Index) - OriginX;
-    dialog.txtPosition->setText(
-        rulerunits::LocaleNumber(rulerunits::TwoDecimals(PixelToUnit(Target, distance, modSettings::RulerMode))));
+    dialog.SetPosition(rulerunits::TwoDecimals(PixelToUnit(Target, distance, modSettings::RulerMode)));
     dialog.SetGuideIndex(Index);
     dialog.exec();
 }

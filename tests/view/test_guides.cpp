@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <bit>
 
 using namespace testsupport;
 using platform::MsgResult;
@@ -257,7 +258,9 @@ TEST_F(Guides, TheListEditsRemovesAndSelectsGuides)
     EXPECT_EQ(Canvas()->Surface().Point(300, GuidePixel(true, 1)), Blue);
     EXPECT_EQ(Canvas()->Surface().Point(GuidePixel(false, 1), 300), modSettings::GuideColor);
 
-    // A double-click edits it: its direction only, the listed number.
+    // A double-click edits it: its direction only, the listed number, which
+    // as it stands leaves the guide where it is.
+    const float listed = Ruler().HGuides[1].Y;
     OnDialog([this](frmGuideParameters* d) {
         EXPECT_TRUE(d->optH->isChecked());
         EXPECT_FALSE(d->optH->isEnabled());
@@ -269,7 +272,7 @@ TEST_F(Guides, TheListEditsRemovesAndSelectsGuides)
     QWidget* port = List->ListGuides->viewport();
     QTest::mouseDClick(port, Qt::LeftButton, {}, List->ListGuides->visualItemRect(Row(1)).center());
     EXPECT_EQ(Dialogs, 1);
-    EXPECT_NEAR(Ruler().HGuides[1].Y, 5 + 254.0 / 2.54 * 1.0, 1e-3);  // 2.54 cm at 100 dpi
+    EXPECT_EQ(Ruler().HGuides[1].Y, listed);
     EXPECT_EQ(Rows().at(1), QStringLiteral("*HGuide1=2.54 cm"));
 
     // Letters leave the guide where it is.
@@ -590,5 +593,169 @@ TEST_F(Guides, AGuideAddedSinceTheSaveKeepsTheMarkThroughUndoRedoAndPicks)
         EXPECT_EQ(W->GetMeshEngine()->SegmentCount, c.segments);
         EXPECT_EQ(GuideRows(false), QStringList{"VGuide1=40 Pixel"});
         ExpectCloseAsks(W, QStringLiteral("C"));
+    }
+}
+
+// A guide of the file, edited from the canvas or the list and confirmed with
+// the position the dialog shows (to hundredths), stays where it is to the bit
+// and marks nothing; a typed position moves it and marks.
+TEST_F(Guides, OkWithThePositionAsShownLeavesAGuideOfTheFileWhereItIs)
+{
+    // Neither guide lies on a hundredth of a unit.
+    Ruler().NewHGuide(W, 123.457, true);
+    Ruler().NewVGuide(W, 70.123, true);
+    const QString file = Path("C.xml");
+    {
+        ScriptedFiles files{file};
+        modGlobal::FindMenuItem(W, "mnuFileSaveAs")->trigger();
+    }
+    const struct {
+        const char* unit;
+        QString h;  // the dialog's text for the horizontal guide
+        QString v;
+    } units[] = {{"cm", "4.36", "2.47"}, {"Inch", "1.71", "0.97"}, {"Pixels", "123.46", "70.12"}};
+    for (const auto& u : units) {
+        for (const bool fromList : {false, true}) {
+            for (const bool horizontal : {true, false}) {
+                SCOPED_TRACE(std::string(u.unit) + (fromList ? ", list" : ", canvas")
+                             + (horizontal ? ", horizontal" : ", vertical"));
+                modSettings::RulerMode = QString::fromLatin1(u.unit);
+                {
+                    ScriptedFiles files{file};
+                    QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
+                }
+                Flush();
+                frmPattern* opened = Active();
+                ASSERT_NE(opened, W);
+                clsRuler& r = *opened->getRuler();
+                ASSERT_EQ(r.HGuideCount, 1);
+                ASSERT_EQ(r.VGuideCount, 1);
+                const auto position = [&] { return horizontal ? r.HGuides[1].Y : r.VGuides[1].X; };
+                const float before = position();
+                const QStringList rows = GuideRows(false);
+                const auto edit = [&](const QString& typed) {
+                    const int dialogs = Dialogs;
+                    OnDialog([&](frmGuideParameters* d) {
+                        EXPECT_EQ(d->txtPosition->text(), horizontal ? u.h : u.v);
+                        // The text converted back is not where the guide is.
+                        const double shown = QLocale().toDouble(d->txtPosition->text());
+                        EXPECT_NE(float(r.UnitToPixel(opened, modSettings::RulerMode, shown)), before);
+                        if (!typed.isEmpty())
+                            d->txtPosition->setText(typed);
+                        Confirm(d);
+                    });
+                    if (fromList) {
+                        const int row = horizontal ? 1 : 0;
+                        ClickRow(row);
+                        QTest::mouseDClick(List->ListGuides->viewport(), Qt::LeftButton, {},
+                                           List->ListGuides->visualItemRect(Row(row)).center());
+                    } else {
+                        const int at = r.GuidePixel(opened, horizontal, 1);
+                        QTest::mouseDClick(opened->CanvasPicture(), Qt::LeftButton, {},
+                                           horizontal ? QPoint(300, at) : QPoint(at, 200));
+                    }
+                    Flush();
+                    EXPECT_EQ(Dialogs, dialogs + 1);
+                    EXPECT_EQ(frmGuideParameters::Current(), nullptr);
+                };
+
+                edit({});
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(position()), std::bit_cast<std::uint32_t>(before));
+                EXPECT_EQ(GuideRows(false), rows);
+                EXPECT_FALSE(opened->getChanged());
+                EXPECT_FALSE(opened->windowTitle().contains(QLatin1Char('*'))) << opened->windowTitle().toStdString();
+                {
+                    ScriptedMessages none;
+                    EXPECT_TRUE(opened->QueryClose());
+                }
+
+                edit(QStringLiteral("2"));
+                EXPECT_FLOAT_EQ(position(), float(r.UnitToPixel(opened, modSettings::RulerMode, 2)));
+                ExpectCloseAsks(opened, QStringLiteral("C"));
+                ScriptedMessages no{{"The File has been changed. Do you want to save changes?", MsgResult::No}};
+                modGlobal::FindMenuItem(opened, QStringLiteral("mnuFileClose"))->trigger();
+                Flush();
+                EXPECT_FALSE(Windows().contains(opened));
+            }
+        }
+    }
+}
+
+// A position whose pixel is no finite single changes no guide: an edit
+// leaves the guide where it is, Add Guide creates none, and nothing is marked.
+TEST_F(Guides, APositionOutOfRangeChangesNoGuide)
+{
+    {
+        ScriptedFiles files{Path("C.xml")};
+        modGlobal::FindMenuItem(W, "mnuFileSaveAs")->trigger();
+    }
+    const auto start = [&] {
+        // In the unit of the case, on the canvas in both.
+        Ruler().ClearGuides(W);
+        Ruler().NewHGuide(W, 3, true);
+        Ruler().NewVGuide(W, 4, true);
+        ScriptedFiles none;
+        modGlobal::FindMenuItem(W, "mnuFileSave")->trigger();
+        ASSERT_FALSE(W->getChanged());
+    };
+    // The next dialog takes "1e39", and the direction where it may.
+    const auto answer = [this](bool horizontal) {
+        OnDialog([horizontal](frmGuideParameters* d) {
+            if (d->optH->isEnabled())
+                (horizontal ? d->optH : d->optV)->setChecked(true);
+            d->txtPosition->setText(QStringLiteral("1e39"));
+            Confirm(d);
+        });
+    };
+    // The list shows the vertical guide first.
+    const auto editRow = [&](bool horizontal) {
+        const int row = horizontal ? 1 : 0;
+        ClickRow(row);
+        answer(horizontal);
+        QTest::mouseDClick(List->ListGuides->viewport(), Qt::LeftButton, {},
+                           List->ListGuides->visualItemRect(Row(row)).center());
+    };
+    const auto editOnCanvas = [&](bool horizontal) {
+        answer(horizontal);
+        const int at = GuidePixel(horizontal, 1);
+        QTest::mouseDClick(Canvas(), Qt::LeftButton, {}, horizontal ? QPoint(300, at) : QPoint(at, 200));
+    };
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+    } gestures[] = {
+        {"Add Guide, Vertical", [&] {
+             answer(false);
+             List->cmdAdd->click();
+         }},
+        {"Add Guide, Horizontal", [&] {
+             answer(true);
+             List->cmdAdd->click();
+         }},
+        {"the horizontal row edited", [&] { editRow(true); }},
+        {"the vertical row edited", [&] { editRow(false); }},
+        {"the horizontal guide edited on the canvas", [&] { editOnCanvas(true); }},
+        {"the vertical guide edited on the canvas", [&] { editOnCanvas(false); }},
+    };
+    for (const char* unit : {"cm", "Pixels"}) {
+        modSettings::RulerMode = QString::fromLatin1(unit);
+        for (const auto& g : gestures) {
+            SCOPED_TRACE(std::string(unit) + ", " + g.gesture);
+            start();
+            const float h = Ruler().HGuides[1].Y;
+            const float v = Ruler().VGuides[1].X;
+            const QStringList rows = GuideRows(false);
+            const int dialogs = Dialogs;
+            g.act();
+            Flush();
+            EXPECT_EQ(Dialogs, dialogs + 1);
+            EXPECT_EQ(Ruler().HGuideCount, 1);
+            EXPECT_EQ(Ruler().VGuideCount, 1);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(Ruler().HGuides[1].Y), std::bit_cast<std::uint32_t>(h));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(Ruler().VGuides[1].X), std::bit_cast<std::uint32_t>(v));
+            EXPECT_EQ(GuideRows(false), rows);
+            EXPECT_FALSE(W->getChanged());
+            EXPECT_FALSE(W->windowTitle().contains(QLatin1Char('*'))) << W->windowTitle().toStdString();
+        }
     }
 }
