@@ -178,49 +178,45 @@ void ShowDialogsAgain()
 }
 
 namespace {
-// Watches the open dialogs' changes of state. Acts once the events at hand
-// are taken in, and only if the change still holds then: a window system may
-// report a change late, or one already undone.
+// Watches the changes of state that the window system reports of the open
+// dialogs, and acts once the events at hand are taken in, on the state then:
+// a report may come late, or after one of another window.
 class DialogsInSight : public QObject {
 public:
     explicit DialogsInSight(QWidget* main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::WindowStateChange || !watched->isWidgetType()
+        if (e->type() != QEvent::WindowStateChange || !e->spontaneous() || !watched->isWidgetType()
             || watched == m_main)
             return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!OpenDialog(w))
-            return false;
+        const auto* w = static_cast<QWidget*>(watched);
         const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMinimized);
-        const QPointer<QWidget> dialog(w);
-        if (w->isMinimized() && w->isModal())
-            QMetaObject::invokeMethod(this, [this, dialog] { TakeDown(dialog); }, Qt::QueuedConnection);
-        else if (was && !w->isMinimized())
-            QMetaObject::invokeMethod(this, [this, dialog] { BringBack(dialog); }, Qt::QueuedConnection);
+        if (OpenDialog(w) && (w->isMinimized() ? w->isModal() : was) && !m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, [this] { Recover(); }, Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
-    void TakeDown(const QWidget* dialog)
+    // A dialog minimised while the main window or another dialog is up
+    // comes back, and so do the others, the top one active.
+    void Recover()
     {
-        if (!dialog || !OpenDialog(dialog) || !dialog->isMinimized() || !m_main->isVisible() || m_main->isMinimized())
-            return;
-        m_main->showMinimized();
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != m_main && OpenDialog(w) && !w->isMinimized())
-                w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        m_queued = false;
+        bool down = false;
+        bool up = m_main->isVisible() && !m_main->isMinimized();
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != m_main && OpenDialog(w))
+                (w->isMinimized() ? down : up) = true;
         }
-    }
-    void BringBack(const QWidget* dialog)
-    {
-        if (!dialog || !OpenDialog(dialog) || dialog->isMinimized() || !m_main->isVisible() || !m_main->isMinimized())
-            return;
-        m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+        if (down && up)
+            ShowDialogsAgain();
     }
 
     QWidget* m_main;
+    bool m_queued = false;
 };
 }  // namespace
 

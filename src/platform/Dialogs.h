@@ -35,11 +35,11 @@ QWidget* DialogOwner(QWidget* asked = nullptr);
 // them, and may not restore them with the main window.
 void ShowDialogsAgain();
 
-// Keeps the program's modal dialogs in sight of the main window, however a
-// window manager minimises them: a modal dialog minimised while the main
-// window is up takes the main window and every open dialog down with it; a
-// dialog restored while the main window is minimised brings the main window
-// back, and so every open dialog. Lasts as long as `main`.
+// Keeps the program's modal dialogs in sight, however a window manager
+// minimises them: a modal dialog minimised while the main window or another
+// dialog is up comes back at once, and a dialog restored alone brings the
+// others back; either way with ShowDialogsAgain. The main window is left as
+// it is. Lasts as long as `main`.
 void KeepDialogsInSight(QWidget* main);
 
 // Gives a dialog shown modally a title bar with its caption and the close

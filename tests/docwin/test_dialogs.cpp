@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <algorithm>
 
 using namespace testsupport;
@@ -54,29 +55,27 @@ protected:
         Frame->setWindowState(frameState);
         Flush();
     }
-    // A window manager minimises a window, or restores it from minimised; a
-    // maximised one stays maximised underneath. The window system reports
-    // each change once more, later: those reports are taken in at once, so
-    // that none lands in the next step.
+    // The state a window manager leaves on a window it minimised: a
+    // maximised one stays maximised underneath.
     static void Minimise(QWidget* w) { w->setWindowState(w->windowState() | Qt::WindowMinimized); }
-    static void WmMinimise(QWidget* w)
+    // A window manager minimises windows, or restores them from minimised,
+    // and the window system tells the program, all in one go. The offscreen
+    // window system reports each change once more, later: those reports are
+    // taken in at once, so that none lands in the next step.
+    static void WmMinimise(const QList<QWidget*>& windows) { WmSetStates(windows, Qt::WindowMinimized, {}); }
+    static void WmRestore(QWidget* w) { WmSetStates({w}, {}, Qt::WindowMinimized); }
+    static void WmSetStates(const QList<QWidget*>& windows, Qt::WindowStates set, Qt::WindowStates clear)
     {
-        Minimise(w);
+        for (QWidget* w : windows) {
+            QWindow* window = w->windowHandle();
+            QWindowStateChangeEvent report(window->windowStates());
+            window->setWindowStates((window->windowStates() | set) & ~clear);
+            // Delivered as the window system delivers it (sendEvent would
+            // make it the program's own).
+            QSpontaneKeyEvent::setSpontaneous(&report);
+            qApp->notify(window, &report);
+        }
         Flush();
-    }
-    static void WmRestore(QWidget* w)
-    {
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        Flush();
-    }
-    // The frame and every dialog are minimised: nothing is left up that
-    // takes no input.
-    void ExpectAllDown(const QList<QWidget*>& dialogs) const
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return Frame->isMinimized()
-                && std::all_of(dialogs.begin(), dialogs.end(), [](const QWidget* d) { return d->isMinimized(); });
-        }));
     }
     // Opens the dialogs one on the other, each by its gesture, which gets the
     // dialog below; runs the body on them all, bottom first, then closes them
@@ -167,9 +166,10 @@ TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
 
 // A modal dialog that a window manager minimised alone, with the frame up
 // (a task bar button, a title bar button, a dialog whose owner is hidden),
-// takes the frame and every open dialog down with it. The frame's task bar
-// button, or a dialog's own, brings them all back, the top one active.
-TEST_F(Dialogs, AModalDialogMinimisedAloneTakesTheFrameDownAndComesBackWithIt)
+// comes back at once with every open dialog, the top one active; the frame
+// stays as it is. With the frame and the dialogs minimised, a dialog
+// restored alone brings the others back too.
+TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
 {
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w);
@@ -204,25 +204,26 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneTakesTheFrameDownAndComesBackWithIt)
             modView::Toggle(*c.From);
             ASSERT_TRUE(Tool(*c.From)->isVisible());
         }
-        const Qt::WindowStates frameState = Frame->windowState();
         const bool ran = WithDialogs(c.Gestures, [&](const QList<QWidget*>& open) {
             // Once down and up with the frame: a tool window that asked is hidden now.
             MinimiseWithTheFrameAndRestore(open);
             ExpectBack(open);
             for (QWidget* d : open) {
                 SCOPED_TRACE(d->windowTitle().toStdString());
-                WmMinimise(d);
-                ExpectAllDown(open);
-                WmRestore(Frame.get());
+                WmMinimise({d});
                 ExpectBack(open);
+                EXPECT_FALSE(Frame->isMinimized());
             }
-            // A dialog restored alone brings the frame and the others back.
-            WmMinimise(open.last());
-            ExpectAllDown(open);
-            WmRestore(open.first());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Frame->isMinimized(); }));
+            // Everything down, the dialogs first; one dialog restored alone.
+            WmMinimise(QList<QWidget*>(open) << Frame.get());
+            EXPECT_TRUE(std::all_of(open.begin(), open.end(), [](const QWidget* d) { return d->isMinimized(); }));
+            if (open.size() > 1) {
+                WmRestore(open.first());
+                ExpectBack(open);
+                EXPECT_TRUE(Frame->isMinimized());
+            }
+            WmRestore(Frame.get());
             ExpectBack(open);
-            EXPECT_EQ(Frame->windowState() & ~Qt::WindowActive, frameState & ~Qt::WindowActive);
         });
         EXPECT_TRUE(ran);
         if (c.From) {
@@ -252,9 +253,7 @@ TEST_F(Dialogs, AMaximisedDialogComesBackMaximised)
         MinimiseWithTheFrameAndRestore({d});
         ExpectBack({d});
         EXPECT_TRUE(d->isMaximized());
-        WmMinimise(d);
-        ExpectAllDown({d});
-        WmRestore(Frame.get());
+        WmMinimise({d});
         ExpectBack({d});
         EXPECT_TRUE(d->isMaximized());
         EXPECT_EQ(Frame->windowState() & ~Qt::WindowActive, frameState & ~Qt::WindowActive);
