@@ -10,7 +10,6 @@
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -179,8 +178,8 @@ void ShowDialogsAgain()
 
 namespace {
 // Watches the changes of state that the window system reports of the open
-// dialogs, and acts once the events at hand are taken in, on the state then:
-// a report may come late, or after one of another window.
+// dialogs, and acts once the reports already received are taken in, on the
+// state then: the window system reports each window's change on its own.
 class DialogsInSight : public QObject {
 public:
     explicit DialogsInSight(QWidget* main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }

@@ -26,6 +26,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // Keys held while the program loses the keyboard are let go elsewhere.
+        if (e->type() == QEvent::ApplicationDeactivate) {
+            m_pressed.clear();
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         if (!watched->isWidgetType()) {

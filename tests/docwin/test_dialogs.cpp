@@ -1,5 +1,6 @@
 // Dialogs and message boxes: each has an owner, and each comes back with the
-// main frame when a window manager has minimised it.
+// main frame when a window manager has minimised it, or at once when it was
+// minimised alone.
 #include "DocWinFixture.h"
 #include "ToolWindowFlags.h"
 #include "platform/PictureBox.h"
@@ -14,7 +15,6 @@
 
 #include <QColorDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -179,6 +179,7 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
         const char* Name;
         std::optional<ToolWindow> From;  // shown first
         QList<std::function<void(QWidget*)>> Gestures;
+        bool Aside = false;  // the tool window comes back with the file dialog's end
     };
     const Case cases[] = {
         {"Clear Guides question", ToolWindow::Guides, {[](QWidget*) { frmGuides::Instance()->cmdReset->click(); }}},
@@ -195,7 +196,8 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
         {"Material Parameters and its file dialog",
          ToolWindow::Materials,
          {[materials](QWidget*) { materials()->cmdAdd->click(); },
-          [parameters](QWidget* d) { parameters(d)->cmdBrowseTextureFileName->click(); }}},
+          [parameters](QWidget* d) { parameters(d)->cmdBrowseTextureFileName->click(); }},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -227,8 +229,9 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
         });
         EXPECT_TRUE(ran);
         if (c.From) {
-            // Back from minimised, or from aside once the file dialog closed.
-            if (modView::IsToolWindowMinimized(*c.From))
+            // Minimised with the frame, or back from aside.
+            EXPECT_EQ(modView::IsToolWindowMinimized(*c.From), !c.Aside);
+            if (!c.Aside)
                 modView::Toggle(*c.From);
             EXPECT_TRUE(Tool(*c.From)->isVisible());
             modView::Toggle(*c.From);
@@ -248,8 +251,8 @@ TEST_F(Dialogs, AMaximisedDialogComesBackMaximised)
     ASSERT_TRUE(w);
     const Qt::WindowStates frameState = Frame->windowState();
     const bool ran = WhileModal([w] { ItemOf(w, "mnuFileOpen")->trigger(); }, [&](QWidget* d) {
-        d->setWindowState(Qt::WindowMaximized);
-        ASSERT_TRUE(QTest::qWaitFor([d] { return d->isMaximized(); }));
+        WmSetStates({d}, Qt::WindowMaximized, {});
+        ASSERT_TRUE(d->isMaximized());
         MinimiseWithTheFrameAndRestore({d});
         ExpectBack({d});
         EXPECT_TRUE(d->isMaximized());

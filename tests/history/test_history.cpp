@@ -397,20 +397,28 @@ TEST_F(History, AnArrowPressedInAnotherWindowMovesNothingOnItsRelease)
 {
     modView::ToggleHistoryWindow();
     Clear();
-    for (const char* name : {"A", "B"})
+    for (const char* name : {"A", "B", "C", "D", "E"})
         Record(name);
     Flush();
     ClickRow(1);
     ASSERT_EQ(H()->Position, 1);
     QTreeView* list = Window()->ListHistory();
     QLineEdit other;
-    const std::vector<std::tuple<const char*, QWidget*, int>> cases = {
-        {"pressed in another window", &other, 1},
-        {"pressed in the list", list, 2},
+    const std::vector<std::tuple<const char*, QWidget*, int, int>> cases = {
+        {"pressed in another window", &other, 0, 1},
+        {"pressed in the list", list, 0, 2},
+        // Each repeat of a held arrow steps too.
+        {"held in the list", list, 2, 5},
     };
-    for (const auto& [name, pressedIn, position] : cases) {
+    for (const auto& [name, pressedIn, repeats, position] : cases) {
         SCOPED_TRACE(name);
         QTest::keyPress(pressedIn, Qt::Key_Down);
+        for (int i = 0; i < repeats; ++i) {
+            for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                QKeyEvent repeat(type, Qt::Key_Down, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(list, &repeat);
+            }
+        }
         QTest::keyRelease(list, Qt::Key_Down);
         EXPECT_EQ(H()->Position, position);
     }

@@ -322,13 +322,18 @@ TEST_F(ObjectList, AKeyPressedInAnotherWindowIsNotTheDocumentWindowsOnItsRelease
     QTest::keyClick(W, Qt::Key_F4);
     ASSERT_FALSE(modUI::PointMoveToolActive);
     QLineEdit other;
-    const std::vector<std::tuple<const char*, QWidget*, bool>> cases = {
-        {"pressed in another window", &other, false},
-        {"pressed in the list", List(), true},
+    const std::vector<std::tuple<const char*, QWidget*, bool, bool>> cases = {
+        {"pressed in another window", &other, false, false},
+        {"pressed in the list, the program left meanwhile", List(), true, false},
+        {"pressed in the list", List(), false, true},
     };
-    for (const auto& [name, pressedIn, acts] : cases) {
+    for (const auto& [name, pressedIn, left, acts] : cases) {
         SCOPED_TRACE(name);
         QTest::keyPress(pressedIn, Qt::Key_M);
+        if (left) {
+            QEvent deactivate(QEvent::ApplicationDeactivate);
+            QCoreApplication::sendEvent(qApp, &deactivate);
+        }
         QTest::keyRelease(List(), Qt::Key_M);
         EXPECT_EQ(modUI::PointMoveToolActive, acts);
     }

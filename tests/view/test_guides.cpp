@@ -613,7 +613,8 @@ TEST_F(Guides, OkWithThePositionAsShownLeavesAGuideOfTheFileWhereItIs)
         const char* unit;
         QString h;  // the dialog's text for the horizontal guide
         QString v;
-    } units[] = {{"cm", "4.36", "2.47"}, {"Inch", "1.71", "0.97"}, {"Pixels", "123.46", "70.12"}};
+        float two;  // 2 of the unit in pixels of the 72 dpi canvas
+    } units[] = {{"cm", "4.36", "2.47", 56.692913f}, {"Inch", "1.71", "0.97", 144}, {"Pixels", "123.46", "70.12", 2}};
     for (const auto& u : units) {
         for (const bool fromList : {false, true}) {
             for (const bool horizontal : {true, false}) {
@@ -670,7 +671,7 @@ TEST_F(Guides, OkWithThePositionAsShownLeavesAGuideOfTheFileWhereItIs)
                 }
 
                 edit(QStringLiteral("2"));
-                EXPECT_FLOAT_EQ(position(), float(r.UnitToPixel(opened, modSettings::RulerMode, 2)));
+                EXPECT_FLOAT_EQ(position(), u.two);
                 ExpectCloseAsks(opened, QStringLiteral("C"));
                 ScriptedMessages no{{"The File has been changed. Do you want to save changes?", MsgResult::No}};
                 modGlobal::FindMenuItem(opened, QStringLiteral("mnuFileClose"))->trigger();
