@@ -104,6 +104,13 @@ protected:
         }
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialogs.last())) << dialogs.last()->windowTitle().toStdString();
     }
+    // With the dialogs closed, a key of the frame works again.
+    void ExpectTheFrameTakesKeys()
+    {
+        Activate(Frame.get());
+        QTest::keyClick(Frame.get(), Qt::Key_M, Qt::ControlModifier);
+        EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
+    }
     // Escape closes the active dialog.
     static void EscapeCloses(QWidget* dialog)
     {
@@ -113,10 +120,9 @@ protected:
 };
 
 // A question, message or dialog asked from a tool window or the frame, which
-// a window manager minimised with the frame (or minimised alone, taking the
-// frame with it), is back with the frame, active, and Escape closes it. The
-// tool window that asked stays out of sight until its toggle asks for it,
-// and the program takes keys again.
+// a window manager minimised with the frame, is back with the frame, active,
+// and Escape closes it. The tool window that asked stays out of sight until
+// its toggle asks for it, and the program takes keys again.
 TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
 {
     frmPattern* w = NewByKey();
@@ -159,9 +165,7 @@ TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
             EXPECT_FALSE(from->isVisible());
         }
     }
-    Activate(Frame.get());
-    QTest::keyClick(Frame.get(), Qt::Key_M, Qt::ControlModifier);
-    EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
+    ExpectTheFrameTakesKeys();
 }
 
 // A modal dialog that a window manager minimised alone, with the frame up
@@ -238,9 +242,7 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
             EXPECT_FALSE(Tool(*c.From)->isVisible());
         }
     }
-    Activate(Frame.get());
-    QTest::keyClick(Frame.get(), Qt::Key_M, Qt::ControlModifier);
-    EXPECT_TRUE(Tool(ToolWindow::MeshOptions)->isVisible());
+    ExpectTheFrameTakesKeys();
 }
 
 // A dialog that the user maximised comes back maximised, from minimised with
