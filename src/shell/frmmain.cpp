@@ -20,6 +20,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuNames.h"
+#include "platform/PasteGuard.h"
 #include "print/frmPrint.h"
 #include "render/frmMaterial.h"
 #include "render/frmRender.h"
@@ -123,6 +124,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmRender::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
     platform::KeepDialogsInSight(this);
+    platform::GuardPastes();
 }
 
 frmmain::~frmmain()

@@ -7,10 +7,15 @@
 #include "tools/frmInfoText.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 using namespace testsupport;
@@ -179,4 +184,195 @@ TEST_F(InfoTextWindow, SizeLabelBoldButtonAndFixedBorder)
     });
     ASSERT_EQ(Doc()->InfoTextCount, 1);
     EXPECT_TRUE(Doc()->InfoTextList().at(1).FontBold);
+}
+
+// ---- Pastes ------------------------------------------------------------------
+
+namespace {
+
+// What the clipboard, and the selection where the platform has one, hold.
+enum class Clip {
+    NoFormat,  // data in no format: all that X11 shows where nothing owns it
+    Cleared,
+    Text,
+};
+const QString Before = QStringLiteral("12");
+const QString Pasted = QStringLiteral("25");
+
+void Fill(Clip c)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+            continue;
+        if (c == Clip::NoFormat)
+            clipboard->setMimeData(new QMimeData, mode);
+        else if (c == Clip::Cleared)
+            clipboard->clear(mode);
+        else
+            clipboard->setText(Pasted, mode);
+    }
+}
+
+QString TextOf(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        return t->toPlainText();
+    return qobject_cast<QSpinBox*>(box)->text();
+}
+
+// `Before` in the box, all of it selected, and the box has the focus in the
+// active window.
+void Prepare(QWidget* box)
+{
+    box->activateWindow();
+    QApplication::setActiveWindow(box->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    box->setFocus(Qt::MouseFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setText(Before);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        t->setPlainText(Before);
+    else
+        qobject_cast<QSpinBox*>(box)->setValue(Before.toInt());
+    QMetaObject::invokeMethod(box, "selectAll");
+}
+
+// The widget under the pointer over the box.
+QWidget* MouseTarget(QWidget* box)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(box))
+        return area->viewport();
+    if (qobject_cast<QSpinBox*>(box))
+        return box->findChild<QLineEdit*>();
+    return box;
+}
+
+void ByKey(QWidget* box, Clip c, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    Fill(c);
+    QTest::keyClick(box, key, mods);
+}
+
+void ByMiddleClick(QWidget* box, Clip c)
+{
+    Fill(c);
+    QWidget* target = MouseTarget(box);
+    QTest::mouseClick(target, Qt::MiddleButton, {}, target->rect().center());
+}
+
+// The menu opens with text on the clipboard, so its Paste item is enabled;
+// the clipboard holds `c` when the item is chosen.
+void ByContextMenu(QWidget* box, Clip c)
+{
+    Fill(Clip::Text);
+    bool chosen = false;
+    // A spin box's menu runs its own loop.
+    QTimer::singleShot(0, [&] {
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLatin1String("&Paste")))
+                paste = a;
+        ASSERT_TRUE(paste && paste->isEnabled());
+        Fill(c);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        chosen = true;
+    });
+    // The event a right click makes.
+    QWidget* target = MouseTarget(box);
+    const QPoint at = target->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chosen; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+}
+
+struct PasteRoute {
+    const char* Name;
+    std::function<void(QWidget*, Clip)> Paste;
+    bool PastesTheSelection = false;
+};
+const QList<PasteRoute> PasteRoutes{
+    {"Ctrl+V", [](QWidget* b, Clip c) { ByKey(b, c, Qt::Key_V, Qt::ControlModifier); }},
+    {"Shift+Insert", [](QWidget* b, Clip c) { ByKey(b, c, Qt::Key_Insert, Qt::ShiftModifier); }},
+    {"middle click", ByMiddleClick, true},
+    {"context menu Paste", ByContextMenu},
+};
+
+}  // namespace
+
+class Pastes : public InfoTextWindow {
+protected:
+    // Runs `check` on each text box: the Info Text dialog's text and font
+    // boxes, a spin box and the line edit of the colour dialog opened from
+    // it, and the file name box of File > Open.
+    void OnEveryBox(const std::function<void(QWidget*)>& check)
+    {
+        int boxes = 0;
+        const auto each = [&](QWidget* box) {
+            ASSERT_TRUE(box);
+            ++boxes;
+            check(box);
+        };
+        RealDialogs real;
+        Open(40, 40, [&](frmInfoText* d) {
+            each(d->txtText);
+            each(d->txtFontName);
+            const bool colours = WhileModal([&] { QTest::mouseClick(d->picFontColor, Qt::LeftButton); },
+                                            [&](QWidget* dialog) {
+                each(dialog->findChild<QSpinBox*>());
+                for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+                    if (!qobject_cast<QSpinBox*>(e->parentWidget()))
+                        each(e);
+            }, d);
+            EXPECT_TRUE(colours);
+        });
+        const bool files = WhileModal([&] { modGlobal::FindMenuItem(W, QStringLiteral("mnuFileOpen"))->trigger(); },
+                                      [&](QWidget* dialog) {
+            each(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+        });
+        EXPECT_TRUE(files);
+        EXPECT_EQ(boxes, 5);
+        Fill(Clip::Cleared);
+    }
+    static std::string Where(QWidget* box, const PasteRoute& r)
+    {
+        return r.Name + std::string(" in ") + box->window()->windowTitle().toStdString() + " " +
+               box->metaObject()->className() + " " + box->objectName().toStdString();
+    }
+};
+
+// Nothing on the clipboard or in the selection: every route pastes nothing,
+// and the program goes on. (The headless platform has no selection: there a
+// middle click pastes nothing anyway.)
+TEST_F(Pastes, NothingToPastePastesNothing)
+{
+    OnEveryBox([](QWidget* box) {
+        for (const PasteRoute& r : PasteRoutes) {
+            for (const Clip c : {Clip::NoFormat, Clip::Cleared}) {
+                SCOPED_TRACE(Where(box, r) + (c == Clip::NoFormat ? ", data in no format" : ", cleared"));
+                Prepare(box);
+                r.Paste(box, c);
+                EXPECT_EQ(TextOf(box), Before);
+            }
+        }
+    });
+}
+
+TEST_F(Pastes, TextOnTheClipboardIsPasted)
+{
+    OnEveryBox([](QWidget* box) {
+        for (const PasteRoute& r : PasteRoutes) {
+            if (r.PastesTheSelection && !QGuiApplication::clipboard()->supportsSelection())
+                continue;
+            SCOPED_TRACE(Where(box, r));
+            Prepare(box);
+            r.Paste(box, Clip::Text);
+            EXPECT_EQ(TextOf(box), Pasted);
+        }
+    });
 }
