@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -18,9 +19,33 @@ public:
     {
         const int key = release->key();
         const QWidget* had = release->isAutoRepeat() ? m_pressed.value(key).data()
-                           : m_releasedKey == key    ? m_releasedBy.data()
+                           : m_released.Key == key   ? m_released.By.data()
                                                      : nullptr;
         return w && had && had == w->window();
+    }
+
+    void OnLastRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act)
+    {
+        if (release->isAutoRepeat() || !Had(w, release))
+            return;
+        // No press can repeat a release without a timestamp.
+        if (release->timestamp() == 0) {
+            act();
+            return;
+        }
+        // An X server sends a repeat as a release and a press with one
+        // timestamp, together; Qt flags both only when it finds the press
+        // queued behind the release, and may deliver it after the events
+        // posted meanwhile. The release is the last one when no such press
+        // came once what the window system sent is taken in.
+        QMetaObject::invokeMethod(
+            this,
+            [repeated = m_released.Repeated, window = QPointer<QWidget>(w), act = std::move(act)] {
+                QGuiApplication::sync();
+                if (!*repeated && window && window->isVisible())
+                    act();
+            },
+            Qt::QueuedConnection);
     }
 
 protected:
@@ -49,10 +74,15 @@ protected:
         if (passedOn || key->isAutoRepeat())
             return false;
         if (e->type() == QEvent::KeyPress) {
-            m_pressed.insert(key->key(), receiver->window());
+            // A press with the timestamp of its key's last release is a
+            // repeat that Qt did not flag: the key stays with its first press.
+            const bool repeat = key->timestamp() != 0 && key->key() == m_released.Key
+                             && key->timestamp() == m_released.At;
+            if (repeat)
+                *m_released.Repeated = true;
+            m_pressed.insert(key->key(), repeat ? m_released.By.data() : receiver->window());
         } else {
-            m_releasedKey = key->key();
-            m_releasedBy = m_pressed.take(key->key());
+            m_released = {key->key(), key->timestamp(), m_pressed.take(key->key()), std::make_shared<bool>(false)};
         }
         return false;
     }
@@ -60,9 +90,14 @@ protected:
 private:
     // The window of each key held down.
     QHash<int, QPointer<QWidget>> m_pressed;
-    // The key last released and the window that had its press.
-    int m_releasedKey = 0;
-    QPointer<QWidget> m_releasedBy;
+    // The key last released, its time, the window that had its press, and
+    // whether a press repeated it.
+    struct Release {
+        int Key = 0;
+        quint64 At = 0;
+        QPointer<QWidget> By;
+        std::shared_ptr<bool> Repeated = std::make_shared<bool>(false);
+    } m_released;
     // The key event last seen and the widget it reached.
     const QEvent* m_event = nullptr;
     QPointer<QWidget> m_receiver;
@@ -87,6 +122,12 @@ void WatchKeyPresses()
 bool HadKeyPress(const QWidget* w, const QKeyEvent* release)
 {
     return Watch() && release && Watch()->Had(w, release);
+}
+
+void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act)
+{
+    if (Watch() && release)
+        Watch()->OnLastRelease(w, release, std::move(act));
 }
 
 }  // namespace platform

@@ -84,13 +84,9 @@ bool frmObjectParameters::eventFilter(QObject* watched, QEvent* e)
     if (!enter && key->key() != Qt::Key_Escape)
         return false;
     // The press does nothing, so that no control or default button acts on
-    // it; the release acts when the dialog had the press.
-    if (e->type() == QEvent::KeyRelease && !key->isAutoRepeat() && platform::HadKeyPress(this, key)) {
-        if (enter)
-            OK();
-        else
-            reject();
-    }
+    // it; the last release acts when the dialog had the press.
+    if (e->type() == QEvent::KeyRelease)
+        platform::OnLastKeyRelease(this, key, [this, enter] { enter ? OK() : reject(); });
     return true;
 }
 

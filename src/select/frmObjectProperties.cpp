@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // The list view: a click (a released left button) and a double click are
 // handed to the window.
@@ -166,10 +167,12 @@ void frmObjectProperties::resizeEvent(QResizeEvent* e)
 
 void frmObjectProperties::keyReleaseEvent(QKeyEvent* e)
 {
-    // Esc hides the list when pressed; a key pressed in another window is
-    // that window's.
-    if (e->isAutoRepeat() || e->key() == Qt::Key_Escape || !platform::HadKeyPress(this, e))
+    // Esc hides the list when pressed; another key reaches the document
+    // window on its last release, when it was pressed here.
+    if (e->key() == Qt::Key_Escape)
         return;
-    if (frmPattern* w = frmPattern::ActiveDocumentWindow())
-        w->HandleKey(e);
+    platform::OnLastKeyRelease(this, e, [key = std::shared_ptr<QKeyEvent>(e->clone())] {
+        if (frmPattern* w = frmPattern::ActiveDocumentWindow())
+            w->HandleKey(key.get());
+    });
 }

@@ -139,8 +139,7 @@ void frmSplash::mouseReleaseEvent(QMouseEvent* e)
 
 void frmSplash::keyReleaseEvent(QKeyEvent* e)
 {
-    if (platform::HadKeyPress(this, e))
-        CloseSplash();
+    platform::OnLastKeyRelease(this, e, [this] { CloseSplash(); });
 }
 
 void frmSplash::paintEvent(QPaintEvent*)

@@ -1,3 +1,4 @@
+#include "HeldKey.h"
 #include "SampleDocument.h"
 #include "docwin/DocWinFixture.h"
 #include "model/clsMesh.h"
@@ -397,29 +398,29 @@ TEST_F(History, AnArrowPressedInAnotherWindowMovesNothingOnItsRelease)
 {
     modView::ToggleHistoryWindow();
     Clear();
-    for (const char* name : {"A", "B", "C", "D", "E"})
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
         Record(name);
     Flush();
     ClickRow(1);
     ASSERT_EQ(H()->Position, 1);
     QTreeView* list = Window()->ListHistory();
     QLineEdit other;
-    const std::vector<std::tuple<const char*, QWidget*, int, int>> cases = {
-        {"pressed in another window", &other, 0, 1},
-        {"pressed in the list", list, 0, 2},
-        // Each repeat of a held arrow steps too.
-        {"held in the list", list, 2, 5},
+    using enum Repeat;
+    const std::vector<std::tuple<const char*, QWidget*, std::vector<Repeat>, int>> cases = {
+        {"pressed in another window", &other, {}, 1},
+        {"pressed in the list", list, {}, 2},
+        // Each repeat of a held arrow steps too, flagged or not.
+        {"held in the list", list, {Flagged, Flagged}, 5},
+        {"held in the list, a repeat missed", list, {Unflagged, Flagged}, 8},
+        {"held in another program, a repeat missed", nullptr, {Unflagged, Flagged}, 8},
     };
     for (const auto& [name, pressedIn, repeats, position] : cases) {
         SCOPED_TRACE(name);
-        QTest::keyPress(pressedIn, Qt::Key_Down);
-        for (int i = 0; i < repeats; ++i) {
-            for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
-                QKeyEvent repeat(type, Qt::Key_Down, Qt::NoModifier, QString(), true);
-                QApplication::sendEvent(list, &repeat);
-            }
-        }
-        QTest::keyRelease(list, Qt::Key_Down);
+        HeldKey held(Qt::Key_Down);
+        if (pressedIn)
+            held.Press(pressedIn);
+        held.Repeats(list, repeats);
+        held.Release(list);
         EXPECT_EQ(H()->Position, position);
     }
 }

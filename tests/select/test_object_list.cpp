@@ -1,5 +1,6 @@
 // The object list window and the object parameters dialog, on the fixture
 // of test_engine.cpp: segments S1, "Hull" and S3 and one unnamed mesh.
+#include "HeldKey.h"
 #include "SelectFixture.h"
 
 #include "model/SettingsValues.h"
@@ -77,6 +78,29 @@ protected:
         QTest::mouseRelease(List()->viewport(), Qt::LeftButton, {}, at);
         Flush();
         return opened;
+    }
+    // Marks the steps, double-clicks row 1 and types the row's name with a
+    // "+" after it; `work` then works the dialog, given the typed name.
+    void EditTyped(const std::function<void(frmObjectParameters*, const QString&)>& work)
+    {
+        const QString typed = Doc().GetSegment(2).Name + QStringLiteral("+");
+        MarkSteps();
+        EXPECT_TRUE(EditRow(1, [&](frmObjectParameters* d) {
+            d->txtName->setText(typed);
+            work(d, typed);
+        }));
+    }
+    // Opens the colour dialog of `d`, and `press` presses a key in it that
+    // closes it.
+    static void PressInColourDialog(frmObjectParameters* d, const std::function<void(QWidget*)>& press)
+    {
+        RealDialogs real;
+        const bool ran = WhileModal([d] { QTest::mouseClick(d->picColor, Qt::LeftButton); }, [&](QWidget* colour) {
+            EXPECT_TRUE(qobject_cast<QColorDialog*>(colour));
+            press(colour->focusWidget() ? colour->focusWidget() : colour);
+            EXPECT_FALSE(colour->isVisible());
+        }, d);
+        EXPECT_TRUE(ran);
     }
     QAction* MenuItem() const { return modGlobal::FindMenuItem(W, QStringLiteral("mnuObjectProperties")); }
 };
@@ -282,17 +306,8 @@ TEST_F(ObjectList, AKeyThatClosesTheColourDialogLeavesTheParametersOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString before = Doc().GetSegment(2).Name;
-        const QString typed = before + QStringLiteral("+");
-        MarkSteps();
-        EXPECT_TRUE(EditRow(1, [&](frmObjectParameters* d) {
-            d->txtName->setText(typed);
-            RealDialogs real;
-            const bool ran = WhileModal([d] { QTest::mouseClick(d->picColor, Qt::LeftButton); }, [&](QWidget* colour) {
-                EXPECT_TRUE(qobject_cast<QColorDialog*>(colour));
-                QTest::keyPress(colour->focusWidget() ? colour->focusWidget() : colour, c.InColourDialog);
-                EXPECT_FALSE(colour->isVisible());
-            }, d);
-            EXPECT_TRUE(ran);
+        EditTyped([&](frmObjectParameters* d, const QString& typed) {
+            PressInColourDialog(d, [&](QWidget* to) { QTest::keyPress(to, c.InColourDialog); });
             // The release, and the repeats of a held key, come to the window
             // that has the focus now.
             ASSERT_TRUE(d->focusWidget());
@@ -308,10 +323,88 @@ TEST_F(ObjectList, AKeyThatClosesTheColourDialogLeavesTheParametersOpen)
             EXPECT_EQ(d->picColor->Color(), 65280);
             QTest::keyClick(d->focusWidget(), c.Then);
             EXPECT_FALSE(d->isVisible());
-        }));
+        });
         const bool ok = c.Then == Qt::Key_Return;
-        EXPECT_EQ(Doc().GetSegment(2).Name, ok ? typed : before);
+        EXPECT_EQ(Doc().GetSegment(2).Name, ok ? before + QStringLiteral("+") : before);
         EXPECT_EQ(NewSteps(), ok ? QStringList{"Edit Object"} : QStringList{});
+    }
+}
+
+// A key held in the colour dialog repeats after the dialog closed: the
+// repeats and the release come to the parameters dialog, unflagged where Qt
+// missed them, and stay the colour dialog's.
+TEST_F(ObjectList, AKeyHeldInTheColourDialogClosesOnlyIt)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    using enum Repeat;
+    const std::vector<std::tuple<const char*, Qt::Key, std::vector<Repeat>>> cases = {
+        {"Enter, the first repeat missed", Qt::Key_Return, {Unflagged, Flagged, Flagged}},
+        {"Esc, the first repeat missed", Qt::Key_Escape, {Unflagged, Flagged, Flagged}},
+        {"Enter, a later repeat missed", Qt::Key_Return, {Flagged, Unflagged, Flagged}},
+        {"Esc, every repeat missed", Qt::Key_Escape, {Unflagged, Unflagged}},
+    };
+    for (const auto& [name, key, repeats] : cases) {
+        SCOPED_TRACE(name);
+        const QString before = Doc().GetSegment(2).Name;
+        EditTyped([&](frmObjectParameters* d, const QString& typed) {
+            HeldKey held(key);
+            PressInColourDialog(d, [&](QWidget* to) { held.Press(to); });
+            ASSERT_TRUE(d->focusWidget());
+            held.Repeats(d->focusWidget(), repeats);
+            held.Release(d->focusWidget());
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->txtName->text(), typed);
+        });
+        EXPECT_EQ(Doc().GetSegment(2).Name, before);
+        EXPECT_TRUE(NewSteps().isEmpty());
+    }
+}
+
+// Enter held in the parameters dialog acts once, on its last release; Enter
+// held in another program and repeating in the dialog once the focus came
+// there is not the dialog's.
+TEST_F(ObjectList, AHeldEnterActsOnlyOnTheLastReleaseOfAPressInTheParameters)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    using enum Repeat;
+    const std::vector<std::tuple<const char*, bool, std::vector<Repeat>>> cases = {
+        {"held in the dialog, the first repeat missed", true, {Unflagged, Flagged}},
+        {"held in the dialog, every repeat missed", true, {Unflagged, Unflagged}},
+        {"held in the dialog, no repeat missed", true, {Flagged, Flagged}},
+        {"held in another program, the first repeat missed", false, {Unflagged, Flagged}},
+    };
+    for (const auto& [name, pressedInDialog, repeats] : cases) {
+        SCOPED_TRACE(name);
+        const QString before = Doc().GetSegment(2).Name;
+        EditTyped([&](frmObjectParameters* d, const QString&) {
+            HeldKey held(Qt::Key_Return);
+            if (pressedInDialog)
+                held.Press(d->txtName);
+            held.Repeats(d->txtName, repeats);
+            EXPECT_TRUE(d->isVisible());
+            held.Release(d->txtName);
+            EXPECT_EQ(d->isVisible(), !pressedInDialog);
+        });
+        EXPECT_EQ(Doc().GetSegment(2).Name, pressedInDialog ? before + QStringLiteral("+") : before);
+        EXPECT_EQ(NewSteps(), pressedInDialog ? QStringList{"Edit Object"} : QStringList{});
+    }
+}
+
+// Down held in the list rotates the selected object once, on its last
+// release, whether Qt flagged its repeats or not.
+TEST_F(ObjectList, DownHeldInTheListRotatesOnce)
+{
+    QTest::keyClick(W, Qt::Key_F4);
+    ClickRow(1);
+    using enum Repeat;
+    for (const std::vector<Repeat>& repeats : {std::vector{Unflagged, Flagged, Unflagged}, std::vector{Flagged, Flagged}}) {
+        MarkSteps();
+        HeldKey held(Qt::Key_Down);
+        held.Press(List());
+        held.Repeats(List(), repeats);
+        EXPECT_TRUE(NewSteps().isEmpty());
+        held.Release(List());
+        EXPECT_EQ(NewSteps(), QStringList{QStringLiteral("Rotate Objects 90\u00B0")});
     }
 }
 

@@ -1,3 +1,4 @@
+#include "HeldKey.h"
 #include "ShellFixture.h"
 #include "model/SettingsValues.h"
 #include "shell/ImageLists.h"
@@ -89,21 +90,30 @@ TEST(Splash, ClosesOnTimerClickOrKeyButNotOnTheAddress)
     EXPECT_EQ(urls.Urls[0].scheme(), QStringLiteral("https"));
 }
 
-// A key pressed in another window does not close the splash on its release.
+// A key pressed in another window does not close the splash on its release;
+// one held in the splash closes it on its last release.
 TEST(Splash, ClosesOnlyOnTheReleaseOfAKeyPressedInIt)
 {
     frmSplash::SetCloseInterval(60000);
     frmSplash s;
-    s.show();
     QLineEdit other;
-    const std::vector<std::tuple<const char*, QWidget*, bool>> cases = {
-        {"pressed in another window", &other, true},
-        {"pressed in the splash", &s, false},
+    using enum Repeat;
+    const std::vector<std::tuple<const char*, QWidget*, std::vector<Repeat>, bool>> cases = {
+        {"pressed in another window", &other, {}, true},
+        {"held in another program, a repeat missed", nullptr, {Unflagged, Flagged}, true},
+        {"held in the splash, a repeat missed", &s, {Unflagged, Flagged}, false},
+        {"held in the splash", &s, {Flagged, Flagged}, false},
+        {"pressed in the splash", &s, {}, false},
     };
-    for (const auto& [name, pressedIn, open] : cases) {
+    for (const auto& [name, pressedIn, repeats, open] : cases) {
         SCOPED_TRACE(name);
-        QTest::keyPress(pressedIn, Qt::Key_A);
-        QTest::keyRelease(&s, Qt::Key_A);
+        s.show();
+        HeldKey held(Qt::Key_A);
+        if (pressedIn)
+            held.Press(pressedIn);
+        held.Repeats(&s, repeats);
+        EXPECT_TRUE(s.isVisible());
+        held.Release(&s);
         EXPECT_EQ(s.isVisible(), open);
     }
     frmSplash::SetCloseInterval(5000);
