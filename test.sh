@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . .ci/common.sh
-install_packages
+install_packages $TEST_PACKAGES
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen

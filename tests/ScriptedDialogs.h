@@ -83,6 +83,28 @@ inline bool WhileModal(const std::function<void()>& gesture, const std::function
     return ran;
 }
 
+using DialogGesture = std::function<void(QWidget*)>;
+// Opens the dialogs one on the other, each by its gesture, which gets the
+// dialog below; `up` runs on each as it comes up, the body on them all,
+// bottom first, then `close` closes them from the top. Returns whether the
+// body ran.
+inline bool WithDialogs(const QList<DialogGesture>& gestures, const std::function<void(const QList<QWidget*>&)>& body,
+                        const DialogGesture& up, const DialogGesture& close, const QList<QWidget*>& open = {})
+{
+    if (open.size() == gestures.size()) {
+        body(open);
+        return true;
+    }
+    QWidget* below = open.isEmpty() ? nullptr : open.last();
+    bool ran = false;
+    WhileModal([&] { gestures[open.size()](below); }, [&](QWidget* d) {
+        up(d);
+        ran = WithDialogs(gestures, body, up, close, QList<QWidget*>(open) << d);
+        close(d);
+    }, below);
+    return ran;
+}
+
 class ScriptedMessages {
 public:
     struct Expect {

@@ -1,4 +1,5 @@
-// Test main: headless platform with three more, small screens, the tests' own
+// Test main: headless platform with three more, small screens (a desktop
+// run, CORVANE_DESKTOP set, keeps the X server it is given), the tests' own
 // print server, a fixed locale, a temporary settings store, 96 DPI and a
 // seeded random generator.
 #include "ScreenSupport.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv)
     QTemporaryDir screensDir;
     const QString screens = screensDir.filePath(QStringLiteral("screens.json"));
     WriteScreens(screens);
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("CORVANE_DESKTOP"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
     // Printers come from the tests' own print server only (the test run
     // starts it), never from the machine's.
     qputenv("CUPS_SERVER", CORVANE_PRINT_SERVER "/cups.sock");

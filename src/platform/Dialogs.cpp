@@ -10,8 +10,15 @@
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace platform {
 namespace {
@@ -154,6 +161,22 @@ int DialogsBelow(const QWidget* dialog)
 }
 }  // namespace
 
+bool OwnsOpenDialog(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
+        return false;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !OpenDialog(w) || !w->windowHandle())
+            continue;
+        for (const QWindow* owner = w->windowHandle()->transientParent(); owner; owner = owner->transientParent()) {
+            if (owner == handle)
+                return true;
+        }
+    }
+    return false;
+}
+
 void ShowDialogsAgain()
 {
     QList<QWidget*> open;
@@ -177,6 +200,36 @@ void ShowDialogsAgain()
 }
 
 namespace {
+// Whether the window is minimised as the window system has it now. The
+// window system reports each window's change on its own, one maybe well
+// after another: an X server is asked for the window manager's state.
+bool MinimisedNow(const QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !w->windowHandle() || !w->isVisible())
+        return w->isMinimized();
+    static const char name[] = "WM_STATE";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr);
+    const xcb_atom_t state = atom ? atom->atom : XCB_ATOM_NONE;
+    std::free(atom);
+    if (state == XCB_ATOM_NONE)
+        return w->isMinimized();
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->windowHandle()->winId()), state, state, 0, 1),
+        nullptr);
+    // ICCCM: 3 is IconicState.
+    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
+                     && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 3;
+    std::free(reply);
+    return iconic;
+#else
+    return w->isMinimized();
+#endif
+}
+
 // Watches the changes of state that the window system reports of the open
 // dialogs, and acts once the reports already received are taken in, on the
 // state then: the window system reports each window's change on its own.
@@ -205,10 +258,10 @@ private:
     {
         m_queued = false;
         bool down = false;
-        bool up = m_main->isVisible() && !m_main->isMinimized();
+        bool up = m_main->isVisible() && !MinimisedNow(m_main);
         for (const QWidget* w : QApplication::topLevelWidgets()) {
             if (w != m_main && OpenDialog(w))
-                (w->isMinimized() ? down : up) = true;
+                (MinimisedNow(w) ? down : up) = true;
         }
         if (down && up)
             ShowDialogsAgain();

@@ -29,6 +29,11 @@ struct MsgCall {
 // with its owner.
 QWidget* DialogOwner(QWidget* asked = nullptr);
 
+// Whether an open dialog belongs to the window, or to a dialog that does,
+// for the window manager. Such a window must not be withdrawn: window
+// managers keep a dialog down while the window it belongs to is withdrawn.
+bool OwnsOpenDialog(const QWidget* window);
+
 // Brings every open dialog back from minimised, in the state it had before
 // (a maximised one maximised), above its owner and under the dialogs it
 // opened, and activates the top one. A window manager may have minimised

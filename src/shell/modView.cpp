@@ -3,6 +3,7 @@
 #include "DocumentWindowHost.h"
 #include "frmmain.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/MenuNames.h"
 
 #include <QAbstractSlider>
@@ -561,7 +562,9 @@ void PlaceForm(QWidget* form, QPoint at)
 void MinimizeToolWindows()
 {
     for (Entry& e : Entries()) {
-        if (*e.Flag && e.Window && e.Window->isVisible()) {
+        // One that owns an open dialog goes down and comes back with the
+        // frame through the window manager, and its dialog with it.
+        if (*e.Flag && e.Window && e.Window->isVisible() && !platform::OwnsOpenDialog(e.Window)) {
             e.Minimised = true;
             e.Window->hide();
         }
@@ -580,7 +583,8 @@ void StepAsideToolWindows()
         return;
     ActiveBeforeAside = QApplication::activeWindow();
     for (Entry& e : Entries()) {
-        if (e.Window && e.Window->isVisible()) {
+        // One that owns an open dialog stays: the file dialog opens above it.
+        if (e.Window && e.Window->isVisible() && !platform::OwnsOpenDialog(e.Window)) {
             e.Aside = true;
             e.AsideGeometry = e.Window->geometry();
             e.Window->hide();

@@ -77,23 +77,12 @@ protected:
         }
         Flush();
     }
-    // Opens the dialogs one on the other, each by its gesture, which gets the
-    // dialog below; runs the body on them all, bottom first, then closes them
-    // from the top with Escape. Returns whether the body ran.
-    static bool WithDialogs(const QList<std::function<void(QWidget*)>>& gestures,
-                            const std::function<void(const QList<QWidget*>&)>& body, const QList<QWidget*>& open = {})
+    // Opens the dialogs one on the other (testsupport::WithDialogs) and closes
+    // them from the top with Escape.
+    static bool WithDialogs(const QList<DialogGesture>& gestures,
+                            const std::function<void(const QList<QWidget*>&)>& body)
     {
-        if (open.size() == gestures.size()) {
-            body(open);
-            return true;
-        }
-        QWidget* below = open.isEmpty() ? nullptr : open.last();
-        bool ran = false;
-        WhileModal([&] { gestures[open.size()](below); }, [&](QWidget* d) {
-            ran = WithDialogs(gestures, body, QList<QWidget*>(open) << d);
-            EscapeCloses(d);
-        }, below);
-        return ran;
+        return testsupport::WithDialogs(gestures, body, [](QWidget*) {}, &EscapeCloses);
     }
     // Each dialog is shown in its normal state, the last one active.
     static void ExpectBack(const QList<QWidget*>& dialogs)
@@ -149,18 +138,23 @@ TEST_F(Dialogs, ADialogMinimisedWithTheFrameComesBackWithIt)
             modView::Toggle(*c.From);
             ASSERT_TRUE(from->isVisible());
         }
+        bool owns = false;
         const bool ran = WhileModal(c.Gesture, [&](QWidget* d) {
+            // A tool window that owns the dialog is the window manager's to
+            // take down and bring back; the program withdraws the others.
+            owns = from && OwnerOf(d) == from->windowHandle();
             MinimiseWithTheFrameAndRestore({d});
             ExpectBack({d});
             if (from) {
-                EXPECT_FALSE(from->isVisible());
-                EXPECT_TRUE(modView::IsToolWindowMinimized(*c.From));
+                EXPECT_EQ(from->isVisible(), owns);
+                EXPECT_EQ(modView::IsToolWindowMinimized(*c.From), !owns);
             }
             EscapeCloses(d);
         });
         EXPECT_TRUE(ran);
         if (from) {
-            modView::Toggle(*c.From);  // back from minimised
+            if (!owns)
+                modView::Toggle(*c.From);  // back from minimised
             modView::Toggle(*c.From);  // hidden
             EXPECT_FALSE(from->isVisible());
         }
@@ -183,7 +177,6 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
         const char* Name;
         std::optional<ToolWindow> From;  // shown first
         QList<std::function<void(QWidget*)>> Gestures;
-        bool Aside = false;  // the tool window comes back with the file dialog's end
     };
     const Case cases[] = {
         {"Clear Guides question", ToolWindow::Guides, {[](QWidget*) { frmGuides::Instance()->cmdReset->click(); }}},
@@ -200,8 +193,7 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
         {"Material Parameters and its file dialog",
          ToolWindow::Materials,
          {[materials](QWidget*) { materials()->cmdAdd->click(); },
-          [parameters](QWidget* d) { parameters(d)->cmdBrowseTextureFileName->click(); }},
-         true},
+          [parameters](QWidget* d) { parameters(d)->cmdBrowseTextureFileName->click(); }}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -210,8 +202,11 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
             modView::Toggle(*c.From);
             ASSERT_TRUE(Tool(*c.From)->isVisible());
         }
+        bool owns = false;
         const bool ran = WithDialogs(c.Gestures, [&](const QList<QWidget*>& open) {
-            // Once down and up with the frame: a tool window that asked is hidden now.
+            owns = c.From && OwnerOf(open.first()) == Tool(*c.From)->windowHandle();
+            // Once down and up with the frame: a tool window that asked and
+            // owns no dialog is hidden now.
             MinimiseWithTheFrameAndRestore(open);
             ExpectBack(open);
             for (QWidget* d : open) {
@@ -233,9 +228,9 @@ TEST_F(Dialogs, AModalDialogMinimisedAloneComesBackAtOnce)
         });
         EXPECT_TRUE(ran);
         if (c.From) {
-            // Minimised with the frame, or back from aside.
-            EXPECT_EQ(modView::IsToolWindowMinimized(*c.From), !c.Aside);
-            if (!c.Aside)
+            // Minimised with the frame, or kept as the owner of the dialogs.
+            EXPECT_EQ(modView::IsToolWindowMinimized(*c.From), !owns);
+            if (!owns)
                 modView::Toggle(*c.From);
             EXPECT_TRUE(Tool(*c.From)->isVisible());
             modView::Toggle(*c.From);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a desktop test program on a screen of its own: an Xvfb server and a
+# real window manager, both started here and ended when the program ends.
+# Usage: desktop.sh WINDOW_MANAGER PROGRAM [ARGS...]
+# Without the server or the window manager the test is skipped (exit 77),
+# except under CI=true, where it fails.
+set -u
+wm=${1:?usage: desktop.sh WINDOW_MANAGER PROGRAM [ARGS...]}
+shift
+missing=""
+for tool in Xvfb "$wm"; do
+    command -v "$tool" >/dev/null || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+    echo "Missing:$missing"
+    [ "${CI:-}" = "true" ] && exit 1
+    echo "Skipped: the desktop tests need Xvfb and $wm"
+    exit 77
+fi
+run=$(mktemp -d)
+server=""
+manager=""
+cleanup() {
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$run"
+}
+trap cleanup EXIT
+# The server picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 600); do
+    [ -s "$run/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$run/display" ]; then
+    echo "Xvfb did not start:"; cat "$run/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -1 "$run/display")"
+# The window manager with its own defaults: nothing of the user's settings.
+mkdir -p "$run/home" "$run/runtime"
+chmod 700 "$run/runtime"
+HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_RUNTIME_DIR="$run/runtime" \
+    GSETTINGS_BACKEND=memory DBUS_SESSION_BUS_ADDRESS=disabled: "$wm" >"$run/wm.log" 2>&1 &
+manager=$!
+# The program waits until the window manager manages the screen.
+QT_QPA_PLATFORM=xcb CORVANE_DESKTOP="$wm" "$@"
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "--- $wm said:"; tail -20 "$run/wm.log"
+fi
+exit "$status"

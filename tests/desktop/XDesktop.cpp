@@ -1,0 +1,251 @@
+#include "XDesktop.h"
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace desktop {
+namespace {
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T>
+Reply<T> Take(T* r)
+{
+    return Reply<T>(r, &std::free);
+}
+}  // namespace
+
+XDesktop::XDesktop()
+{
+    int screen = 0;
+    m_c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(m_c)) {
+        xcb_disconnect(m_c);
+        m_c = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+    for (int i = 0; i < screen; ++i)
+        xcb_screen_next(&it);
+    m_root = it.data->root;
+}
+
+XDesktop::~XDesktop()
+{
+    if (m_c)
+        xcb_disconnect(m_c);
+}
+
+// The platform window's own: it may have been made anew since the widget
+// took its id.
+Window XDesktop::Of(QWidget* w)
+{
+    return static_cast<Window>(w->windowHandle() ? w->windowHandle()->winId() : w->winId());
+}
+
+std::uint32_t XDesktop::Atom(const char* name)
+{
+    auto r = Take(xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, std::strlen(name), name), nullptr));
+    return r ? r->atom : 0;
+}
+
+QList<std::uint32_t> XDesktop::Property32(Window w, const char* name)
+{
+    QList<std::uint32_t> out;
+    auto r = Take(xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+    if (!r || r->format != 32)
+        return out;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    for (int i = 0; i < n; ++i)
+        out.append(v[i]);
+    return out;
+}
+
+QString XDesktop::WindowManager()
+{
+    const QList<std::uint32_t> check = Property32(m_root, "_NET_SUPPORTING_WM_CHECK");
+    if (check.isEmpty())
+        return QString();
+    auto r = Take(xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, check.first(), Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr));
+    if (!r)
+        return QString();
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                             xcb_get_property_value_length(r.get()));
+}
+
+WmState XDesktop::State(Window w)
+{
+    const QList<std::uint32_t> v = Property32(w, "WM_STATE");
+    if (v.isEmpty())
+        return WmState::Withdrawn;
+    return static_cast<WmState>(v.first());
+}
+
+QList<QString> XDesktop::NetState(Window w)
+{
+    QList<QString> out;
+    for (std::uint32_t atom : Property32(w, "_NET_WM_STATE")) {
+        auto r = Take(xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, atom), nullptr));
+        if (r)
+            out.append(QString::fromLatin1(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get())));
+    }
+    return out;
+}
+
+bool XDesktop::Maximised(Window w)
+{
+    const QList<QString> s = NetState(w);
+    return s.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
+        && s.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+bool XDesktop::Allows(Window w, const char* action)
+{
+    return Property32(w, "_NET_WM_ALLOWED_ACTIONS").contains(Atom(action));
+}
+
+Window XDesktop::Active()
+{
+    const QList<std::uint32_t> v = Property32(m_root, "_NET_ACTIVE_WINDOW");
+    return v.isEmpty() ? 0 : v.first();
+}
+
+QList<Window> XDesktop::Stacking() { return Property32(m_root, "_NET_CLIENT_LIST_STACKING"); }
+
+std::string XDesktop::Describe()
+{
+    std::string out;
+    const Window active = Active();
+    for (Window w : Stacking()) {
+        auto r = Take(xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+        const QString name = r ? QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                                   xcb_get_property_value_length(r.get()))
+                               : QString();
+        const int state = static_cast<int>(State(w));
+        out += "\n  " + name.toStdString() + " [" + (state == 1 ? "normal" : state == 3 ? "iconic" : "withdrawn")
+             + (w == active ? ", active" : "") + "]";
+    }
+    return out.empty() ? "\n  (no managed windows)" : out;
+}
+
+void XDesktop::SendToRoot(Window w, const char* type, std::uint32_t d0, std::uint32_t d1, std::uint32_t d2)
+{
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = Atom(type);
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    ev.data.data32[2] = d2;
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(m_c);
+}
+
+void XDesktop::Iconify(Window w) { SendToRoot(w, "WM_CHANGE_STATE", static_cast<std::uint32_t>(WmState::Iconic)); }
+
+// As a pager asks it (source 2), for the window active now.
+void XDesktop::Activate(Window w) { SendToRoot(w, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, Active()); }
+
+void XDesktop::Maximise(Window w)
+{
+    // _NET_WM_STATE_ADD, both directions, from a pager.
+    SendToRoot(w, "_NET_WM_STATE", 1, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+void XDesktop::Barrier(Window w)
+{
+    const QString attention = QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION");
+    for (std::uint32_t action : {1u, 0u}) {  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        SendToRoot(w, "_NET_WM_STATE", action, Atom("_NET_WM_STATE_DEMANDS_ATTENTION"));
+        WaitFor([&] { return NetState(w).contains(attention) == (action == 1); });
+    }
+}
+
+Window XDesktop::Frame(Window w)
+{
+    for (;;) {
+        auto r = Take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
+        if (!r || r->parent == m_root || r->parent == XCB_NONE)
+            return w;
+        w = r->parent;
+    }
+}
+
+bool XDesktop::FrameGeometry(Window w, int& x, int& y, int& width, int& height)
+{
+    auto r = Take(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, Frame(w)), nullptr));
+    if (!r)
+        return false;
+    x = r->x;
+    y = r->y;
+    width = r->width + 2 * r->border_width;
+    height = r->height + 2 * r->border_width;
+    return true;
+}
+
+std::uint8_t XDesktop::Keycode(std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto r = Take(xcb_get_keyboard_mapping_reply(
+        m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, count), nullptr));
+    if (!r)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());
+    const int per = r->keysyms_per_keycode;
+    for (int k = 0; k < count; ++k) {
+        for (int i = 0; i < per; ++i) {
+            if (syms[k * per + i] == keysym)
+                return static_cast<std::uint8_t>(setup->min_keycode + k);
+        }
+    }
+    return 0;
+}
+
+void XDesktop::KeyDown(std::uint32_t keysym)
+{
+    xcb_test_fake_input(m_c, XCB_KEY_PRESS, Keycode(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+void XDesktop::KeyUp(std::uint32_t keysym)
+{
+    xcb_test_fake_input(m_c, XCB_KEY_RELEASE, Keycode(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+void XDesktop::Key(std::uint32_t keysym, std::uint32_t modifierKeysym)
+{
+    if (modifierKeysym)
+        KeyDown(modifierKeysym);
+    KeyDown(keysym);
+    KeyUp(keysym);
+    if (modifierKeysym)
+        KeyUp(modifierKeysym);
+}
+
+void XDesktop::Click(const QPoint& screen)
+{
+    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(screen.x()),
+                        static_cast<std::int16_t>(screen.y()), 0);
+    xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+bool XDesktop::WaitFor(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
+
+}  // namespace desktop

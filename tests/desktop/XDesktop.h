@@ -1,0 +1,83 @@
+// The desktop around the program, seen and driven the way task bars,
+// pagers and title bars do it: a connection of its own to the X server,
+// requests to the window manager, and the properties it sets on the
+// program's windows. Waits always end: each has a time limit.
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct xcb_connection_t;
+class QWidget;
+
+namespace desktop {
+
+using Window = std::uint32_t;
+
+// ICCCM WM_STATE.
+enum class WmState { Withdrawn = 0, Normal = 1, Iconic = 3 };
+
+class XDesktop {
+public:
+    XDesktop();
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    bool Connected() const { return m_c != nullptr; }
+    // The window manager's own name, once one manages the screen; empty before.
+    QString WindowManager();
+
+    static Window Of(QWidget* w);
+
+    WmState State(Window w);
+    // The _NET_WM_STATE atoms' names ("_NET_WM_STATE_HIDDEN", ...).
+    QList<QString> NetState(Window w);
+    bool Maximised(Window w);
+    // Whether the window manager offers the action (_NET_WM_ALLOWED_ACTIONS).
+    bool Allows(Window w, const char* action);
+    Window Active();
+    // The managed windows, bottom to top.
+    QList<Window> Stacking();
+
+    // The managed windows bottom to top, with their names and states, the
+    // active one marked: for failure messages.
+    std::string Describe();
+
+    // A task bar's or pager's requests.
+    void Iconify(Window w);
+    void Activate(Window w);
+    // Returns once the window manager has taken in every request sent
+    // before: it sets a state of the window's and takes it off again.
+    void Barrier(Window w);
+    // A title bar's maximise button.
+    void Maximise(Window w);
+    // The window manager's frame of the window: the root's child that holds it.
+    Window Frame(Window w);
+    // The frame's place and size on the screen.
+    bool FrameGeometry(Window w, int& x, int& y, int& width, int& height);
+
+    // Input as the X server takes it from a keyboard and a mouse.
+    void KeyDown(std::uint32_t keysym);
+    void KeyUp(std::uint32_t keysym);
+    void Key(std::uint32_t keysym, std::uint32_t modifierKeysym = 0);
+    void Click(const QPoint& screen);
+
+    // Waits while the event loop runs, at most the time limit.
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 30000);
+
+private:
+    std::uint32_t Atom(const char* name);
+    QList<std::uint32_t> Property32(Window w, const char* name);
+    std::uint8_t Keycode(std::uint32_t keysym);
+    void SendToRoot(Window w, const char* type, std::uint32_t d0, std::uint32_t d1 = 0, std::uint32_t d2 = 0);
+
+    xcb_connection_t* m_c = nullptr;
+    Window m_root = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,304 @@
+// The program's windows on an X server with a real window manager, driven the
+// way task bars, pagers and title bars drive them: the open dialogs go down
+// and come back with the main window, in their order, the top one active; a
+// dialog minimised alone comes back; a maximised one stays maximised; after
+// each, Escape answers the dialog and Ctrl+M shows the Mesh window.
+#include "DocWinFixture.h"
+#include "ToolWindowFlags.h"
+#include "XDesktop.h"
+#include "render/frmMaterial.h"
+#include "render/frmMaterialParameters.h"
+#include "render/frmRender.h"
+#include "shell/frmSettings.h"
+#include "shell/ColorBox.h"
+#include "shell/modView.h"
+#include "view/frmGuides.h"
+
+#include <QColorDialog>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+
+using namespace testsupport;
+using desktop::WmState;
+using desktop::XDesktop;
+using modView::ToolWindow;
+
+namespace {
+
+constexpr std::uint32_t KeyEscape = 0xff1b;
+constexpr std::uint32_t KeyControl = 0xffe3;
+constexpr std::uint32_t KeyM = 0x006d;
+
+// No test starts before the window manager manages the screen.
+class WindowManagerUp : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        XDesktop x;
+        ASSERT_TRUE(x.Connected()) << "no X server";
+        ASSERT_TRUE(XDesktop::WaitFor([&x] { return !x.WindowManager().isEmpty(); }))
+            << "no window manager came up";
+    }
+};
+const auto* const WmEnvironment = ::testing::AddGlobalTestEnvironment(new WindowManagerUp);
+
+QWidget* Tool(ToolWindow which) { return modView::GetToolWindow(which); }
+
+class Desktop : public DocWinTest {
+protected:
+    RealDialogs Real;
+    XDesktop X;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(X.Connected());
+        DocWinTest::SetUp();
+        ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
+    }
+    void TearDown() override
+    {
+        ClearToolWindowFlags();
+        DocWinTest::TearDown();
+    }
+    static desktop::Window Id(QWidget* w) { return XDesktop::Of(w); }
+    static bool Wait(const std::function<bool()>& condition) { return XDesktop::WaitFor(condition); }
+    QString Name(QWidget* w) const { return w->windowTitle(); }
+
+    // The main window as a task bar takes it down. A window manager may let
+    // a request pass while a dialog has only just come up: then, as a user
+    // would, the task bar is clicked again.
+    void FrameDown(const QList<QWidget*>& dialogs)
+    {
+        for (int click = 0; click < 20; ++click) {
+            X.Iconify(Id(Frame.get()));
+            X.Barrier(Id(Frame.get()));
+            if (X.State(Id(Frame.get())) != WmState::Normal || !Back(dialogs))
+                return;
+        }
+    }
+    // Brought back as a pager brings it back.
+    void FrameUp()
+    {
+        X.Activate(Id(Frame.get()));
+        EXPECT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
+    }
+    bool AllIn(const QList<QWidget*>& windows, WmState state)
+    {
+        return std::all_of(windows.begin(), windows.end(), [&](QWidget* w) { return X.State(Id(w)) == state; });
+    }
+    // The main window and each dialog down.
+    void ExpectDown(const QList<QWidget*>& dialogs)
+    {
+        EXPECT_TRUE(Wait([&] { return AllIn(QList<QWidget*>(dialogs) << Frame.get(), WmState::Iconic); }))
+            << "the dialogs are not down with the main window" << X.Describe();
+    }
+    // Each dialog shown, above the one below it, the top one active.
+    void ExpectBack(const QList<QWidget*>& dialogs)
+    {
+        EXPECT_TRUE(Wait([&] { return Back(dialogs); })) << "the dialogs are not back in their order, the top one active"
+                                                         << X.Describe();
+    }
+    bool Back(const QList<QWidget*>& dialogs)
+    {
+        if (!AllIn(QList<QWidget*>(dialogs) << Frame.get(), WmState::Normal) || X.Active() != Id(dialogs.last()))
+            return false;
+        const QList<desktop::Window> stack = X.Stacking();
+        qsizetype below = -1;
+        for (QWidget* d : dialogs) {
+            const qsizetype at = stack.indexOf(Id(d));
+            if (at <= below)
+                return false;
+            below = at;
+        }
+        return true;
+    }
+    // Once the window manager has done what it was asked, the program is
+    // either down whole or up whole, the top dialog active: never up with a
+    // dialog out of sight. Down, it comes back whole with the main window.
+    void ExpectWholeAndBack(const QList<QWidget*>& dialogs)
+    {
+        EXPECT_TRUE(Wait([&] { return Back(dialogs) || AllIn(QList<QWidget*>(dialogs) << Frame.get(), WmState::Iconic); }))
+            << "a dialog is out of sight" << X.Describe();
+        if (X.State(Id(Frame.get())) == WmState::Iconic)
+            FrameUp();
+        ExpectBack(dialogs);
+    }
+    // Escape, typed on the keyboard, answers the dialog.
+    void EscapeCloses(QWidget* dialog)
+    {
+        ASSERT_TRUE(Wait([&] { return X.Active() == Id(dialog); }))
+            << Name(dialog).toStdString() << " is not active" << X.Describe();
+        X.Key(KeyEscape);
+        EXPECT_TRUE(Wait([dialog] { return !dialog->isVisible(); })) << Name(dialog).toStdString();
+    }
+    // Ctrl+M, typed on the keyboard, shows the Mesh window.
+    void ExpectTheProgramTakesKeys()
+    {
+        X.Activate(Id(Frame.get()));
+        ASSERT_TRUE(Wait([this] { return X.Active() == Id(Frame.get()) && Frame->isActiveWindow(); }))
+            << "the main window is not active" << X.Describe();
+        X.Key(KeyM, KeyControl);
+        QWidget* mesh = Tool(ToolWindow::MeshOptions);
+        EXPECT_TRUE(Wait([this, mesh] { return mesh->isVisible() && X.State(Id(mesh)) == WmState::Normal; }));
+        modView::Toggle(ToolWindow::MeshOptions);
+    }
+
+    // Opens the dialogs one on the other (testsupport::WithDialogs), each up
+    // and active before the next, and closes them from the top with Escape.
+    bool WithDialogs(const QList<DialogGesture>& gestures, const std::function<void(const QList<QWidget*>&)>& body)
+    {
+        const auto up = [this](QWidget* d) {
+            EXPECT_TRUE(Wait([&] { return X.State(Id(d)) == WmState::Normal && X.Active() == Id(d); }))
+                << Name(d).toStdString() << " is not up and active" << X.Describe();
+        };
+        return testsupport::WithDialogs(gestures, body, up, [this](QWidget* d) { EscapeCloses(d); });
+    }
+
+    struct Stack {
+        const char* Name;
+        std::optional<ToolWindow> From;  // shown first
+        QList<std::function<void(QWidget*)>> Gestures;
+    };
+    // A question, a dialog and a message asked from tool windows.
+    static QList<Stack> ToolWindowDialogs()
+    {
+        return {
+            {"Clear Guides question", ToolWindow::Guides, {[](QWidget*) { frmGuides::Instance()->cmdReset->click(); }}},
+            {"Material Parameters",
+             ToolWindow::Materials,
+             {[](QWidget*) { qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials))->cmdAdd->click(); }}},
+            {"Unable to Render",
+             ToolWindow::RenderingOptions,
+             {[](QWidget*) { qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions))->cmdRender->click(); }}},
+        };
+    }
+    // Colour dialogs, on a tool window and on a dialog.
+    QList<Stack> ColourDialogs()
+    {
+        frmPattern* w = Active();
+        return {
+            {"Rendering Options' colour dialog",
+             ToolWindow::RenderingOptions,
+             {[](QWidget*) {
+                 auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
+                 QTest::mouseClick(render->picRenderBackgroundColor, Qt::LeftButton);
+             }}},
+            {"Program Settings and its colour dialog",
+             std::nullopt,
+             {[w](QWidget*) { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileProgramSettings"))->trigger(); },
+              [](QWidget* settings) {
+                  QTest::mouseClick(static_cast<frmSettings*>(settings)->picColorViewportBG, Qt::LeftButton);
+              }}},
+        };
+    }
+    void Open(const Stack& s)
+    {
+        X.Activate(Id(Frame.get()));
+        ASSERT_TRUE(Wait([this] { return X.Active() == Id(Frame.get()); })) << X.Describe();
+        if (s.From) {
+            // Shown and active, as the user's click on its button leaves it.
+            QWidget* from = Tool(*s.From);
+            modView::Toggle(*s.From);
+            ASSERT_TRUE(Wait([&] { return X.State(Id(from)) == WmState::Normal; })) << X.Describe();
+            X.Activate(Id(from));
+            ASSERT_TRUE(Wait([&] { return X.Active() == Id(from) && from->isActiveWindow(); })) << X.Describe();
+        }
+    }
+    // Opens each stack, runs the body on its dialogs, closes them with
+    // Escape, and checks that the program takes keys again.
+    void ForEach(const QList<Stack>& stacks, const std::function<void(const QList<QWidget*>&)>& body)
+    {
+        for (const Stack& s : stacks) {
+            SCOPED_TRACE(s.Name);
+            Open(s);
+            EXPECT_TRUE(WithDialogs(s.Gestures, body));
+            ExpectTheProgramTakesKeys();
+            if (s.From) {
+                // In sight, whether it went down with the main window or not.
+                QWidget* from = Tool(*s.From);
+                EXPECT_TRUE(Wait([&] { return from->isVisible() && X.State(Id(from)) == WmState::Normal; }))
+                    << "visible " << from->isVisible() << " minimised " << modView::IsToolWindowMinimized(*s.From)
+                    << " state " << static_cast<int>(X.State(Id(from))) << X.Describe();
+                modView::Toggle(*s.From);
+                EXPECT_TRUE(Wait([&] { return !from->isVisible(); }));
+            }
+        }
+    }
+};
+
+// A dialog asked from a tool window goes down with the main window and comes
+// back with it, each time.
+TEST_F(Desktop, ADialogOfAToolWindowGoesDownAndComesBackWithTheMainWindow)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            FrameDown(open);
+            ExpectDown(open);
+            FrameUp();
+            ExpectBack(open);
+        }
+    });
+}
+
+// With colour dialogs up, the main window taken down leaves the program
+// whole, down or up as the window manager rules, and brings every dialog
+// back in its order.
+TEST_F(Desktop, OpenDialogsComeBackWithTheMainWindowInTheirOrder)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(ColourDialogs(), [&](const QList<QWidget*>& open) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            FrameDown(open);
+            ExpectWholeAndBack(open);
+        }
+    });
+}
+
+// A modal dialog that a task bar minimised alone comes back at once, or
+// takes the main window down with it and comes back with it.
+TEST_F(Desktop, ADialogMinimisedAloneIsNeverOutOfSight)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(ToolWindowDialogs() << ColourDialogs(), [&](const QList<QWidget*>& open) {
+        for (QWidget* d : open) {
+            SCOPED_TRACE(Name(d).toStdString());
+            X.Iconify(Id(d));
+            X.Barrier(Id(Frame.get()));
+            ExpectWholeAndBack(open);
+        }
+    });
+}
+
+// A file dialog that the user maximised comes back maximised, from down with
+// the main window or minimised alone.
+TEST_F(Desktop, AMaximisedDialogStaysMaximised)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    const QList<Stack> open{
+        {"File Open", std::nullopt, {[w](QWidget*) { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileOpen"))->trigger(); }}}};
+    ForEach(open, [&](const QList<QWidget*>& open) {
+        QWidget* d = open.first();
+        // Where the window manager offers it.
+        if (!X.Allows(Id(d), "_NET_WM_ACTION_MAXIMIZE_VERT"))
+            return;
+        X.Maximise(Id(d));
+        ASSERT_TRUE(Wait([&] { return X.Maximised(Id(d)); })) << X.Describe();
+        FrameDown(open);
+        ExpectDown(open);
+        FrameUp();
+        ExpectBack(open);
+        EXPECT_TRUE(X.Maximised(Id(d)));
+        X.Iconify(Id(d));
+        X.Barrier(Id(Frame.get()));
+        ExpectWholeAndBack(open);
+        EXPECT_TRUE(X.Maximised(Id(d)));
+    });
+}
+
+}  // namespace
