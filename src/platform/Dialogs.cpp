@@ -213,7 +213,9 @@ bool MinimisedNow(const QWidget* w)
     static const char name[] = "WM_STATE";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr);
-    const xcb_atom_t state = atom ? atom->atom : XCB_ATOM_NONE;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    if (atom)
+        state = atom->atom;
     std::free(atom);
     if (state == XCB_ATOM_NONE)
         return w->isMinimized();
