@@ -210,13 +210,17 @@ bool MinimisedNow(const QWidget* w)
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c || !w->windowHandle() || !w->isVisible())
         return w->isMinimized();
-    static const char name[] = "WM_STATE";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr);
-    xcb_atom_t state = XCB_ATOM_NONE;
-    if (atom)
-        state = atom->atom;
-    std::free(atom);
+    // The program has one connection: its atom is asked once.
+    static const xcb_atom_t state = [c] {
+        static const char name[] = "WM_STATE";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        xcb_atom_t found = XCB_ATOM_NONE;
+        if (atom)
+            found = atom->atom;
+        std::free(atom);
+        return found;
+    }();
     if (state == XCB_ATOM_NONE)
         return w->isMinimized();
     xcb_get_property_reply_t* reply = xcb_get_property_reply(

@@ -50,8 +50,14 @@ Window XDesktop::Of(QWidget* w)
 
 std::uint32_t XDesktop::Atom(const char* name)
 {
-    auto r = Take(xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, std::strlen(name), name), nullptr));
-    return r ? r->atom : 0;
+    const QByteArray key(name);
+    if (const auto it = m_atoms.constFind(key); it != m_atoms.constEnd())
+        return *it;
+    auto r = Take(xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, key.size(), name), nullptr));
+    const std::uint32_t atom = r ? r->atom : 0;
+    if (atom)
+        m_atoms.insert(key, atom);
+    return atom;
 }
 
 QList<std::uint32_t> XDesktop::Property32(Window w, const char* name)
@@ -165,34 +171,14 @@ void XDesktop::Maximise(Window w)
     SendToRoot(w, "_NET_WM_STATE", 1, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
-void XDesktop::Barrier(Window w)
+bool XDesktop::Barrier(Window w)
 {
     const QString attention = QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION");
     for (std::uint32_t action : {1u, 0u}) {  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
         SendToRoot(w, "_NET_WM_STATE", action, Atom("_NET_WM_STATE_DEMANDS_ATTENTION"));
-        WaitFor([&] { return NetState(w).contains(attention) == (action == 1); });
+        if (!WaitFor([&] { return NetState(w).contains(attention) == (action == 1); }))
+            return false;
     }
-}
-
-Window XDesktop::Frame(Window w)
-{
-    for (;;) {
-        auto r = Take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
-        if (!r || r->parent == m_root || r->parent == XCB_NONE)
-            return w;
-        w = r->parent;
-    }
-}
-
-bool XDesktop::FrameGeometry(Window w, int& x, int& y, int& width, int& height)
-{
-    auto r = Take(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, Frame(w)), nullptr));
-    if (!r)
-        return false;
-    x = r->x;
-    y = r->y;
-    width = r->width + 2 * r->border_width;
-    height = r->height + 2 * r->border_width;
     return true;
 }
 
@@ -235,15 +221,6 @@ void XDesktop::Key(std::uint32_t keysym, std::uint32_t modifierKeysym)
     KeyUp(keysym);
     if (modifierKeysym)
         KeyUp(modifierKeysym);
-}
-
-void XDesktop::Click(const QPoint& screen)
-{
-    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(screen.x()),
-                        static_cast<std::int16_t>(screen.y()), 0);
-    xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(m_c);
 }
 
 bool XDesktop::WaitFor(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }

@@ -1,11 +1,12 @@
-// The desktop around the program, seen and driven the way task bars,
-// pagers and title bars do it: a connection of its own to the X server,
+// The desktop around the program, seen and driven the way task bars and
+// pagers do it: a connection of its own to the X server,
 // requests to the window manager, and the properties it sets on the
 // program's windows. Waits always end: each has a time limit.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
-#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -51,21 +52,16 @@ public:
     // A task bar's or pager's requests.
     void Iconify(Window w);
     void Activate(Window w);
-    // Returns once the window manager has taken in every request sent
-    // before: it sets a state of the window's and takes it off again.
-    void Barrier(Window w);
-    // A title bar's maximise button.
+    // Maximised, as a pager asks it.
     void Maximise(Window w);
-    // The window manager's frame of the window: the root's child that holds it.
-    Window Frame(Window w);
-    // The frame's place and size on the screen.
-    bool FrameGeometry(Window w, int& x, int& y, int& width, int& height);
+    // Whether the window manager has taken in every request sent before:
+    // it sets a state of the window's and takes it off again.
+    bool Barrier(Window w);
 
-    // Input as the X server takes it from a keyboard and a mouse.
+    // Keys as the X server takes them from a keyboard.
     void KeyDown(std::uint32_t keysym);
     void KeyUp(std::uint32_t keysym);
     void Key(std::uint32_t keysym, std::uint32_t modifierKeysym = 0);
-    void Click(const QPoint& screen);
 
     // Waits while the event loop runs, at most the time limit.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 30000);
@@ -78,6 +74,7 @@ private:
 
     xcb_connection_t* m_c = nullptr;
     Window m_root = 0;
+    QHash<QByteArray, std::uint32_t> m_atoms;
 };
 
 }  // namespace desktop

@@ -1,5 +1,5 @@
 // The program's windows on an X server with a real window manager, driven the
-// way task bars, pagers and title bars drive them: the open dialogs go down
+// way task bars and pagers drive them: the open dialogs go down
 // and come back with the main window, in their order, the top one active; a
 // dialog minimised alone comes back; a maximised one stays maximised; after
 // each, Escape answers the dialog and Ctrl+M shows the Mesh window.
@@ -14,7 +14,6 @@
 #include "shell/modView.h"
 #include "view/frmGuides.h"
 
-#include <QColorDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
@@ -73,7 +72,7 @@ protected:
     {
         for (int click = 0; click < 20; ++click) {
             X.Iconify(Id(Frame.get()));
-            X.Barrier(Id(Frame.get()));
+            ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
             if (X.State(Id(Frame.get())) != WmState::Normal || !Back(dialogs))
                 return;
         }
@@ -124,6 +123,13 @@ protected:
         if (X.State(Id(Frame.get())) == WmState::Iconic)
             FrameUp();
         ExpectBack(dialogs);
+    }
+    // The dialog minimised alone, as a task bar does it.
+    void MinimiseAlone(QWidget* dialog, const QList<QWidget*>& open)
+    {
+        X.Iconify(Id(dialog));
+        ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+        ExpectWholeAndBack(open);
     }
     // Escape, typed on the keyboard, answers the dialog.
     void EscapeCloses(QWidget* dialog)
@@ -219,8 +225,7 @@ protected:
                 // In sight, whether it went down with the main window or not.
                 QWidget* from = Tool(*s.From);
                 EXPECT_TRUE(Wait([&] { return from->isVisible() && X.State(Id(from)) == WmState::Normal; }))
-                    << "visible " << from->isVisible() << " minimised " << modView::IsToolWindowMinimized(*s.From)
-                    << " state " << static_cast<int>(X.State(Id(from))) << X.Describe();
+                    << Name(from).toStdString() << " is out of sight" << X.Describe();
                 modView::Toggle(*s.From);
                 EXPECT_TRUE(Wait([&] { return !from->isVisible(); }));
             }
@@ -267,9 +272,7 @@ TEST_F(Desktop, ADialogMinimisedAloneIsNeverOutOfSight)
     ForEach(ToolWindowDialogs() << ColourDialogs(), [&](const QList<QWidget*>& open) {
         for (QWidget* d : open) {
             SCOPED_TRACE(Name(d).toStdString());
-            X.Iconify(Id(d));
-            X.Barrier(Id(Frame.get()));
-            ExpectWholeAndBack(open);
+            MinimiseAlone(d, open);
         }
     });
 }
@@ -280,9 +283,9 @@ TEST_F(Desktop, AMaximisedDialogStaysMaximised)
 {
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w);
-    const QList<Stack> open{
+    const QList<Stack> fileOpen{
         {"File Open", std::nullopt, {[w](QWidget*) { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileOpen"))->trigger(); }}}};
-    ForEach(open, [&](const QList<QWidget*>& open) {
+    ForEach(fileOpen, [&](const QList<QWidget*>& open) {
         QWidget* d = open.first();
         // Where the window manager offers it.
         if (!X.Allows(Id(d), "_NET_WM_ACTION_MAXIMIZE_VERT"))
@@ -294,9 +297,7 @@ TEST_F(Desktop, AMaximisedDialogStaysMaximised)
         FrameUp();
         ExpectBack(open);
         EXPECT_TRUE(X.Maximised(Id(d)));
-        X.Iconify(Id(d));
-        X.Barrier(Id(Frame.get()));
-        ExpectWholeAndBack(open);
+        MinimiseAlone(d, open);
         EXPECT_TRUE(X.Maximised(Id(d)));
     });
 }
