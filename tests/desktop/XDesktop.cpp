@@ -37,8 +37,12 @@ XDesktop::XDesktop()
 
 XDesktop::~XDesktop()
 {
-    if (m_c)
-        xcb_disconnect(m_c);
+    if (!m_c)
+        return;
+    // The server may drop what a connection sent just before it closed:
+    // what was sent is taken in first.
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    xcb_disconnect(m_c);
 }
 
 // The platform window's own: it may have been made anew since the widget
