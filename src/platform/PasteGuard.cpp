@@ -5,24 +5,42 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextEdit>
+#include <functional>
 
 namespace platform {
 namespace {
 
-// Whether the clipboard or the selection holds data in any format. Asking
-// for the formats is safe where nothing owns it: the list is empty.
-bool HasSomethingToPaste(QClipboard::Mode mode)
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    return data && !data->formats().isEmpty();
-}
+// How long Qt's X11 clipboard waits for an owner's answer before it gives up.
+constexpr qint64 OwnerWaitMs = 5000;
+
+// What one read of the clipboard or the selection gave.
+struct Clip {
+    QString Text;
+    QString Html;
+    bool Empty() const { return Text.isEmpty() && Html.isEmpty(); }
+};
+
+// The protected members that the boxes' own pastes and menus use.
+struct PlainTextAccess : QPlainTextEdit {
+    using QPlainTextEdit::insertFromMimeData;
+};
+struct TextAccess : QTextEdit {
+    using QTextEdit::insertFromMimeData;
+};
+struct SpinAccess : QAbstractSpinBox {
+    using QAbstractSpinBox::stepEnabled;
+};
 
 // The editable text box that a paste sent to `o` would go into: a line edit,
 // a multi-line box (its viewport takes the mouse), or a spin box or combo
@@ -46,62 +64,298 @@ QWidget* PastingBox(QObject* o)
     return area && area->viewport() == w ? PastingBox(area) : nullptr;
 }
 
-// The Paste item of a text box's own context menu.
-bool IsPasteItem(const QAction* a, const QWidget* box)
+// The widget whose own context menu a menu event to `o` opens.
+QWidget* MenuOwner(QObject* o)
 {
-    if (a->objectName() == QLatin1String("edit-paste"))
-        return true;
-    return qobject_cast<const QLineEdit*>(box) && a->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+    if (!o || !o->isWidgetType())
+        return nullptr;
+    auto* w = static_cast<QWidget*>(o);
+    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w ? area : w;
+}
+
+bool TakesRichText(const QWidget* box)
+{
+    const auto* t = qobject_cast<const QTextEdit*>(box);
+    return t && t->acceptRichText();
+}
+
+// A paste is an undo step of its own, as the box's own paste makes it: a
+// cursor move ends the step being typed. Removing a selection ends it anyway.
+void EndUndoStep(QLineEdit* e)
+{
+    if (e->hasSelectedText() || e->text().isEmpty())
+        return;
+    const int at = e->cursorPosition();
+    const QSignalBlocker quiet(e);
+    e->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    e->setCursorPosition(at);
+}
+
+// Inserts what a read gave, as the box's own paste inserts the clipboard's
+// data; `at`, for a middle click, is where in the box's viewport it was.
+void Insert(QWidget* box, const Clip& clip, const QPoint* at)
+{
+    if (clip.Empty())
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(box)) {
+        if (at)
+            e->deselect();
+        EndUndoStep(e);
+        e->insert(clip.Text);
+        EndUndoStep(e);
+        return;
+    }
+    QMimeData data;
+    if (!clip.Html.isEmpty())
+        data.setHtml(clip.Html);
+    data.setText(clip.Text);
+    if (auto* t = qobject_cast<QPlainTextEdit*>(box)) {
+        if (at)
+            t->setTextCursor(t->cursorForPosition(*at));
+        (t->*(&PlainTextAccess::insertFromMimeData))(&data);
+    } else if (auto* t = qobject_cast<QTextEdit*>(box)) {
+        if (at)
+            t->setTextCursor(t->cursorForPosition(*at));
+        (t->*(&TextAccess::insertFromMimeData))(&data);
+    }
+}
+
+// ---- The context menus, built without reading the clipboard behind the
+// pastes' back: their items are the boxes' own.
+
+struct Item {
+    const char* Text = nullptr;  // none: a separator
+    QKeySequence::StandardKey Key = QKeySequence::UnknownKey;
+    const char* Icon = "";
+    bool Enabled = false;
+    std::function<void()> Act;
+    const char* Context = nullptr;  // none: the menu's
+};
+
+void AddItems(QMenu* menu, const char* context, const QList<Item>& items)
+{
+    for (const Item& item : items) {
+        if (!item.Text) {
+            menu->addSeparator();
+            continue;
+        }
+        QString text = QCoreApplication::translate(item.Context ? item.Context : context, item.Text);
+        if (item.Key != QKeySequence::UnknownKey && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+            text += QLatin1Char('\t') + QKeySequence(item.Key).toString(QKeySequence::NativeText);
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(item.Icon));
+        const QIcon icon = *item.Icon ? QIcon::fromTheme(QLatin1String(item.Icon)) : QIcon();
+        if (!icon.isNull())
+            a->setIcon(icon);
+        a->setEnabled(item.Enabled);
+        QObject::connect(a, &QAction::triggered, menu, item.Act);
+    }
+}
+
+// Calls the box's member while the box is there.
+template <class Box, class Member>
+std::function<void()> Call(Box* box, Member member)
+{
+    return [p = QPointer<Box>(box), member] {
+        if (p)
+            (p.data()->*member)();
+    };
+}
+
+QList<Item> LineEditItems(QLineEdit* e, bool canPaste, const std::function<void()>& paste)
+{
+    const auto on = [e](auto member) { return Call(e, member); };
+    const bool shown = e->echoMode() == QLineEdit::Normal;
+    const bool selected = e->hasSelectedText();
+    const bool all = selected && e->selectionStart() == 0 && e->selectedText().size() == e->text().size();
+    return {
+        {"&Undo", QKeySequence::Undo, "edit-undo", e->isUndoAvailable(), on(&QLineEdit::undo)},
+        {"&Redo", QKeySequence::Redo, "edit-redo", e->isRedoAvailable(), on(&QLineEdit::redo)},
+        {},
+        {"Cu&t", QKeySequence::Cut, "edit-cut", selected && shown, on(&QLineEdit::cut)},
+        {"&Copy", QKeySequence::Copy, "edit-copy", selected && shown, on(&QLineEdit::copy)},
+        {"&Paste", QKeySequence::Paste, "edit-paste", canPaste, paste},
+        {"Delete", QKeySequence::UnknownKey, "edit-delete", selected, on(&QLineEdit::del)},
+        {},
+        {"Select All", QKeySequence::SelectAll, "edit-select-all", !e->text().isEmpty() && !all,
+         on(&QLineEdit::selectAll)},
+    };
+}
+
+template <class Edit>
+QList<Item> TextEditItems(Edit* t, bool canPaste, const std::function<void()>& paste)
+{
+    const auto on = [t](auto member) { return Call(t, member); };
+    const bool selected = t->textCursor().hasSelection();
+    QTextDocument* doc = t->document();
+    return {
+        {"&Undo", QKeySequence::Undo, "edit-undo", doc->isUndoAvailable(), on(&Edit::undo)},
+        {"&Redo", QKeySequence::Redo, "edit-redo", doc->isRedoAvailable(), on(&Edit::redo)},
+        {},
+        {"Cu&t", QKeySequence::Cut, "edit-cut", selected, on(&Edit::cut)},
+        {"&Copy", QKeySequence::Copy, "edit-copy", selected, on(&Edit::copy)},
+        {"&Paste", QKeySequence::Paste, "edit-paste", canPaste, paste},
+        {"Delete", QKeySequence::UnknownKey, "edit-delete", selected,
+         [p = QPointer<Edit>(t)] {
+             if (p)
+                 p->textCursor().removeSelectedText();
+         }},
+        {},
+        {"Select All", QKeySequence::SelectAll, "edit-select-all", !doc->isEmpty(), on(&Edit::selectAll)},
+    };
+}
+
+// A spin box's menu: its line edit's, with the spin box's own Select All and
+// its steps.
+QList<Item> SpinBoxItems(QAbstractSpinBox* s, QLineEdit* e, bool canPaste, const std::function<void()>& paste)
+{
+    QList<Item> items = LineEditItems(e, canPaste, paste);
+    items.removeLast();
+    const QPointer<QAbstractSpinBox> p(s);
+    const auto step = [p](int by) {
+        return [p, by] {
+            if (p)
+                p->stepBy(by);
+        };
+    };
+    const QAbstractSpinBox::StepEnabled steps = (s->*(&SpinAccess::stepEnabled))();
+    const char* spin = "QAbstractSpinBox";
+    items << Item{"&Select All", QKeySequence::SelectAll, "edit-select-all", true, Call(s, &QAbstractSpinBox::selectAll), spin}
+          << Item{}
+          << Item{"&Step up", QKeySequence::UnknownKey, "", bool(steps & QAbstractSpinBox::StepUpEnabled), step(1), spin}
+          << Item{"Step &down", QKeySequence::UnknownKey, "", bool(steps & QAbstractSpinBox::StepDownEnabled), step(-1), spin}
+          << Item{};
+    return items;
 }
 
 class PasteGuard : public QObject {
 public:
-    using QObject::QObject;
+    explicit PasteGuard(QObject* parent) : QObject(parent)
+    {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+            if (mode <= QClipboard::Selection)
+                m_silent[mode] = false;
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(e);
-            if (!key->matches(QKeySequence::Paste))
+            auto* key = static_cast<QKeyEvent*>(e);
+            QWidget* box = PastingBox(watched);
+            if (!box || !key->matches(QKeySequence::Paste))
                 return false;
             // As Qt's text boxes: Ctrl+Shift+Insert pastes the selection.
-            const bool selection =
-                key->key() == Qt::Key_Insert && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-            return PastingBox(watched)
-                && !HasSomethingToPaste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+            const bool selection = QGuiApplication::clipboard()->supportsSelection() && key->key() == Qt::Key_Insert
+                                && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+            key->accept();
+            Paste(box, selection ? QClipboard::Selection : QClipboard::Clipboard, nullptr);
+            return true;
         }
-        case QEvent::MouseButtonRelease:
-            return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton && PastingBox(watched)
-                && !HasSomethingToPaste(QClipboard::Selection);
-        case QEvent::Show:
-            if (auto* menu = qobject_cast<QMenu*>(watched))
-                GuardMenu(menu);
-            return false;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(e);
+            QWidget* box = PastingBox(watched);
+            if (!box || mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            const QPoint at = mouse->position().toPoint();
+            Paste(box, QClipboard::Selection, &at);
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            QWidget* owner = MenuOwner(watched);
+            QWidget* box = PastingBox(owner);
+            if (!box || owner->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            ShowMenu(owner, box, static_cast<QContextMenuEvent*>(e));
+            e->accept();
+            return true;
+        }
         default:
             return false;
         }
     }
 
 private:
-    // The Paste item was enabled from the clipboard as the menu opened; it
-    // may hold nothing when the item is chosen.
-    static void GuardMenu(QMenu* menu)
+    // One read: the owner is asked for its formats, then for the text (and,
+    // for a box that takes it, the HTML). An owner that let Qt's wait for an
+    // answer run out is asked nothing more until the clipboard changes hands.
+    Clip Read(QClipboard::Mode mode, bool html)
     {
-        QWidget* box = PastingBox(menu->parentWidget());
-        if (!box)
-            return;
-        for (QAction* a : menu->actions()) {
-            if (!IsPasteItem(a, box))
-                continue;
-            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(a, &QAction::triggered, box, [box] {
-                if (HasSomethingToPaste(QClipboard::Clipboard))
-                    QMetaObject::invokeMethod(box, "paste", Qt::DirectConnection);
-            });
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (m_silent[mode] || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+            return {};
+        QElapsedTimer waited;
+        const auto answered = [&] {
+            if (waited.hasExpired(OwnerWaitMs - 1))
+                m_silent[mode] = true;
+            return !m_silent[mode];
+        };
+        waited.start();
+        const QMimeData* data = clipboard->mimeData(mode);
+        if (!data)
+            return {};
+        const QStringList formats = data->formats();
+        if (!answered() || formats.isEmpty())
+            return {};
+        Clip clip;
+        waited.start();
+        clip.Text = data->text();
+        if (!answered())
+            return {};
+        if (html && formats.contains(QLatin1String("text/html"))) {
+            waited.start();
+            const QString read = data->html();
+            if (answered())
+                clip.Html = read;
         }
+        return clip;
     }
+
+    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at)
+    {
+        const QPointer<QWidget> alive(box);
+        const Clip clip = Read(mode, TakesRichText(box));
+        if (alive)
+            Insert(box, clip, at);
+    }
+
+    void ShowMenu(QWidget* owner, QWidget* box, const QContextMenuEvent* e)
+    {
+        const QPointer<QWidget> alive(box);
+        const bool canPaste = !Read(QClipboard::Clipboard, TakesRichText(box)).Empty();
+        if (!alive)
+            return;
+        const std::function<void()> paste = [this, alive] {
+            if (alive)
+                Paste(alive, QClipboard::Clipboard, nullptr);
+        };
+        auto* menu = new QMenu(owner);
+        menu->setObjectName(QStringLiteral("qt_edit_menu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QPoint at = e->globalPos();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(owner)) {
+            AddItems(menu, "QLineEdit", SpinBoxItems(s, static_cast<QLineEdit*>(box), canPaste, paste));
+            if (e->reason() == QContextMenuEvent::Keyboard)
+                at = s->mapToGlobal(QPoint(e->pos().x(), 0)) + QPoint(s->width() / 2, s->height() / 2);
+        } else if (auto* l = qobject_cast<QLineEdit*>(box)) {
+            AddItems(menu, "QLineEdit", LineEditItems(l, canPaste, paste));
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(box)) {
+            AddItems(menu, "QWidgetTextControl", TextEditItems(t, canPaste, paste));
+            if (e->reason() == QContextMenuEvent::Keyboard)
+                at = t->viewport()->mapToGlobal(t->cursorRect().center());
+        } else if (auto* t = qobject_cast<QTextEdit*>(box)) {
+            AddItems(menu, "QWidgetTextControl", TextEditItems(t, canPaste, paste));
+            if (e->reason() == QContextMenuEvent::Keyboard)
+                at = t->viewport()->mapToGlobal(t->cursorRect().center());
+        }
+        menu->popup(at);
+    }
+
+    // Per mode: whether its owner let a wait run out.
+    bool m_silent[2] = {false, false};
 };
 
 QPointer<PasteGuard>& Guard()

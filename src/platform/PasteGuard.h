@@ -1,16 +1,19 @@
-// A paste with nothing to paste does nothing. Qt 6.4's multi-line text
-// boxes read the first format of the clipboard's data without looking
-// whether there is one, and fault where there is none (on X11 whenever
-// nothing owns the clipboard or the selection); a line edit would delete its
-// selected text.
+// Pastes into text boxes, each from one read of the clipboard. Qt 6.4's
+// multi-line text boxes read the first format of the clipboard's data
+// without looking whether there is one, and fault where there is none (on
+// X11 whenever nothing owns the clipboard, or its owner has just left); Qt
+// reads the live clipboard several times for one paste, and waits for an
+// owner that does not answer each time.
 #pragma once
 
 namespace platform {
 
-// Watches every text box from now on, those in Qt's own dialogs too: a paste
-// key, a middle click and the context menu's Paste do nothing while the
-// clipboard (or, where they paste it, the selection) holds nothing. Later
-// calls do nothing.
+// From now on every editable text box, those in Qt's own dialogs too, pastes
+// through this layer: a paste key, a middle click and the context menu's
+// Paste read the clipboard (or the selection) once and insert exactly what
+// that read gave; nothing to paste pastes nothing. An owner that did not
+// answer is not asked again until the clipboard changes hands. Later calls
+// do nothing.
 void GuardPastes();
 
 }  // namespace platform

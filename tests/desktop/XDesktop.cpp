@@ -37,8 +37,12 @@ XDesktop::XDesktop()
 
 XDesktop::~XDesktop()
 {
-    if (m_c)
-        xcb_disconnect(m_c);
+    if (!m_c)
+        return;
+    // The server may drop what a connection sent just before it closed:
+    // what was sent is taken in first.
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    xcb_disconnect(m_c);
 }
 
 // The platform window's own: it may have been made anew since the widget
@@ -221,6 +225,22 @@ void XDesktop::Key(std::uint32_t keysym, std::uint32_t modifierKeysym)
     KeyUp(keysym);
     if (modifierKeysym)
         KeyUp(modifierKeysym);
+}
+
+void XDesktop::Click(std::uint8_t button, int x, int y)
+{
+    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+    xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+void XDesktop::SetKeyRepeat(bool on)
+{
+    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(m_c, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    xcb_flush(m_c);
 }
 
 bool XDesktop::WaitFor(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }

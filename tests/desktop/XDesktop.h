@@ -63,6 +63,11 @@ public:
     void KeyUp(std::uint32_t keysym);
     void Key(std::uint32_t keysym, std::uint32_t modifierKeysym = 0);
 
+    // A mouse button clicked at a point of the screen, as the pointer does it.
+    void Click(std::uint8_t button, int x, int y);
+    // The server's own repeat of held keys, as `xset r on` or `off` sets it.
+    void SetKeyRepeat(bool on);
+
     // Waits while the event loop runs, at most the time limit.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 30000);
 

@@ -250,6 +250,14 @@ QWidget* MouseTarget(QWidget* box)
     return box;
 }
 
+// The text box whose own paste() a paste into the box calls.
+QWidget* PastingTarget(QWidget* box)
+{
+    if (qobject_cast<QSpinBox*>(box))
+        return box->findChild<QLineEdit*>();
+    return box;
+}
+
 void ByKey(QWidget* box, Clip c, Qt::Key key, Qt::KeyboardModifiers mods)
 {
     Fill(c);
@@ -374,5 +382,119 @@ TEST_F(Pastes, TextOnTheClipboardIsPasted)
             r.Paste(box, Clip::Text);
             EXPECT_EQ(TextOf(box), Pasted);
         }
+    });
+}
+
+namespace {
+
+// Clipboard data whose owner answers the list of its formats once and is
+// gone before it is asked anything more; it counts the times it was asked.
+class LeavingOwnerData : public QMimeData {
+public:
+    explicit LeavingOwnerData(int* asked) : m_asked(asked) {}
+    QStringList formats() const override
+    {
+        return (*m_asked)++ == 0 ? QStringList{QStringLiteral("text/plain")} : QStringList{};
+    }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+
+private:
+    int* m_asked;
+};
+
+}  // namespace
+
+// The owner is gone after its first answer: a paste asks it once, pastes
+// nothing, and the program goes on.
+TEST_F(Pastes, AnOwnerGoneAfterItsFirstAnswerIsAskedOnce)
+{
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{{Qt::Key_V, Qt::ControlModifier},
+                                                               {Qt::Key_Insert, Qt::ShiftModifier}};
+    OnEveryBox([&](QWidget* box) {
+        for (const auto& [key, mods] : keys) {
+            SCOPED_TRACE(Where(box, PasteRoutes.at(key == Qt::Key_V ? 0 : 1)));
+            Prepare(box);
+            int asked = 0;
+            QGuiApplication::clipboard()->setMimeData(new LeavingOwnerData(&asked));
+            QTest::keyClick(box, key, mods);
+            EXPECT_EQ(TextOf(box), Before);
+            EXPECT_EQ(asked, 1);
+        }
+    });
+}
+
+// Undo after a paste goes back step by step as after the box's own paste.
+TEST_F(Pastes, UndoAfterAPasteIsAsAfterTheBoxsOwnPaste)
+{
+    // Types, pastes (by the route, or by the box's own paste), types, and
+    // takes each step back: the text after each.
+    const auto texts = [](QWidget* box, const std::function<void()>& paste) {
+        Prepare(box);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("3"));
+        paste();
+        QStringList out{TextOf(box)};
+        QTest::keyClicks(box, QStringLiteral("4"));
+        for (int undo = 0; undo < 3; ++undo) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            out << TextOf(box);
+        }
+        return out;
+    };
+    OnEveryBox([&](QWidget* box) {
+        QWidget* own = PastingTarget(box);
+        const QStringList expected = texts(box, [&] {
+            Fill(Clip::Text);
+            QMetaObject::invokeMethod(own, "paste");
+        });
+        for (const PasteRoute& r : PasteRoutes) {
+            if (r.PastesTheSelection)
+                continue;
+            SCOPED_TRACE(Where(box, r));
+            EXPECT_EQ(texts(box, [&] { r.Paste(box, Clip::Text); }), expected);
+        }
+    });
+}
+
+// The context menu of every box holds the items of the box's own menu, in
+// its order, each enabled as there.
+TEST_F(Pastes, TheContextMenuIsTheBoxsOwn)
+{
+    OnEveryBox([](QWidget* box) {
+        Prepare(box);
+        Fill(Clip::Text);
+        QWidget* target = MouseTarget(box);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+            for (QAction* a : menu->actions())
+                shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+            menu->close();
+        });
+        const QPoint at = target->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &click);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+
+        // The box's own, with the same state: Qt builds it from the clipboard too.
+        std::unique_ptr<QMenu> own;
+        if (auto* e = qobject_cast<QLineEdit*>(box); e && !qobject_cast<QSpinBox*>(e->parentWidget()))
+            own.reset(e->createStandardContextMenu());
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+            own.reset(t->createStandardContextMenu());
+        if (!own) {
+            // A spin box adds its own items to its line edit's menu.
+            EXPECT_TRUE(shown.contains(QStringLiteral("&Step up"))) << shown.join(", ").toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("Step &down"))) << shown.join(", ").toStdString();
+            return;
+        }
+        QStringList expected;
+        for (QAction* a : own->actions())
+            expected << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+        EXPECT_EQ(shown, expected);
     });
 }

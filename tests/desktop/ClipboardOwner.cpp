@@ -1,0 +1,124 @@
+#include "ClipboardOwner.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <xcb/xcb.h>
+
+namespace desktop {
+namespace {
+
+xcb_atom_t Intern(xcb_connection_t* c, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return r ? r->atom : XCB_NONE;
+}
+
+}  // namespace
+
+void ClipboardOwner::SetOwner(std::uint32_t window)
+{
+    for (xcb_atom_t selection : {m_atoms.Clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)})
+        xcb_set_selection_owner(m_c, window, selection, XCB_CURRENT_TIME);
+}
+
+ClipboardOwner::ClipboardOwner(Answers answers, QByteArray text) : m_answers(answers), m_text(std::move(text))
+{
+    int screen = 0;
+    m_c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(m_c)) {
+        xcb_disconnect(m_c);
+        m_c = nullptr;
+        m_gone = true;
+        return;
+    }
+    m_atoms = {Intern(m_c, "CLIPBOARD"), Intern(m_c, "TARGETS"), Intern(m_c, "UTF8_STRING"), Intern(m_c, "TEXT")};
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+    for (int i = 0; i < screen; ++i)
+        xcb_screen_next(&it);
+    m_window = xcb_generate_id(m_c);
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    SetOwner(m_window);
+    m_owns = true;
+    for (xcb_atom_t selection : {m_atoms.Clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)}) {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> r(
+            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, selection), nullptr), &std::free);
+        m_owns = m_owns && r && r->owner == m_window;
+    }
+    m_thread = std::thread([this] { Serve(); });
+}
+
+ClipboardOwner::~ClipboardOwner()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_c)
+        xcb_disconnect(m_c);
+}
+
+void ClipboardOwner::Serve()
+{
+    const int fd = xcb_get_file_descriptor(m_c);
+    while (!m_stop) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                const bool first = m_requests++ == 0;
+                if (m_answers == Answers::Always || (m_answers == Answers::OnceThenQuit && first))
+                    Answer(e);
+            }
+            std::free(e);
+            if (m_gone)
+                return;
+        }
+        if (xcb_connection_has_error(m_c))
+            return;
+        // Wakes for the next request, or to see whether it is to stop.
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 50);
+    }
+}
+
+void ClipboardOwner::Answer(const void* event)
+{
+    const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
+    const Atoms& a = m_atoms;
+    // It is gone before anyone can ask again: the selections are no one's
+    // by the time its answer arrives.
+    if (m_answers == Answers::OnceThenQuit)
+        SetOwner(XCB_NONE);
+    const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
+    bool given = true;
+    if (r->target == a.Targets) {
+        const xcb_atom_t targets[] = {a.Targets, a.Utf8, XCB_ATOM_STRING, a.Text};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, 4, targets);
+    } else if (r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text) {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, r->target == a.Text ? a.Utf8 : r->target,
+                            8, static_cast<std::uint32_t>(m_text.size()), m_text.constData());
+    } else {
+        given = false;
+    }
+    xcb_selection_notify_event_t n;
+    std::memset(&n, 0, sizeof n);
+    n.response_type = XCB_SELECTION_NOTIFY;
+    n.time = r->time;
+    n.requestor = r->requestor;
+    n.selection = r->selection;
+    n.target = r->target;
+    n.property = given ? property : XCB_NONE;
+    xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+    xcb_flush(m_c);
+    if (m_answers == Answers::OnceThenQuit) {
+        // The server has passed the answer on before the connection ends.
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        xcb_disconnect(m_c);
+        m_c = nullptr;
+        m_gone = true;
+    }
+}
+
+}  // namespace desktop

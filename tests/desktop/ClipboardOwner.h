@@ -1,0 +1,54 @@
+// Another program on the X server that owns the clipboard and the primary
+// selection: a connection and a window of its own, served by a thread of its
+// own, answering as it was told to.
+#pragma once
+
+#include <QByteArray>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+struct xcb_connection_t;
+
+namespace desktop {
+
+class ClipboardOwner {
+public:
+    enum class Answers {
+        Always,        // every request, with its text
+        OnceThenQuit,  // the first request; it is gone before anyone can ask again
+        Never,         // no request: a program that hangs
+    };
+    // Owns both selections once it returns (Owns() says whether it could).
+    ClipboardOwner(Answers answers, QByteArray text);
+    ~ClipboardOwner();
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    bool Owns() const { return m_owns; }
+    // The requests it has had.
+    int Requests() const { return m_requests; }
+    bool Gone() const { return m_gone; }
+
+private:
+    void Serve();
+    void Answer(const void* request);
+    void SetOwner(std::uint32_t window);
+
+    struct Atoms {
+        std::uint32_t Clipboard, Targets, Utf8, Text;
+    };
+
+    const Answers m_answers;
+    const QByteArray m_text;
+    xcb_connection_t* m_c = nullptr;
+    std::uint32_t m_window = 0;
+    Atoms m_atoms{};
+    bool m_owns = false;
+    std::atomic<int> m_requests{0};
+    std::atomic<bool> m_gone{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+}  // namespace desktop

@@ -1,0 +1,247 @@
+// Pastes into the Info Text box on an X server, from the clipboard and the
+// selection of another program: one that answers, one that is gone after its
+// first answer, one that never answers, and none at all. Keys and clicks
+// come from the keyboard and the pointer, with the server's own key repeats.
+#include "ClipboardOwner.h"
+#include "XDesktop.h"
+#include "commands/CommandsFixture.h"
+#include "tools/frmInfoText.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+using namespace testsupport;
+using desktop::ClipboardOwner;
+using desktop::XDesktop;
+using Answers = ClipboardOwner::Answers;
+
+namespace {
+
+constexpr std::uint32_t KeyControl = 0xffe3;
+constexpr std::uint32_t KeyShift = 0xffe1;
+constexpr std::uint32_t KeyInsert = 0xff63;
+constexpr std::uint32_t KeyV = 0x0076;
+constexpr std::uint32_t KeyX = 0x0078;
+constexpr std::uint8_t LeftButton = 1;
+constexpr std::uint8_t MiddleButton = 2;
+constexpr std::uint8_t RightButton = 3;
+
+const QString Before = QStringLiteral("12");
+
+// Counts the presses of a key that the window system hands the program,
+// repeats included.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
+    std::atomic<int> Count{0};
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && o->isWindowType() && static_cast<QKeyEvent*>(e)->key() == m_key)
+            ++Count;
+        return false;
+    }
+
+private:
+    int m_key;
+};
+
+struct Route {
+    const char* Name;
+    std::function<void(XDesktop&, QPlainTextEdit*)> Paste;
+};
+
+// Below the text: the cursor goes to its end.
+QPoint BelowTheText(QPlainTextEdit* text) { return text->viewport()->mapToGlobal(text->viewport()->rect().center()); }
+
+const QList<Route> KeyAndMouseRoutes{
+    {"Ctrl+V", [](XDesktop& x, QPlainTextEdit*) { x.Key(KeyV, KeyControl); }},
+    {"Shift+Insert", [](XDesktop& x, QPlainTextEdit*) { x.Key(KeyInsert, KeyShift); }},
+    {"Ctrl+Shift+Insert",
+     [](XDesktop& x, QPlainTextEdit*) {
+         x.KeyDown(KeyControl);
+         x.Key(KeyInsert, KeyShift);
+         x.KeyUp(KeyControl);
+     }},
+    {"middle click",
+     [](XDesktop& x, QPlainTextEdit* text) {
+         const QPoint at = BelowTheText(text);
+         x.Click(MiddleButton, at.x(), at.y());
+     }},
+};
+
+class DesktopPastes : public CommandTest {
+protected:
+    XDesktop X;
+
+    // Opens Info Text with a click of the text tool on the canvas and runs
+    // `body` on its text box, up and active on the screen.
+    void InInfoText(const std::function<void(QPlainTextEdit*)>& body)
+    {
+        ASSERT_TRUE(X.Connected());
+        if (!modUI::InfoTextToolActive)
+            QTest::keyClick(W, Qt::Key_T);
+        const bool ran = WhileModal([&] { Click(Qt::LeftButton, 40, 40); }, [&](QWidget* d) {
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return X.Active() == XDesktop::Of(d) && d->isActiveWindow(); }))
+                << X.Describe();
+            QPlainTextEdit* text = static_cast<frmInfoText*>(d)->txtText;
+            text->setFocus();
+            body(text);
+        });
+        EXPECT_TRUE(ran);
+    }
+    // `Before` in the box, the cursor at its end.
+    static void Reset(QPlainTextEdit* text)
+    {
+        text->setPlainText(Before);
+        text->moveCursor(QTextCursor::End);
+    }
+    // Types x and waits until it is in the box: every key and click before
+    // it has been handled.
+    void TypeMark(QPlainTextEdit* text)
+    {
+        const qsizetype marks = text->toPlainText().count(QLatin1Char('x'));
+        X.Key(KeyX);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText().count(QLatin1Char('x')) > marks; }))
+            << text->toPlainText().left(80).toStdString();
+    }
+    // The context menu's Paste, chosen with the pointer.
+    void PasteFromTheMenu(QPlainTextEdit* text)
+    {
+        const QPoint at = BelowTheText(text);
+        X.Click(RightButton, at.x(), at.y());
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(XDesktop::WaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        ASSERT_TRUE(paste && paste->isEnabled());
+        const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
+        X.Click(LeftButton, item.x(), item.y());
+        EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
+    }
+};
+
+// The owner answers: its text is pasted, on every route, 1 MiB whole.
+TEST_F(DesktopPastes, AnOwnersTextIsPastedOnEveryRoute)
+{
+    QList<Route> routes = KeyAndMouseRoutes;
+    routes.append({"context menu Paste", [this](XDesktop&, QPlainTextEdit* text) { PasteFromTheMenu(text); }});
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : routes) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::Always, "25");
+            ASSERT_TRUE(owner.Owns());
+            r.Paste(X, text);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("25"); }))
+                << text->toPlainText().toStdString();
+        }
+        QByteArray large;
+        for (int line = 0; large.size() < (1 << 20); ++line)
+            large += QByteArray::number(line).rightJustified(63, '.') + '\n';
+        large.truncate(1 << 20);
+        Reset(text);
+        ClipboardOwner owner(Answers::Always, large);
+        ASSERT_TRUE(owner.Owns());
+        X.Key(KeyV, KeyControl);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText().size() > Before.size(); }));
+        EXPECT_TRUE(text->toPlainText() == Before + QString::fromLatin1(large)) << "the 1 MiB paste is not whole";
+    });
+}
+
+// Nobody owns the clipboard or the selection: nothing is pasted, and the
+// program goes on.
+TEST_F(DesktopPastes, NothingToPastePastesNothing)
+{
+    {
+        // It takes both and leaves them to no one.
+        const ClipboardOwner gone(Answers::Never, {});
+        ASSERT_TRUE(gone.Owns());
+    }
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : KeyAndMouseRoutes) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            r.Paste(X, text);
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        }
+    });
+}
+
+// The owner gives the list of its formats and is gone before it is asked for
+// the text: nothing is pasted, and the program goes on.
+TEST_F(DesktopPastes, AnOwnerGoneAfterItsFirstAnswerPastesNothing)
+{
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : KeyAndMouseRoutes) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::OnceThenQuit, "25");
+            ASSERT_TRUE(owner.Owns());
+            r.Paste(X, text);
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return owner.Gone(); }));
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        }
+    });
+}
+
+// Ctrl+V held for 3 s while a program that never answers owns the
+// clipboard: the program waits for it once, not once per repeat, asks it
+// nothing more, and pastes again once the clipboard changes hands.
+TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
+{
+    ClipboardOwner silent(Answers::Never, "25");
+    ASSERT_TRUE(silent.Owns());
+    X.SetKeyRepeat(true);
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        PressCounter presses(Qt::Key_V);
+        std::atomic<bool> released = false;
+        std::chrono::steady_clock::time_point releasedAt;
+        // Held on the keyboard while the program runs.
+        std::thread hand([&] {
+            XDesktop keyboard;
+            keyboard.KeyDown(KeyControl);
+            keyboard.KeyDown(KeyV);
+            QThread::msleep(3000);
+            keyboard.KeyUp(KeyV);
+            keyboard.KeyUp(KeyControl);
+            releasedAt = std::chrono::steady_clock::now();
+            released = true;
+        });
+        ASSERT_TRUE(XDesktop::WaitFor([&] { return released.load(); }, 60000));
+        hand.join();
+        TypeMark(text);
+        const auto answered = std::chrono::steady_clock::now() - releasedAt;
+        std::cout << "[          ] a key typed after the release answered in "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(answered).count() << " ms\n";
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        EXPECT_GT(presses.Count, 2) << "the server did not repeat the key";
+        EXPECT_EQ(silent.Requests(), 1);
+
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
+        EXPECT_EQ(silent.Requests(), 1);
+
+        ClipboardOwner answering(Answers::Always, "25");
+        ASSERT_TRUE(answering.Owns());
+        X.Key(KeyV, KeyControl);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("xx25"); }))
+            << text->toPlainText().toStdString();
+    });
+}
+
+}  // namespace
