@@ -1,62 +1,118 @@
 #include "KeyPresses.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <memory>
+#include <vector>
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+// xkb.h names a member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#endif
 
 namespace platform {
 namespace {
+
+KeyboardProbe& TestProbe()
+{
+    static KeyboardProbe probe;
+    return probe;
+}
+
+// The window system's own, where it has one.
+KeyboardProbe& SystemProbe()
+{
+    static KeyboardProbe probe;
+    return probe;
+}
+
+const KeyboardProbe& Probe() { return TestProbe().Read ? TestProbe() : SystemProbe(); }
+
+// Wraps around with the window system's 32-bit counts.
+bool AtOrAfter(quint32 place, quint32 at) { return qint32(place - at) >= 0; }
+
+// Whether a key that reached `receiver` reached `window`: a popup opened
+// over the window is part of it.
+bool LandsIn(const QWidget* receiver, const QWidget* window)
+{
+    const QWidget* top = receiver->window();
+    for (int depth = 0; top && depth < 8; ++depth) {
+        if (top == window)
+            return true;
+        if (top->windowType() != Qt::Popup)
+            return false;
+        top = top->parentWidget() ? top->parentWidget()->window() : QApplication::activeWindow();
+    }
+    return false;
+}
 
 // Sees every key before its receiver does.
 class KeyPressWatch : public QObject {
 public:
     using QObject::QObject;
+    ~KeyPressWatch() override { SystemProbe() = {}; }
+
+    // What the window system's probe watches.
+    std::unique_ptr<QAbstractNativeEventFilter> Native;
 
     bool Had(const QWidget* w, const QKeyEvent* release) const
     {
-        const int key = release->key();
-        const QWidget* had = release->isAutoRepeat() ? m_pressed.value(key).data()
-                           : m_released.Key == key   ? m_released.By.data()
-                                                     : nullptr;
-        return w && had && had == w->window();
+        if (!w)
+            return false;
+        if (release->isAutoRepeat()) {
+            const auto k = Find(m_down.begin(), m_down.end(), release);
+            return k != m_down.end() && k->Window && k->Window == w->window();
+        }
+        return m_released.Window && m_released.Window == w->window() && m_released.Is(release);
     }
 
-    void OnLastRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act)
+    void OnLastRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act)
     {
-        if (release->isAutoRepeat() || !Had(w, release))
+        if (release->isAutoRepeat() || m_released.Acted || !Had(w, release) || !w->isVisible())
             return;
-        // No press can repeat a release without a timestamp.
-        if (release->timestamp() == 0) {
-            act();
+        m_released.Acted = true;
+        act();
+    }
+
+    // A window of the program got the keyboard: the keys down are read.
+    void Read()
+    {
+        const KeyboardProbe& probe = Probe();
+        std::optional<KeysDown> keys = probe.Read ? probe.Read() : std::nullopt;
+        if (!keys)
+            return;
+        if (!probe.Place) {
+            Apply(*keys);
             return;
         }
-        // An X server sends a repeat as a release and a press with one
-        // timestamp, together; Qt flags both only when it finds the press
-        // queued behind the release, and may deliver it after the events
-        // posted meanwhile. The release is the last one when no such press
-        // came once what the window system sent is taken in.
-        QMetaObject::invokeMethod(
-            this,
-            [repeated = m_released.Repeated, window = QPointer<QWidget>(w), act = std::move(act)] {
-                QGuiApplication::sync();
-                if (!*repeated && window && window->isVisible())
-                    act();
-            },
-            Qt::QueuedConnection);
+        // Key events sent before the read may still be on their way.
+        m_reads.push_back(std::move(*keys));
+        if (m_reads.size() > 16)
+            m_reads.pop_front();
     }
+    // Reads of a probe that is gone.
+    void ForgetReads() { m_reads.clear(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        // Keys held while the program loses the keyboard are let go elsewhere.
-        if (e->type() == QEvent::ApplicationDeactivate) {
-            m_pressed.clear();
+        if (e->type() == QEvent::ApplicationActivate) {
+            Read();
             return false;
         }
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
             return false;
         if (!watched->isWidgetType()) {
             // A key from the window system reaches the window's handle
@@ -70,34 +126,155 @@ protected:
                            && m_receiver->parentWidget() == receiver;
         m_event = e;
         m_receiver = receiver;
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (passedOn || key->isAutoRepeat())
+        if (passedOn)
             return false;
-        if (e->type() == QEvent::KeyPress) {
-            // A press with the timestamp of its key's last release is a
-            // repeat that Qt did not flag: the key stays with its first press.
-            const bool repeat = key->timestamp() != 0 && key->key() == m_released.Key
-                             && key->timestamp() == m_released.At;
-            if (repeat)
-                *m_released.Repeated = true;
-            m_pressed.insert(key->key(), repeat ? m_released.By.data() : receiver->window());
-        } else {
-            m_released = {key->key(), key->timestamp(), m_pressed.take(key->key()), std::make_shared<bool>(false)};
+        auto* key = static_cast<QKeyEvent*>(e);
+        const std::optional<KeyPlace> place = Probe().Place ? Probe().Place(*key) : std::nullopt;
+        if (place)
+            TakeInReads(place->At);
+        if (e->type() == QEvent::KeyRelease ? Release(receiver, key) : Press(receiver, key, place))
+            return false;
+        e->accept();
+        return true;
+    }
+
+private:
+    // A key held down, and the window of its first press (none: pressed
+    // elsewhere).
+    struct Down {
+        quint32 Scan = 0;
+        int Code = 0;
+        QPointer<QWidget> Window;
+        // Its first press was seen as a shortcut override; the press itself
+        // comes next unless a shortcut took it.
+        bool PressDue = false;
+        // The key's releases that the window system had sent before its
+        // first press.
+        std::optional<quint32> Releases;
+
+        // The native scan code names a key; where an event has none (the
+        // offscreen platform, Qt's own shortcut override of a sent press),
+        // the key code does.
+        bool Is(const QKeyEvent* e) const
+        {
+            if (Scan != 0 && e->nativeScanCode() != 0)
+                return Scan == e->nativeScanCode();
+            return Code != 0 && Code == e->key();
+        }
+    };
+    using Keys = std::vector<Down>;
+
+    // A key of the same scan code before one of the same key code.
+    template <class It>
+    static It Find(It begin, It end, const QKeyEvent* e)
+    {
+        const It same =
+            std::find_if(begin, end, [e](const Down& d) { return d.Scan != 0 && d.Scan == e->nativeScanCode(); });
+        return same != end ? same : std::find_if(begin, end, [e](const Down& d) { return d.Is(e); });
+    }
+    Down* Take(const QKeyEvent* e)
+    {
+        const auto it = Find(m_down.begin(), m_down.end(), e);
+        if (it == m_down.end())
+            return nullptr;
+        if (it->Scan == 0)
+            it->Scan = e->nativeScanCode();
+        if (it->Code == 0)
+            it->Code = e->key();
+        return &*it;
+    }
+    void Forget(const Down* down) { m_down.erase(m_down.begin() + (down - m_down.data())); }
+
+    // Whether a press, or its shortcut override, goes on to its receiver.
+    bool Press(QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
+    {
+        const bool override = key->type() == QEvent::ShortcutOverride;
+        const std::optional<quint32> releases = place ? place->Releases : std::nullopt;
+        Down* down = Take(key);
+        if (down && !override && down->Scan != 0 && down->Scan == key->nativeScanCode()) {
+            // An override without a scan code cannot name a key held
+            // elsewhere, known by its scan code alone: what the override
+            // noted gives way to what the press names.
+            std::erase_if(m_down, [key](const Down& d) { return d.Scan == 0 && d.PressDue && d.Code == key->key(); });
+            down = Take(key);
+        }
+        if (down && releases && down->Releases && *down->Releases != *releases) {
+            // Let go since its first press, the release reaching no widget.
+            Forget(down);
+            down = nullptr;
+        }
+        if (!down) {
+            // A repeat of a key not down here was pressed elsewhere.
+            const bool repeat = key->isAutoRepeat();
+            m_down.push_back({key->nativeScanCode(), key->key(), repeat ? nullptr : receiver->window(),
+                              override && !repeat, releases});
+            return !repeat;
+        }
+        if (!down->Releases)
+            down->Releases = releases;
+        if (down->PressDue && !override) {
+            down->PressDue = false;
+            return true;
+        }
+        down->PressDue = false;
+        const QWidget* window = down->Window;
+        if (!window || !window->isVisible() || !LandsIn(receiver, window))
+            return false;
+        if (key->isAutoRepeat())
+            return true;
+        // Qt's widgets and shortcuts see a repeat as one: no shortcut is
+        // tried on the override, and the press comes again, flagged.
+        if (!override) {
+            QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                             key->nativeVirtualKey(), key->nativeModifiers(), key->text(), true, key->count(),
+                             key->device());
+            repeat.setTimestamp(key->timestamp());
+            QCoreApplication::sendEvent(receiver, &repeat);
         }
         return false;
     }
 
-private:
-    // The window of each key held down.
-    QHash<int, QPointer<QWidget>> m_pressed;
-    // The key last released, its time, the window that had its press, and
-    // whether a press repeated it.
-    struct Release {
-        int Key = 0;
-        quint64 At = 0;
-        QPointer<QWidget> By;
-        std::shared_ptr<bool> Repeated = std::make_shared<bool>(false);
+    // Whether a release goes on to its receiver.
+    bool Release(const QWidget* receiver, const QKeyEvent* key)
+    {
+        Down* down = Take(key);
+        if (key->isAutoRepeat()) {
+            // A repeat's: the key stays down.
+            return down && down->Window && down->Window->isVisible() && LandsIn(receiver, down->Window);
+        }
+        if (!down) {
+            m_released = {};
+            return true;
+        }
+        m_released = {*down};
+        m_released.Acted = false;
+        Forget(down);
+        return m_released.Window && LandsIn(receiver, m_released.Window);
+    }
+
+    // The reads that hold from a key event's place on.
+    void TakeInReads(quint32 at)
+    {
+        while (!m_reads.empty() && AtOrAfter(at, m_reads.front().At)) {
+            Apply(m_reads.front());
+            m_reads.pop_front();
+        }
+    }
+    void Apply(const KeysDown& keys)
+    {
+        std::erase_if(m_down, [&](const Down& d) { return d.Scan != 0 && !keys.ScanCodes.contains(d.Scan); });
+        for (const quint32 scan : keys.ScanCodes) {
+            if (std::none_of(m_down.begin(), m_down.end(), [scan](const Down& d) { return d.Scan == scan; }))
+                m_down.push_back({scan, 0, nullptr, false, std::nullopt});
+        }
+    }
+
+    Keys m_down;
+    // The key last released and whether a window acted on it.
+    struct Released : Down {
+        bool Acted = true;
     } m_released;
+    std::deque<KeysDown> m_reads;
     // The key event last seen and the widget it reached.
     const QEvent* m_event = nullptr;
     QPointer<QWidget> m_receiver;
@@ -109,14 +286,121 @@ QPointer<KeyPressWatch>& Watch()
     return watch;
 }
 
+#if QT_CONFIG(xcb)
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// Every key event the X server sends the program, seen before Qt takes it
+// in: its place is the number of the last request the server had taken,
+// and the key's releases before it.
+class XKeyPlaces : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & ~0x80;
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
+            const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(e);
+            const bool press = kind == XCB_KEY_PRESS;
+            m_seen.push_back({press, k->detail, k->time, {e->full_sequence, m_releases[k->detail]}});
+            if (!press)
+                ++m_releases[k->detail];
+            if (m_seen.size() > 256)
+                m_seen.pop_front();
+        }
+        return false;
+    }
+    std::optional<KeyPlace> Place(const QKeyEvent& key) const
+    {
+        const bool press = key.type() != QEvent::KeyRelease;
+        for (auto it = m_seen.rbegin(); it != m_seen.rend(); ++it) {
+            if (it->Press == press && it->Code == key.nativeScanCode() && it->Time == key.timestamp())
+                return it->Place;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Seen {
+        bool Press;
+        quint32 Code;
+        quint64 Time;
+        KeyPlace Place;
+    };
+    std::deque<Seen> m_seen;
+    std::array<quint32, 256> m_releases{};
+};
+
+xcb_connection_t* XConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Repeats as presses alone, and one release when the key is let go (XKB's
+// detectable auto-repeat, on Qt's own connection, whose XKB Qt has set up).
+// The keys down are read from the server, in the order of its key events.
+void WatchX(KeyPressWatch* watch)
+{
+    xcb_connection_t* c = XConnection();
+    if (!c)
+        return;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+    if (xkb && xkb->present) {
+        const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+        const Reply<xcb_xkb_per_client_flags_reply_t> r(
+            xcb_xkb_per_client_flags_reply(
+                c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr),
+            &std::free);
+        if (!r || !(r->value & flag))
+            qWarning("The X server sends a held key's repeats with releases");
+    }
+    auto* places = new XKeyPlaces;
+    watch->Native.reset(places);
+    qApp->installNativeEventFilter(places);
+    SystemProbe().Place = [places](const QKeyEvent& key) -> std::optional<KeyPlace> {
+        if (key.nativeScanCode() == 0)
+            return std::nullopt;
+        return places->Place(key);
+    };
+    SystemProbe().Read = [c]() -> std::optional<KeysDown> {
+        const xcb_query_keymap_cookie_t cookie = xcb_query_keymap(c);
+        const Reply<xcb_query_keymap_reply_t> r(xcb_query_keymap_reply(c, cookie, nullptr), &std::free);
+        if (!r)
+            return std::nullopt;
+        KeysDown keys;
+        keys.At = cookie.sequence;
+        for (quint32 code = 0; code < 256; ++code) {
+            if (r->keys[code / 8] & (1u << (code % 8)))
+                keys.ScanCodes.insert(code);
+        }
+        return keys;
+    };
+}
+#endif
+
 }  // namespace
 
 void WatchKeyPresses()
 {
     if (Watch() || !qApp)
         return;
-    Watch() = new KeyPressWatch(qApp);
-    qApp->installEventFilter(Watch());
+    KeyPressWatch* watch = new KeyPressWatch(qApp);
+    Watch() = watch;
+    qApp->installEventFilter(watch);
+    // A release sent to another program while it had the keyboard is the
+    // program's to know when a window of it gets the keyboard back.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watch, [watch](QWindow* focus) {
+        if (focus)
+            watch->Read();
+    });
+#if QT_CONFIG(xcb)
+    WatchX(watch);
+#endif
 }
 
 bool HadKeyPress(const QWidget* w, const QKeyEvent* release)
@@ -124,10 +408,17 @@ bool HadKeyPress(const QWidget* w, const QKeyEvent* release)
     return Watch() && release && Watch()->Had(w, release);
 }
 
-void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act)
+void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act)
 {
     if (Watch() && release)
-        Watch()->OnLastRelease(w, release, std::move(act));
+        Watch()->OnLastRelease(w, release, act);
+}
+
+void SetKeyboardProbe(KeyboardProbe probe)
+{
+    TestProbe() = std::move(probe);
+    if (Watch())
+        Watch()->ForgetReads();
 }
 
 }  // namespace platform

@@ -225,4 +225,17 @@ void XDesktop::Key(std::uint32_t keysym, std::uint32_t modifierKeysym)
 
 bool XDesktop::WaitFor(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
 
+void XDesktop::SetAutoRepeat(bool on)
+{
+    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(m_c, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    xcb_flush(m_c);
+}
+
+bool XDesktop::AutoRepeat()
+{
+    auto r = Take(xcb_get_keyboard_control_reply(m_c, xcb_get_keyboard_control(m_c), nullptr));
+    return r && r->global_auto_repeat;
+}
+
 }  // namespace desktop
