@@ -10,8 +10,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QList>
-#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -31,10 +29,16 @@ public:
     // A scan code for each key of the tests.
     static quint32 ScanCode(Qt::Key key) { return 8 + quint32(key & 0xffff) % 240; }
     quint32 ScanCode() const { return ScanCode(m_key); }
-    // The time of the last event, ms.
-    static quint64 Time() { return Clock(); }
 
-    void Press(QWidget* to) { Send(to, QEvent::KeyPress, false); }
+    void Press(QWidget* to)
+    {
+        ++Presses()[ScanCode()];
+        First() = ScanCode();
+        Send(to, QEvent::KeyPress, false);
+        First() = 0;
+    }
+    // The press, sent to another program.
+    void PressElsewhere() { ++Presses()[ScanCode()]; }
     // `count` repeats, 660 ms after the press and 40 ms apart, to `to`.
     void Repeat(QWidget* to, int count = 1)
     {
@@ -52,17 +56,17 @@ public:
     {
         Clock() += 10;
         Send(to, QEvent::KeyRelease, false);
-        ++Releases()[ScanCode()];
     }
-    // The release, sent by the window system but reaching no widget (its
+    // The release, sent to another program or reaching no widget (its
     // window gone, or blocked by a modal one).
-    void ReleaseUnseen()
+    void ReleaseUnseen() { Clock() += 10; }
+
+    // Which press of its key on the keyboard an event of HeldKey belongs to.
+    static platform::KeyPlace Place(const QKeyEvent& e)
     {
-        Clock() += 10;
-        ++Releases()[ScanCode()];
+        const quint32 scan = e.nativeScanCode();
+        return {Presses().value(scan), scan == First() && e.type() != QEvent::KeyRelease};
     }
-    // The releases of the key sent so far.
-    static quint32 ReleasesOf(quint32 scanCode) { return Releases().value(scanCode); }
 
 private:
     static quint64& Clock()
@@ -70,10 +74,17 @@ private:
         static quint64 at = 0;
         return at;
     }
-    static QHash<quint32, quint32>& Releases()
+    // The presses of each key so far.
+    static QHash<quint32, quint32>& Presses()
     {
-        static QHash<quint32, quint32> releases;
-        return releases;
+        static QHash<quint32, quint32> presses;
+        return presses;
+    }
+    // The key whose press is being sent.
+    static quint32& First()
+    {
+        static quint32 scan = 0;
+        return scan;
     }
     void Send(QWidget* to, QEvent::Type type, bool repeat) const
     {
@@ -89,54 +100,21 @@ private:
     int m_count = 0;
 };
 
-// The keyboard as the window system tells it while one is alive: the keys
-// down when the program gets the keyboard back, read at a time among the
-// timestamps of HeldKey's events; a key event's place is its timestamp and
-// the releases HeldKey sent of its key before it.
+// The keyboard as the window system tells it while one is alive: which
+// press of its key each event of HeldKey belongs to, as X tells it.
 class ScriptedKeyboard {
 public:
     ScriptedKeyboard()
     {
-        platform::KeyboardProbe probe;
-        // Activations outside Back() read nothing.
-        probe.Read = [this]() -> std::optional<platform::KeysDown> {
-            if (!m_back)
+        platform::SetKeyboardProbe({[](const QKeyEvent& e) -> std::optional<platform::KeyPlace> {
+            if (e.nativeScanCode() == 0)
                 return std::nullopt;
-            return platform::KeysDown{m_down, m_at};
-        };
-        // Qt's shortcut override of a press has the press's timestamp.
-        probe.Place = [](const QKeyEvent& e) -> std::optional<platform::KeyPlace> {
-            if (e.timestamp() == 0)
-                return std::nullopt;
-            platform::KeyPlace place{quint32(e.timestamp()), std::nullopt};
-            if (e.nativeScanCode() != 0)
-                place.Releases = HeldKey::ReleasesOf(e.nativeScanCode());
-            return place;
-        };
-        platform::SetKeyboardProbe(probe);
+            return HeldKey::Place(e);
+        }});
     }
     ~ScriptedKeyboard() { platform::SetKeyboardProbe({}); }
     ScriptedKeyboard(const ScriptedKeyboard&) = delete;
     ScriptedKeyboard& operator=(const ScriptedKeyboard&) = delete;
-
-    // The program gets the keyboard back with the keys `down` held, read
-    // after the last event, or `later` ms after it.
-    void Back(const QList<Qt::Key>& down, quint64 later = 0)
-    {
-        m_down.clear();
-        for (const Qt::Key k : down)
-            m_down.insert(HeldKey::ScanCode(k));
-        m_at = quint32(HeldKey::Time() + 1 + later);
-        m_back = true;
-        QEvent activate(QEvent::ApplicationActivate);
-        QCoreApplication::sendEvent(qApp, &activate);
-        m_back = false;
-    }
-
-private:
-    bool m_back = false;
-    QSet<quint32> m_down;
-    quint32 m_at = 0;
 };
 
 }  // namespace testsupport

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #if QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 // xkb.h names a member "explicit".
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -38,10 +38,7 @@ KeyboardProbe& SystemProbe()
     return probe;
 }
 
-const KeyboardProbe& Probe() { return TestProbe().Read ? TestProbe() : SystemProbe(); }
-
-// Wraps around with the window system's 32-bit counts.
-bool AtOrAfter(quint32 place, quint32 at) { return qint32(place - at) >= 0; }
+const KeyboardProbe& Probe() { return TestProbe().Place ? TestProbe() : SystemProbe(); }
 
 // Whether a key that reached `receiver` reached `window`: a popup opened
 // over the window is part of it.
@@ -86,32 +83,9 @@ public:
         act();
     }
 
-    // A window of the program got the keyboard: the keys down are read.
-    void Read()
-    {
-        const KeyboardProbe& probe = Probe();
-        std::optional<KeysDown> keys = probe.Read ? probe.Read() : std::nullopt;
-        if (!keys)
-            return;
-        if (!probe.Place) {
-            Apply(*keys);
-            return;
-        }
-        // Key events sent before the read may still be on their way.
-        m_reads.push_back(std::move(*keys));
-        if (m_reads.size() > 16)
-            m_reads.pop_front();
-    }
-    // Reads of a probe that is gone.
-    void ForgetReads() { m_reads.clear(); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::ApplicationActivate) {
-            Read();
-            return false;
-        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
             return false;
         if (!watched->isWidgetType()) {
@@ -130,9 +104,7 @@ protected:
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
         const std::optional<KeyPlace> place = Probe().Place ? Probe().Place(*key) : std::nullopt;
-        if (place)
-            TakeInReads(place->At);
-        if (e->type() == QEvent::KeyRelease ? Release(receiver, key) : Press(receiver, key, place))
+        if (e->type() == QEvent::KeyRelease ? Release(receiver, key, place) : Press(receiver, key, place))
             return false;
         e->accept();
         return true;
@@ -148,9 +120,8 @@ private:
         // Its first press was seen as a shortcut override; the press itself
         // comes next unless a shortcut took it.
         bool PressDue = false;
-        // The key's releases that the window system had sent before its
-        // first press.
-        std::optional<quint32> Releases;
+        // Which press of the key on the keyboard it is.
+        std::optional<quint32> Press;
 
         // The native scan code names a key; where an event has none (the
         // offscreen platform, Qt's own shortcut override of a sent press),
@@ -189,7 +160,6 @@ private:
     bool Press(QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
     {
         const bool override = key->type() == QEvent::ShortcutOverride;
-        const std::optional<quint32> releases = place ? place->Releases : std::nullopt;
         Down* down = Take(key);
         if (down && !override && down->Scan != 0 && down->Scan == key->nativeScanCode()) {
             // An override without a scan code cannot name a key held
@@ -198,20 +168,27 @@ private:
             std::erase_if(m_down, [key](const Down& d) { return d.Scan == 0 && d.PressDue && d.Code == key->key(); });
             down = Take(key);
         }
-        if (down && releases && down->Releases && *down->Releases != *releases) {
-            // Let go since its first press, the release reaching no widget.
+        if (down && place && down->Press && *down->Press != place->Press) {
+            // Pressed anew since: the release went elsewhere.
             Forget(down);
             down = nullptr;
         }
         if (!down) {
-            // A repeat of a key not down here was pressed elsewhere.
-            const bool repeat = key->isAutoRepeat();
+            // A repeat of a press the program did not have.
+            const bool repeat = place ? !place->First : key->isAutoRepeat();
             m_down.push_back({key->nativeScanCode(), key->key(), repeat ? nullptr : receiver->window(),
-                              override && !repeat, releases});
+                              override && !repeat, place ? std::optional(place->Press) : std::nullopt});
             return !repeat;
         }
-        if (!down->Releases)
-            down->Releases = releases;
+        if (!down->Press && place) {
+            // Noted by an override without a place: the press tells
+            // whether the program had it.
+            if (down->PressDue && !override && !place->First) {
+                down->Window = nullptr;
+                down->PressDue = false;
+            }
+            down->Press = place->Press;
+        }
         if (down->PressDue && !override) {
             down->PressDue = false;
             return true;
@@ -235,16 +212,21 @@ private:
     }
 
     // Whether a release goes on to its receiver.
-    bool Release(const QWidget* receiver, const QKeyEvent* key)
+    bool Release(const QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
     {
         Down* down = Take(key);
+        if (down && place && down->Press && *down->Press != place->Press) {
+            Forget(down);
+            down = nullptr;
+        }
         if (key->isAutoRepeat()) {
             // A repeat's: the key stays down.
             return down && down->Window && down->Window->isVisible() && LandsIn(receiver, down->Window);
         }
         if (!down) {
+            // Of a press the program did not have, where it is known.
             m_released = {};
-            return true;
+            return !place;
         }
         m_released = {*down};
         m_released.Acted = false;
@@ -252,29 +234,11 @@ private:
         return m_released.Window && LandsIn(receiver, m_released.Window);
     }
 
-    // The reads that hold from a key event's place on.
-    void TakeInReads(quint32 at)
-    {
-        while (!m_reads.empty() && AtOrAfter(at, m_reads.front().At)) {
-            Apply(m_reads.front());
-            m_reads.pop_front();
-        }
-    }
-    void Apply(const KeysDown& keys)
-    {
-        std::erase_if(m_down, [&](const Down& d) { return d.Scan != 0 && !keys.ScanCodes.contains(d.Scan); });
-        for (const quint32 scan : keys.ScanCodes) {
-            if (std::none_of(m_down.begin(), m_down.end(), [scan](const Down& d) { return d.Scan == scan; }))
-                m_down.push_back({scan, 0, nullptr, false, std::nullopt});
-        }
-    }
-
     Keys m_down;
     // The key last released and whether a window acted on it.
     struct Released : Down {
         bool Acted = true;
     } m_released;
-    std::deque<KeysDown> m_reads;
     // The key event last seen and the widget it reached.
     const QEvent* m_event = nullptr;
     QPointer<QWidget> m_receiver;
@@ -290,25 +254,43 @@ QPointer<KeyPressWatch>& Watch()
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-// Every key event the X server sends the program, seen before Qt takes it
-// in: its place is the number of the last request the server had taken,
-// and the key's releases before it.
+// Every press on the keyboard, wherever it goes: the X server sends the
+// program a raw event for each (none for a repeat), just before the key
+// event of the press when the program has the keyboard. Each key event
+// the program gets is placed before Qt takes it in.
 class XKeyPlaces : public QAbstractNativeEventFilter {
 public:
+    explicit XKeyPlaces(int xinput) : m_xinput(xinput) {}
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         const int kind = e->response_type & ~0x80;
+        if (kind == XCB_GE_GENERIC) {
+            const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(e);
+            if (raw->extension != m_xinput
+                || (raw->event_type != XCB_INPUT_RAW_KEY_PRESS && raw->event_type != XCB_INPUT_RAW_KEY_RELEASE))
+                return false;
+            m_pressed = 0;
+            if (raw->event_type == XCB_INPUT_RAW_KEY_PRESS && raw->detail < m_presses.size()) {
+                ++m_presses[raw->detail];
+                m_pressed = raw->detail;
+            }
+            return true;
+        }
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(e);
             const bool press = kind == XCB_KEY_PRESS;
-            m_seen.push_back({press, k->detail, k->time, {e->full_sequence, m_releases[k->detail]}});
-            if (!press)
-                ++m_releases[k->detail];
+            m_seen.push_back({press, k->detail, k->time, {m_presses[k->detail], press && m_pressed == k->detail}});
             if (m_seen.size() > 256)
                 m_seen.pop_front();
+            m_pressed = 0;
+        } else if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
+            // A press sent to another window or program before the focus
+            // came here.
+            m_pressed = 0;
         }
         return false;
     }
@@ -329,8 +311,11 @@ private:
         quint64 Time;
         KeyPlace Place;
     };
+    int m_xinput;
     std::deque<Seen> m_seen;
-    std::array<quint32, 256> m_releases{};
+    std::array<quint32, 256> m_presses{};
+    // The key whose raw press came last, with nothing after it yet.
+    quint32 m_pressed = 0;
 };
 
 xcb_connection_t* XConnection()
@@ -342,8 +327,8 @@ xcb_connection_t* XConnection()
 }
 
 // Repeats as presses alone, and one release when the key is let go (XKB's
-// detectable auto-repeat, on Qt's own connection, whose XKB Qt has set up).
-// The keys down are read from the server, in the order of its key events.
+// detectable auto-repeat, on Qt's own connection, whose XKB Qt has set up);
+// the raw presses of every key, from XInput 2, which Qt has set up too.
 void WatchX(KeyPressWatch* watch)
 {
     xcb_connection_t* c = XConnection();
@@ -359,26 +344,30 @@ void WatchX(KeyPressWatch* watch)
         if (!r || !(r->value & flag))
             qWarning("The X server sends a held key's repeats with releases");
     }
-    auto* places = new XKeyPlaces;
+    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &xcb_input_id);
+    if (!xinput || !xinput->present)
+        return;
+    // Raw events come to the root window only; Qt selects its own there for
+    // all devices, these are for the master devices.
+    struct {
+        xcb_input_event_mask_t Head;
+        std::uint32_t Mask;
+    } raw{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+          XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Reply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &raw.Head)), &std::free);
+    if (error) {
+        qWarning("The X server does not tell every key press");
+        return;
+    }
+    auto* places = new XKeyPlaces(xinput->major_opcode);
     watch->Native.reset(places);
     qApp->installNativeEventFilter(places);
     SystemProbe().Place = [places](const QKeyEvent& key) -> std::optional<KeyPlace> {
         if (key.nativeScanCode() == 0)
             return std::nullopt;
         return places->Place(key);
-    };
-    SystemProbe().Read = [c]() -> std::optional<KeysDown> {
-        const xcb_query_keymap_cookie_t cookie = xcb_query_keymap(c);
-        const Reply<xcb_query_keymap_reply_t> r(xcb_query_keymap_reply(c, cookie, nullptr), &std::free);
-        if (!r)
-            return std::nullopt;
-        KeysDown keys;
-        keys.At = cookie.sequence;
-        for (quint32 code = 0; code < 256; ++code) {
-            if (r->keys[code / 8] & (1u << (code % 8)))
-                keys.ScanCodes.insert(code);
-        }
-        return keys;
     };
 }
 #endif
@@ -392,12 +381,6 @@ void WatchKeyPresses()
     KeyPressWatch* watch = new KeyPressWatch(qApp);
     Watch() = watch;
     qApp->installEventFilter(watch);
-    // A release sent to another program while it had the keyboard is the
-    // program's to know when a window of it gets the keyboard back.
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watch, [watch](QWindow* focus) {
-        if (focus)
-            watch->Read();
-    });
 #if QT_CONFIG(xcb)
     WatchX(watch);
 #endif
@@ -414,11 +397,6 @@ void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, const std::function<
         Watch()->OnLastRelease(w, release, act);
 }
 
-void SetKeyboardProbe(KeyboardProbe probe)
-{
-    TestProbe() = std::move(probe);
-    if (Watch())
-        Watch()->ForgetReads();
-}
+void SetKeyboardProbe(KeyboardProbe probe) { TestProbe() = std::move(probe); }
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 // press.
 #pragma once
 
-#include <QSet>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 
@@ -18,7 +18,7 @@ namespace platform {
 
 // Watches every key from now on; later calls do nothing. On X the server is
 // asked to send a held key's repeats as presses alone, with one release
-// when the key is let go.
+// when the key is let go, and every press and release on the keyboard.
 void WatchKeyPresses();
 // Whether the window of `w` had the first press of the key `release` lets
 // go of (for a repeat's release, of the key still held).
@@ -28,33 +28,22 @@ bool HadKeyPress(const QWidget* w, const QKeyEvent* release);
 // and once for a release.
 void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act);
 
-// The keyboard as the window system tells it. The keys held down are read
-// whenever a window of the program gets the keyboard: keys let go meanwhile
-// are let go, keys held that the program did not see pressed are no
-// window's. A key event's place among the window system's key events orders
-// the reads with the events, and tells a release that never reached a
-// widget (its window gone or blocked): the key's next press is a new one.
-struct KeysDown {
-    // Native scan codes.
-    QSet<quint32> ScanCodes;
-    // Where the keys were read, as KeyPlace::At counts.
-    quint32 At = 0;
-};
+// Which press on the keyboard a key event belongs to, as the window system
+// tells it: every press of a key is counted, wherever it went (another
+// program, a window since gone). An event of a press the program did not
+// have is no window's, and a key whose release went elsewhere is pressed
+// anew by its next press.
 struct KeyPlace {
-    quint32 At = 0;
-    // The releases of the key the window system sent before the event,
-    // whether they reached a widget or not.
-    std::optional<quint32> Releases;
+    // The presses of the key so far, this one's included.
+    quint32 Press = 0;
+    // The event is that press itself, not a repeat of it.
+    bool First = false;
 };
 struct KeyboardProbe {
-    std::function<std::optional<KeysDown>()> Read;
-    // Nothing for an event the window system did not send. A read holds
-    // from the first key event at or after it; without `Place` it holds at
-    // once.
+    // Nothing for an event the window system did not send.
     std::function<std::optional<KeyPlace>(const QKeyEvent&)> Place;
 };
-// Replaces the window system's probe (tests); a probe without `Read` puts
-// it back.
+// Replaces the window system's probe (tests); an empty probe puts it back.
 void SetKeyboardProbe(KeyboardProbe probe);
 
 }  // namespace platform

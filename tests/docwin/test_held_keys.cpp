@@ -44,21 +44,19 @@ protected:
 
 // Enter held on the Canvas Properties of File > New closes it on the press;
 // the repeats and the release then come to the new document window and do
-// nothing there: no step, no change. The program may lose and get back the
-// keyboard as the dialog closes, and read the keys down only after the
-// release: what came before the read is still the dialog's.
+// nothing there: no step, no change.
 TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
 {
-    ScriptedKeyboard keyboard;
-    enum class Back { No, KeyDown, ReadAfterTheRelease };
-    const std::vector<std::tuple<const char*, Repeats, Back>> cases = {
-        {"repeats from X", Repeats::X, Back::No},
-        {"repeats flagged in pairs", Repeats::FlaggedPairs, Back::No},
-        {"repeats from X, the keyboard back with the key down", Repeats::X, Back::KeyDown},
-        {"repeats from X, the keyboard back, read after the release", Repeats::X, Back::ReadAfterTheRelease},
+    const std::vector<std::tuple<const char*, Repeats, bool>> cases = {
+        {"repeats from X", Repeats::X, false},
+        {"repeats from X, each key event placed among the presses", Repeats::X, true},
+        {"repeats flagged in pairs", Repeats::FlaggedPairs, false},
     };
-    for (const auto& [name, repeats, back] : cases) {
+    for (const auto& [name, repeats, placed] : cases) {
         SCOPED_TRACE(name);
+        std::optional<ScriptedKeyboard> keyboard;
+        if (placed)
+            keyboard.emplace();
         HeldKey held(Qt::Key_Return, repeats);
         bool closed = false;
         frmPattern* w = New([&](frmCanvasProperties& d) {
@@ -68,10 +66,6 @@ TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
         ASSERT_TRUE(w);
         EXPECT_TRUE(closed);
         const int steps = Steps(w);
-        if (back == Back::KeyDown)
-            keyboard.Back({Qt::Key_Return});
-        if (back == Back::ReadAfterTheRelease)
-            keyboard.Back({}, 5000);
         held.Repeat(KeysOf(w), 12);
         held.Release(KeysOf(w));
         EXPECT_EQ(Steps(w), steps);
@@ -86,8 +80,9 @@ TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
     }
 }
 
-// A key's release that reached no widget (its dialog gone) still let the key
-// go: the key's next press is a new one, the document window's.
+// A key's release that reached no widget (its dialog gone, or sent to another
+// program) still let the key go: the key's next press is a new one, the
+// document window's.
 TEST_F(HeldKeys, AKeyLetGoWhereNoWidgetSawItIsPressedAnewNextTime)
 {
     ScriptedKeyboard keyboard;

@@ -421,7 +421,7 @@ TEST_F(History, AnArrowPressedInAnotherWindowMovesNothingOnItsRelease)
         if (pressedIn)
             held.Press(pressedIn);
         else
-            keyboard.Back({Qt::Key_Down});
+            held.PressElsewhere();
         held.Repeat(list, pressedIn == &other ? 0 : 3);
         held.Release(list);
         EXPECT_EQ(H()->Position, position);

@@ -377,7 +377,7 @@ TEST_F(ObjectList, AHeldEnterActsOnlyOnTheLastReleaseOfAPressInTheParameters)
             if (pressedInDialog)
                 held.Press(d->txtName);
             else
-                keyboard.Back({Qt::Key_Return});
+                held.PressElsewhere();
             held.Repeat(d->txtName, 5);
             EXPECT_TRUE(d->isVisible());
             held.Release(d->txtName);
@@ -408,8 +408,8 @@ TEST_F(ObjectList, DownHeldInTheListRotatesOnce)
 }
 
 // Keys typed in the list reach the document window only when pressed in the
-// list too, and held there since: a key let go while the program did not
-// have the keyboard is no window's when it comes back.
+// list too, and held there since: a key let go and pressed again in another
+// program is no window's when it comes back.
 TEST_F(ObjectList, AKeyPressedInAnotherWindowIsNotTheDocumentWindowsOnItsRelease)
 {
     QTest::keyClick(W, Qt::Key_F4);
@@ -421,7 +421,7 @@ TEST_F(ObjectList, AKeyPressedInAnotherWindowIsNotTheDocumentWindowsOnItsRelease
         {"pressed in another window", &other, Meanwhile::Nothing, false},
         {"pressed in the list", List(), Meanwhile::Nothing, true},
         {"pressed in the list, the program inactive meanwhile", List(), Meanwhile::Deactivated, true},
-        {"pressed in the list, let go while the program had not the keyboard", List(), Meanwhile::LetGoElsewhere,
+        {"pressed in the list, let go and pressed again in another program", List(), Meanwhile::LetGoElsewhere,
          false},
     };
     for (const auto& [name, pressedIn, meanwhile, acts] : cases) {
@@ -430,12 +430,15 @@ TEST_F(ObjectList, AKeyPressedInAnotherWindowIsNotTheDocumentWindowsOnItsRelease
         HeldKey held(Qt::Key_M);
         held.Press(pressedIn);
         if (meanwhile == Meanwhile::Deactivated) {
-            QEvent deactivate(QEvent::ApplicationDeactivate);
-            QCoreApplication::sendEvent(qApp, &deactivate);
-            keyboard.Back({Qt::Key_M});
+            for (const QEvent::Type type : {QEvent::ApplicationDeactivate, QEvent::ApplicationActivate}) {
+                QEvent e(type);
+                QCoreApplication::sendEvent(qApp, &e);
+            }
         }
-        if (meanwhile == Meanwhile::LetGoElsewhere)
-            keyboard.Back({});
+        if (meanwhile == Meanwhile::LetGoElsewhere) {
+            held.ReleaseUnseen();
+            held.PressElsewhere();
+        }
         held.Release(List());
         EXPECT_EQ(modUI::PointMoveToolActive, acts);
     }

@@ -114,7 +114,7 @@ TEST(Splash, ClosesOnlyOnTheReleaseOfAKeyPressedInIt)
         if (pressedIn)
             held.Press(pressedIn);
         else
-            keyboard.Back({Qt::Key_A});
+            held.PressElsewhere();
         held.Repeat(&s, count);
         EXPECT_TRUE(s.isVisible());
         held.Release(&s);
