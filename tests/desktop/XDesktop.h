@@ -81,6 +81,9 @@ public:
     // key (as `xset r on` and `xset r off` set them).
     void SetAutoRepeat(bool on);
     bool AutoRepeat();
+    // A window of another program, shown with the name; closed again.
+    Window OpenWindow(const char* name);
+    void CloseWindow(Window w);
 };
 
 }  // namespace desktop

@@ -220,6 +220,40 @@ TEST_F(HeldKeysOnX, EnterHeldOnTheCanvasPropertiesOfNewLeavesTheDocumentAlone)
     EXPECT_FALSE(w->windowTitle().contains(QLatin1Char('*'))) << w->windowTitle().toStdString();
 }
 
+// Enter pressed on the Canvas Properties of File > New closes it; let go in
+// another program, the key's next press in the document window is a new
+// press, the window's.
+TEST_F(HeldKeysOnX, AKeyLetGoInAnotherProgramIsPressedAnew)
+{
+    modView::SetCanvasPropertiesHandler({});
+    const desktop::Window other = X.OpenWindow("Another program");
+    ASSERT_TRUE(Wait([&] { return X.State(other) == WmState::Normal; })) << X.Describe();
+    ActivateAndWait(Frame.get());
+    KeyCount count(Qt::Key_Return);
+    bool closed = false;
+    const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
+                                [&](QWidget* d) {
+                                    ActivateAndWait(d);
+                                    X.KeyDown(KeyReturn);
+                                    closed = Wait([d] { return !d->isVisible(); });
+                                });
+    X.Activate(other);
+    const bool away = Wait([&] { return X.Active() == other; });
+    X.KeyUp(KeyReturn);
+    ASSERT_TRUE(ran && closed) << "Enter did not close Canvas Properties";
+    ASSERT_TRUE(away) << X.Describe();
+    frmPattern* w = Active();
+    ASSERT_TRUE(w);
+    const int mark = Steps(w);
+    ActivateAndWait(Frame.get());
+    X.Key(KeyReturn);
+    EXPECT_TRUE(Wait([&] { return count.Releases > 0 && !StepsSince(w, mark).isEmpty(); }))
+        << "the press did nothing" << X.Describe();
+    EXPECT_EQ(StepsSince(w, mark), QStringList{QStringLiteral("Select Objects")});
+    EXPECT_EQ(count.Releases, 1) << "the first release came to the program";
+    X.CloseWindow(other);
+}
+
 // Enter held 1.5 s in Select Color over Program Settings closes Select Color
 // on the press; Program Settings stays open and the document has no step.
 TEST_F(HeldKeysOnX, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
