@@ -52,10 +52,12 @@ public:
             }
         }
     }
+    // The release, and what it posted.
     void Release(QWidget* to)
     {
         Clock() += 10;
         Send(to, QEvent::KeyRelease, false);
+        QCoreApplication::sendPostedEvents();
     }
     // The release, sent to another program or reaching no widget (its
     // window gone, or blocked by a modal one).

@@ -9,6 +9,7 @@
 #include "view/CanvasProperties.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace testsupport;
 
@@ -137,13 +138,17 @@ TEST_F(HeldKeys, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
     }
 }
 
-// A key held inside one window repeats there: typed text, and Ctrl+Z, whose
-// shortcut undoes a step for the press and each repeat.
+// A key held inside one window repeats there, and Qt's widgets see its
+// repeats as repeats: typed text, Space on a button (pressed once, clicked
+// on the release), and Ctrl+Z, whose shortcut undoes a step for the press
+// and each repeat.
 TEST_F(HeldKeys, AKeyHeldInItsWindowRepeatsThere)
 {
     for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
         SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
         QString typed;
+        int pressed = 0;
+        int clicked = 0;
         frmPattern* w = New([&](frmCanvasProperties& d) {
             d.txtWidth->clear();
             d.txtWidth->setFocus();
@@ -152,9 +157,19 @@ TEST_F(HeldKeys, AKeyHeldInItsWindowRepeatsThere)
             held.Repeat(d.txtWidth, 4);
             held.Release(d.txtWidth);
             typed = d.txtWidth->text();
+
+            QObject::connect(d.cmdPreview, &QPushButton::pressed, [&] { ++pressed; });
+            QObject::connect(d.cmdPreview, &QPushButton::clicked, [&] { ++clicked; });
+            d.cmdPreview->setFocus();
+            HeldKey space(Qt::Key_Space, repeats, QStringLiteral(" "));
+            space.Press(d.cmdPreview);
+            space.Repeat(d.cmdPreview, 4);
+            space.Release(d.cmdPreview);
         });
         ASSERT_TRUE(w);
         EXPECT_EQ(typed, QStringLiteral("77777"));
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(clicked, 1);
 
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(KeysOf(w), Qt::Key_Return);
