@@ -1,71 +1,122 @@
-// A key held down as Qt delivers it from an X server: the press, after the
-// repeat delay a release and a press with one timestamp for each repeat, and
-// the last release. Qt flags a repeat only when it finds the repeat's press
-// queued behind its release; otherwise both come unflagged, and the press may
-// come after the events posted meanwhile.
+// A key held down as Qt delivers it. From X, whose server sends a held key's
+// repeats as presses alone: the press, after the repeat delay a press for
+// each repeat, none flagged, and one release. Elsewhere: each repeat as a
+// release and a press, both flagged. Each event carries the key's own scan
+// code and a timestamp later than any before it in the run.
 #pragma once
 
+#include "platform/KeyPresses.h"
+
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QWidget>
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace testsupport {
 
-enum class Repeat { Flagged, Unflagged };
+enum class Repeats { X, FlaggedPairs };
 
 class HeldKey {
 public:
-    explicit HeldKey(Qt::Key key) : m_key(key), m_at(Clock() += 10000) {}
-
-    void Press(QWidget* to) { Send(to, QEvent::KeyPress, false); }
-    // The repeats, 660 ms after the press and 40 ms apart, to `to`.
-    void Repeats(QWidget* to, const std::vector<Repeat>& repeats)
+    explicit HeldKey(Qt::Key key, Repeats repeats = Repeats::X, const QString& text = QString(),
+                     Qt::KeyboardModifiers modifiers = {})
+        : m_key(key), m_repeats(repeats), m_text(text), m_modifiers(modifiers)
     {
-        for (const Repeat r : repeats) {
-            m_at += m_repeats++ == 0 ? 660 : 40;
-            const bool flagged = r == Repeat::Flagged;
-            Send(to, QEvent::KeyRelease, flagged);
-            if (flagged) {
-                Send(to, QEvent::KeyPress, true);
+        Clock() += 10000;
+    }
+
+    // A scan code for each key of the tests.
+    static quint32 ScanCode(Qt::Key key) { return 8 + quint32(key & 0xffff) % 240; }
+    quint32 ScanCode() const { return ScanCode(m_key); }
+
+    void Press(QWidget* to)
+    {
+        ++Presses()[ScanCode()];
+        First() = ScanCode();
+        Send(to, QEvent::KeyPress, false);
+        First() = 0;
+    }
+    // The press, sent to another program.
+    void PressElsewhere() { ++Presses()[ScanCode()]; }
+    // `count` repeats, 660 ms after the press and 40 ms apart, to `to`.
+    void Repeat(QWidget* to, int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            Clock() += m_count++ == 0 ? 660 : 40;
+            if (m_repeats == Repeats::X) {
+                Send(to, QEvent::KeyPress, false);
             } else {
-                QCoreApplication::postEvent(to, Event(QEvent::KeyPress, false));
-                QCoreApplication::sendPostedEvents();
+                Send(to, QEvent::KeyRelease, true);
+                Send(to, QEvent::KeyPress, true);
             }
         }
     }
-    // The last release, to `to`, and what it posted.
+    // The release, and what it posted.
     void Release(QWidget* to)
     {
-        m_at += 10;
+        Clock() += 10;
         Send(to, QEvent::KeyRelease, false);
         QCoreApplication::sendPostedEvents();
     }
+    // The release, sent to another program or reaching no widget (its
+    // window gone, or blocked by a modal one).
+    void ReleaseUnseen() { Clock() += 10; }
+
+    // Which press of its key on the keyboard an event of HeldKey belongs to.
+    static platform::KeyPlace Place(const QKeyEvent& e)
+    {
+        const quint32 scan = e.nativeScanCode();
+        return {Presses().value(scan), scan == First() && e.type() != QEvent::KeyRelease};
+    }
 
 private:
-    // Timestamps never met twice in one run.
     static quint64& Clock()
     {
         static quint64 at = 0;
         return at;
     }
-    QKeyEvent* Event(QEvent::Type type, bool repeat) const
+    // The presses of each key so far.
+    static QHash<quint32, quint32>& Presses()
     {
-        auto* e = new QKeyEvent(type, m_key, Qt::NoModifier, QString(), repeat);
-        e->setTimestamp(m_at);
-        return e;
+        static QHash<quint32, quint32> presses;
+        return presses;
+    }
+    // The key whose press is being sent.
+    static quint32& First()
+    {
+        static quint32 scan = 0;
+        return scan;
     }
     void Send(QWidget* to, QEvent::Type type, bool repeat) const
     {
-        const std::unique_ptr<QKeyEvent> e(Event(type, repeat));
-        QCoreApplication::sendEvent(to, e.get());
+        QKeyEvent e(type, m_key, m_modifiers, ScanCode(), 0, 0, m_text, repeat);
+        e.setTimestamp(Clock());
+        QCoreApplication::sendEvent(to, &e);
     }
 
     Qt::Key m_key;
-    // The time of the last event, ms.
-    quint64 m_at;
-    int m_repeats = 0;
+    Repeats m_repeats;
+    QString m_text;
+    Qt::KeyboardModifiers m_modifiers;
+    int m_count = 0;
+};
+
+// The keyboard as the window system tells it while one is alive: which
+// press of its key each event of HeldKey belongs to, as X tells it.
+class ScriptedKeyboard {
+public:
+    ScriptedKeyboard()
+    {
+        platform::SetKeyboardProbe({[](const QKeyEvent& e) -> std::optional<platform::KeyPlace> {
+            if (e.nativeScanCode() == 0)
+                return std::nullopt;
+            return HeldKey::Place(e);
+        }});
+    }
+    ~ScriptedKeyboard() { platform::SetKeyboardProbe({}); }
+    ScriptedKeyboard(const ScriptedKeyboard&) = delete;
+    ScriptedKeyboard& operator=(const ScriptedKeyboard&) = delete;
 };
 
 }  // namespace testsupport

@@ -1,62 +1,92 @@
 #include "KeyPresses.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <memory>
+#include <vector>
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+// xkb.h names a member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#endif
 
 namespace platform {
 namespace {
+
+KeyboardProbe& TestProbe()
+{
+    static KeyboardProbe probe;
+    return probe;
+}
+
+// The window system's own, where it has one.
+KeyboardProbe& SystemProbe()
+{
+    static KeyboardProbe probe;
+    return probe;
+}
+
+const KeyboardProbe& Probe() { return TestProbe().Place ? TestProbe() : SystemProbe(); }
+
+// Whether a key that reached `receiver` reached `window`: a popup opened
+// over the window is part of it.
+bool LandsIn(const QWidget* receiver, const QWidget* window)
+{
+    const QWidget* top = receiver->window();
+    for (int depth = 0; top && depth < 8; ++depth) {
+        if (top == window)
+            return true;
+        if (top->windowType() != Qt::Popup)
+            return false;
+        top = top->parentWidget() ? top->parentWidget()->window() : QApplication::activeWindow();
+    }
+    return false;
+}
 
 // Sees every key before its receiver does.
 class KeyPressWatch : public QObject {
 public:
     using QObject::QObject;
+    ~KeyPressWatch() override { SystemProbe() = {}; }
+
+    // What the window system's probe watches.
+    std::unique_ptr<QAbstractNativeEventFilter> Native;
 
     bool Had(const QWidget* w, const QKeyEvent* release) const
     {
-        const int key = release->key();
-        const QWidget* had = release->isAutoRepeat() ? m_pressed.value(key).data()
-                           : m_released.Key == key   ? m_released.By.data()
-                                                     : nullptr;
-        return w && had && had == w->window();
+        if (!w)
+            return false;
+        if (release->isAutoRepeat()) {
+            const auto k = Find(m_down.begin(), m_down.end(), release);
+            return k != m_down.end() && k->Window && k->Window == w->window();
+        }
+        return m_released.Window && m_released.Window == w->window() && m_released.Is(release);
     }
 
-    void OnLastRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act)
+    void OnLastRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act)
     {
-        if (release->isAutoRepeat() || !Had(w, release))
+        if (release->isAutoRepeat() || m_released.Acted || !Had(w, release) || !w->isVisible())
             return;
-        // No press can repeat a release without a timestamp.
-        if (release->timestamp() == 0) {
-            act();
-            return;
-        }
-        // An X server sends a repeat as a release and a press with one
-        // timestamp, together; Qt flags both only when it finds the press
-        // queued behind the release, and may deliver it after the events
-        // posted meanwhile. The release is the last one when no such press
-        // came once what the window system sent is taken in.
-        QMetaObject::invokeMethod(
-            this,
-            [repeated = m_released.Repeated, window = QPointer<QWidget>(w), act = std::move(act)] {
-                QGuiApplication::sync();
-                if (!*repeated && window && window->isVisible())
-                    act();
-            },
-            Qt::QueuedConnection);
+        m_released.Acted = true;
+        act();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        // Keys held while the program loses the keyboard are let go elsewhere.
-        if (e->type() == QEvent::ApplicationDeactivate) {
-            m_pressed.clear();
-            return false;
-        }
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
             return false;
         if (!watched->isWidgetType()) {
             // A key from the window system reaches the window's handle
@@ -70,33 +100,144 @@ protected:
                            && m_receiver->parentWidget() == receiver;
         m_event = e;
         m_receiver = receiver;
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (passedOn || key->isAutoRepeat())
+        if (passedOn)
             return false;
-        if (e->type() == QEvent::KeyPress) {
-            // A press with the timestamp of its key's last release is a
-            // repeat that Qt did not flag: the key stays with its first press.
-            const bool repeat = key->timestamp() != 0 && key->key() == m_released.Key
-                             && key->timestamp() == m_released.At;
-            if (repeat)
-                *m_released.Repeated = true;
-            m_pressed.insert(key->key(), repeat ? m_released.By.data() : receiver->window());
-        } else {
-            m_released = {key->key(), key->timestamp(), m_pressed.take(key->key()), std::make_shared<bool>(false)};
+        auto* key = static_cast<QKeyEvent*>(e);
+        const std::optional<KeyPlace> place = Probe().Place ? Probe().Place(*key) : std::nullopt;
+        if (e->type() == QEvent::KeyRelease ? Release(receiver, key, place) : Press(receiver, key, place))
+            return false;
+        e->accept();
+        return true;
+    }
+
+private:
+    // A key held down, and the window of its first press (none: pressed
+    // elsewhere).
+    struct Down {
+        quint32 Scan = 0;
+        int Code = 0;
+        QPointer<QWidget> Window;
+        // Its first press was seen as a shortcut override; the press itself
+        // comes next unless a shortcut took it.
+        bool PressDue = false;
+        // Which press of the key on the keyboard it is.
+        std::optional<quint32> Press;
+
+        // The native scan code names a key; where an event has none (the
+        // offscreen platform, Qt's own shortcut override of a sent press),
+        // the key code does.
+        bool Is(const QKeyEvent* e) const
+        {
+            if (Scan != 0 && e->nativeScanCode() != 0)
+                return Scan == e->nativeScanCode();
+            return Code != 0 && Code == e->key();
+        }
+    };
+    using Keys = std::vector<Down>;
+
+    // A key of the same scan code before one of the same key code.
+    template <class It>
+    static It Find(It begin, It end, const QKeyEvent* e)
+    {
+        const It same =
+            std::find_if(begin, end, [e](const Down& d) { return d.Scan != 0 && d.Scan == e->nativeScanCode(); });
+        return same != end ? same : std::find_if(begin, end, [e](const Down& d) { return d.Is(e); });
+    }
+    Down* Take(const QKeyEvent* e)
+    {
+        const auto it = Find(m_down.begin(), m_down.end(), e);
+        if (it == m_down.end())
+            return nullptr;
+        if (it->Scan == 0)
+            it->Scan = e->nativeScanCode();
+        if (it->Code == 0)
+            it->Code = e->key();
+        return &*it;
+    }
+    void Forget(const Down* down) { m_down.erase(m_down.begin() + (down - m_down.data())); }
+
+    // Whether a press, or its shortcut override, goes on to its receiver.
+    bool Press(QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
+    {
+        const bool override = key->type() == QEvent::ShortcutOverride;
+        Down* down = Take(key);
+        if (down && !override && down->Scan != 0 && down->Scan == key->nativeScanCode()) {
+            // An override without a scan code cannot name a key held
+            // elsewhere, known by its scan code alone: what the override
+            // noted gives way to what the press names.
+            std::erase_if(m_down, [key](const Down& d) { return d.Scan == 0 && d.PressDue && d.Code == key->key(); });
+            down = Take(key);
+        }
+        if (down && place && down->Press && *down->Press != place->Press) {
+            // Pressed anew since: the release went elsewhere.
+            Forget(down);
+            down = nullptr;
+        }
+        if (!down) {
+            // A repeat of a press the program did not have.
+            const bool repeat = place ? !place->First : key->isAutoRepeat();
+            m_down.push_back({key->nativeScanCode(), key->key(), repeat ? nullptr : receiver->window(),
+                              override && !repeat, place ? std::optional(place->Press) : std::nullopt});
+            return !repeat;
+        }
+        if (!down->Press && place) {
+            // Noted by an override without a place: the press tells
+            // whether the program had it.
+            if (down->PressDue && !override && !place->First) {
+                down->Window = nullptr;
+                down->PressDue = false;
+            }
+            down->Press = place->Press;
+        }
+        if (down->PressDue && !override) {
+            down->PressDue = false;
+            return true;
+        }
+        down->PressDue = false;
+        const QWidget* window = down->Window;
+        if (!window || !window->isVisible() || !LandsIn(receiver, window))
+            return false;
+        if (key->isAutoRepeat())
+            return true;
+        // Qt's widgets and shortcuts see a repeat as one: no shortcut is
+        // tried on the override, and the press comes again, flagged.
+        if (!override) {
+            QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                             key->nativeVirtualKey(), key->nativeModifiers(), key->text(), true, key->count(),
+                             key->device());
+            repeat.setTimestamp(key->timestamp());
+            QCoreApplication::sendEvent(receiver, &repeat);
         }
         return false;
     }
 
-private:
-    // The window of each key held down.
-    QHash<int, QPointer<QWidget>> m_pressed;
-    // The key last released, its time, the window that had its press, and
-    // whether a press repeated it.
-    struct Release {
-        int Key = 0;
-        quint64 At = 0;
-        QPointer<QWidget> By;
-        std::shared_ptr<bool> Repeated = std::make_shared<bool>(false);
+    // Whether a release goes on to its receiver.
+    bool Release(const QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
+    {
+        Down* down = Take(key);
+        if (down && place && down->Press && *down->Press != place->Press) {
+            Forget(down);
+            down = nullptr;
+        }
+        if (key->isAutoRepeat()) {
+            // A repeat's: the key stays down.
+            return down && down->Window && down->Window->isVisible() && LandsIn(receiver, down->Window);
+        }
+        if (!down) {
+            // Of a press the program did not have, where it is known.
+            m_released = {};
+            return !place;
+        }
+        m_released = {*down};
+        m_released.Acted = false;
+        Forget(down);
+        return m_released.Window && LandsIn(receiver, m_released.Window);
+    }
+
+    Keys m_down;
+    // The key last released and whether a window acted on it.
+    struct Released : Down {
+        bool Acted = true;
     } m_released;
     // The key event last seen and the widget it reached.
     const QEvent* m_event = nullptr;
@@ -109,14 +250,140 @@ QPointer<KeyPressWatch>& Watch()
     return watch;
 }
 
+#if QT_CONFIG(xcb)
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// Every press on the keyboard, wherever it goes: the X server sends the
+// program a raw event for each (none for a repeat), just before the key
+// event of the press when the program has the keyboard. Each key event
+// the program gets is placed before Qt takes it in.
+class XKeyPlaces : public QAbstractNativeEventFilter {
+public:
+    explicit XKeyPlaces(int xinput) : m_xinput(xinput) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & ~0x80;
+        if (kind == XCB_GE_GENERIC) {
+            const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(e);
+            if (raw->extension != m_xinput
+                || (raw->event_type != XCB_INPUT_RAW_KEY_PRESS && raw->event_type != XCB_INPUT_RAW_KEY_RELEASE))
+                return false;
+            m_pressed = 0;
+            if (raw->event_type == XCB_INPUT_RAW_KEY_PRESS && raw->detail < m_presses.size()) {
+                ++m_presses[raw->detail];
+                m_pressed = raw->detail;
+            }
+            return true;
+        }
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
+            const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(e);
+            const bool press = kind == XCB_KEY_PRESS;
+            m_seen.push_back({press, k->detail, k->time, {m_presses[k->detail], press && m_pressed == k->detail}});
+            if (m_seen.size() > 256)
+                m_seen.pop_front();
+            m_pressed = 0;
+        } else if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
+            // A press sent to another window or program before the focus
+            // came here.
+            m_pressed = 0;
+        }
+        return false;
+    }
+    std::optional<KeyPlace> Place(const QKeyEvent& key) const
+    {
+        const bool press = key.type() != QEvent::KeyRelease;
+        for (auto it = m_seen.rbegin(); it != m_seen.rend(); ++it) {
+            if (it->Press == press && it->Code == key.nativeScanCode() && it->Time == key.timestamp())
+                return it->Place;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Seen {
+        bool Press;
+        quint32 Code;
+        quint64 Time;
+        KeyPlace Place;
+    };
+    int m_xinput;
+    std::deque<Seen> m_seen;
+    std::array<quint32, 256> m_presses{};
+    // The key whose raw press came last, with nothing after it yet.
+    quint32 m_pressed = 0;
+};
+
+xcb_connection_t* XConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Repeats as presses alone, and one release when the key is let go (XKB's
+// detectable auto-repeat, on Qt's own connection, whose XKB Qt has set up);
+// the raw presses of every key, from XInput 2, which Qt has set up too.
+void WatchX(KeyPressWatch* watch)
+{
+    xcb_connection_t* c = XConnection();
+    if (!c)
+        return;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+    if (xkb && xkb->present) {
+        const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+        const Reply<xcb_xkb_per_client_flags_reply_t> r(
+            xcb_xkb_per_client_flags_reply(
+                c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr),
+            &std::free);
+        if (!r || !(r->value & flag))
+            qWarning("The X server sends a held key's repeats with releases");
+    }
+    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &xcb_input_id);
+    if (!xinput || !xinput->present)
+        return;
+    // Raw events come to the root window only; Qt selects its own there for
+    // all devices, these are for the master devices.
+    struct {
+        xcb_input_event_mask_t Head;
+        std::uint32_t Mask;
+    } raw{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+          XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Reply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &raw.Head)), &std::free);
+    if (error) {
+        qWarning("The X server does not tell every key press");
+        return;
+    }
+    auto* places = new XKeyPlaces(xinput->major_opcode);
+    watch->Native.reset(places);
+    qApp->installNativeEventFilter(places);
+    SystemProbe().Place = [places](const QKeyEvent& key) -> std::optional<KeyPlace> {
+        if (key.nativeScanCode() == 0)
+            return std::nullopt;
+        return places->Place(key);
+    };
+}
+#endif
+
 }  // namespace
 
 void WatchKeyPresses()
 {
     if (Watch() || !qApp)
         return;
-    Watch() = new KeyPressWatch(qApp);
-    qApp->installEventFilter(Watch());
+    KeyPressWatch* watch = new KeyPressWatch(qApp);
+    Watch() = watch;
+    qApp->installEventFilter(watch);
+#if QT_CONFIG(xcb)
+    WatchX(watch);
+#endif
 }
 
 bool HadKeyPress(const QWidget* w, const QKeyEvent* release)
@@ -124,10 +391,12 @@ bool HadKeyPress(const QWidget* w, const QKeyEvent* release)
     return Watch() && release && Watch()->Had(w, release);
 }
 
-void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act)
+void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act)
 {
     if (Watch() && release)
-        Watch()->OnLastRelease(w, release, std::move(act));
+        Watch()->OnLastRelease(w, release, act);
 }
+
+void SetKeyboardProbe(KeyboardProbe probe) { TestProbe() = std::move(probe); }
 
 }  // namespace platform

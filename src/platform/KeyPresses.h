@@ -1,25 +1,49 @@
-// Which window each key's press went to. A window that acts on a key's
-// release asks whether it had the press: a key whose press closed a dialog
-// over it is the dialog's alone, though its release comes to the window.
-// The repeats of a held key belong to its press, wherever they land.
+// Which window each key belongs to: the window of its first press. A key
+// stays down from its first press to its real release; a press of a key that
+// is down is a repeat, whatever the window system says. Repeats and the
+// release act in the key's window or nowhere: a dialog that closed on the
+// press leaves them unused, and a key held in another program is no
+// window's. A window that acts on a key's release asks whether it had the
+// press.
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
 
 namespace platform {
 
-// Notes the window of every key press from now on; later calls do nothing.
+// Watches every key from now on; later calls do nothing. On X the server is
+// asked to send a held key's repeats as presses alone, with one release
+// when the key is let go, and every press and release on the keyboard.
 void WatchKeyPresses();
-// Whether the window of `w` had the press of the key `release` lets go of
-// (for a repeat, of the key still held).
+// Whether the window of `w` had the first press of the key `release` lets
+// go of (for a repeat's release, of the key still held).
 bool HadKeyPress(const QWidget* w, const QKeyEvent* release);
-// Calls `act` when `release` ends the press of a key that the window of `w`
-// had: never for a repeat, nor once `w` is gone or hidden. A release from
-// the window system is known to end the press once the events it sent with
-// it are taken in, so `act` runs later.
-void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, std::function<void()> act);
+// Calls `act` at once when `release` is the real release of a key whose
+// first press the window of `w` had, and `w` is shown: never for a repeat,
+// and once for a release.
+void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act);
+
+// Which press on the keyboard a key event belongs to, as the window system
+// tells it: every press of a key is counted, wherever it went (another
+// program, a window since gone). An event of a press the program did not
+// have is no window's, and a key whose release went elsewhere is pressed
+// anew by its next press.
+struct KeyPlace {
+    // The presses of the key so far, this one's included.
+    quint32 Press = 0;
+    // The event is that press itself, not a repeat of it.
+    bool First = false;
+};
+struct KeyboardProbe {
+    // Nothing for an event the window system did not send.
+    std::function<std::optional<KeyPlace>(const QKeyEvent&)> Place;
+};
+// Replaces the window system's probe (tests); an empty probe puts it back.
+void SetKeyboardProbe(KeyboardProbe probe);
 
 }  // namespace platform

@@ -171,8 +171,8 @@ void frmObjectProperties::keyReleaseEvent(QKeyEvent* e)
     // window on its last release, when it was pressed here.
     if (e->key() == Qt::Key_Escape)
         return;
-    platform::OnLastKeyRelease(this, e, [key = std::shared_ptr<QKeyEvent>(e->clone())] {
+    platform::OnLastKeyRelease(this, e, [e] {
         if (frmPattern* w = frmPattern::ActiveDocumentWindow())
-            w->HandleKey(key.get());
+            w->HandleKey(e);
     });
 }

@@ -19,6 +19,7 @@
 #include "modView.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyPresses.h"
 #include "platform/MenuNames.h"
 #include "platform/PasteGuard.h"
 #include "print/frmPrint.h"
@@ -90,6 +91,8 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, void (*
 frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
 {
     g_frame = this;
+    // Every window's keys: a held key acts in the window of its first press.
+    platform::WatchKeyPresses();
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(platform::AppTitle());
     setWindowIcon(ImageLists::ProgramIcon());

@@ -245,4 +245,38 @@ void XDesktop::SetKeyRepeat(bool on)
 
 bool XDesktop::WaitFor(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
 
+void XDesktop::SetAutoRepeat(bool on)
+{
+    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(m_c, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    xcb_flush(m_c);
+}
+
+bool XDesktop::AutoRepeat()
+{
+    auto r = Take(xcb_get_keyboard_control_reply(m_c, xcb_get_keyboard_control(m_c), nullptr));
+    return r && r->global_auto_repeat;
+}
+
+Window XDesktop::OpenWindow(const char* name)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    const Window w = xcb_generate_id(m_c);
+    const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 100, 100, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    const auto length = static_cast<std::uint32_t>(std::strlen(name));
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, length, name);
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 8, length, name);
+    xcb_map_window(m_c, w);
+    xcb_flush(m_c);
+    return w;
+}
+
+void XDesktop::CloseWindow(Window w)
+{
+    xcb_destroy_window(m_c, w);
+    xcb_flush(m_c);
+}
+
 }  // namespace desktop

@@ -80,6 +80,15 @@ private:
     xcb_connection_t* m_c = nullptr;
     Window m_root = 0;
     QHash<QByteArray, std::uint32_t> m_atoms;
+
+public:
+    // The X server's own key repeats for a held key, on or off for every
+    // key (as `xset r on` and `xset r off` set them).
+    void SetAutoRepeat(bool on);
+    bool AutoRepeat();
+    // A window of another program, shown with the name; closed again.
+    Window OpenWindow(const char* name);
+    void CloseWindow(Window w);
 };
 
 }  // namespace desktop

@@ -392,8 +392,10 @@ TEST_F(History, ClickingARowOrAnArrowKeyRestoresThatStep)
     EXPECT_EQ(H()->Position, 3);
 }
 
-// An arrow key moves through the history only when it was pressed in the
-// window too.
+// An arrow key moves through the history when released after a press in the
+// window: once for a key held there whose repeats came from X, at each
+// release where the repeats came as flagged releases and presses. A key
+// pressed in another window or held in another program moves nothing.
 TEST_F(History, AnArrowPressedInAnotherWindowMovesNothingOnItsRelease)
 {
     modView::ToggleHistoryWindow();
@@ -405,21 +407,22 @@ TEST_F(History, AnArrowPressedInAnotherWindowMovesNothingOnItsRelease)
     ASSERT_EQ(H()->Position, 1);
     QTreeView* list = Window()->ListHistory();
     QLineEdit other;
-    using enum Repeat;
-    const std::vector<std::tuple<const char*, QWidget*, std::vector<Repeat>, int>> cases = {
-        {"pressed in another window", &other, {}, 1},
-        {"pressed in the list", list, {}, 2},
-        // Each repeat of a held arrow steps too, flagged or not.
-        {"held in the list", list, {Flagged, Flagged}, 5},
-        {"held in the list, a repeat missed", list, {Unflagged, Flagged}, 8},
-        {"held in another program, a repeat missed", nullptr, {Unflagged, Flagged}, 8},
+    ScriptedKeyboard keyboard;
+    const std::vector<std::tuple<const char*, QWidget*, Repeats, int>> cases = {
+        {"pressed in another window", &other, Repeats::X, 1},
+        {"held in the list, repeats from X", list, Repeats::X, 2},
+        {"held in the list, repeats flagged in pairs", list, Repeats::FlaggedPairs, 6},
+        {"held in another program, repeats from X", nullptr, Repeats::X, 6},
+        {"held in another program, repeats flagged in pairs", nullptr, Repeats::FlaggedPairs, 6},
     };
     for (const auto& [name, pressedIn, repeats, position] : cases) {
         SCOPED_TRACE(name);
-        HeldKey held(Qt::Key_Down);
+        HeldKey held(Qt::Key_Down, repeats);
         if (pressedIn)
             held.Press(pressedIn);
-        held.Repeats(list, repeats);
+        else
+            held.PressElsewhere();
+        held.Repeat(list, pressedIn == &other ? 0 : 3);
         held.Release(list);
         EXPECT_EQ(H()->Position, position);
     }

@@ -331,56 +331,54 @@ TEST_F(ObjectList, AKeyThatClosesTheColourDialogLeavesTheParametersOpen)
 }
 
 // A key held in the colour dialog repeats after the dialog closed: the
-// repeats and the release come to the parameters dialog, unflagged where Qt
-// missed them, and stay the colour dialog's.
+// repeats and the release come to the parameters dialog and stay the colour
+// dialog's.
 TEST_F(ObjectList, AKeyHeldInTheColourDialogClosesOnlyIt)
 {
     QTest::keyClick(W, Qt::Key_F4);
-    using enum Repeat;
-    const std::vector<std::tuple<const char*, Qt::Key, std::vector<Repeat>>> cases = {
-        {"Enter, the first repeat missed", Qt::Key_Return, {Unflagged, Flagged, Flagged}},
-        {"Esc, the first repeat missed", Qt::Key_Escape, {Unflagged, Flagged, Flagged}},
-        {"Enter, a later repeat missed", Qt::Key_Return, {Flagged, Unflagged, Flagged}},
-        {"Esc, every repeat missed", Qt::Key_Escape, {Unflagged, Unflagged}},
-    };
-    for (const auto& [name, key, repeats] : cases) {
-        SCOPED_TRACE(name);
-        const QString before = Doc().GetSegment(2).Name;
-        EditTyped([&](frmObjectParameters* d, const QString& typed) {
-            HeldKey held(key);
-            PressInColourDialog(d, [&](QWidget* to) { held.Press(to); });
-            ASSERT_TRUE(d->focusWidget());
-            held.Repeats(d->focusWidget(), repeats);
-            held.Release(d->focusWidget());
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(d->txtName->text(), typed);
-        });
-        EXPECT_EQ(Doc().GetSegment(2).Name, before);
-        EXPECT_TRUE(NewSteps().isEmpty());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
+            SCOPED_TRACE(testing::Message() << (key == Qt::Key_Return ? "Enter" : "Esc") << ", repeats "
+                                            << (repeats == Repeats::X ? "from X" : "flagged in pairs"));
+            const QString before = Doc().GetSegment(2).Name;
+            EditTyped([&](frmObjectParameters* d, const QString& typed) {
+                HeldKey held(key, repeats);
+                PressInColourDialog(d, [&](QWidget* to) { held.Press(to); });
+                ASSERT_TRUE(d->focusWidget());
+                held.Repeat(d->focusWidget(), 3);
+                held.Release(d->focusWidget());
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(d->txtName->text(), typed);
+            });
+            EXPECT_EQ(Doc().GetSegment(2).Name, before);
+            EXPECT_TRUE(NewSteps().isEmpty());
+        }
     }
 }
 
-// Enter held in the parameters dialog acts once, on its last release; Enter
-// held in another program and repeating in the dialog once the focus came
-// there is not the dialog's.
+// Enter held in the parameters dialog acts once, on its real release; Enter
+// held in another program and repeating in the dialog once the program has
+// the keyboard is not the dialog's.
 TEST_F(ObjectList, AHeldEnterActsOnlyOnTheLastReleaseOfAPressInTheParameters)
 {
     QTest::keyClick(W, Qt::Key_F4);
-    using enum Repeat;
-    const std::vector<std::tuple<const char*, bool, std::vector<Repeat>>> cases = {
-        {"held in the dialog, the first repeat missed", true, {Unflagged, Flagged}},
-        {"held in the dialog, every repeat missed", true, {Unflagged, Unflagged}},
-        {"held in the dialog, no repeat missed", true, {Flagged, Flagged}},
-        {"held in another program, the first repeat missed", false, {Unflagged, Flagged}},
+    ScriptedKeyboard keyboard;
+    const std::vector<std::tuple<const char*, bool, Repeats>> cases = {
+        {"held in the dialog, repeats from X", true, Repeats::X},
+        {"held in the dialog, repeats flagged in pairs", true, Repeats::FlaggedPairs},
+        {"held in another program, repeats from X", false, Repeats::X},
+        {"held in another program, repeats flagged in pairs", false, Repeats::FlaggedPairs},
     };
     for (const auto& [name, pressedInDialog, repeats] : cases) {
         SCOPED_TRACE(name);
         const QString before = Doc().GetSegment(2).Name;
         EditTyped([&](frmObjectParameters* d, const QString&) {
-            HeldKey held(Qt::Key_Return);
+            HeldKey held(Qt::Key_Return, repeats);
             if (pressedInDialog)
                 held.Press(d->txtName);
-            held.Repeats(d->txtName, repeats);
+            else
+                held.PressElsewhere();
+            held.Repeat(d->txtName, 5);
             EXPECT_TRUE(d->isVisible());
             held.Release(d->txtName);
             EXPECT_EQ(d->isVisible(), !pressedInDialog);
@@ -390,18 +388,19 @@ TEST_F(ObjectList, AHeldEnterActsOnlyOnTheLastReleaseOfAPressInTheParameters)
     }
 }
 
-// Down held in the list rotates the selected object once, on its last
-// release, whether Qt flagged its repeats or not.
+// Down held in the list rotates the selected object once, on its real
+// release; its repeats still move through the list.
 TEST_F(ObjectList, DownHeldInTheListRotatesOnce)
 {
     QTest::keyClick(W, Qt::Key_F4);
-    ClickRow(1);
-    using enum Repeat;
-    for (const std::vector<Repeat>& repeats : {std::vector{Unflagged, Flagged, Unflagged}, std::vector{Flagged, Flagged}}) {
+    for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
+        SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        ClickRow(0);
         MarkSteps();
-        HeldKey held(Qt::Key_Down);
+        HeldKey held(Qt::Key_Down, repeats);
         held.Press(List());
-        held.Repeats(List(), repeats);
+        held.Repeat(List(), 2);
+        EXPECT_EQ(List()->currentItem(), List()->topLevelItem(3));
         EXPECT_TRUE(NewSteps().isEmpty());
         held.Release(List());
         EXPECT_EQ(NewSteps(), QStringList{QStringLiteral("Rotate Objects 90\u00B0")});
@@ -409,25 +408,39 @@ TEST_F(ObjectList, DownHeldInTheListRotatesOnce)
 }
 
 // Keys typed in the list reach the document window only when pressed in the
-// list too.
+// list too, and held there since: a key let go and pressed again in another
+// program is no window's when it comes back.
 TEST_F(ObjectList, AKeyPressedInAnotherWindowIsNotTheDocumentWindowsOnItsRelease)
 {
     QTest::keyClick(W, Qt::Key_F4);
     ASSERT_FALSE(modUI::PointMoveToolActive);
     QLineEdit other;
-    const std::vector<std::tuple<const char*, QWidget*, bool, bool>> cases = {
-        {"pressed in another window", &other, false, false},
-        {"pressed in the list, the program left meanwhile", List(), true, false},
-        {"pressed in the list", List(), false, true},
+    ScriptedKeyboard keyboard;
+    enum class Meanwhile { Nothing, Deactivated, LetGoElsewhere };
+    const std::vector<std::tuple<const char*, QWidget*, Meanwhile, bool>> cases = {
+        {"pressed in another window", &other, Meanwhile::Nothing, false},
+        {"pressed in the list", List(), Meanwhile::Nothing, true},
+        {"pressed in the list, the program inactive meanwhile", List(), Meanwhile::Deactivated, true},
+        {"pressed in the list, let go and pressed again in another program", List(), Meanwhile::LetGoElsewhere,
+         false},
     };
-    for (const auto& [name, pressedIn, left, acts] : cases) {
+    for (const auto& [name, pressedIn, meanwhile, acts] : cases) {
         SCOPED_TRACE(name);
-        QTest::keyPress(pressedIn, Qt::Key_M);
-        if (left) {
-            QEvent deactivate(QEvent::ApplicationDeactivate);
-            QCoreApplication::sendEvent(qApp, &deactivate);
+        modUI::PointMoveToolActive = false;
+        HeldKey held(Qt::Key_M);
+        held.Press(pressedIn);
+        if (meanwhile == Meanwhile::Deactivated) {
+            for (const QEvent::Type type : {QEvent::ApplicationDeactivate, QEvent::ApplicationActivate}) {
+                QEvent e(type);
+                QCoreApplication::sendEvent(qApp, &e);
+            }
         }
-        QTest::keyRelease(List(), Qt::Key_M);
+        if (meanwhile == Meanwhile::LetGoElsewhere) {
+            held.ReleaseUnseen();
+            held.PressElsewhere();
+        }
+        held.Release(List());
         EXPECT_EQ(modUI::PointMoveToolActive, acts);
     }
+    modUI::PointMoveToolActive = false;
 }

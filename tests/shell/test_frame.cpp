@@ -90,28 +90,32 @@ TEST(Splash, ClosesOnTimerClickOrKeyButNotOnTheAddress)
     EXPECT_EQ(urls.Urls[0].scheme(), QStringLiteral("https"));
 }
 
-// A key pressed in another window does not close the splash on its release;
-// one held in the splash closes it on its last release.
+// A key pressed in another window, or held in another program, does not close
+// the splash on its release; one held in the splash closes it on its real
+// release.
 TEST(Splash, ClosesOnlyOnTheReleaseOfAKeyPressedInIt)
 {
     frmSplash::SetCloseInterval(60000);
     frmSplash s;
     QLineEdit other;
-    using enum Repeat;
-    const std::vector<std::tuple<const char*, QWidget*, std::vector<Repeat>, bool>> cases = {
-        {"pressed in another window", &other, {}, true},
-        {"held in another program, a repeat missed", nullptr, {Unflagged, Flagged}, true},
-        {"held in the splash, a repeat missed", &s, {Unflagged, Flagged}, false},
-        {"held in the splash", &s, {Flagged, Flagged}, false},
-        {"pressed in the splash", &s, {}, false},
+    ScriptedKeyboard keyboard;
+    const std::vector<std::tuple<const char*, QWidget*, Repeats, int, bool>> cases = {
+        {"pressed in another window", &other, Repeats::X, 0, true},
+        {"held in another program, repeats from X", nullptr, Repeats::X, 3, true},
+        {"held in another program, repeats flagged in pairs", nullptr, Repeats::FlaggedPairs, 3, true},
+        {"held in the splash, repeats from X", &s, Repeats::X, 3, false},
+        {"held in the splash, repeats flagged in pairs", &s, Repeats::FlaggedPairs, 3, false},
+        {"pressed in the splash", &s, Repeats::X, 0, false},
     };
-    for (const auto& [name, pressedIn, repeats, open] : cases) {
+    for (const auto& [name, pressedIn, repeats, count, open] : cases) {
         SCOPED_TRACE(name);
         s.show();
-        HeldKey held(Qt::Key_A);
+        HeldKey held(Qt::Key_A, repeats);
         if (pressedIn)
             held.Press(pressedIn);
-        held.Repeats(&s, repeats);
+        else
+            held.PressElsewhere();
+        held.Repeat(&s, count);
         EXPECT_TRUE(s.isVisible());
         held.Release(&s);
         EXPECT_EQ(s.isVisible(), open);

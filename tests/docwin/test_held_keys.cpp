@@ -1,0 +1,189 @@
+// A held key belongs to the window of its first press: a dialog that closes
+// on the press leaves the repeats and the release unused, wherever they land;
+// a key held inside one window repeats there.
+#include "DocWinFixture.h"
+#include "HeldKey.h"
+#include "shell/ColorBox.h"
+#include "shell/clsHistory.h"
+#include "shell/frmSettings.h"
+#include "view/CanvasProperties.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace testsupport;
+
+namespace {
+
+class HeldKeys : public DocWinTest {
+protected:
+    void TearDown() override
+    {
+        modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        DocWinTest::TearDown();
+    }
+    // The window that takes the document window's keys.
+    static QWidget* KeysOf(frmPattern* w) { return w->focusWidget() ? w->focusWidget() : w; }
+    static QWidget* KeysOf(QWidget* dialog) { return dialog->focusWidget() ? dialog->focusWidget() : dialog; }
+    static int Steps(frmPattern* w) { return w->getHistoryEngine()->StepCount; }
+    // File > New, its Canvas Properties shown to `work`.
+    frmPattern* New(const std::function<void(frmCanvasProperties&)>& work)
+    {
+        modView::SetCanvasPropertiesHandler([&](frmCanvasProperties& d) {
+            d.show();
+            Activate(&d);
+            work(d);
+        });
+        Activate(Frame.get());
+        frmPattern* w = NewByKey();
+        modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        // The window manager activates the frame when the dialog has closed.
+        Activate(Frame.get());
+        return w;
+    }
+};
+
+// Enter held on the Canvas Properties of File > New closes it on the press;
+// the repeats and the release then come to the new document window and do
+// nothing there: no step, no change.
+TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
+{
+    const std::vector<std::tuple<const char*, Repeats, bool>> cases = {
+        {"repeats from X", Repeats::X, false},
+        {"repeats from X, each key event placed among the presses", Repeats::X, true},
+        {"repeats flagged in pairs", Repeats::FlaggedPairs, false},
+    };
+    for (const auto& [name, repeats, placed] : cases) {
+        SCOPED_TRACE(name);
+        std::optional<ScriptedKeyboard> keyboard;
+        if (placed)
+            keyboard.emplace();
+        HeldKey held(Qt::Key_Return, repeats);
+        bool closed = false;
+        frmPattern* w = New([&](frmCanvasProperties& d) {
+            held.Press(KeysOf(&d));
+            closed = !d.isVisible();
+        });
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(closed);
+        const int steps = Steps(w);
+        held.Repeat(KeysOf(w), 12);
+        held.Release(KeysOf(w));
+        EXPECT_EQ(Steps(w), steps);
+        EXPECT_FALSE(w->getChanged());
+        EXPECT_FALSE(w->windowTitle().contains(QLatin1Char('*'))) << w->windowTitle().toStdString();
+
+        // Enter pressed in the window is the window's.
+        HeldKey again(Qt::Key_Return, repeats);
+        again.Press(KeysOf(w));
+        again.Release(KeysOf(w));
+        EXPECT_EQ(Steps(w), steps + 1);
+    }
+}
+
+// A key's release that reached no widget (its dialog gone, or sent to another
+// program) still let the key go: the key's next press is a new one, the
+// document window's.
+TEST_F(HeldKeys, AKeyLetGoWhereNoWidgetSawItIsPressedAnewNextTime)
+{
+    ScriptedKeyboard keyboard;
+    HeldKey held(Qt::Key_Return);
+    frmPattern* w = New([&](frmCanvasProperties& d) { held.Press(KeysOf(&d)); });
+    ASSERT_TRUE(w);
+    held.ReleaseUnseen();
+    const int steps = Steps(w);
+    HeldKey again(Qt::Key_Return);
+    again.Press(KeysOf(w));
+    again.Release(KeysOf(w));
+    EXPECT_EQ(Steps(w), steps + 1);
+}
+
+// Enter held in Select Color over Program Settings closes Select Color on the
+// press; its repeats and release leave Program Settings open and reach no
+// document window.
+TEST_F(HeldKeys, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
+{
+    RealDialogs real;
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    const int steps = Steps(w);
+    for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
+        SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        const QList<DialogGesture> gestures{
+            [w](QWidget*) { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileProgramSettings"))->trigger(); },
+            [](QWidget* settings) {
+                QTest::mouseClick(static_cast<frmSettings*>(settings)->picColorViewportBG, Qt::LeftButton);
+            },
+        };
+        const auto body = [&](const QList<QWidget*>& open) {
+            QWidget* settings = open.at(0);
+            QWidget* colour = open.at(1);
+            ASSERT_EQ(colour->windowTitle(), QStringLiteral("Select Color"));
+            HeldKey held(Qt::Key_Return, repeats);
+            held.Press(KeysOf(colour));
+            ASSERT_FALSE(colour->isVisible());
+            Activate(settings);
+            held.Repeat(KeysOf(settings), 12);
+            held.Release(KeysOf(settings));
+            EXPECT_TRUE(settings->isVisible());
+        };
+        const auto close = [](QWidget* d) {
+            if (d->isVisible())
+                QTest::keyClick(KeysOf(d), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); })) << d->windowTitle().toStdString();
+        };
+        EXPECT_TRUE(testsupport::WithDialogs(gestures, body, [](QWidget*) {}, close));
+        EXPECT_EQ(Steps(w), steps);
+        EXPECT_FALSE(w->getChanged());
+    }
+}
+
+// A key held inside one window repeats there, and Qt's widgets see its
+// repeats as repeats: typed text, Space on a button (pressed once, clicked
+// on the release), and Ctrl+Z, whose shortcut undoes a step for the press
+// and each repeat.
+TEST_F(HeldKeys, AKeyHeldInItsWindowRepeatsThere)
+{
+    for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
+        SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        QString typed;
+        int pressed = 0;
+        int clicked = 0;
+        frmPattern* w = New([&](frmCanvasProperties& d) {
+            d.txtWidth->clear();
+            d.txtWidth->setFocus();
+            HeldKey held(Qt::Key_7, repeats, QStringLiteral("7"));
+            held.Press(d.txtWidth);
+            held.Repeat(d.txtWidth, 4);
+            held.Release(d.txtWidth);
+            typed = d.txtWidth->text();
+
+            QObject::connect(d.cmdPreview, &QPushButton::pressed, [&] { ++pressed; });
+            QObject::connect(d.cmdPreview, &QPushButton::clicked, [&] { ++clicked; });
+            d.cmdPreview->setFocus();
+            HeldKey space(Qt::Key_Space, repeats, QStringLiteral(" "));
+            space.Press(d.cmdPreview);
+            space.Repeat(d.cmdPreview, 4);
+            space.Release(d.cmdPreview);
+        });
+        ASSERT_TRUE(w);
+        EXPECT_EQ(typed, QStringLiteral("77777"));
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(clicked, 1);
+
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(KeysOf(w), Qt::Key_Return);
+        const auto history = w->getHistoryEngine();
+        ASSERT_EQ(history->Position, 5);
+        HeldKey ctrl(Qt::Key_Control, repeats);
+        ctrl.Press(KeysOf(w));
+        HeldKey undo(Qt::Key_Z, repeats, QString(), Qt::ControlModifier);
+        undo.Press(KeysOf(w));
+        undo.Repeat(KeysOf(w), 2);
+        undo.Release(KeysOf(w));
+        ctrl.Release(KeysOf(w));
+        EXPECT_EQ(history->Position, 2);
+    }
+}
+
+}  // namespace
