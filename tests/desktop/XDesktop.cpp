@@ -236,13 +236,6 @@ void XDesktop::Click(std::uint8_t button, int x, int y)
     xcb_flush(m_c);
 }
 
-void XDesktop::SetKeyRepeat(bool on)
-{
-    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
-    xcb_change_keyboard_control(m_c, XCB_KB_AUTO_REPEAT_MODE, &mode);
-    xcb_flush(m_c);
-}
-
 bool XDesktop::WaitFor(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
 
 void XDesktop::SetAutoRepeat(bool on)

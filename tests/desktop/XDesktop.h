@@ -65,8 +65,13 @@ public:
 
     // A mouse button clicked at a point of the screen, as the pointer does it.
     void Click(std::uint8_t button, int x, int y);
-    // The server's own repeat of held keys, as `xset r on` or `off` sets it.
-    void SetKeyRepeat(bool on);
+    // The X server's own key repeats for a held key, on or off for every
+    // key (as `xset r on` and `xset r off` set them).
+    void SetAutoRepeat(bool on);
+    bool AutoRepeat();
+    // A window of another program, shown with the name; closed again.
+    Window OpenWindow(const char* name);
+    void CloseWindow(Window w);
 
     // Waits while the event loop runs, at most the time limit.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 30000);
@@ -80,15 +85,6 @@ private:
     xcb_connection_t* m_c = nullptr;
     Window m_root = 0;
     QHash<QByteArray, std::uint32_t> m_atoms;
-
-public:
-    // The X server's own key repeats for a held key, on or off for every
-    // key (as `xset r on` and `xset r off` set them).
-    void SetAutoRepeat(bool on);
-    bool AutoRepeat();
-    // A window of another program, shown with the name; closed again.
-    Window OpenWindow(const char* name);
-    void CloseWindow(Window w);
 };
 
 }  // namespace desktop

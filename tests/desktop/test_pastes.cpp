@@ -204,7 +204,7 @@ TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
 {
     ClipboardOwner silent(Answers::Never, "25");
     ASSERT_TRUE(silent.Owns());
-    X.SetKeyRepeat(true);
+    X.SetAutoRepeat(true);
     InInfoText([&](QPlainTextEdit* text) {
         Reset(text);
         PressCounter presses(Qt::Key_V);
