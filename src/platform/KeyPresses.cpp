@@ -155,26 +155,33 @@ private:
         return &*it;
     }
     void Forget(const Down* down) { m_down.erase(m_down.begin() + (down - m_down.data())); }
+    // The key down that the event is of; a key pressed anew since (its
+    // release went elsewhere) is let go.
+    Down* Held(const QKeyEvent* e, const std::optional<KeyPlace>& place)
+    {
+        Down* down = Take(e);
+        if (down && place && down->Press && *down->Press != place->Press) {
+            Forget(down);
+            return nullptr;
+        }
+        return down;
+    }
 
     // Whether a press, or its shortcut override, goes on to its receiver.
     bool Press(QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
     {
         const bool override = key->type() == QEvent::ShortcutOverride;
-        Down* down = Take(key);
-        if (down && !override && down->Scan != 0 && down->Scan == key->nativeScanCode()) {
+        const Down* same = Take(key);
+        if (same && !override && same->Scan != 0 && same->Scan == key->nativeScanCode()) {
             // An override without a scan code cannot name a key held
             // elsewhere, known by its scan code alone: what the override
             // noted gives way to what the press names.
             std::erase_if(m_down, [key](const Down& d) { return d.Scan == 0 && d.PressDue && d.Code == key->key(); });
-            down = Take(key);
         }
-        if (down && place && down->Press && *down->Press != place->Press) {
-            // Pressed anew since: the release went elsewhere.
-            Forget(down);
-            down = nullptr;
-        }
+        Down* down = Held(key, place);
         if (!down) {
-            // A repeat of a press the program did not have.
+            // A first press; a repeat of a press the program did not have
+            // is no window's.
             const bool repeat = place ? !place->First : key->isAutoRepeat();
             m_down.push_back({key->nativeScanCode(), key->key(), repeat ? nullptr : receiver->window(),
                               override && !repeat, place ? std::optional(place->Press) : std::nullopt});
@@ -214,11 +221,7 @@ private:
     // Whether a release goes on to its receiver.
     bool Release(const QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
     {
-        Down* down = Take(key);
-        if (down && place && down->Press && *down->Press != place->Press) {
-            Forget(down);
-            down = nullptr;
-        }
+        Down* down = Held(key, place);
         if (key->isAutoRepeat()) {
             // A repeat's: the key stays down.
             return down && down->Window && down->Window->isVisible() && LandsIn(receiver, down->Window);
