@@ -67,13 +67,15 @@ protected:
 
     // The main window as a task bar takes it down. A window manager may let
     // a request pass while a dialog has only just come up: then, as a user
-    // would, the task bar is clicked again.
-    void FrameDown(const QList<QWidget*>& dialogs)
+    // would, the task bar is clicked again. Whether it passed is read once
+    // the window manager has taken the request in, from the main window's
+    // state alone: which window is active may still be changing then.
+    void FrameDown()
     {
         for (int click = 0; click < 20; ++click) {
             X.Iconify(Id(Frame.get()));
             ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
-            if (X.State(Id(Frame.get())) != WmState::Normal || !Back(dialogs))
+            if (X.State(Id(Frame.get())) != WmState::Normal)
                 return;
         }
     }
@@ -241,7 +243,7 @@ TEST_F(Desktop, ADialogOfAToolWindowGoesDownAndComesBackWithTheMainWindow)
     ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
-            FrameDown(open);
+            FrameDown();
             ExpectDown(open);
             FrameUp();
             ExpectBack(open);
@@ -258,7 +260,7 @@ TEST_F(Desktop, OpenDialogsComeBackWithTheMainWindowInTheirOrder)
     ForEach(ColourDialogs(), [&](const QList<QWidget*>& open) {
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
-            FrameDown(open);
+            FrameDown();
             ExpectWholeAndBack(open);
         }
     });
@@ -292,7 +294,7 @@ TEST_F(Desktop, AMaximisedDialogStaysMaximised)
             return;
         X.Maximise(Id(d));
         ASSERT_TRUE(Wait([&] { return X.Maximised(Id(d)); })) << X.Describe();
-        FrameDown(open);
+        FrameDown();
         ExpectDown(open);
         FrameUp();
         ExpectBack(open);
