@@ -2,20 +2,23 @@
 
 #include "Colour.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -177,8 +180,132 @@ bool OwnsOpenDialog(const QWidget* window)
     return false;
 }
 
+namespace {
+// The window system reports each window's change on its own, one maybe well
+// after another, and the program takes the reports in late when it is busy:
+// an X server is asked how the windows are now.
+#if QT_CONFIG(xcb)
+xcb_connection_t* Connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The program has one connection: each atom is asked once.
+xcb_atom_t AtomOf(xcb_connection_t* c, const char* name)
+{
+    static QHash<QByteArray, xcb_atom_t> atoms;
+    const QByteArray key(name);
+    if (const auto it = atoms.constFind(key); it != atoms.constEnd())
+        return *it;
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(key.size()), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    if (atom != XCB_ATOM_NONE)
+        atoms.insert(key, atom);
+    return atom;
+}
+
+bool IconicNow(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_atom_t state = AtomOf(c, "WM_STATE");
+    if (state == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, state, state, 0, 1), nullptr);
+    // ICCCM: 3 is IconicState.
+    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
+                     && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 3;
+    std::free(reply);
+    return iconic;
+}
+
+bool UnmappedNow(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool unmapped = reply && reply->map_state == XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return unmapped;
+}
+
+bool FocusedNow(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool focused = reply && reply->focus == window;
+    std::free(reply);
+    return focused;
+}
+
+// The modal dialog that Qt hands the focus on to when the window gets or
+// loses it (asks to activate the dialog): the one that blocks the window.
+QWindow* BlockingModal(xcb_window_t window)
+{
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return nullptr;
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->handle() || w->winId() != window)
+            continue;
+        if (w == modal || modal->isAncestorOf(w, QWindow::IncludeTransients))
+            return nullptr;
+        const bool blocks =
+            modal->modality() == Qt::ApplicationModal || w->isAncestorOf(modal, QWindow::IncludeTransients);
+        return blocks ? modal : nullptr;
+    }
+    return nullptr;
+}
+#endif
+
+}  // namespace
+
+bool MinimisedNow(const QWidget* window)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = Connection();
+    if (c && window->windowHandle() && window->isVisible() && AtomOf(c, "WM_STATE") != XCB_ATOM_NONE)
+        return IconicNow(c, static_cast<xcb_window_t>(window->windowHandle()->winId()));
+#endif
+    return window->isMinimized();
+}
+
+namespace {
+// The main window that KeepDialogsInSight watches.
+QPointer<QWidget>& MainWindow()
+{
+    static QPointer<QWidget> main;
+    return main;
+}
+
+bool MainWindowDownNow() { return MainWindow() && MinimisedNow(MainWindow()); }
+
+// Whether the window has the focus, as the X server has it now.
+bool FocusedNow(QWindow* window)
+{
+#if QT_CONFIG(xcb)
+    if (xcb_connection_t* c = Connection())
+        return FocusedNow(c, static_cast<xcb_window_t>(window->winId()));
+#endif
+    return window->isActive();
+}
+
+// Asks to activate the window, unless the main window is minimised or the
+// window has the focus already, as the X server has them now: a window
+// manager brings an activated dialog back with the windows it belongs to.
+void ActivateUnlessDone(QWindow* window)
+{
+    if (!MainWindowDownNow() && !FocusedNow(window))
+        window->requestActivate();
+}
+}  // namespace
+
 void ShowDialogsAgain()
 {
+    // A main window minimised since takes its dialogs down and brings them
+    // back itself.
+    if (MainWindowDownNow())
+        return;
     QList<QWidget*> open;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (OpenDialog(w))
@@ -196,52 +323,30 @@ void ShowDialogsAgain()
     if (!top)
         top = open.last();
     top->raise();
-    top->activateWindow();
+    if (top->windowHandle())
+        ActivateUnlessDone(top->windowHandle());
 }
 
 namespace {
-// Whether the window is minimised as the window system has it now. The
-// window system reports each window's change on its own, one maybe well
-// after another: an X server is asked for the window manager's state.
-bool MinimisedNow(const QWidget* w)
-{
-#if QT_CONFIG(xcb)
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || !w->windowHandle() || !w->isVisible())
-        return w->isMinimized();
-    // The program has one connection: its atom is asked once.
-    static const xcb_atom_t state = [c] {
-        static const char name[] = "WM_STATE";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        xcb_atom_t found = XCB_ATOM_NONE;
-        if (atom)
-            found = atom->atom;
-        std::free(atom);
-        return found;
-    }();
-    if (state == XCB_ATOM_NONE)
-        return w->isMinimized();
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->windowHandle()->winId()), state, state, 0, 1),
-        nullptr);
-    // ICCCM: 3 is IconicState.
-    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
-                     && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 3;
-    std::free(reply);
-    return iconic;
-#else
-    return w->isMinimized();
-#endif
-}
-
 // Watches the changes of state that the window system reports of the open
 // dialogs, and acts once the reports already received are taken in, on the
 // state then: the window system reports each window's change on its own.
-class DialogsInSight : public QObject {
+//
+// It also keeps Qt from acting on reports it takes in late where that would
+// undo a minimise of the main window (a window manager brings an activated
+// dialog back with the windows it belongs to): on a map that the window has
+// lost since (Qt activates a window then that was asked to be active before
+// it was mapped), and on the focus of a window that a modal dialog blocks
+// (Qt asks to activate the dialog) while the main window is minimised or
+// the dialog has the focus already.
+class DialogsInSight : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit DialogsInSight(QWidget* main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }
+    explicit DialogsInSight(QWidget* main) : QObject(main), m_main(main)
+    {
+        MainWindow() = main;
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
@@ -257,7 +362,49 @@ public:
         return false;
     }
 
+    // Returns whether Qt passes the event over.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if QT_CONFIG(xcb)
+        xcb_connection_t* c = Connection();
+        if (!c || type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY: {
+            // A map that the X server has undone since: an unmap follows.
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            return map->event == map->window && UnmappedNow(c, map->window);
+        }
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            // Qt passes over the pointer's own focus events.
+            const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+            return focus->detail != XCB_NOTIFY_DETAIL_POINTER && StaleFocus(focus->event);
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* protocol = reinterpret_cast<const xcb_client_message_event_t*>(e);
+            return protocol->format == 32 && protocol->type == AtomOf(c, "WM_PROTOCOLS")
+                && protocol->data.data32[0] == AtomOf(c, "WM_TAKE_FOCUS") && StaleFocus(protocol->window);
+        }
+        default: return false;
+        }
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+        return false;
+#endif
+    }
+
 private:
+#if QT_CONFIG(xcb)
+    static bool StaleFocus(xcb_window_t window)
+    {
+        QWindow* modal = BlockingModal(window);
+        return modal && (MainWindowDownNow() || FocusedNow(modal));
+    }
+#endif
+
     // A dialog minimised while the main window or another dialog is up
     // comes back, and so do the others, the top one active.
     void Recover()

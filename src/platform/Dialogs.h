@@ -34,17 +34,24 @@ QWidget* DialogOwner(QWidget* asked = nullptr);
 // managers keep a dialog down while the window it belongs to is withdrawn.
 bool OwnsOpenDialog(const QWidget* window);
 
+// Whether the window is minimised as the window manager has it now: the
+// window system's reports of it may be taken in well after.
+bool MinimisedNow(const QWidget* window);
+
 // Brings every open dialog back from minimised, in the state it had before
 // (a maximised one maximised), above its owner and under the dialogs it
 // opened, and activates the top one. A window manager may have minimised
-// them, and may not restore them with the main window.
+// them, and may not restore them with the main window. Does nothing while
+// the main window that KeepDialogsInSight watches is minimised, as the
+// window manager has it now: the dialogs come back with it.
 void ShowDialogsAgain();
 
 // Keeps the program's modal dialogs in sight, however a window manager
 // minimises them: a modal dialog minimised while the main window or another
 // dialog is up comes back at once, and a dialog restored alone brings the
 // others back; either way with ShowDialogsAgain. The main window is left as
-// it is. Lasts as long as `main`.
+// it is: what the window system reported before a minimise of it, taken in
+// after, never asks to activate a window. Lasts as long as `main`.
 void KeepDialogsInSight(QWidget* main);
 
 // Gives a dialog shown modally a title bar with its caption and the close

@@ -457,14 +457,21 @@ public:
             // Never in the midst of painting.
             const QEvent::Type t = e->type();
             if (t == QEvent::Paint || t == QEvent::UpdateRequest || t == QEvent::UpdateLater)
-                QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceForm(form, at); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceAgain(form, at); }, Qt::QueuedConnection);
             else
-                PlaceForm(form, m_at);
+                PlaceAgain(form, m_at);
         }
         return false;
     }
 
 private:
+    // A form minimised by then stays where it is: Qt brings a minimised
+    // window back when it is moved.
+    static void PlaceAgain(QWidget* form, QPoint at)
+    {
+        if (!platform::MinimisedNow(form))
+            PlaceForm(form, at);
+    }
     void Done(QWidget* form)
     {
         form->removeEventFilter(this);

@@ -1,6 +1,10 @@
 #include "XDesktop.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -129,6 +133,12 @@ Window XDesktop::Active()
     return v.isEmpty() ? 0 : v.first();
 }
 
+Window XDesktop::Focus()
+{
+    auto r = Take(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    return r ? r->focus : 0;
+}
+
 QList<Window> XDesktop::Stacking() { return Property32(m_root, "_NET_CLIENT_LIST_STACKING"); }
 
 std::string XDesktop::Describe()
@@ -177,10 +187,13 @@ void XDesktop::Maximise(Window w)
 
 bool XDesktop::Barrier(Window w)
 {
-    const QString attention = QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION");
+    // A state with nothing to show: a window demanding attention flashes,
+    // and Openbox 3.6 goes on flashing a window it has let go when asked
+    // twice within a flash.
+    const QString state = QStringLiteral("_NET_WM_STATE_SKIP_PAGER");
     for (std::uint32_t action : {1u, 0u}) {  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
-        SendToRoot(w, "_NET_WM_STATE", action, Atom("_NET_WM_STATE_DEMANDS_ATTENTION"));
-        if (!WaitFor([&] { return NetState(w).contains(attention) == (action == 1); }))
+        SendToRoot(w, "_NET_WM_STATE", action, Atom("_NET_WM_STATE_SKIP_PAGER"));
+        if (!WaitFor([&] { return NetState(w).contains(state) == (action == 1); }))
             return false;
     }
     return true;
@@ -270,6 +283,58 @@ void XDesktop::CloseWindow(Window w)
 {
     xcb_destroy_window(m_c, w);
     xcb_flush(m_c);
+}
+
+bool XDesktop::WaitWhileBusy(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+namespace {
+// Tells when the program takes in a change of the window's property.
+class PropertyChangeSeen : public QAbstractNativeEventFilter {
+public:
+    PropertyChangeSeen(Window w, std::uint32_t atom) : m_window(w), m_atom(atom)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            Seen = Seen || (p->window == m_window && p->atom == m_atom);
+        }
+        return false;
+    }
+    bool Seen = false;
+
+private:
+    Window m_window;
+    std::uint32_t m_atom;
+};
+}  // namespace
+
+bool XDesktop::TakenIn(Window w)
+{
+    const std::uint32_t atom = Atom("_CORVANE_TEST_MARK");
+    PropertyChangeSeen seen(w, atom);
+    const std::uint32_t mark = 1;
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom, XCB_ATOM_CARDINAL, 32, 1, &mark);
+    xcb_flush(m_c);
+    if (!WaitFor([&seen] { return seen.Seen; }))
+        return false;
+    // And what those reports queued in the program.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 }  // namespace desktop

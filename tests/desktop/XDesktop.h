@@ -42,6 +42,9 @@ public:
     // Whether the window manager offers the action (_NET_WM_ALLOWED_ACTIONS).
     bool Allows(Window w, const char* action);
     Window Active();
+    // The window that has the keyboard, as the X server has it now: a window
+    // manager may name a window active before it hands it the keyboard.
+    Window Focus();
     // The managed windows, bottom to top.
     QList<Window> Stacking();
 
@@ -75,6 +78,14 @@ public:
 
     // Waits while the event loop runs, at most the time limit.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 30000);
+
+    // Waits, at most the time limit, without running the event loop: the
+    // program takes in nothing meanwhile, as while it is busy.
+    static bool WaitWhileBusy(const std::function<bool()>& condition, int ms = 30000);
+    // Runs the event loop until the program has taken in all that the X
+    // server reported to it before: a property set on the window from here
+    // is reported after it.
+    bool TakenIn(Window w);
 
 private:
     std::uint32_t Atom(const char* name);

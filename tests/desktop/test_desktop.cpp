@@ -133,10 +133,32 @@ protected:
         ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
         ExpectWholeAndBack(open);
     }
+    // While the program is busy, the window manager does what `meanwhile`
+    // asks and then takes the main window down as a task bar asks it; only
+    // then does the program take in what the window system reported. The
+    // minimise stands, whatever the program asks of the window manager on
+    // taking that in; then everything comes back with the main window.
+    void DownWhileBusy(const QList<QWidget*>& open, const std::function<void()>& meanwhile)
+    {
+        const QList<QWidget*> all = QList<QWidget*>(open) << Frame.get();
+        meanwhile();
+        ASSERT_FALSE(HasFatalFailure());
+        X.Iconify(Id(Frame.get()));
+        ASSERT_TRUE(XDesktop::WaitWhileBusy([&] { return AllIn(all, WmState::Iconic); })) << X.Describe();
+        ASSERT_TRUE(X.TakenIn(Id(Frame.get())));
+        // The window manager has taken in what the program asked by then. It
+        // may take a window back (_NET_WM_STATE_HIDDEN off) before it maps it.
+        ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+        EXPECT_TRUE(AllIn(all, WmState::Iconic)
+                    && X.NetState(Id(Frame.get())).contains(QStringLiteral("_NET_WM_STATE_HIDDEN")))
+            << "the program brought the main window back" << X.Describe();
+        FrameUp();
+        ExpectBack(open);
+    }
     // Escape, typed on the keyboard, answers the dialog.
     void EscapeCloses(QWidget* dialog)
     {
-        ASSERT_TRUE(Wait([&] { return X.Active() == Id(dialog); }))
+        ASSERT_TRUE(Wait([&] { return X.Active() == Id(dialog) && X.Focus() == Id(dialog); }))
             << Name(dialog).toStdString() << " is not active" << X.Describe();
         X.Key(KeyEscape);
         EXPECT_TRUE(Wait([dialog] { return !dialog->isVisible(); })) << Name(dialog).toStdString();
@@ -155,11 +177,16 @@ protected:
 
     // Opens the dialogs one on the other (testsupport::WithDialogs), each up
     // and active before the next, and closes them from the top with Escape.
-    bool WithDialogs(const QList<DialogGesture>& gestures, const std::function<void(const QList<QWidget*>&)>& body)
+    // Busy, the body runs on the dialogs as soon as the program has shown
+    // them, before it takes in anything the window system reports.
+    bool WithDialogs(const QList<DialogGesture>& gestures, const std::function<void(const QList<QWidget*>&)>& body,
+                     bool busy = false)
     {
-        const auto up = [this](QWidget* d) {
-            EXPECT_TRUE(Wait([&] { return X.State(Id(d)) == WmState::Normal && X.Active() == Id(d); }))
-                << Name(d).toStdString() << " is not up and active" << X.Describe();
+        const auto up = [this, busy](QWidget* d) {
+            if (!busy) {
+                EXPECT_TRUE(Wait([&] { return X.State(Id(d)) == WmState::Normal && X.Active() == Id(d); }))
+                    << Name(d).toStdString() << " is not up and active" << X.Describe();
+            }
         };
         return testsupport::WithDialogs(gestures, body, up, [this](QWidget* d) { EscapeCloses(d); });
     }
@@ -214,14 +241,15 @@ protected:
             ASSERT_TRUE(Wait([&] { return X.Active() == Id(from) && from->isActiveWindow(); })) << X.Describe();
         }
     }
-    // Opens each stack, runs the body on its dialogs, closes them with
-    // Escape, and checks that the program takes keys again.
-    void ForEach(const QList<Stack>& stacks, const std::function<void(const QList<QWidget*>&)>& body)
+    // Opens each stack, runs the body on its dialogs (see WithDialogs),
+    // closes them with Escape, and checks that the program takes keys again.
+    void ForEach(const QList<Stack>& stacks, const std::function<void(const QList<QWidget*>&)>& body,
+                 bool busy = false)
     {
         for (const Stack& s : stacks) {
             SCOPED_TRACE(s.Name);
             Open(s);
-            EXPECT_TRUE(WithDialogs(s.Gestures, body));
+            EXPECT_TRUE(WithDialogs(s.Gestures, body, busy));
             ExpectTheProgramTakesKeys();
             if (s.From) {
                 // In sight, whether it went down with the main window or not.
@@ -249,6 +277,84 @@ TEST_F(Desktop, ADialogOfAToolWindowGoesDownAndComesBackWithTheMainWindow)
             ExpectBack(open);
         }
     });
+}
+
+// A main window taken down while the program is busy stays down, however
+// late the program takes in that it came back meanwhile, as a pager brings
+// it back, with its dialogs.
+TEST_F(Desktop, AMinimiseStandsWhenTheProgramTakesInLateThatTheMainWindowCameBack)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
+        FrameDown();
+        ExpectDown(open);
+        DownWhileBusy(open, [&] {
+            X.Activate(Id(Frame.get()));
+            ASSERT_TRUE(XDesktop::WaitWhileBusy([&] {
+                return AllIn(QList<QWidget*>(open) << Frame.get(), WmState::Normal);
+            })) << X.Describe();
+        });
+    });
+}
+
+// ... or that the main window, which the dialog blocks, had the focus
+// meanwhile: Qt asks to activate the dialog on that.
+TEST_F(Desktop, AMinimiseStandsWhenTheProgramTakesInLateThatTheMainWindowHadTheFocus)
+{
+    // Openbox gives the focus to the dialog that blocks the window itself.
+    if (X.WindowManager() == QLatin1String("Openbox"))
+        GTEST_SKIP() << "the main window never has the focus while a dialog blocks it";
+    ASSERT_TRUE(NewByKey());
+    ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
+        ASSERT_TRUE(X.TakenIn(Id(Frame.get())));
+        DownWhileBusy(open, [&] {
+            X.Activate(Id(Frame.get()));
+            ASSERT_TRUE(XDesktop::WaitWhileBusy([&] { return X.Active() == Id(Frame.get()); })) << X.Describe();
+        });
+    });
+}
+
+// ... or that the dialog came up: Qt activates a dialog once it takes in
+// that it is mapped, and the program places it again once it knows its frame.
+TEST_F(Desktop, AMinimiseStandsWhenTheProgramTakesInLateThatADialogCameUp)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(
+        ToolWindowDialogs(),
+        [&](const QList<QWidget*>& open) {
+            DownWhileBusy(open, [&] {
+                ASSERT_TRUE(XDesktop::WaitWhileBusy([&] { return AllIn(open, WmState::Normal); })) << X.Describe();
+            });
+        },
+        true);
+}
+
+// A file dialog puts the tool windows aside, but not one that owns an open
+// dialog: a window manager keeps a dialog down while the window it belongs
+// to is withdrawn.
+TEST_F(Desktop, AToolWindowThatOwnsAnOpenDialogStaysInSightUnderAFileDialog)
+{
+    ASSERT_TRUE(NewByKey());
+    QWidget* guides = Tool(ToolWindow::Guides);
+    modView::Toggle(ToolWindow::Guides);
+    ASSERT_TRUE(Wait([&] { return X.State(Id(guides)) == WmState::Normal; })) << X.Describe();
+    const Stack texture{
+        "Material Parameters' texture file",
+        ToolWindow::Materials,
+        {[](QWidget*) { qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials))->cmdAdd->click(); },
+         [](QWidget* parameters) {
+             qobject_cast<frmMaterialParameters*>(parameters)->cmdBrowseTextureFileName->click();
+         }}};
+    ForEach({texture}, [&](const QList<QWidget*>& open) {
+        ASSERT_EQ(open.size(), 2);
+        ASSERT_TRUE(X.Barrier(Id(open.last()))) << X.Describe();
+        EXPECT_FALSE(guides->isVisible()) << "Guides is not put aside";
+        EXPECT_TRUE(AllIn({Tool(ToolWindow::Materials), open.first(), open.last()}, WmState::Normal))
+            << X.Describe();
+    });
+    EXPECT_TRUE(Wait([&] { return guides->isVisible() && X.State(Id(guides)) == WmState::Normal; }))
+        << "Guides is not back" << X.Describe();
+    modView::Toggle(ToolWindow::Guides);
 }
 
 // With colour dialogs up, the main window taken down leaves the program
