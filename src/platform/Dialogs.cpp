@@ -302,10 +302,6 @@ void ActivateUnlessDone(QWindow* window)
 
 void ShowDialogsAgain()
 {
-    // A main window minimised since takes its dialogs down and brings them
-    // back itself.
-    if (MainWindowDownNow())
-        return;
     QList<QWidget*> open;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (OpenDialog(w))

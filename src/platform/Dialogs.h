@@ -41,9 +41,10 @@ bool MinimisedNow(const QWidget* window);
 // Brings every open dialog back from minimised, in the state it had before
 // (a maximised one maximised), above its owner and under the dialogs it
 // opened, and activates the top one. A window manager may have minimised
-// them, and may not restore them with the main window. Does nothing while
-// the main window that KeepDialogsInSight watches is minimised, as the
-// window manager has it now: the dialogs come back with it.
+// them, and may not restore them with the main window. While the main window
+// that KeepDialogsInSight watches is minimised, as the window manager has it
+// now, the top one is not activated: a window manager restores the windows
+// an activated dialog belongs to.
 void ShowDialogsAgain();
 
 // Keeps the program's modal dialogs in sight, however a window manager
