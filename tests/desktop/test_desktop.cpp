@@ -158,6 +158,10 @@ protected:
     // Escape, typed on the keyboard, answers the dialog.
     void EscapeCloses(QWidget* dialog)
     {
+        // Once the window manager has taken in what the program asked of it
+        // (a file dialog closed brings the tool windows back, and the window
+        // manager may hand each the keyboard on its way).
+        ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
         ASSERT_TRUE(Wait([&] { return X.Active() == Id(dialog) && X.Focus() == Id(dialog); }))
             << Name(dialog).toStdString() << " is not active" << X.Describe();
         X.Key(KeyEscape);
