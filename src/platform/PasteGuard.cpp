@@ -110,15 +110,15 @@ void Insert(QWidget* box, const Clip& clip, const QPoint* at)
     if (!clip.Html.isEmpty())
         data.setHtml(clip.Html);
     data.setText(clip.Text);
-    if (auto* t = qobject_cast<QPlainTextEdit*>(box)) {
+    const auto insert = [&](auto* t, auto own) {
         if (at)
             t->setTextCursor(t->cursorForPosition(*at));
-        (t->*(&PlainTextAccess::insertFromMimeData))(&data);
-    } else if (auto* t = qobject_cast<QTextEdit*>(box)) {
-        if (at)
-            t->setTextCursor(t->cursorForPosition(*at));
-        (t->*(&TextAccess::insertFromMimeData))(&data);
-    }
+        (t->*own)(&data);
+    };
+    if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        insert(t, &PlainTextAccess::insertFromMimeData);
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        insert(t, &TextAccess::insertFromMimeData);
 }
 
 // ---- The context menus, built without reading the clipboard behind the
@@ -336,6 +336,12 @@ private:
         menu->setObjectName(QStringLiteral("qt_edit_menu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QPoint at = e->globalPos();
+        // A multi-line box's menu, from the keyboard, opens at its cursor.
+        const auto textMenu = [&](auto* t) {
+            AddItems(menu, "QWidgetTextControl", TextEditItems(t, canPaste, paste));
+            if (e->reason() == QContextMenuEvent::Keyboard)
+                at = t->viewport()->mapToGlobal(t->cursorRect().center());
+        };
         if (auto* s = qobject_cast<QAbstractSpinBox*>(owner)) {
             AddItems(menu, "QLineEdit", SpinBoxItems(s, static_cast<QLineEdit*>(box), canPaste, paste));
             if (e->reason() == QContextMenuEvent::Keyboard)
@@ -343,13 +349,9 @@ private:
         } else if (auto* l = qobject_cast<QLineEdit*>(box)) {
             AddItems(menu, "QLineEdit", LineEditItems(l, canPaste, paste));
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(box)) {
-            AddItems(menu, "QWidgetTextControl", TextEditItems(t, canPaste, paste));
-            if (e->reason() == QContextMenuEvent::Keyboard)
-                at = t->viewport()->mapToGlobal(t->cursorRect().center());
+            textMenu(t);
         } else if (auto* t = qobject_cast<QTextEdit*>(box)) {
-            AddItems(menu, "QWidgetTextControl", TextEditItems(t, canPaste, paste));
-            if (e->reason() == QContextMenuEvent::Keyboard)
-                at = t->viewport()->mapToGlobal(t->cursorRect().center());
+            textMenu(t);
         }
         menu->popup(at);
     }

@@ -104,6 +104,24 @@ protected:
         ASSERT_TRUE(Wait([&] { return X.Active() == Id(w) && w->isActiveWindow(); }))
             << w->windowTitle().toStdString() << " is not active" << X.Describe();
     }
+    // Keeps the key down until the program has had repeats of it.
+    void HoldUntilRepeated(const KeyCount& count)
+    {
+        EXPECT_TRUE(Wait([&] { return count.Presses >= 3; })) << "the server sent no repeats" << X.Describe();
+    }
+    // Return pressed on the Canvas Properties of File > New, and kept down:
+    // whether the dialog closed on the press.
+    bool ReturnDownClosesNewCanvasProperties()
+    {
+        bool closed = false;
+        const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
+                                    [&](QWidget* d) {
+                                        ActivateAndWait(d);
+                                        X.KeyDown(KeyReturn);
+                                        closed = Wait([d] { return !d->isVisible(); });
+                                    });
+        return ran && closed;
+    }
     // Waits until the program has the key's release; by then it has every
     // repeat the server sent before it. The repeats came as presses alone:
     // the one release is the key's real one.
@@ -138,7 +156,7 @@ protected:
     }
 };
 
-// Down held 1.5 s in the Object Properties list reaches the document once,
+// Down held in the Object Properties list reaches the document once,
 // on its release: the selected segment turns once.
 TEST_F(HeldKeysOnX, DownHeldInObjectPropertiesRotatesOnce)
 {
@@ -149,13 +167,13 @@ TEST_F(HeldKeysOnX, DownHeldInObjectPropertiesRotatesOnce)
     const int mark = Steps(w);
     KeyCount count(Qt::Key_Down);
     X.KeyDown(KeyDown);
-    QTest::qWait(1500);
+    HoldUntilRepeated(count);
     X.KeyUp(KeyDown);
     ExpectRepeatsAndRelease(count);
     EXPECT_EQ(StepsSince(w, mark), QStringList{QStringLiteral("Rotate Objects 90\u00B0")});
 }
 
-// Enter held 1 s in Object Parameters leaves it open until the release, which
+// Enter held in Object Parameters leaves it open until the release, which
 // applies what was typed, once.
 TEST_F(HeldKeysOnX, EnterHeldInObjectParametersActsOnceOnTheRelease)
 {
@@ -182,7 +200,7 @@ TEST_F(HeldKeysOnX, EnterHeldInObjectParametersActsOnceOnTheRelease)
             KeyCount count(Qt::Key_Return);
             count.AtRelease = [&] { openAtRelease = d->isVisible(); };
             X.KeyDown(KeyReturn);
-            QTest::qWait(1000);
+            HoldUntilRepeated(count);
             X.KeyUp(KeyReturn);
             ExpectRepeatsAndRelease(count);
             EXPECT_TRUE(openAtRelease) << "closed before the release";
@@ -193,24 +211,17 @@ TEST_F(HeldKeysOnX, EnterHeldInObjectParametersActsOnceOnTheRelease)
     EXPECT_EQ(w->GetMeshEngine()->GetSegment(2).Name, renamed);
 }
 
-// Enter held 1 s on the Canvas Properties of File > New closes it on the
+// Enter held on the Canvas Properties of File > New closes it on the
 // press; its repeats and release reach the new document and do nothing there.
 TEST_F(HeldKeysOnX, EnterHeldOnTheCanvasPropertiesOfNewLeavesTheDocumentAlone)
 {
     modView::SetCanvasPropertiesHandler({});
     ActivateAndWait(Frame.get());
     KeyCount count(Qt::Key_Return);
-    bool closed = false;
-    const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
-                                [&](QWidget* d) {
-                                    ActivateAndWait(d);
-                                    X.KeyDown(KeyReturn);
-                                    closed = Wait([d] { return !d->isVisible(); });
-                                });
-    ASSERT_TRUE(ran);
+    const bool closed = ReturnDownClosesNewCanvasProperties();
     frmPattern* w = Active();
     const int mark = w ? Steps(w) : 0;
-    QTest::qWait(1000);
+    HoldUntilRepeated(count);
     X.KeyUp(KeyReturn);
     ASSERT_TRUE(closed) << "Enter did not close Canvas Properties";
     ASSERT_TRUE(w);
@@ -230,17 +241,11 @@ TEST_F(HeldKeysOnX, AKeyLetGoInAnotherProgramIsPressedAnew)
     ASSERT_TRUE(Wait([&] { return X.State(other) == WmState::Normal; })) << X.Describe();
     ActivateAndWait(Frame.get());
     KeyCount count(Qt::Key_Return);
-    bool closed = false;
-    const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
-                                [&](QWidget* d) {
-                                    ActivateAndWait(d);
-                                    X.KeyDown(KeyReturn);
-                                    closed = Wait([d] { return !d->isVisible(); });
-                                });
+    const bool closed = ReturnDownClosesNewCanvasProperties();
     X.Activate(other);
     const bool away = Wait([&] { return X.Active() == other; });
     X.KeyUp(KeyReturn);
-    ASSERT_TRUE(ran && closed) << "Enter did not close Canvas Properties";
+    ASSERT_TRUE(closed) << "Enter did not close Canvas Properties";
     ASSERT_TRUE(away) << X.Describe();
     frmPattern* w = Active();
     ASSERT_TRUE(w);
@@ -254,7 +259,7 @@ TEST_F(HeldKeysOnX, AKeyLetGoInAnotherProgramIsPressedAnew)
     X.CloseWindow(other);
 }
 
-// Enter held 1.5 s in Select Color over Program Settings closes Select Color
+// Enter held in Select Color over Program Settings closes Select Color
 // on the press; Program Settings stays open and the document has no step.
 TEST_F(HeldKeysOnX, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
 {
@@ -278,7 +283,7 @@ TEST_F(HeldKeysOnX, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
                            ran = Wait([colour] { return !colour->isVisible(); });
                        },
                        settings);
-                   QTest::qWait(1500);
+                   HoldUntilRepeated(count);
                    X.KeyUp(KeyReturn);
                    ExpectRepeatsAndRelease(count);
                    EXPECT_TRUE(settings->isVisible()) << "Program Settings closed";
