@@ -103,7 +103,7 @@ protected:
         if (passedOn)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
-        const std::optional<KeyPlace> place = Probe().Place ? Probe().Place(*key) : std::nullopt;
+        const std::optional<KeyPlace> place = PlaceOf(*key);
         if (e->type() == QEvent::KeyRelease ? Release(receiver, key, place) : Press(receiver, key, place))
             return false;
         e->accept();
@@ -401,5 +401,10 @@ void OnLastKeyRelease(QWidget* w, const QKeyEvent* release, const std::function<
 }
 
 void SetKeyboardProbe(KeyboardProbe probe) { TestProbe() = std::move(probe); }
+
+std::optional<KeyPlace> PlaceOf(const QKeyEvent& key)
+{
+    return Probe().Place ? Probe().Place(key) : std::nullopt;
+}
 
 }  // namespace platform

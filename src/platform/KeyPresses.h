@@ -45,5 +45,8 @@ struct KeyboardProbe {
 };
 // Replaces the window system's probe (tests); an empty probe puts it back.
 void SetKeyboardProbe(KeyboardProbe probe);
+// Which press on the keyboard `key` belongs to; nothing where the window
+// system does not tell it (a key another program sent, no key watch).
+std::optional<KeyPlace> PlaceOf(const QKeyEvent& key);
 
 }  // namespace platform
