@@ -248,7 +248,10 @@ QWindow* BlockingModal(xcb_window_t window)
     for (const QWindow* w : QGuiApplication::topLevelWindows()) {
         if (!w->handle() || w->winId() != window)
             continue;
-        if (w == modal || modal->isAncestorOf(w, QWindow::IncludeTransients))
+        // A popup (a menu, a completion list) has the keyboard by a grab of
+        // its own, never from the window manager; Qt needs its reports to
+        // keep the dialog under it active.
+        if (w == modal || w->type() == Qt::Popup || modal->isAncestorOf(w, QWindow::IncludeTransients))
             return nullptr;
         const bool blocks =
             modal->modality() == Qt::ApplicationModal || w->isAncestorOf(modal, QWindow::IncludeTransients);

@@ -40,11 +40,21 @@ KeyboardProbe& SystemProbe()
 
 const KeyboardProbe& Probe() { return TestProbe().Place ? TestProbe() : SystemProbe(); }
 
+// The window a key that reached `w` is typed in: a popup that hands its keys
+// to a box (a completion list) is the box's window.
+QWidget* KeyWindow(const QWidget* w)
+{
+    QWidget* top = w->window();
+    for (int depth = 0; depth < 8 && top->windowType() == Qt::Popup && top->focusProxy(); ++depth)
+        top = top->focusProxy()->window();
+    return top;
+}
+
 // Whether a key that reached `receiver` reached `window`: a popup opened
 // over the window is part of it.
 bool LandsIn(const QWidget* receiver, const QWidget* window)
 {
-    const QWidget* top = receiver->window();
+    const QWidget* top = KeyWindow(receiver);
     for (int depth = 0; top && depth < 8; ++depth) {
         if (top == window)
             return true;
@@ -70,9 +80,9 @@ public:
             return false;
         if (release->isAutoRepeat()) {
             const auto k = Find(m_down.begin(), m_down.end(), release);
-            return k != m_down.end() && k->Window && k->Window == w->window();
+            return k != m_down.end() && k->Window && k->Window == KeyWindow(w);
         }
-        return m_released.Window && m_released.Window == w->window() && m_released.Is(release);
+        return m_released.Window && m_released.Window == KeyWindow(w) && m_released.Is(release);
     }
 
     void OnLastRelease(QWidget* w, const QKeyEvent* release, const std::function<void()>& act)
@@ -111,6 +121,10 @@ protected:
     }
 
 private:
+    // What a press of a key that is down is: its first press, a repeat in
+    // the first press's window, or a repeat held back.
+    enum class Kind { First, Repeat, HeldBack };
+
     // A key held down, and the window of its first press (none: pressed
     // elsewhere).
     struct Down {
@@ -122,6 +136,10 @@ private:
         bool PressDue = false;
         // Which press of the key on the keyboard it is.
         std::optional<quint32> Press;
+        // The press event judged last, by its time stamp, and what it was:
+        // the same event passed on, or its override's press, is that one.
+        quint64 Time = 0;
+        Kind Last = Kind::First;
 
         // The native scan code names a key; where an event has none (the
         // offscreen platform, Qt's own shortcut override of a sent press),
@@ -156,11 +174,12 @@ private:
     }
     void Forget(const Down* down) { m_down.erase(m_down.begin() + (down - m_down.data())); }
     // The key down that the event is of; a key pressed anew since (its
-    // release went elsewhere) is let go.
+    // release went elsewhere, or reached no widget) is let go.
     Down* Held(const QKeyEvent* e, const std::optional<KeyPlace>& place)
     {
         Down* down = Take(e);
-        if (down && place && down->Press && *down->Press != place->Press) {
+        if (down && place
+            && (down->Press ? *down->Press != place->Press : place->First && e->timestamp() != down->Time)) {
             Forget(down);
             return nullptr;
         }
@@ -183,8 +202,9 @@ private:
             // A first press; a repeat of a press the program did not have
             // is no window's.
             const bool repeat = place ? !place->First : key->isAutoRepeat();
-            m_down.push_back({key->nativeScanCode(), key->key(), repeat ? nullptr : receiver->window(),
-                              override && !repeat, place ? std::optional(place->Press) : std::nullopt});
+            m_down.push_back({key->nativeScanCode(), key->key(), repeat ? nullptr : KeyWindow(receiver),
+                              override && !repeat, place ? std::optional(place->Press) : std::nullopt,
+                              key->timestamp(), repeat ? Kind::HeldBack : Kind::First});
             return !repeat;
         }
         if (!down->Press && place) {
@@ -192,18 +212,25 @@ private:
             // whether the program had it.
             if (down->PressDue && !override && !place->First) {
                 down->Window = nullptr;
-                down->PressDue = false;
+                down->Last = Kind::HeldBack;
             }
             down->Press = place->Press;
         }
-        if (down->PressDue && !override) {
+        if (!override)
             down->PressDue = false;
-            return true;
+        if (key->timestamp() != down->Time) {
+            const QWidget* window = down->Window;
+            down->Time = key->timestamp();
+            down->Last = window && window->isVisible() && LandsIn(receiver, window) ? Kind::Repeat : Kind::HeldBack;
         }
-        down->PressDue = false;
-        const QWidget* window = down->Window;
-        if (!window || !window->isVisible() || !LandsIn(receiver, window))
+        switch (down->Last) {
+        case Kind::First:
+            return true;
+        case Kind::HeldBack:
             return false;
+        case Kind::Repeat:
+            break;
+        }
         if (key->isAutoRepeat())
             return true;
         // Qt's widgets and shortcuts see a repeat as one: no shortcut is
@@ -286,10 +313,17 @@ public:
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(e);
             const bool press = kind == XCB_KEY_PRESS;
-            m_seen.push_back({press, k->detail, k->time, {m_presses[k->detail], press && m_pressed == k->detail}});
+            // A key another program sent has no press on the keyboard: it is
+            // a press of its own, as Qt takes it.
+            const bool sent = e->response_type & 0x80;
+            std::optional<KeyPlace> place;
+            if (!sent) {
+                place = KeyPlace{m_presses[k->detail], press && m_pressed == k->detail};
+                m_pressed = 0;
+            }
+            m_seen.push_back({press, k->detail, k->time, place});
             if (m_seen.size() > 256)
                 m_seen.pop_front();
-            m_pressed = 0;
         } else if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
             // A press sent to another window or program before the focus
             // came here.
@@ -312,7 +346,7 @@ private:
         bool Press;
         quint32 Code;
         quint64 Time;
-        KeyPlace Place;
+        std::optional<KeyPlace> Place;
     };
     int m_xinput;
     std::deque<Seen> m_seen;

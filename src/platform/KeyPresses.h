@@ -3,8 +3,10 @@
 // is down is a repeat, whatever the window system says. Repeats and the
 // release act in the key's window or nowhere: a dialog that closed on the
 // press leaves them unused, and a key held in another program is no
-// window's. A window that acts on a key's release asks whether it had the
-// press.
+// window's. A first press always goes on, however it travels (its shortcut
+// override then the press, a completion list handing it to its box, a widget
+// to its parent); a key another program sent is a press of its own. A window
+// that acts on a key's release asks whether it had the press.
 #pragma once
 
 #include <QtGlobal>
@@ -40,7 +42,8 @@ struct KeyPlace {
     bool First = false;
 };
 struct KeyboardProbe {
-    // Nothing for an event the window system did not send.
+    // Nothing for an event the keyboard did not make (sent by another
+    // program, or by the program itself).
     std::function<std::optional<KeyPlace>(const QKeyEvent&)> Place;
 };
 // Replaces the window system's probe (tests); an empty probe puts it back.

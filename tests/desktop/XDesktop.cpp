@@ -201,6 +201,8 @@ bool XDesktop::Barrier(Window w)
 
 std::uint8_t XDesktop::Keycode(std::uint32_t keysym)
 {
+    if (const auto it = m_keycodes.constFind(keysym); it != m_keycodes.constEnd())
+        return *it;
     const xcb_setup_t* setup = xcb_get_setup(m_c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto r = Take(xcb_get_keyboard_mapping_reply(
@@ -212,7 +214,7 @@ std::uint8_t XDesktop::Keycode(std::uint32_t keysym)
     for (int k = 0; k < count; ++k) {
         for (int i = 0; i < per; ++i) {
             if (syms[k * per + i] == keysym)
-                return static_cast<std::uint8_t>(setup->min_keycode + k);
+                return m_keycodes[keysym] = static_cast<std::uint8_t>(setup->min_keycode + k);
         }
     }
     return 0;
@@ -238,6 +240,60 @@ void XDesktop::Key(std::uint32_t keysym, std::uint32_t modifierKeysym)
     KeyUp(keysym);
     if (modifierKeysym)
         KeyUp(modifierKeysym);
+}
+
+namespace {
+constexpr std::uint32_t KeyShift = 0xffe1;
+// A character's key: Latin-1 keysyms are the characters' codes; a capital
+// is its small letter's key with Shift.
+std::uint32_t KeysymOf(QChar c, bool& shift)
+{
+    shift = c.isUpper();
+    return c.toLower().unicode();
+}
+}  // namespace
+
+void XDesktop::Type(const QString& text, int msPerKey)
+{
+    for (const QChar c : text) {
+        bool shift = false;
+        const std::uint32_t keysym = KeysymOf(c, shift);
+        if (shift)
+            KeyDown(KeyShift);
+        Key(keysym);
+        if (shift)
+            KeyUp(KeyShift);
+        QThread::msleep(static_cast<unsigned long>(msPerKey));
+    }
+}
+
+void XDesktop::SendKey(Window w, std::uint32_t keysym, bool shift)
+{
+    const std::uint8_t code = Keycode(keysym);
+    for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t e;
+        std::memset(&e, 0, sizeof e);
+        e.response_type = type;
+        e.detail = code;
+        e.time = XCB_CURRENT_TIME;
+        e.root = m_root;
+        e.event = w;
+        e.child = XCB_NONE;
+        e.state = shift ? XCB_MOD_MASK_SHIFT : 0;
+        e.same_screen = 1;
+        xcb_send_event(m_c, 0, w, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(m_c);
+}
+
+void XDesktop::SendText(Window w, const QString& text)
+{
+    for (const QChar c : text) {
+        bool shift = false;
+        const std::uint32_t keysym = KeysymOf(c, shift);
+        SendKey(w, keysym, shift);
+    }
 }
 
 void XDesktop::Click(std::uint8_t button, int x, int y)

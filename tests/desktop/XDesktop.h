@@ -66,6 +66,16 @@ public:
     void KeyUp(std::uint32_t keysym);
     void Key(std::uint32_t keysym, std::uint32_t modifierKeysym = 0);
 
+    // Text typed on the keyboard at a typist's pace: each character's key
+    // pressed and let go, Shift held for a capital, `msPerKey` between
+    // characters. Letters, digits, blanks and the keys of "/-." only.
+    void Type(const QString& text, int msPerKey);
+    // Keys another program sends to the window with XSendEvent, as
+    // on-screen keyboards and automation tools do: each character's press
+    // and release (Shift in the state for a capital).
+    void SendKey(Window w, std::uint32_t keysym, bool shift = false);
+    void SendText(Window w, const QString& text);
+
     // A mouse button clicked at a point of the screen, as the pointer does it.
     void Click(std::uint8_t button, int x, int y);
     // The X server's own key repeats for a held key, on or off for every
@@ -96,6 +106,7 @@ private:
     xcb_connection_t* m_c = nullptr;
     Window m_root = 0;
     QHash<QByteArray, std::uint32_t> m_atoms;
+    QHash<std::uint32_t, std::uint8_t> m_keycodes;
 };
 
 }  // namespace desktop
