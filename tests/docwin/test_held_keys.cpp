@@ -8,8 +8,12 @@
 #include "shell/frmSettings.h"
 #include "view/CanvasProperties.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace testsupport;
 
@@ -184,6 +188,55 @@ TEST_F(HeldKeys, AKeyHeldInItsWindowRepeatsThere)
         ctrl.Release(KeysOf(w));
         EXPECT_EQ(history->Position, 2);
     }
+}
+
+// A key typed while a completion list is up reaches the list, which hands
+// its shortcut override and then its press on to the box: that one press,
+// typed once and taken as a first press, whether the list stays or goes.
+TEST_F(HeldKeys, AKeyPassedOnByACompletionListIsItsFirstPress)
+{
+    // The presses that reach the box's own handler.
+    struct Box : QLineEdit {
+        QList<bool> Repeats;
+        int Overrides = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::ShortcutOverride)
+                ++Overrides;
+            return QLineEdit::event(e);
+        }
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            Repeats << e->isAutoRepeat();
+            QLineEdit::keyPressEvent(e);
+        }
+    };
+    ScriptedKeyboard keyboard;
+    QDialog dialog;
+    auto* box = new Box;
+    (new QVBoxLayout(&dialog))->addWidget(box);
+    auto* completer = new QCompleter(QStringList{QStringLiteral("product-walk"), QStringLiteral("product-work")}, box);
+    box->setCompleter(completer);
+    dialog.show();
+    Activate(&dialog);
+    box->setFocus();
+    box->setText(QStringLiteral("produc"));
+    completer->complete();
+    QAbstractItemView* list = completer->popup();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    for (const char* c : {"t", "-", "w", "x"}) {
+        SCOPED_TRACE(c);
+        const QString text = QString::fromLatin1(c);
+        HeldKey key(Qt::Key(text.at(0).toUpper().unicode()), Repeats::X, text);
+        box->Repeats.clear();
+        box->Overrides = 0;
+        QWidget* to = list->isVisible() ? static_cast<QWidget*>(list) : box;
+        key.Press(to);
+        key.Release(to);
+        EXPECT_EQ(box->Repeats, QList<bool>{false});
+        EXPECT_EQ(box->Overrides, 1);
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("product-wx"));
 }
 
 }  // namespace
