@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 using namespace testsupport;
@@ -37,17 +38,20 @@ constexpr std::uint8_t RightButton = 3;
 const QString Before = QStringLiteral("12");
 
 // Counts the presses of a key that the window system hands the program,
-// repeats included.
+// repeats included, and tells the X server's time of the latest.
 class PressCounter : public QObject {
 public:
     explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
     std::atomic<int> Count{0};
+    std::atomic<std::uint32_t> Latest{0};
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && o->isWindowType() && static_cast<QKeyEvent*>(e)->key() == m_key)
+        if (e->type() == QEvent::KeyPress && o->isWindowType() && static_cast<QKeyEvent*>(e)->key() == m_key) {
             ++Count;
+            Latest = static_cast<std::uint32_t>(static_cast<QKeyEvent*>(e)->timestamp());
+        }
         return false;
     }
 
@@ -269,6 +273,48 @@ TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
         X.Key(KeyV, KeyControl);
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("xx25"); }))
             << text->toPlainText().toStdString();
+    });
+}
+
+// Ctrl+V held on past the wait for a program that never answers: the
+// repeats made after the wait ask it nothing, as those made during it.
+TEST_F(DesktopPastes, APasteKeyHeldPastTheWaitAsksNothingMore)
+{
+    ClipboardOwner silent(Answers::Never, "25");
+    ASSERT_TRUE(silent.Owns());
+    X.SetAutoRepeat(true);
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        PressCounter presses(Qt::Key_V);
+        std::atomic<bool> letGo = false;
+        std::atomic<bool> released = false;
+        std::thread hand([&] {
+            XDesktop keyboard;
+            keyboard.KeyDown(KeyControl);
+            keyboard.KeyDown(KeyV);
+            XDesktop::WaitWhileBusy([&] { return letGo.load(); }, 60000);
+            keyboard.KeyUp(KeyV);
+            keyboard.KeyUp(KeyControl);
+            released = true;
+        });
+        // The program runs again after asking: its wait is over. The key is
+        // let go once a repeat made after that has reached the program.
+        std::optional<std::uint32_t> over;
+        const bool done = XDesktop::WaitFor(
+            [&] {
+                if (!over && silent.Requests() > 0)
+                    over = X.ServerTime();
+                if (over && std::int32_t(presses.Latest - *over) > 0)
+                    letGo = true;
+                return released.load();
+            },
+            60000);
+        letGo = true;
+        hand.join();
+        ASSERT_TRUE(done);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        EXPECT_EQ(silent.Requests(), 1);
     });
 }
 
