@@ -335,7 +335,7 @@ protected:
     }
 
 private:
-    // The last wait for an owner that ran out.
+    // The last wait for the owner of a mode that ran out.
     struct Wait {
         bool RanOut = false;
         // The paste key whose press waited: its key, scan code and place.
@@ -365,7 +365,9 @@ private:
         }
         if (!w.Over)
             return false;
-        // A key another program sent has no time: it is new.
+        // After the end, what the server stamped no later than the end came
+        // during the wait (its time wraps); a key that another program sent
+        // without a time is new.
         return !w.End || g.Time == 0 || qint32(quint32(g.Time) - *w.End) > 0;
     }
 
@@ -443,6 +445,7 @@ private:
         const QStringList formats = data->formats();
         if (!answered())
             return {};
+        // It answers.
         m_wait[mode] = {};
         if (formats.isEmpty())
             return {};
