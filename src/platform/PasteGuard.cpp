@@ -1,12 +1,15 @@
 #include "PasteGuard.h"
 
+#include "Clock.h"
+#include "KeyPresses.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +19,13 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <deque>
 #include <functional>
+#include <optional>
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace platform {
 namespace {
@@ -229,14 +238,55 @@ QList<Item> SpinBoxItems(QAbstractSpinBox* s, QLineEdit* e, bool canPaste, const
     return items;
 }
 
-class PasteGuard : public QObject {
+// A paste gesture: the press of a paste key (none for a click or a menu),
+// and the window system's time of the event that made it.
+struct Gesture {
+    const QKeyEvent* Key = nullptr;
+    quint64 Time = 0;
+};
+
+#if QT_CONFIG(xcb)
+xcb_connection_t* XConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
+class PasteGuard : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit PasteGuard(QObject* parent) : QObject(parent)
     {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
             if (mode <= QClipboard::Selection)
-                m_silent[mode] = false;
+                m_wait[mode] = {};
         });
+    }
+
+    // Sees the notice of the change that ends a wait (X), and takes it.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if QT_CONFIG(xcb)
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window != m_window)
+            return false;
+        if (!m_ending.empty()) {
+            Ended(m_ending.front(), p->time);
+            m_ending.pop_front();
+        }
+        return true;
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+        return false;
+#endif
     }
 
 protected:
@@ -245,6 +295,8 @@ protected:
         switch (e->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(e);
+            if (e->spontaneous())
+                m_pressed = key->timestamp();
             QWidget* box = PastingBox(watched);
             if (!box || !key->matches(QKeySequence::Paste))
                 return false;
@@ -252,16 +304,20 @@ protected:
             const bool selection = QGuiApplication::clipboard()->supportsSelection() && key->key() == Qt::Key_Insert
                                 && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
             key->accept();
-            Paste(box, selection ? QClipboard::Selection : QClipboard::Clipboard, nullptr);
+            Paste(box, selection ? QClipboard::Selection : QClipboard::Clipboard, nullptr, {key, key->timestamp()});
             return true;
         }
+        case QEvent::MouseButtonPress:
+            if (e->spontaneous())
+                m_pressed = static_cast<QMouseEvent*>(e)->timestamp();
+            return false;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(e);
             QWidget* box = PastingBox(watched);
             if (!box || mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             const QPoint at = mouse->position().toPoint();
-            Paste(box, QClipboard::Selection, &at);
+            Paste(box, QClipboard::Selection, &at, {nullptr, mouse->timestamp()});
             return true;
         }
         case QEvent::ContextMenu: {
@@ -279,34 +335,127 @@ protected:
     }
 
 private:
+    // The last wait for the owner of a mode that ran out.
+    struct Wait {
+        bool RanOut = false;
+        // The paste key whose press waited: its key, scan code and place.
+        int Key = 0;
+        quint32 Scan = 0;
+        std::optional<KeyPlace> Place;
+        // Which wait it was; whether the program has taken in all that came
+        // during it, and then the X server's time at its end (none off X).
+        quint64 Number = 0;
+        bool Over = false;
+        std::optional<quint32> End;
+    };
+
+    // Whether the gesture asks the owner: not when the owner let a wait run
+    // out for a press that the gesture is a repeat of, or the gesture came
+    // during that wait.
+    static bool Asks(const Wait& w, const Gesture& g)
+    {
+        if (!w.RanOut)
+            return true;
+        if (g.Key && w.Key) {
+            const std::optional<KeyPlace> place = PlaceOf(*g.Key);
+            const bool repeat = place ? w.Place && w.Scan == g.Key->nativeScanCode() && w.Place->Press == place->Press
+                                      : g.Key->isAutoRepeat() && g.Key->key() == w.Key;
+            if (repeat)
+                return false;
+        }
+        if (!w.Over)
+            return false;
+        // After the end, what the server stamped no later than the end came
+        // during the wait (its time wraps); a key that another program sent
+        // without a time is new.
+        return !w.End || g.Time == 0 || qint32(quint32(g.Time) - *w.End) > 0;
+    }
+
+    void RanOut(QClipboard::Mode mode, const Gesture& g)
+    {
+        Wait& w = m_wait[mode];
+        w = {};
+        w.RanOut = true;
+        if (g.Key) {
+            w.Key = g.Key->key();
+            w.Scan = g.Key->nativeScanCode();
+            w.Place = PlaceOf(*g.Key);
+        }
+        w.Number = ++m_waits;
+        EndWait(w.Number);
+    }
+
+    // Tells when the program has taken in all that came during the wait
+    // that ends now. On X the server's notice of a change to the guard's
+    // own window comes after every event of the wait, with the server's
+    // time, asked without waiting for an answer; elsewhere a call queued
+    // now runs after them.
+    void EndWait(quint64 number)
+    {
+#if QT_CONFIG(xcb)
+        if (xcb_connection_t* c = XConnection()) {
+            if (!m_window) {
+                m_window = xcb_generate_id(c);
+                const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window,
+                                  xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, -1, -1, 1, 1, 0,
+                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+                qApp->installNativeEventFilter(this);
+            }
+            // Appends nothing: a change all the same.
+            xcb_change_property(c, XCB_PROP_MODE_APPEND, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+            xcb_flush(c);
+            m_ending.push_back(number);
+            return;
+        }
+#endif
+        QMetaObject::invokeMethod(this, [this, number] { Ended(number, std::nullopt); }, Qt::QueuedConnection);
+    }
+
+    void Ended(quint64 number, std::optional<quint32> end)
+    {
+        for (Wait& w : m_wait) {
+            if (w.RanOut && w.Number == number) {
+                w.Over = true;
+                w.End = end;
+            }
+        }
+    }
+
     // One read: the owner is asked for its formats, then for the text (and,
-    // for a box that takes it, the HTML). An owner that let Qt's wait for an
-    // answer run out is asked nothing more until the clipboard changes hands.
-    Clip Read(QClipboard::Mode mode, bool html)
+    // for a box that takes it, the HTML), unless the gesture asks it
+    // nothing. An owner that lets Qt's wait for an answer run out is asked
+    // nothing more for this read.
+    Clip Read(QClipboard::Mode mode, bool html, const Gesture& g)
     {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (m_silent[mode] || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+        if ((mode == QClipboard::Selection && !clipboard->supportsSelection()) || !Asks(m_wait[mode], g))
             return {};
-        QElapsedTimer waited;
+        std::int64_t asked = 0;
         const auto answered = [&] {
-            if (waited.hasExpired(OwnerWaitMs - 1))
-                m_silent[mode] = true;
-            return !m_silent[mode];
+            if (MonotonicMs() - asked < OwnerWaitMs - 1)
+                return true;
+            RanOut(mode, g);
+            return false;
         };
-        waited.start();
+        asked = MonotonicMs();
         const QMimeData* data = clipboard->mimeData(mode);
         if (!data)
             return {};
         const QStringList formats = data->formats();
-        if (!answered() || formats.isEmpty())
+        if (!answered())
+            return {};
+        // It answers.
+        m_wait[mode] = {};
+        if (formats.isEmpty())
             return {};
         Clip clip;
-        waited.start();
+        asked = MonotonicMs();
         clip.Text = data->text();
         if (!answered())
             return {};
         if (html && formats.contains(QLatin1String("text/html"))) {
-            waited.start();
+            asked = MonotonicMs();
             const QString read = data->html();
             if (answered())
                 clip.Html = read;
@@ -314,10 +463,10 @@ private:
         return clip;
     }
 
-    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at)
+    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at, const Gesture& g)
     {
         const QPointer<QWidget> alive(box);
-        const Clip clip = Read(mode, TakesRichText(box));
+        const Clip clip = Read(mode, TakesRichText(box), g);
         if (alive)
             Insert(box, clip, at);
     }
@@ -325,12 +474,13 @@ private:
     void ShowMenu(QWidget* owner, QWidget* box, const QContextMenuEvent* e)
     {
         const QPointer<QWidget> alive(box);
-        const bool canPaste = !Read(QClipboard::Clipboard, TakesRichText(box)).Empty();
+        // The menu is new with the press that opened it.
+        const bool canPaste = !Read(QClipboard::Clipboard, TakesRichText(box), {nullptr, m_pressed}).Empty();
         if (!alive)
             return;
         const std::function<void()> paste = [this, alive] {
             if (alive)
-                Paste(alive, QClipboard::Clipboard, nullptr);
+                Paste(alive, QClipboard::Clipboard, nullptr, {nullptr, m_pressed});
         };
         auto* menu = new QMenu(owner);
         menu->setObjectName(QStringLiteral("qt_edit_menu"));
@@ -356,8 +506,17 @@ private:
         menu->popup(at);
     }
 
-    // Per mode: whether its owner let a wait run out.
-    bool m_silent[2] = {false, false};
+    // Per mode.
+    Wait m_wait[2];
+    quint64 m_waits = 0;
+    // The time of the last press of a key or a mouse button.
+    quint64 m_pressed = 0;
+#if QT_CONFIG(xcb)
+    // The guard's own window, and the waits whose end the server is to
+    // tell, in turn.
+    xcb_window_t m_window = 0;
+    std::deque<quint64> m_ending;
+#endif
 };
 
 QPointer<PasteGuard>& Guard()

@@ -11,9 +11,12 @@ namespace platform {
 // From now on every editable text box, those in Qt's own dialogs too, pastes
 // through this layer: a paste key, a middle click and the context menu's
 // Paste read the clipboard (or the selection) once and insert exactly what
-// that read gave; nothing to paste pastes nothing. An owner that did not
-// answer is not asked again until the clipboard changes hands. Later calls
-// do nothing.
+// that read gave; nothing to paste pastes nothing. An owner that lets the
+// wait for its answer run out costs one wait per paste gesture: the repeats
+// of the paste key whose press waited, and the gestures that came during
+// the wait (taken in after it), ask it nothing; a new press of a paste key,
+// a new middle click or a newly opened context menu asks it again, and so
+// does any paste once the clipboard changes hands. Later calls do nothing.
 void GuardPastes();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "ClipboardOwner.h"
 
+#include <QDeadlineTimer>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,7 +27,12 @@ void ClipboardOwner::SetOwner(std::uint32_t window)
         xcb_set_selection_owner(m_c, window, selection, XCB_CURRENT_TIME);
 }
 
-ClipboardOwner::ClipboardOwner(Answers answers, QByteArray text) : m_answers(answers), m_text(std::move(text))
+void ClipboardOwner::RoundTrip() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+ClipboardOwner::ClipboardOwner(Answers answers, QByteArray text) : ClipboardOwner(answers, text, text) {}
+
+ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteArray selectionText)
+    : m_answers(answers), m_text(std::move(clipboardText)), m_selectionText(std::move(selectionText))
 {
     int screen = 0;
     m_c = xcb_connect(nullptr, &screen);
@@ -61,19 +68,45 @@ ClipboardOwner::~ClipboardOwner()
         xcb_disconnect(m_c);
 }
 
+bool ClipboardOwner::Continue()
+{
+    m_continue = true;
+    const QDeadlineTimer deadline(30000);
+    while (!m_continued && !m_gone && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return m_continued;
+}
+
 void ClipboardOwner::Serve()
 {
     const int fd = xcb_get_file_descriptor(m_c);
+    bool stopped = m_answers == Answers::Stopped;
     while (!m_stop) {
+        if (stopped) {
+            if (!m_continue) {
+                // Reads nothing.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            // Every request that waited is in.
+            RoundTrip();
+        }
         while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
             if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
                 const bool first = m_requests++ == 0;
-                if (m_answers == Answers::Always || (m_answers == Answers::OnceThenQuit && first))
+                if (m_answers != Answers::Never && (m_answers != Answers::OnceThenQuit || first))
                     Answer(e);
             }
             std::free(e);
             if (m_gone)
                 return;
+        }
+        if (stopped) {
+            // Its answers are on their way before anything sent after
+            // Continue() returns.
+            RoundTrip();
+            stopped = false;
+            m_continued = true;
         }
         if (xcb_connection_has_error(m_c))
             return;
@@ -87,18 +120,21 @@ void ClipboardOwner::Answer(const void* event)
 {
     const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
     const Atoms& a = m_atoms;
+    const bool text = r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text;
+    const bool last = m_answers == Answers::OnceThenQuit || (m_answers == Answers::TextThenQuit && text);
     // It is gone before anyone can ask again: the selections are no one's
     // by the time its answer arrives.
-    if (m_answers == Answers::OnceThenQuit)
+    if (last)
         SetOwner(XCB_NONE);
     const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
     bool given = true;
     if (r->target == a.Targets) {
         const xcb_atom_t targets[] = {a.Targets, a.Utf8, XCB_ATOM_STRING, a.Text};
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, 4, targets);
-    } else if (r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text) {
+    } else if (text) {
+        const QByteArray& data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, r->target == a.Text ? a.Utf8 : r->target,
-                            8, static_cast<std::uint32_t>(m_text.size()), m_text.constData());
+                            8, static_cast<std::uint32_t>(data.size()), data.constData());
     } else {
         given = false;
     }
@@ -112,9 +148,9 @@ void ClipboardOwner::Answer(const void* event)
     n.property = given ? property : XCB_NONE;
     xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
     xcb_flush(m_c);
-    if (m_answers == Answers::OnceThenQuit) {
+    if (last) {
         // The server has passed the answer on before the connection ends.
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        RoundTrip();
         xcb_disconnect(m_c);
         m_c = nullptr;
         m_gone = true;

@@ -17,10 +17,14 @@ public:
     enum class Answers {
         Always,        // every request, with its text
         OnceThenQuit,  // the first request; it is gone before anyone can ask again
+        TextThenQuit,  // its formats and its text; it is gone before anyone can ask again
         Never,         // no request: a program that hangs
+        Stopped,       // nothing until Continue(), as a program stopped by a signal: requests wait
     };
-    // Owns both selections once it returns (Owns() says whether it could).
+    // Owns both selections once it returns (Owns() says whether it could),
+    // with the same text in both, or a text for each.
     ClipboardOwner(Answers answers, QByteArray text);
+    ClipboardOwner(Answers answers, QByteArray clipboardText, QByteArray selectionText);
     ~ClipboardOwner();
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
@@ -29,11 +33,16 @@ public:
     // The requests it has had.
     int Requests() const { return m_requests; }
     bool Gone() const { return m_gone; }
+    // A stopped owner goes on: it takes in the requests that waited and
+    // answers them, and every later one. Returns once its answers are sent,
+    // or whether it could not.
+    bool Continue();
 
 private:
     void Serve();
     void Answer(const void* request);
     void SetOwner(std::uint32_t window);
+    void RoundTrip();
 
     struct Atoms {
         std::uint32_t Clipboard, Targets, Utf8, Text;
@@ -41,6 +50,7 @@ private:
 
     const Answers m_answers;
     const QByteArray m_text;
+    const QByteArray m_selectionText;
     xcb_connection_t* m_c = nullptr;
     std::uint32_t m_window = 0;
     Atoms m_atoms{};
@@ -48,6 +58,8 @@ private:
     std::atomic<int> m_requests{0};
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_continue{false};
+    std::atomic<bool> m_continued{false};
     std::thread m_thread;
 };
 

@@ -393,4 +393,25 @@ bool XDesktop::TakenIn(Window w)
     return true;
 }
 
+std::uint32_t XDesktop::ServerTime()
+{
+    // The notice of a change to a window of its own carries the time.
+    const Window w = xcb_generate_id(m_c);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_destroy_window(m_c, w);
+    // The notice is in before the answer to a later request.
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    std::uint32_t time = 0;
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(m_c)) {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == w)
+            time = p->time;
+        std::free(e);
+    }
+    return time;
+}
+
 }  // namespace desktop

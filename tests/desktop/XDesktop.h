@@ -97,6 +97,9 @@ public:
     // is reported after it.
     bool TakenIn(Window w);
 
+    // The X server's time now, as it stamps events.
+    std::uint32_t ServerTime();
+
 private:
     std::uint32_t Atom(const char* name);
     QList<std::uint32_t> Property32(Window w, const char* name);

@@ -1,6 +1,7 @@
 // Pastes into the Info Text box on an X server, from the clipboard and the
 // selection of another program: one that answers, one that is gone after its
-// first answer, one that never answers, and none at all. Keys and clicks
+// first answer or after its text, one that never answers, one that stops
+// and goes on, and none at all. Keys and clicks
 // come from the keyboard and the pointer, with the server's own key repeats.
 #include "ClipboardOwner.h"
 #include "XDesktop.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 using namespace testsupport;
@@ -28,6 +30,7 @@ constexpr std::uint32_t KeyShift = 0xffe1;
 constexpr std::uint32_t KeyInsert = 0xff63;
 constexpr std::uint32_t KeyV = 0x0076;
 constexpr std::uint32_t KeyX = 0x0078;
+constexpr std::uint32_t KeyEscape = 0xff1b;
 constexpr std::uint8_t LeftButton = 1;
 constexpr std::uint8_t MiddleButton = 2;
 constexpr std::uint8_t RightButton = 3;
@@ -35,17 +38,20 @@ constexpr std::uint8_t RightButton = 3;
 const QString Before = QStringLiteral("12");
 
 // Counts the presses of a key that the window system hands the program,
-// repeats included.
+// repeats included, and tells the X server's time of the latest.
 class PressCounter : public QObject {
 public:
     explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
     std::atomic<int> Count{0};
+    std::atomic<std::uint32_t> Latest{0};
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && o->isWindowType() && static_cast<QKeyEvent*>(e)->key() == m_key)
+        if (e->type() == QEvent::KeyPress && o->isWindowType() && static_cast<QKeyEvent*>(e)->key() == m_key) {
             ++Count;
+            Latest = static_cast<std::uint32_t>(static_cast<QKeyEvent*>(e)->timestamp());
+        }
         return false;
     }
 
@@ -56,6 +62,8 @@ private:
 struct Route {
     const char* Name;
     std::function<void(XDesktop&, QPlainTextEdit*)> Paste;
+    // It pastes the selection, not the clipboard.
+    bool Selection = false;
 };
 
 // Below the text: the cursor goes to its end.
@@ -69,12 +77,14 @@ const QList<Route> KeyAndMouseRoutes{
          x.KeyDown(KeyControl);
          x.Key(KeyInsert, KeyShift);
          x.KeyUp(KeyControl);
-     }},
+     },
+     true},
     {"middle click",
      [](XDesktop& x, QPlainTextEdit* text) {
          const QPoint at = BelowTheText(text);
          x.Click(MiddleButton, at.x(), at.y());
-     }},
+     },
+     true},
 };
 
 class DesktopPastes : public CommandTest {
@@ -112,19 +122,34 @@ protected:
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText().count(QLatin1Char('x')) > marks; }))
             << text->toPlainText().left(80).toStdString();
     }
-    // The context menu's Paste, chosen with the pointer.
-    void PasteFromTheMenu(QPlainTextEdit* text)
+    // The X server's clock has gone on since the program took in the end of
+    // a wait: a gesture from now on comes after the wait.
+    void AfterTheWait()
+    {
+        const std::uint32_t now = X.ServerTime();
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return X.ServerTime() != now; }));
+    }
+    // Opens the context menu with a right click: its Paste item.
+    QAction* OpenTheMenu(QPlainTextEdit* text)
     {
         const QPoint at = BelowTheText(text);
         X.Click(RightButton, at.x(), at.y());
         QMenu* menu = nullptr;
-        ASSERT_TRUE(XDesktop::WaitFor([&] {
+        const bool open = XDesktop::WaitFor([&] {
             menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return menu && menu->isVisible();
-        }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        });
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(open && QTest::qWaitForWindowExposed(menu));
+        return open ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
+    }
+    // The context menu's Paste, chosen with the pointer.
+    void PasteFromTheMenu(QPlainTextEdit* text)
+    {
+        QAction* paste = OpenTheMenu(text);
         ASSERT_TRUE(paste && paste->isEnabled());
+        auto* menu = qobject_cast<QMenu*>(paste->parent());
+        ASSERT_TRUE(menu);
         const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
         X.Click(LeftButton, item.x(), item.y());
         EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
@@ -197,9 +222,11 @@ TEST_F(DesktopPastes, AnOwnerGoneAfterItsFirstAnswerPastesNothing)
     });
 }
 
-// Ctrl+V held for 3 s while a program that never answers owns the
-// clipboard: the program waits for it once, not once per repeat, asks it
-// nothing more, and pastes again once the clipboard changes hands.
+// Ctrl+V held for 3 s, and pressed once more, while a program that never
+// answers owns the clipboard: the program waits for it once, not once per
+// repeat, nor for the press made during the wait; a new press after the
+// wait asks it again, and the program pastes once the clipboard changes
+// hands.
 TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
 {
     ClipboardOwner silent(Answers::Never, "25");
@@ -217,6 +244,8 @@ TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
             keyboard.KeyDown(KeyV);
             QThread::msleep(3000);
             keyboard.KeyUp(KeyV);
+            // A new press while the program still waits.
+            keyboard.Key(KeyV);
             keyboard.KeyUp(KeyControl);
             releasedAt = std::chrono::steady_clock::now();
             released = true;
@@ -231,16 +260,126 @@ TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
         EXPECT_GT(presses.Count, 2) << "the server did not repeat the key";
         EXPECT_EQ(silent.Requests(), 1);
 
+        // A new press asks again, and waits again.
+        AfterTheWait();
         X.Key(KeyV, KeyControl);
         TypeMark(text);
         EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
-        EXPECT_EQ(silent.Requests(), 1);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return silent.Requests() >= 2; }));
+        EXPECT_EQ(silent.Requests(), 2);
 
         ClipboardOwner answering(Answers::Always, "25");
         ASSERT_TRUE(answering.Owns());
         X.Key(KeyV, KeyControl);
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("xx25"); }))
             << text->toPlainText().toStdString();
+    });
+}
+
+// Ctrl+V held on past the wait for a program that never answers: the
+// repeats made after the wait ask it nothing, as those made during it.
+TEST_F(DesktopPastes, APasteKeyHeldPastTheWaitAsksNothingMore)
+{
+    ClipboardOwner silent(Answers::Never, "25");
+    ASSERT_TRUE(silent.Owns());
+    X.SetAutoRepeat(true);
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        PressCounter presses(Qt::Key_V);
+        std::atomic<bool> letGo = false;
+        std::atomic<bool> released = false;
+        std::thread hand([&] {
+            XDesktop keyboard;
+            keyboard.KeyDown(KeyControl);
+            keyboard.KeyDown(KeyV);
+            XDesktop::WaitWhileBusy([&] { return letGo.load(); }, 60000);
+            keyboard.KeyUp(KeyV);
+            keyboard.KeyUp(KeyControl);
+            released = true;
+        });
+        // The program runs again after asking: its wait is over. The key is
+        // let go once a repeat made after that has reached the program.
+        std::optional<std::uint32_t> over;
+        const bool done = XDesktop::WaitFor(
+            [&] {
+                if (!over && silent.Requests() > 0)
+                    over = X.ServerTime();
+                if (over && std::int32_t(presses.Latest - *over) > 0)
+                    letGo = true;
+                return released.load();
+            },
+            60000);
+        letGo = true;
+        hand.join();
+        ASSERT_TRUE(done);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        EXPECT_EQ(silent.Requests(), 1);
+    });
+}
+
+// A program that owns the clipboard and the selection stops, as by a
+// signal, and goes on later. A paste, or a right click alone, while it is
+// stopped waits for it and pastes nothing; once it goes on, a new paste
+// pastes its text, and a new menu offers Paste.
+TEST_F(DesktopPastes, AStoppedOwnerIsPastedFromOnceItGoesOn)
+{
+    struct Case {
+        Route Paste;
+        // What the stopped owner is asked by.
+        std::function<void(QPlainTextEdit*)> Ask;
+    };
+    const auto byRoute = [this](const Route& r) {
+        return [this, r](QPlainTextEdit* text) {
+            r.Paste(X, text);
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        };
+    };
+    const auto byMenu = [this](QPlainTextEdit* text) {
+        QAction* paste = OpenTheMenu(text);
+        EXPECT_TRUE(paste && !paste->isEnabled());
+        X.Key(KeyEscape);
+        EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
+        TypeMark(text);
+    };
+    const Route ctrlV = KeyAndMouseRoutes.at(0);
+    const Route middle = KeyAndMouseRoutes.at(3);
+    const Route menu{"context menu Paste", [this](XDesktop&, QPlainTextEdit* text) { PasteFromTheMenu(text); }};
+    const QList<Case> cases{{ctrlV, byRoute(ctrlV)}, {middle, byRoute(middle)}, {menu, byMenu}};
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Paste.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::Stopped, "25");
+            ASSERT_TRUE(owner.Owns());
+            c.Ask(text);
+            ASSERT_TRUE(owner.Continue());
+            AfterTheWait();
+            c.Paste.Paste(X, text);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+                << text->toPlainText().toStdString();
+        }
+    });
+}
+
+// The owner gives its formats and its text and is gone before it is asked
+// anything more: the paste inserts the text it gave, the clipboard's or the
+// selection's as the route reads, and reads nothing more.
+TEST_F(DesktopPastes, AnOwnerGoneAfterItsTextIsPastedFromOnce)
+{
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : KeyAndMouseRoutes) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::TextThenQuit, "25", "37");
+            ASSERT_TRUE(owner.Owns());
+            r.Paste(X, text);
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return owner.Gone(); }));
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + (r.Selection ? "37" : "25") + QLatin1Char('x'));
+            EXPECT_EQ(owner.Requests(), 2);
+        }
     });
 }
 

@@ -1,7 +1,9 @@
 // The "Info Text" dialog opened by the text tool on the real window.
+#include "HeldKey.h"
 #include "ScriptedDialogs.h"
 #include "commands/CommandsFixture.h"
 #include "model/clsMesh.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/ColorBox.h"
 #include "tools/frmInfoText.h"
@@ -423,6 +425,87 @@ TEST_F(Pastes, AnOwnerGoneAfterItsFirstAnswerIsAskedOnce)
             EXPECT_EQ(asked, 1);
         }
     });
+}
+
+namespace {
+
+// Clipboard data whose owner, while it is silent, lets the wait for its
+// answer run out (the clock goes on by the whole wait), and answers once it
+// is not; it counts the times it was asked for its formats.
+class SilentOwnerData : public QMimeData {
+public:
+    struct Owner {
+        bool Silent = true;
+        int Asked = 0;
+        std::int64_t Clock = 0;
+    };
+    explicit SilentOwnerData(Owner* owner) : m_owner(owner) {}
+    QStringList formats() const override
+    {
+        ++m_owner->Asked;
+        if (m_owner->Silent) {
+            m_owner->Clock += 5000;
+            return {};
+        }
+        return {QStringLiteral("text/plain")};
+    }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return m_owner->Silent ? QVariant() : Pasted; }
+
+private:
+    Owner* m_owner;
+};
+
+}  // namespace
+
+// Ctrl+V pressed while the owner is silent waits for it once: the key's
+// repeats, and a paste key taken in before the wait's end, ask it nothing
+// more; a new press asks it again, and pastes once it answers. A repeat is
+// known by the key's place on the keyboard where the window system tells
+// it, else by Qt's flag.
+TEST_F(Pastes, ASilentOwnerIsAskedOncePerPress)
+{
+    struct Case {
+        const char* Name;
+        Repeats Kind;
+        bool Placed;
+    };
+    const QList<Case> cases{{"X's repeats, placed", Repeats::X, true}, {"flagged repeats", Repeats::FlaggedPairs, false}};
+    SilentOwnerData::Owner owner;
+    platform::SetMonotonicSource([&owner] { return owner.Clock; });
+    Open(40, 40, [&](frmInfoText* d) {
+        QPlainTextEdit* text = d->txtText;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            std::optional<ScriptedKeyboard> keyboard;
+            if (c.Placed)
+                keyboard.emplace();
+            Prepare(text);
+            owner = {true, 0, owner.Clock};
+            QGuiApplication::clipboard()->setMimeData(new SilentOwnerData(&owner));
+            HeldKey v(Qt::Key_V, c.Kind, {}, Qt::ControlModifier);
+            v.Press(text);
+            EXPECT_EQ(owner.Asked, 1);
+            // Taken in after the wait, before its end.
+            HeldKey insert(Qt::Key_Insert, c.Kind, {}, Qt::ShiftModifier);
+            insert.Press(text);
+            insert.Release(text);
+            EXPECT_EQ(owner.Asked, 1) << "a paste made during the wait";
+            owner.Silent = false;
+            v.Repeat(text, 3);
+            v.Release(text);
+            EXPECT_EQ(owner.Asked, 1) << "a repeat of the press that waited";
+            EXPECT_EQ(TextOf(text), Before);
+            HeldKey again(Qt::Key_V, c.Kind, {}, Qt::ControlModifier);
+            again.Press(text);
+            again.Release(text);
+            EXPECT_EQ(owner.Asked, 2) << "a new press";
+            EXPECT_EQ(TextOf(text), Pasted);
+        }
+    });
+    platform::SetMonotonicSource({});
+    Fill(Clip::Cleared);
 }
 
 // Undo after a paste goes back step by step as after the box's own paste.
