@@ -1,4 +1,5 @@
 #include "KeyPresses.h"
+#include "XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <memory>
 #include <vector>
 #if QT_CONFIG(xcb)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <xcb/xinput.h>
 // xkb.h names a member "explicit".
 #define explicit explicit_
@@ -354,14 +353,6 @@ private:
     // The key whose raw press came last, with nothing after it yet.
     quint32 m_pressed = 0;
 };
-
-xcb_connection_t* XConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Repeats as presses alone, and one release when the key is let go (XKB's
 // detectable auto-repeat, on Qt's own connection, whose XKB Qt has set up);

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "KeyPresses.h"
+#include "XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
@@ -22,10 +23,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#if QT_CONFIG(xcb)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#endif
 
 namespace platform {
 namespace {
@@ -244,16 +241,6 @@ struct Gesture {
     const QKeyEvent* Key = nullptr;
     quint64 Time = 0;
 };
-
-#if QT_CONFIG(xcb)
-xcb_connection_t* XConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-#endif
 
 class PasteGuard : public QObject, public QAbstractNativeEventFilter {
 public:
