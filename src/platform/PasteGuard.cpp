@@ -250,16 +250,27 @@ public:
             if (mode <= QClipboard::Selection)
                 m_wait[mode] = {};
         });
+#if QT_CONFIG(xcb)
+        if (XConnection()) {
+            m_onX = true;
+            qApp->installNativeEventFilter(this);
+        }
+#endif
     }
 
-    // Sees the notice of the change that ends a wait (X), and takes it.
+    // Notes the time of each press on the keyboard and the mouse, as the X
+    // server sends it: Qt may hand on a context menu before the press that
+    // opened it. Sees the notice of the change that ends a wait, and takes it.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
 #if QT_CONFIG(xcb)
         if (type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        const int kind = e->response_type & ~0x80;
+        if ((kind == XCB_KEY_PRESS || kind == XCB_BUTTON_PRESS) && !(e->response_type & 0x80))
+            m_pressed = reinterpret_cast<const xcb_key_press_event_t*>(e)->time;
+        if (kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
         if (p->window != m_window)
@@ -282,7 +293,7 @@ protected:
         switch (e->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(e);
-            if (e->spontaneous())
+            if (e->spontaneous() && !m_onX)
                 m_pressed = key->timestamp();
             QWidget* box = PastingBox(watched);
             if (!box || !key->matches(QKeySequence::Paste))
@@ -295,7 +306,7 @@ protected:
             return true;
         }
         case QEvent::MouseButtonPress:
-            if (e->spontaneous())
+            if (e->spontaneous() && !m_onX)
                 m_pressed = static_cast<QMouseEvent*>(e)->timestamp();
             return false;
         case QEvent::MouseButtonRelease: {
@@ -325,10 +336,6 @@ private:
     // The last wait for the owner of a mode that ran out.
     struct Wait {
         bool RanOut = false;
-        // The paste key whose press waited: its key, scan code and place.
-        int Key = 0;
-        quint32 Scan = 0;
-        std::optional<KeyPlace> Place;
         // Which wait it was; whether the program has taken in all that came
         // during it, and then the X server's time at its end (none off X).
         quint64 Number = 0;
@@ -337,17 +344,15 @@ private:
     };
 
     // Whether the gesture asks the owner: not when the owner let a wait run
-    // out for a press that the gesture is a repeat of, or the gesture came
-    // during that wait.
+    // out and the gesture is a paste key's repeat, or came during that wait.
     static bool Asks(const Wait& w, const Gesture& g)
     {
         if (!w.RanOut)
             return true;
-        if (g.Key && w.Key) {
+        // A repeat's press waited, came during the wait, or pasted nothing.
+        if (g.Key) {
             const std::optional<KeyPlace> place = PlaceOf(*g.Key);
-            const bool repeat = place ? w.Place && w.Scan == g.Key->nativeScanCode() && w.Place->Press == place->Press
-                                      : g.Key->isAutoRepeat() && g.Key->key() == w.Key;
-            if (repeat)
+            if (place ? !place->First : g.Key->isAutoRepeat())
                 return false;
         }
         if (!w.Over)
@@ -358,16 +363,11 @@ private:
         return !w.End || g.Time == 0 || qint32(quint32(g.Time) - *w.End) > 0;
     }
 
-    void RanOut(QClipboard::Mode mode, const Gesture& g)
+    void RanOut(QClipboard::Mode mode)
     {
         Wait& w = m_wait[mode];
         w = {};
         w.RanOut = true;
-        if (g.Key) {
-            w.Key = g.Key->key();
-            w.Scan = g.Key->nativeScanCode();
-            w.Place = PlaceOf(*g.Key);
-        }
         w.Number = ++m_waits;
         EndWait(w.Number);
     }
@@ -387,7 +387,6 @@ private:
                 xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window,
                                   xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, -1, -1, 1, 1, 0,
                                   XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-                qApp->installNativeEventFilter(this);
             }
             // Appends nothing: a change all the same.
             xcb_change_property(c, XCB_PROP_MODE_APPEND, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
@@ -418,34 +417,36 @@ private:
         QClipboard* clipboard = QGuiApplication::clipboard();
         if ((mode == QClipboard::Selection && !clipboard->supportsSelection()) || !Asks(m_wait[mode], g))
             return {};
+        // What came back, however slowly, is the owner's answer; nothing
+        // after the whole wait is a wait that ran out.
         std::int64_t asked = 0;
-        const auto answered = [&] {
+        const auto ranOut = [&] {
             if (MonotonicMs() - asked < OwnerWaitMs - 1)
-                return true;
-            RanOut(mode, g);
-            return false;
+                return false;
+            RanOut(mode);
+            return true;
         };
         asked = MonotonicMs();
         const QMimeData* data = clipboard->mimeData(mode);
         if (!data)
             return {};
         const QStringList formats = data->formats();
-        if (!answered())
+        if (formats.isEmpty()) {
+            if (!ranOut())
+                m_wait[mode] = {};
             return {};
-        // It answers.
+        }
         m_wait[mode] = {};
-        if (formats.isEmpty())
-            return {};
         Clip clip;
         asked = MonotonicMs();
         clip.Text = data->text();
-        if (!answered())
+        if (clip.Text.isEmpty() && ranOut())
             return {};
         if (html && formats.contains(QLatin1String("text/html"))) {
             asked = MonotonicMs();
-            const QString read = data->html();
-            if (answered())
-                clip.Html = read;
+            clip.Html = data->html();
+            if (clip.Html.isEmpty() && ranOut())
+                return {};
         }
         return clip;
     }
@@ -496,8 +497,10 @@ private:
     // Per mode.
     Wait m_wait[2];
     quint64 m_waits = 0;
-    // The time of the last press of a key or a mouse button.
+    // The time of the last press of a key or a mouse button, and whether the
+    // X server tells it.
     quint64 m_pressed = 0;
+    bool m_onX = false;
 #if QT_CONFIG(xcb)
     // The guard's own window, and the waits whose end the server is to
     // tell, in turn.

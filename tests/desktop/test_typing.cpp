@@ -60,7 +60,9 @@ protected:
     }
 };
 
-// Whether the window was let go (deactivated) while it lives.
+// Whether the window was let go (deactivated, the keys going nowhere)
+// while it lives. Qt may take in a completion list's focus only once the
+// list has closed again, and hand the keys to it for a moment.
 class StaysActive : public QObject {
 public:
     explicit StaysActive(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
@@ -69,7 +71,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        LetGo = LetGo || (watched == m_window && e->type() == QEvent::WindowDeactivate);
+        if (watched == m_window && e->type() == QEvent::WindowDeactivate) {
+            const QWindow* focus = QGuiApplication::focusWindow();
+            LetGo = LetGo || !focus || focus->type() != Qt::Popup;
+        }
         return false;
     }
 
@@ -123,14 +128,21 @@ protected:
     RealDialogs Real;
     XDesktop X;
 
+    bool RepeatWas = false;
+
+    // A typist lets go of each key at once: however late the typing hand
+    // runs, the server makes no repeats.
     void SetUp() override
     {
         ASSERT_TRUE(X.Connected());
+        RepeatWas = X.AutoRepeat();
+        X.SetAutoRepeat(false);
         CommandTest::SetUp();
         ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
     }
     void TearDown() override
     {
+        X.SetAutoRepeat(RepeatWas);
         ClearToolWindowFlags();
         CommandTest::TearDown();
     }
@@ -193,7 +205,9 @@ protected:
 };
 
 // File > Open's name box: a path typed into a folder whose names the
-// completion list offers as they match, and takes back as they run out.
+// completion list offers as they match, and takes back as they run out. The
+// file is a new one: a file named whole is chosen in the dialog's list, and
+// the list names it in the box whenever the box is without the keyboard.
 TEST_F(Typing, APathLandsAsTypedInTheFileDialogsNameBox)
 {
     QTemporaryDir folder;
@@ -218,7 +232,7 @@ TEST_F(Typing, APathLandsAsTypedInTheFileDialogsNameBox)
                                         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                                         ASSERT_TRUE(name);
                                         ActivateAndWait(dialog);
-                                        TypeRound(LineBox(name), QStringLiteral("product-walk/Shots-01/Sheep.v22.xml"),
+                                        TypeRound(LineBox(name), QStringLiteral("product-walk/Shots-01/Sheep.v23.xml"),
                                                   round);
                                     });
         EXPECT_TRUE(ran);
@@ -282,6 +296,11 @@ TEST_F(Typing, KeysAnotherProgramSendsAreTaken)
         X.SendText(Id(d), QStringLiteral("Hello"));
         EXPECT_TRUE(Wait([&] { return text->toPlainText() == QStringLiteral("Hello"); }))
             << text->toPlainText().toStdString();
+        // Once the window manager has done what it was asked, the dialog
+        // still has the keyboard, as it had when the user typed.
+        ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+        ASSERT_TRUE(Wait([&] { return X.Active() == Id(d) && X.Focus() == Id(d) && d->isActiveWindow(); }))
+            << "Info Text is not active" << X.Describe();
         X.SendKey(Id(d), KeyEscape);
         EXPECT_TRUE(Wait([d] { return !d->isVisible(); })) << "a sent Escape did not close Info Text";
     });

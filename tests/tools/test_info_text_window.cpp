@@ -460,8 +460,8 @@ private:
 }  // namespace
 
 // Ctrl+V pressed while the owner is silent waits for it once: the key's
-// repeats, and a paste key taken in before the wait's end, ask it nothing
-// more; a new press asks it again, and pastes once it answers. A repeat is
+// repeats, and a paste key taken in before the wait's end with its repeats,
+// ask it nothing more; a new press asks it again, and pastes once it answers. A repeat is
 // known by the key's place on the keyboard where the window system tells
 // it, else by Qt's flag.
 TEST_F(Pastes, ASilentOwnerIsAskedOncePerPress)
@@ -487,12 +487,15 @@ TEST_F(Pastes, ASilentOwnerIsAskedOncePerPress)
             HeldKey v(Qt::Key_V, c.Kind, {}, Qt::ControlModifier);
             v.Press(text);
             EXPECT_EQ(owner.Asked, 1);
-            // Taken in after the wait, before its end.
+            // Taken in after the wait, before its end; held on past it.
             HeldKey insert(Qt::Key_Insert, c.Kind, {}, Qt::ShiftModifier);
             insert.Press(text);
-            insert.Release(text);
             EXPECT_EQ(owner.Asked, 1) << "a paste made during the wait";
+            QCoreApplication::sendPostedEvents();
             owner.Silent = false;
+            insert.Repeat(text, 2);
+            insert.Release(text);
+            EXPECT_EQ(owner.Asked, 1) << "the repeats of a paste made during the wait";
             v.Repeat(text, 3);
             v.Release(text);
             EXPECT_EQ(owner.Asked, 1) << "a repeat of the press that waited";
