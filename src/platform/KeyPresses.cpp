@@ -154,15 +154,21 @@ private:
 
     // A key of the same scan code before one of the same key code.
     template <class It>
-    static It Find(It begin, It end, const QKeyEvent* e)
+    static It Find(It begin, It end, const QKeyEvent* e, bool sent = false)
     {
-        const It same =
-            std::find_if(begin, end, [e](const Down& d) { return d.Scan != 0 && d.Scan == e->nativeScanCode(); });
-        return same != end ? same : std::find_if(begin, end, [e](const Down& d) { return d.Is(e); });
+        const It same = std::find_if(begin, end, [e, sent](const Down& d) {
+            return d.Scan != 0 && d.Scan == e->nativeScanCode() && !(sent && d.Press);
+        });
+        return same != end ? same : std::find_if(begin, end, [e, sent](const Down& d) {
+            return d.Is(e) && !(sent && d.Press);
+        });
     }
-    Down* Take(const QKeyEvent* e)
+    // The key down that the event is of. A key another program sent (a
+    // scan code, but no press on the keyboard) is none that the keyboard
+    // holds down.
+    Down* Take(const QKeyEvent* e, const std::optional<KeyPlace>& place)
     {
-        const auto it = Find(m_down.begin(), m_down.end(), e);
+        const auto it = Find(m_down.begin(), m_down.end(), e, !place && e->nativeScanCode() != 0);
         if (it == m_down.end())
             return nullptr;
         if (it->Scan == 0)
@@ -176,7 +182,7 @@ private:
     // release went elsewhere, or reached no widget) is let go.
     Down* Held(const QKeyEvent* e, const std::optional<KeyPlace>& place)
     {
-        Down* down = Take(e);
+        Down* down = Take(e, place);
         if (down && place
             && (down->Press ? *down->Press != place->Press : place->First && e->timestamp() != down->Time)) {
             Forget(down);
@@ -189,7 +195,7 @@ private:
     bool Press(QWidget* receiver, const QKeyEvent* key, const std::optional<KeyPlace>& place)
     {
         const bool override = key->type() == QEvent::ShortcutOverride;
-        const Down* same = Take(key);
+        const Down* same = Take(key, place);
         if (same && !override && same->Scan != 0 && same->Scan == key->nativeScanCode()) {
             // An override without a scan code cannot name a key held
             // elsewhere, known by its scan code alone: what the override
