@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 using namespace testsupport;
@@ -45,6 +46,47 @@ const auto* const WmEnvironment = ::testing::AddGlobalTestEnvironment(new Window
 
 QWidget* Tool(ToolWindow which) { return modView::GetToolWindow(which); }
 
+// Tells when the program takes in a change of the window's state that
+// `change` picks, and runs `meanwhile` right then, once, before the program
+// acts on it: the program is busy meanwhile and takes in nothing. (A
+// window's own filters run after the program's application-wide ones, and
+// before the window's own handling.)
+class StateChangeTakenIn : public QObject {
+public:
+    using Pick = std::function<bool(const QWidget*, const QWindowStateChangeEvent*)>;
+    StateChangeTakenIn(QWidget* w, Pick change, std::function<void()> meanwhile = {})
+        : m_window(w), m_change(std::move(change)), m_meanwhile(std::move(meanwhile))
+    {
+        w->installEventFilter(this);
+    }
+    ~StateChangeTakenIn() override { m_window->removeEventFilter(this); }
+    StateChangeTakenIn(const StateChangeTakenIn&) = delete;
+    StateChangeTakenIn& operator=(const StateChangeTakenIn&) = delete;
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (!Seen && e->type() == QEvent::WindowStateChange && e->spontaneous()
+            && m_change(m_window, static_cast<const QWindowStateChangeEvent*>(e))) {
+            Seen = true;
+            if (m_meanwhile)
+                m_meanwhile();
+        }
+        return false;
+    }
+    bool Seen = false;
+
+private:
+    QWidget* m_window;
+    Pick m_change;
+    std::function<void()> m_meanwhile;
+};
+
+bool WentDown(const QWidget* w, const QWindowStateChangeEvent*) { return w->isMinimized(); }
+bool CameBack(const QWidget* w, const QWindowStateChangeEvent* e)
+{
+    return e->oldState().testFlag(Qt::WindowMinimized) && !w->isMinimized();
+}
+
 class Desktop : public DocWinTest {
 protected:
     RealDialogs Real;
@@ -70,15 +112,19 @@ protected:
     // would, the task bar is clicked again. Whether it passed is read once
     // the window manager has taken the request in, from the main window's
     // state alone: which window is active may still be changing then.
-    void FrameDown()
+    void FrameDown() { ClickDown(Frame.get(), [this] { return X.State(Id(Frame.get())) != WmState::Normal; }); }
+    // Any window taken down so, until `down` holds once the window manager
+    // has taken the request in.
+    void ClickDown(QWidget* w, const std::function<bool()>& down)
     {
-        for (int click = 0; click < 20; ++click) {
-            X.Iconify(Id(Frame.get()));
+        for (Clicks = 1; Clicks <= 20; ++Clicks) {
+            X.Iconify(Id(w));
             ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
-            if (X.State(Id(Frame.get())) != WmState::Normal)
+            if (down())
                 return;
         }
     }
+    int Clicks = 0;
     // Brought back as a pager brings it back.
     void FrameUp()
     {
@@ -93,7 +139,7 @@ protected:
     void ExpectDown(const QList<QWidget*>& dialogs)
     {
         EXPECT_TRUE(Wait([&] { return AllIn(QList<QWidget*>(dialogs) << Frame.get(), WmState::Iconic); }))
-            << "the dialogs are not down with the main window" << X.Describe();
+            << "the dialogs are not down with the main window (" << Clicks << " clicks)" << X.Describe();
     }
     // Each dialog shown, above the one below it, the top one active.
     void ExpectBack(const QList<QWidget*>& dialogs)
@@ -140,11 +186,51 @@ protected:
     // taking that in; then everything comes back with the main window.
     void DownWhileBusy(const QList<QWidget*>& open, const std::function<void()>& meanwhile)
     {
-        const QList<QWidget*> all = QList<QWidget*>(open) << Frame.get();
         meanwhile();
         ASSERT_FALSE(HasFatalFailure());
+        DownBusy(open);
+        ASSERT_FALSE(HasFatalFailure());
+        ExpectTheMinimiseStands(open);
+    }
+    // ... or as soon as the program has taken in the change of the window's
+    // state that `change` picks, which `gesture` brings about, before it acts
+    // on it; the gesture is told when that is. With `actsFirst`, the program
+    // then acts on what it has queued before it takes in any report that
+    // came meanwhile, as an event loop may: the state the window system
+    // reported lags the X server's then.
+    void DownWhileTakingIn(const QList<QWidget*>& open, QWidget* w, const StateChangeTakenIn::Pick& change,
+                           const std::function<void(const StateChangeTakenIn&)>& gesture, bool actsFirst = false)
+    {
+        const StateChangeTakenIn taken(w, change, [&] {
+            DownBusy(open);
+            if (actsFirst)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        });
+        gesture(taken);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Wait([&] { return taken.Seen; })) << "the program took in no such change" << X.Describe();
+        ASSERT_FALSE(HasFatalFailure());
+        ExpectTheMinimiseStands(open);
+    }
+    // The main window taken down as a task bar asks it, while the program
+    // takes in nothing.
+    void DownBusy(const QList<QWidget*>& open)
+    {
         X.Iconify(Id(Frame.get()));
-        ASSERT_TRUE(XDesktop::WaitWhileBusy([&] { return AllIn(all, WmState::Iconic); })) << X.Describe();
+        ASSERT_TRUE(XDesktop::WaitWhileBusy([&] { return AllIn(QList<QWidget*>(open) << Frame.get(), WmState::Iconic); }))
+            << X.Describe();
+    }
+    // The main window brought back as a pager brings it back, while the
+    // program takes in nothing.
+    void UpBusy(const QList<QWidget*>& open)
+    {
+        X.Activate(Id(Frame.get()));
+        ASSERT_TRUE(XDesktop::WaitWhileBusy([&] { return AllIn(QList<QWidget*>(open) << Frame.get(), WmState::Normal); }))
+            << X.Describe();
+    }
+    void ExpectTheMinimiseStands(const QList<QWidget*>& open)
+    {
+        const QList<QWidget*> all = QList<QWidget*>(open) << Frame.get();
         ASSERT_TRUE(X.TakenIn(Id(Frame.get())));
         // The window manager has taken in what the program asked by then. It
         // may take a window back (_NET_WM_STATE_HIDDEN off) before it maps it.
@@ -190,6 +276,12 @@ protected:
             if (!busy) {
                 EXPECT_TRUE(Wait([&] { return X.State(Id(d)) == WmState::Normal && X.Active() == Id(d); }))
                     << Name(d).toStdString() << " is not up and active" << X.Describe();
+                // Once the program has taken in that it is up, and the window
+                // manager what the program asked then: Qt asks to activate a
+                // dialog once it takes in its map, which brings back a window
+                // that a task bar took down meanwhile, in a bare Qt program too.
+                EXPECT_TRUE(X.TakenIn(Id(d)));
+                EXPECT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
             }
         };
         return testsupport::WithDialogs(gestures, body, up, [this](QWidget* d) { EscapeCloses(d); });
@@ -292,12 +384,40 @@ TEST_F(Desktop, AMinimiseStandsWhenTheProgramTakesInLateThatTheMainWindowCameBac
     ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
         FrameDown();
         ExpectDown(open);
-        DownWhileBusy(open, [&] {
-            X.Activate(Id(Frame.get()));
-            ASSERT_TRUE(XDesktop::WaitWhileBusy([&] {
-                return AllIn(QList<QWidget*>(open) << Frame.get(), WmState::Normal);
-            })) << X.Describe();
-        });
+        DownWhileBusy(open, [&] { UpBusy(open); });
+    });
+}
+
+// ... or that the main window came back, taken in before the main window went
+// down again and acted on after: the program asks to activate no dialog then.
+TEST_F(Desktop, AMinimiseStandsWhenTheProgramActsLateOnTheMainWindowComingBack)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
+        FrameDown();
+        ExpectDown(open);
+        ASSERT_TRUE(X.TakenIn(Id(Frame.get())));
+        // Back while the program is busy: it takes in at once that every
+        // window came back.
+        DownWhileTakingIn(open, Frame.get(), CameBack, [&](const StateChangeTakenIn&) { UpBusy(open); });
+    });
+}
+
+// ... or that a dialog went down (alone, where the window manager offers it),
+// acted on once the main window is down too but before the program has taken
+// that in: the program brings no dialog back then.
+TEST_F(Desktop, AMinimiseStandsWhenTheProgramActsOnADialogGoneDownBeforeItTakesInTheMainWindow)
+{
+    ASSERT_TRUE(NewByKey());
+    ForEach(ToolWindowDialogs(), [&](const QList<QWidget*>& open) {
+        QWidget* d = open.last();
+        const bool alone = X.Allows(Id(d), "_NET_WM_ACTION_MINIMIZE");
+        DownWhileTakingIn(
+            open, d, WentDown,
+            [&](const StateChangeTakenIn& taken) {
+                ClickDown(alone ? d : Frame.get(), [&] { return taken.Seen || X.State(Id(d)) != WmState::Normal; });
+            },
+            true);
     });
 }
 
