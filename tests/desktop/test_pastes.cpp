@@ -9,6 +9,7 @@
 #include "tools/frmInfoText.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -66,6 +67,23 @@ struct Route {
     bool Selection = false;
 };
 
+// Tells when the window system hands the program a middle button's release,
+// before the program acts on it.
+class MiddleReleases : public QObject {
+public:
+    MiddleReleases() { qApp->installEventFilter(this); }
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Seen = Seen
+            || (e->type() == QEvent::MouseButtonRelease && e->spontaneous()
+                && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton);
+        return false;
+    }
+};
+
 // Below the text: the cursor goes to its end.
 QPoint BelowTheText(QPlainTextEdit* text) { return text->viewport()->mapToGlobal(text->viewport()->rect().center()); }
 
@@ -82,7 +100,12 @@ const QList<Route> KeyAndMouseRoutes{
     {"middle click",
      [](XDesktop& x, QPlainTextEdit* text) {
          const QPoint at = BelowTheText(text);
+         const MiddleReleases released;
          x.Click(MiddleButton, at.x(), at.y());
+         // A window manager that takes the click first, to raise the window,
+         // lets it on late, after keys typed meanwhile: the paste is done
+         // once the program has the release.
+         EXPECT_TRUE(XDesktop::WaitFor([&] { return released.Seen; }));
      },
      true},
 };
