@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Colour.h"
+#include "XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -185,11 +185,6 @@ namespace {
 // after another, and the program takes the reports in late when it is busy:
 // an X server is asked how the windows are now.
 #if QT_CONFIG(xcb)
-xcb_connection_t* Connection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The program has one connection: each atom is asked once.
 xcb_atom_t AtomOf(xcb_connection_t* c, const char* name)
@@ -266,7 +261,7 @@ QWindow* BlockingModal(xcb_window_t window)
 bool MinimisedNow(const QWidget* window)
 {
 #if QT_CONFIG(xcb)
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (c && window->windowHandle() && window->isVisible() && AtomOf(c, "WM_STATE") != XCB_ATOM_NONE)
         return IconicNow(c, static_cast<xcb_window_t>(window->windowHandle()->winId()));
 #endif
@@ -287,7 +282,7 @@ bool MainWindowDownNow() { return MainWindow() && MinimisedNow(MainWindow()); }
 bool FocusedNow(QWindow* window)
 {
 #if QT_CONFIG(xcb)
-    if (xcb_connection_t* c = Connection())
+    if (xcb_connection_t* c = XConnection())
         return FocusedNow(c, static_cast<xcb_window_t>(window->winId()));
 #endif
     return window->isActive();
@@ -365,7 +360,7 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
 #if QT_CONFIG(xcb)
-        xcb_connection_t* c = Connection();
+        xcb_connection_t* c = XConnection();
         if (!c || type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);

@@ -145,6 +145,18 @@ protected:
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText().count(QLatin1Char('x')) > marks; }))
             << text->toPlainText().left(80).toStdString();
     }
+    // A program that never answers owns the clipboard and the selection, the
+    // server repeats held keys, and Info Text's box holds `Before`.
+    void WithASilentOwner(const std::function<void(ClipboardOwner&, QPlainTextEdit*)>& body)
+    {
+        ClipboardOwner silent(Answers::Never, "25");
+        ASSERT_TRUE(silent.Owns());
+        X.SetAutoRepeat(true);
+        InInfoText([&](QPlainTextEdit* text) {
+            Reset(text);
+            body(silent, text);
+        });
+    }
     // The X server's clock has gone on since the program took in the end of
     // a wait: a gesture from now on comes after the wait.
     void AfterTheWait()
@@ -252,11 +264,7 @@ TEST_F(DesktopPastes, AnOwnerGoneAfterItsFirstAnswerPastesNothing)
 // hands.
 TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
 {
-    ClipboardOwner silent(Answers::Never, "25");
-    ASSERT_TRUE(silent.Owns());
-    X.SetAutoRepeat(true);
-    InInfoText([&](QPlainTextEdit* text) {
-        Reset(text);
+    WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
         PressCounter presses(Qt::Key_V);
         std::atomic<bool> released = false;
         std::chrono::steady_clock::time_point releasedAt;
@@ -303,11 +311,7 @@ TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
 // repeats made after the wait ask it nothing, as those made during it.
 TEST_F(DesktopPastes, APasteKeyHeldPastTheWaitAsksNothingMore)
 {
-    ClipboardOwner silent(Answers::Never, "25");
-    ASSERT_TRUE(silent.Owns());
-    X.SetAutoRepeat(true);
-    InInfoText([&](QPlainTextEdit* text) {
-        Reset(text);
+    WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
         PressCounter presses(Qt::Key_V);
         std::atomic<bool> letGo = false;
         std::atomic<bool> released = false;

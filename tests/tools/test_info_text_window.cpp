@@ -461,9 +461,9 @@ private:
 
 // Ctrl+V pressed while the owner is silent waits for it once: the key's
 // repeats, and a paste key taken in before the wait's end with its repeats,
-// ask it nothing more; a new press asks it again, and pastes once it answers. A repeat is
-// known by the key's place on the keyboard where the window system tells
-// it, else by Qt's flag.
+// ask it nothing more; a new press asks it again, and pastes once it
+// answers. A repeat is known by the key's place on the keyboard where the
+// window system tells it, else by Qt's flag.
 TEST_F(Pastes, ASilentOwnerIsAskedOncePerPress)
 {
     struct Case {
