@@ -4,6 +4,10 @@
 #include "KeyPresses.h"
 #include "XConnection.h"
 
+#if QT_CONFIG(xcb)
+#include <xcb/xinput.h>
+#endif
+
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -20,6 +24,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -68,6 +74,18 @@ QWidget* PastingBox(QObject* o)
         return PastingBox(c->lineEdit());
     auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
     return area && area->viewport() == w ? PastingBox(area) : nullptr;
+}
+
+// The box that a key sent to `o` is typed in: a popup that hands its keys
+// to a box (a completion list) hands it a paste key too.
+QWidget* KeysBox(QObject* o)
+{
+    if (QWidget* box = PastingBox(o))
+        return box;
+    const QWidget* top = o && o->isWidgetType() ? static_cast<QWidget*>(o)->window() : nullptr;
+    return top && top->windowType() == Qt::Popup && top->focusProxy() && !top->isAncestorOf(top->focusProxy())
+        ? PastingBox(top->focusProxy())
+        : nullptr;
 }
 
 // The widget whose own context menu a menu event to `o` opens.
@@ -235,6 +253,17 @@ QList<Item> SpinBoxItems(QAbstractSpinBox* s, QLineEdit* e, bool canPaste, const
     return items;
 }
 
+#if QT_CONFIG(xcb)
+xcb_atom_t Intern(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : XCB_NONE;
+    std::free(r);
+    return atom;
+}
+#endif
+
 // A paste gesture: the press of a paste key (none for a click or a menu),
 // and the window system's time of the event that made it.
 struct Gesture {
@@ -251,16 +280,22 @@ public:
                 m_wait[mode] = {};
         });
 #if QT_CONFIG(xcb)
-        if (XConnection()) {
+        if (xcb_connection_t* c = XConnection()) {
             m_onX = true;
+            const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &xcb_input_id);
+            m_xinput = xinput && xinput->present ? xinput->major_opcode : -1;
+            m_clipboardAtom = Intern(c, "CLIPBOARD");
             qApp->installNativeEventFilter(this);
         }
 #endif
     }
 
     // Notes the time of each press on the keyboard and the mouse, as the X
-    // server sends it: Qt may hand on a context menu before the press that
-    // opened it. Sees the notice of the change that ends a wait, and takes it.
+    // server sends it (Qt takes the mouse through XInput): Qt may hand on a
+    // context menu before the press that opened it. Sees the notice of the
+    // change that ends a wait, and takes it. Sees an owner's late answer: Qt
+    // takes in during a read only the answers it waits for, so an answer
+    // that reaches the event loop is one a wait gave up on.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
 #if QT_CONFIG(xcb)
@@ -270,6 +305,20 @@ public:
         const int kind = e->response_type & ~0x80;
         if ((kind == XCB_KEY_PRESS || kind == XCB_BUTTON_PRESS) && !(e->response_type & 0x80))
             m_pressed = reinterpret_cast<const xcb_key_press_event_t*>(e)->time;
+        if (kind == XCB_GE_GENERIC) {
+            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+            if (ge->extension == m_xinput && ge->event_type == XCB_INPUT_BUTTON_PRESS)
+                m_pressed = reinterpret_cast<const xcb_input_button_press_event_t*>(e)->time;
+            return false;
+        }
+        if (kind == XCB_SELECTION_NOTIFY) {
+            const xcb_atom_t selection = reinterpret_cast<const xcb_selection_notify_event_t*>(e)->selection;
+            if (selection == XCB_ATOM_PRIMARY)
+                m_wait[QClipboard::Selection].Owed = false;
+            else if (selection == m_clipboardAtom)
+                m_wait[QClipboard::Clipboard].Owed = false;
+            return false;
+        }
         if (kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
@@ -295,7 +344,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(e);
             if (e->spontaneous() && !m_onX)
                 m_pressed = key->timestamp();
-            QWidget* box = PastingBox(watched);
+            QWidget* box = KeysBox(watched);
             if (!box || !key->matches(QKeySequence::Paste))
                 return false;
             // As Qt's text boxes: Ctrl+Shift+Insert pastes the selection.
@@ -336,6 +385,9 @@ private:
     // The last wait for the owner of a mode that ran out.
     struct Wait {
         bool RanOut = false;
+        // The owner still owes the answer that the wait gave up on (on X):
+        // Qt would take it for the answer to a later request, of either mode.
+        bool Owed = false;
         // Which wait it was; whether the program has taken in all that came
         // during it, and then the X server's time at its end (none off X).
         quint64 Number = 0;
@@ -368,6 +420,7 @@ private:
         Wait& w = m_wait[mode];
         w = {};
         w.RanOut = true;
+        w.Owed = m_onX;
         w.Number = ++m_waits;
         EndWait(w.Number);
     }
@@ -411,11 +464,13 @@ private:
     // One read: the owner is asked for its formats, then for the text (and,
     // for a box that takes it, the HTML), unless the gesture asks it
     // nothing. An owner that lets Qt's wait for an answer run out is asked
-    // nothing more for this read.
+    // nothing more for this read, and nothing at all, of either mode, while
+    // it owes that answer.
     Clip Read(QClipboard::Mode mode, bool html, const Gesture& g)
     {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if ((mode == QClipboard::Selection && !clipboard->supportsSelection()) || !Asks(m_wait[mode], g))
+        if ((mode == QClipboard::Selection && !clipboard->supportsSelection()) || m_wait[0].Owed || m_wait[1].Owed
+            || !Asks(m_wait[mode], g))
             return {};
         // What came back, however slowly, is the owner's answer; nothing
         // after the whole wait is a wait that ran out.
@@ -439,7 +494,7 @@ private:
         m_wait[mode] = {};
         Clip clip;
         asked = MonotonicMs();
-        clip.Text = data->text();
+        clip.Text = TextOf(*data, formats);
         if (clip.Text.isEmpty() && ranOut())
             return {};
         if (html && formats.contains(QLatin1String("text/html"))) {
@@ -449,6 +504,14 @@ private:
                 return {};
         }
         return clip;
+    }
+
+    // The text, asked for once: Qt asks for a UTF-8 text again as plain
+    // text where the first answer does not come.
+    static QString TextOf(const QMimeData& data, const QStringList& formats)
+    {
+        const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+        return formats.contains(utf8) ? QString::fromUtf8(data.data(utf8)) : data.text();
     }
 
     void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at, const Gesture& g)
@@ -502,6 +565,9 @@ private:
     quint64 m_pressed = 0;
     bool m_onX = false;
 #if QT_CONFIG(xcb)
+    // XInput's events, and the clipboard's atom.
+    int m_xinput = -1;
+    xcb_atom_t m_clipboardAtom = XCB_NONE;
     // The guard's own window, and the waits whose end the server is to
     // tell, in turn.
     xcb_window_t m_window = 0;

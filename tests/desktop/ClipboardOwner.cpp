@@ -24,7 +24,22 @@ xcb_atom_t Intern(xcb_connection_t* c, const char* name)
 void ClipboardOwner::SetOwner(std::uint32_t window)
 {
     for (xcb_atom_t selection : {m_atoms.Clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)})
-        xcb_set_selection_owner(m_c, window, selection, XCB_CURRENT_TIME);
+        xcb_set_selection_owner(m_c, window, selection, m_time);
+}
+
+// The time of a change to its own window's property, as the server stamps it.
+std::uint32_t ClipboardOwner::ServerTime()
+{
+    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(m_c);
+    while (xcb_generic_event_t* e = xcb_wait_for_event(m_c)) {
+        const bool notice = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        const std::uint32_t time = notice ? reinterpret_cast<xcb_property_notify_event_t*>(e)->time : 0;
+        std::free(e);
+        if (notice)
+            return time;
+    }
+    return XCB_CURRENT_TIME;
 }
 
 void ClipboardOwner::RoundTrip() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
@@ -32,7 +47,12 @@ void ClipboardOwner::RoundTrip() { std::free(xcb_get_input_focus_reply(m_c, xcb_
 ClipboardOwner::ClipboardOwner(Answers answers, QByteArray text) : ClipboardOwner(answers, text, text) {}
 
 ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteArray selectionText)
-    : m_answers(answers), m_text(std::move(clipboardText)), m_selectionText(std::move(selectionText))
+    : ClipboardOwner(answers, std::move(clipboardText), std::move(selectionText), Offer{})
+{
+}
+
+ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteArray selectionText, Offer offer)
+    : m_answers(answers), m_text(std::move(clipboardText)), m_selectionText(std::move(selectionText)), m_offer(offer)
 {
     int screen = 0;
     m_c = xcb_connect(nullptr, &screen);
@@ -42,13 +62,18 @@ ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteA
         m_gone = true;
         return;
     }
-    m_atoms = {Intern(m_c, "CLIPBOARD"), Intern(m_c, "TARGETS"), Intern(m_c, "UTF8_STRING"), Intern(m_c, "TEXT")};
+    m_atoms = {Intern(m_c, "CLIPBOARD"),   Intern(m_c, "TARGETS"),
+               Intern(m_c, "UTF8_STRING"), Intern(m_c, "TEXT"),
+               Intern(m_c, "text/plain;charset=utf-8"), Intern(m_c, "INCR")};
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
     for (int i = 0; i < screen; ++i)
         xcb_screen_next(&it);
     m_window = xcb_generate_id(m_c);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    if (m_offer.Stamped)
+        m_time = ServerTime();
     SetOwner(m_window);
     m_owns = true;
     for (xcb_atom_t selection : {m_atoms.Clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)}) {
@@ -120,7 +145,8 @@ void ClipboardOwner::Answer(const void* event)
 {
     const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
     const Atoms& a = m_atoms;
-    const bool text = r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text;
+    const bool text = r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text
+                   || (m_offer.Utf8Mime && r->target == a.Utf8Mime);
     const bool last = m_answers == Answers::OnceThenQuit || (m_answers == Answers::TextThenQuit && text);
     // It is gone before anyone can ask again: the selections are no one's
     // by the time its answer arrives.
@@ -128,13 +154,29 @@ void ClipboardOwner::Answer(const void* event)
         SetOwner(XCB_NONE);
     const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
     bool given = true;
+    const QByteArray& data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
+    const xcb_atom_t type = r->target == a.Text ? a.Utf8 : r->target;
     if (r->target == a.Targets) {
-        const xcb_atom_t targets[] = {a.Targets, a.Utf8, XCB_ATOM_STRING, a.Text};
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, 4, targets);
+        const xcb_atom_t targets[] = {a.Targets, a.Utf8Mime, a.Utf8, XCB_ATOM_STRING, a.Text};
+        // TARGETS first, then the UTF-8 text's name where it is offered.
+        xcb_atom_t offered[5];
+        std::uint32_t count = 0;
+        for (const xcb_atom_t t : targets) {
+            if (t != a.Utf8Mime || m_offer.Utf8Mime)
+                offered[count++] = t;
+        }
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, count, offered);
+    } else if (text && m_answers == Answers::Slowly) {
+        // Late, but within the wait for the answer; then its parts, within
+        // the wait for them all.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, r->requestor, XCB_CW_EVENT_MASK, &events);
+        const std::uint32_t size = static_cast<std::uint32_t>(data.size());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, a.Incr, 32, 1, &size);
     } else if (text) {
-        const QByteArray& data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, r->target == a.Text ? a.Utf8 : r->target,
-                            8, static_cast<std::uint32_t>(data.size()), data.constData());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, type, 8,
+                            static_cast<std::uint32_t>(data.size()), data.constData());
     } else {
         given = false;
     }
@@ -148,12 +190,53 @@ void ClipboardOwner::Answer(const void* event)
     n.property = given ? property : XCB_NONE;
     xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
     xcb_flush(m_c);
+    if (text && m_answers == Answers::Slowly)
+        GiveInParts(r, type, data, 700);
     if (last) {
         // The server has passed the answer on before the connection ends.
         RoundTrip();
         xcb_disconnect(m_c);
         m_c = nullptr;
         m_gone = true;
+    }
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const QByteArray& data, int msApart)
+{
+    const auto* r = static_cast<const xcb_selection_request_event_t*>(request);
+    const xcb_window_t requestor = r->requestor;
+    const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
+    const int parts = 3;
+    const qsizetype part = (data.size() + parts - 1) / parts;
+    // The last part is empty: the answer ends there.
+    for (qsizetype at = 0; at <= data.size() && !m_stop;) {
+        // Each part once the requestor has taken the last one.
+        bool taken = false;
+        while (!taken && !m_stop && !xcb_connection_has_error(m_c)) {
+            xcb_generic_event_t* e = xcb_poll_for_event(m_c);
+            if (!e) {
+                pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
+                poll(&p, 1, 50);
+                continue;
+            }
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                taken = n->window == requestor && n->atom == property && n->state == XCB_PROPERTY_DELETE;
+            }
+            std::free(e);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(msApart));
+        const QByteArray piece = data.mid(at, part);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
+                            static_cast<std::uint32_t>(piece.size()), piece.constData());
+        xcb_flush(m_c);
+        if (piece.isEmpty())
+            break;
+        at += piece.size();
     }
 }
 

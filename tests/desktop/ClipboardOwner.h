@@ -20,11 +20,20 @@ public:
         TextThenQuit,  // its formats and its text; it is gone before anyone can ask again
         Never,         // no request: a program that hangs
         Stopped,       // nothing until Continue(), as a program stopped by a signal: requests wait
+        Slowly,        // its formats at once, its text late and in parts: longer than a wait in all
+    };
+    // What it offers, and how it takes the selections.
+    struct Offer {
+        // "text/plain;charset=utf-8" among its formats, first of the texts.
+        bool Utf8Mime = false;
+        // It takes the selections at the server's time, not at CurrentTime.
+        bool Stamped = false;
     };
     // Owns both selections once it returns (Owns() says whether it could),
     // with the same text in both, or a text for each.
     ClipboardOwner(Answers answers, QByteArray text);
     ClipboardOwner(Answers answers, QByteArray clipboardText, QByteArray selectionText);
+    ClipboardOwner(Answers answers, QByteArray clipboardText, QByteArray selectionText, Offer offer);
     ~ClipboardOwner();
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
@@ -43,14 +52,20 @@ private:
     void Answer(const void* request);
     void SetOwner(std::uint32_t window);
     void RoundTrip();
+    std::uint32_t ServerTime();
+    // Gives `data` to the requestor's property in parts, each once the last
+    // is taken, `msApart` after it; the answer ends with an empty part.
+    void GiveInParts(const void* request, std::uint32_t type, const QByteArray& data, int msApart);
 
     struct Atoms {
-        std::uint32_t Clipboard, Targets, Utf8, Text;
+        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr;
     };
 
     const Answers m_answers;
     const QByteArray m_text;
     const QByteArray m_selectionText;
+    const Offer m_offer;
+    std::uint32_t m_time = 0;
     xcb_connection_t* m_c = nullptr;
     std::uint32_t m_window = 0;
     Atoms m_atoms{};

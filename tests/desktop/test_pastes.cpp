@@ -6,9 +6,15 @@
 #include "ClipboardOwner.h"
 #include "XDesktop.h"
 #include "commands/CommandsFixture.h"
+#include "platform/Dialogs.h"
 #include "tools/frmInfoText.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -32,6 +38,7 @@ constexpr std::uint32_t KeyInsert = 0xff63;
 constexpr std::uint32_t KeyV = 0x0076;
 constexpr std::uint32_t KeyX = 0x0078;
 constexpr std::uint32_t KeyEscape = 0xff1b;
+constexpr std::uint32_t KeyMenu = 0xff67;
 constexpr std::uint8_t LeftButton = 1;
 constexpr std::uint8_t MiddleButton = 2;
 constexpr std::uint8_t RightButton = 3;
@@ -169,25 +176,30 @@ protected:
     {
         const QPoint at = BelowTheText(text);
         X.Click(RightButton, at.x(), at.y());
-        QMenu* menu = nullptr;
-        const bool open = XDesktop::WaitFor([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        });
-        EXPECT_TRUE(open);
-        EXPECT_TRUE(open && QTest::qWaitForWindowExposed(menu));
-        return open ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
+        QMenu* menu = ShownMenu();
+        EXPECT_TRUE(menu);
+        return menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
     }
     // The context menu's Paste, chosen with the pointer.
-    void PasteFromTheMenu(QPlainTextEdit* text)
+    void PasteFromTheMenu(QPlainTextEdit* text) { ChoosePaste(OpenTheMenu(text)); }
+    void ChoosePaste(QAction* paste)
     {
-        QAction* paste = OpenTheMenu(text);
         ASSERT_TRUE(paste && paste->isEnabled());
         auto* menu = qobject_cast<QMenu*>(paste->parent());
         ASSERT_TRUE(menu);
         const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
         X.Click(LeftButton, item.x(), item.y());
         EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
+    }
+    // The menu open on the screen, once it is.
+    static QMenu* ShownMenu()
+    {
+        QMenu* menu = nullptr;
+        const bool open = XDesktop::WaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        });
+        return open && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
     }
 };
 
@@ -260,8 +272,8 @@ TEST_F(DesktopPastes, AnOwnerGoneAfterItsFirstAnswerPastesNothing)
 // Ctrl+V held for 3 s, and pressed once more, while a program that never
 // answers owns the clipboard: the program waits for it once, not once per
 // repeat, nor for the press made during the wait; a new press after the
-// wait asks it again, and the program pastes once the clipboard changes
-// hands.
+// wait asks it nothing while it owes its answer, and the program pastes
+// once the clipboard changes hands.
 TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
 {
     WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
@@ -291,13 +303,12 @@ TEST_F(DesktopPastes, AHeldPasteWaitsForASilentOwnerOnce)
         EXPECT_GT(presses.Count, 2) << "the server did not repeat the key";
         EXPECT_EQ(silent.Requests(), 1);
 
-        // A new press asks again, and waits again.
+        // A new press pastes nothing and asks nothing.
         AfterTheWait();
         X.Key(KeyV, KeyControl);
         TypeMark(text);
         EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
-        EXPECT_TRUE(XDesktop::WaitFor([&] { return silent.Requests() >= 2; }));
-        EXPECT_EQ(silent.Requests(), 2);
+        EXPECT_EQ(silent.Requests(), 1);
 
         ClipboardOwner answering(Answers::Always, "25");
         ASSERT_TRUE(answering.Owns());
@@ -408,6 +419,147 @@ TEST_F(DesktopPastes, AnOwnerGoneAfterItsTextIsPastedFromOnce)
             EXPECT_EQ(owner.Requests(), 2);
         }
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A program stops while it owns the clipboard and the selection, and answers
+// all that waited at once when it goes on, as GTK programs do: it offers a
+// UTF-8 text by its MIME name and takes the selections at a real time. A
+// paste while it is stopped waits for it once; after that, while it owes
+// that answer, every paste of the clipboard or the selection pastes nothing
+// at once and asks it nothing, since Qt would take its late answer for the
+// answer to a later request. Once the answer has come, each new paste
+// pastes its text, and a new owner's copy pastes.
+TEST_F(DesktopPastes, AnOwnerThatOwesAnAnswerIsAskedNothingUntilItComes)
+{
+    const Route ctrlV = KeyAndMouseRoutes.at(0);
+    const Route middle = KeyAndMouseRoutes.at(3);
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : {ctrlV, middle}) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::Stopped, "25", "25", {true, true});
+            ASSERT_TRUE(owner.Owns());
+            r.Paste(X, text);
+            TypeMark(text);
+            AfterTheWait();
+            ctrlV.Paste(X, text);
+            middle.Paste(X, text);
+            TypeMark(text);
+            QString expected = Before + QStringLiteral("xx");
+            EXPECT_EQ(text->toPlainText(), expected);
+            ASSERT_TRUE(owner.Continue());
+            EXPECT_EQ(owner.Requests(), 1) << "it was asked while it owed an answer";
+            for (int i = 0; i < 3; ++i) {
+                r.Paste(X, text);
+                expected += QStringLiteral("25");
+                EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                    << "paste " << i + 1 << ": " << text->toPlainText().toStdString();
+            }
+            ClipboardOwner next(Answers::Always, "37");
+            ASSERT_TRUE(next.Owns());
+            r.Paste(X, text);
+            expected += QStringLiteral("37");
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                << text->toPlainText().toStdString();
+        }
+    });
+}
+
+// A right click while a stopped program owns the clipboard opens the menu
+// after one wait, its Paste off; the menu is closed with a click. Once the
+// program has gone on, a new right click, with no key pressed since before
+// the wait, opens a menu whose Paste pastes its text: the menu is new with
+// the click that opened it.
+TEST_F(DesktopPastes, AMenuOpenedWithThePointerIsNewWithItsClick)
+{
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        TypeMark(text);
+        ClipboardOwner owner(Answers::Stopped, "25");
+        ASSERT_TRUE(owner.Owns());
+        QAction* paste = OpenTheMenu(text);
+        EXPECT_TRUE(paste && !paste->isEnabled());
+        // Beside the text box, in the dialog's margin.
+        const QPoint beside = text->window()->mapToGlobal(QPoint(2, 2));
+        X.Click(LeftButton, beside.x(), beside.y());
+        ASSERT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
+        ASSERT_TRUE(owner.Continue());
+        AfterTheWait();
+        PasteFromTheMenu(text);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+            << text->toPlainText().toStdString();
+    });
+}
+
+// Ctrl+V waits for a stopped program; once it has gone on, the Menu key
+// opens a menu whose Paste pastes its text: the menu is new with its key's
+// press, which the program takes in after the menu.
+TEST_F(DesktopPastes, AMenuOpenedFromTheKeyboardIsNewWithItsKey)
+{
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner owner(Answers::Stopped, "25");
+        ASSERT_TRUE(owner.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        ASSERT_TRUE(owner.Continue());
+        AfterTheWait();
+        X.Key(KeyMenu);
+        QMenu* menu = ShownMenu();
+        ASSERT_TRUE(menu);
+        ChoosePaste(menu->findChild<QAction*>(QStringLiteral("edit-paste")));
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+            << text->toPlainText().toStdString();
+    });
+}
+
+// The owner gives its formats at once and its text in parts, longer than a
+// wait in all: what came is its answer, and is pasted.
+TEST_F(DesktopPastes, ASlowAnswerIsPasted)
+{
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner slow(Answers::Slowly, "Sheep-25.v2");
+        ASSERT_TRUE(slow.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("Sheep-25.v2x"));
+    });
+}
+
+// Ctrl+V in a file dialog's name box while its completion list is up is the
+// box's paste: a program that never answers is asked once, and the next key
+// lands in the box.
+TEST_F(DesktopPastes, APasteWithTheCompletionListUpAsksOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* dir : {"product-walk", "products"})
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QLatin1String(dir)));
+    platform::SetLastFileFolder(folder.path());
+    RealDialogs real;
+    ClipboardOwner silent(Answers::Never, "25");
+    ASSERT_TRUE(silent.Owns());
+    const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); }, [&](QWidget* d) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name && name->completer());
+        ASSERT_TRUE(XDesktop::WaitFor([&] { return X.Active() == XDesktop::Of(d) && name->hasFocus(); }))
+            << X.Describe();
+        X.Type(QStringLiteral("prod"), 30);
+        QAbstractItemView* list = name->completer()->popup();
+        ASSERT_TRUE(XDesktop::WaitFor([&] { return list->isVisible() && name->text() == QStringLiteral("prod"); }))
+            << name->text().toStdString();
+        X.Key(KeyV, KeyControl);
+        X.Type(QStringLiteral("u"), 30);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return name->text() == QStringLiteral("produ"); }))
+            << name->text().toStdString();
+        EXPECT_EQ(silent.Requests(), 1);
+    });
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
