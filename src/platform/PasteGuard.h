@@ -12,11 +12,14 @@ namespace platform {
 // through this layer: a paste key, a middle click and the context menu's
 // Paste read the clipboard (or the selection) once and insert exactly what
 // that read gave; nothing to paste pastes nothing. An owner that lets the
-// wait for its answer run out costs one wait per paste gesture: the repeats
-// of the paste key whose press waited, and the gestures that came during
-// the wait (taken in after it), ask it nothing; a new press of a paste key,
-// a new middle click or a newly opened context menu asks it again, and so
-// does any paste once the clipboard changes hands. Later calls do nothing.
+// wait for its answer run out costs that one wait: the repeats of the paste
+// key whose press waited, and the gestures that came during the wait (taken
+// in after it), ask it nothing; while it owes that answer, no paste asks
+// anyone (Qt would take the late answer for a later request's, of either
+// selection) and each pastes nothing at once. Once the late answer has come,
+// a new press of a paste key, a new middle click or a newly opened context
+// menu (by a key or the mouse) asks it again; once the clipboard changes
+// hands, any paste does. Later calls do nothing.
 void GuardPastes();
 
 }  // namespace platform
