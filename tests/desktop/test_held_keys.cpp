@@ -15,9 +15,12 @@
 #include "shell/modView.h"
 #include "view/CanvasProperties.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -29,6 +32,8 @@ namespace {
 
 constexpr std::uint32_t KeyReturn = 0xff0d;
 constexpr std::uint32_t KeyDown = 0xff54;
+constexpr std::uint32_t KeyA = 0x61;
+constexpr std::uint32_t KeyX = 0x78;
 
 // The presses and releases of a key that reach the program's windows, seen
 // before any widget takes them.
@@ -37,7 +42,8 @@ public:
     explicit KeyCount(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
     int Presses = 0;
     int Releases = 0;
-    // Runs as the first release comes.
+    // Run as the first press comes and as the first release comes.
+    std::function<void()> AtPress;
     std::function<void()> AtRelease;
 
 protected:
@@ -47,7 +53,8 @@ protected:
             || static_cast<QKeyEvent*>(e)->key() != m_key)
             return false;
         if (e->type() == QEvent::KeyPress) {
-            ++Presses;
+            if (++Presses == 1 && AtPress)
+                AtPress();
         } else if (++Releases == 1 && AtRelease) {
             AtRelease();
         }
@@ -77,8 +84,8 @@ protected:
     void TearDown() override
     {
         // No key stays down for the next test, however this one ended.
-        X.KeyUp(KeyReturn);
-        X.KeyUp(KeyDown);
+        for (const std::uint32_t key : {KeyReturn, KeyDown, KeyA, KeyX})
+            X.KeyUp(key);
         X.SetAutoRepeat(RepeatWas);
         modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
         modView::ObjectPropertiesWindowVisible = false;
@@ -109,17 +116,28 @@ protected:
     {
         EXPECT_TRUE(Wait([&] { return count.Presses >= 3; })) << "the server sent no repeats" << X.Describe();
     }
+    // The body on the Canvas Properties of File > New, up and active;
+    // whether it ran.
+    bool InNewCanvasProperties(const std::function<void(frmCanvasProperties*)>& body)
+    {
+        return WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
+                          [&](QWidget* d) {
+                              auto* canvas = qobject_cast<frmCanvasProperties*>(d);
+                              ASSERT_TRUE(canvas) << d->metaObject()->className();
+                              ActivateAndWait(canvas);
+                              if (!HasFatalFailure())
+                                  body(canvas);
+                          });
+    }
     // Return pressed on the Canvas Properties of File > New, and kept down:
     // whether the dialog closed on the press.
     bool ReturnDownClosesNewCanvasProperties()
     {
         bool closed = false;
-        const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
-                                    [&](QWidget* d) {
-                                        ActivateAndWait(d);
-                                        X.KeyDown(KeyReturn);
-                                        closed = Wait([d] { return !d->isVisible(); });
-                                    });
+        const bool ran = InNewCanvasProperties([&](frmCanvasProperties* d) {
+            X.KeyDown(KeyReturn);
+            closed = Wait([d] { return !d->isVisible(); });
+        });
         return ran && closed;
     }
     // Waits until the program has the key's release; by then it has every
@@ -130,6 +148,15 @@ protected:
         ASSERT_TRUE(Wait([&] { return count.Releases > 0; })) << "the release never came" << X.Describe();
         EXPECT_GE(count.Presses, 2) << "the server sent no repeats";
         EXPECT_EQ(count.Releases, 1) << "the repeats came with releases";
+    }
+    // The key held until the program has had repeats of it, then let go,
+    // and its release taken in.
+    void HoldAndLetGo(std::uint32_t keysym, const KeyCount& count)
+    {
+        X.KeyDown(keysym);
+        HoldUntilRepeated(count);
+        X.KeyUp(keysym);
+        ExpectRepeatsAndRelease(count);
     }
     // File > Open of the fixture with its segments S1, "Hull", S3 and a mesh,
     // the Object Properties list shown and active, row 0 selected.
@@ -166,10 +193,7 @@ TEST_F(HeldKeysOnX, DownHeldInObjectPropertiesRotatesOnce)
     ASSERT_TRUE(list->topLevelItem(0)->isSelected());
     const int mark = Steps(w);
     KeyCount count(Qt::Key_Down);
-    X.KeyDown(KeyDown);
-    HoldUntilRepeated(count);
-    X.KeyUp(KeyDown);
-    ExpectRepeatsAndRelease(count);
+    HoldAndLetGo(KeyDown, count);
     EXPECT_EQ(StepsSince(w, mark), QStringList{QStringLiteral("Rotate Objects 90\u00B0")});
 }
 
@@ -199,10 +223,7 @@ TEST_F(HeldKeysOnX, EnterHeldInObjectParametersActsOnceOnTheRelease)
             d->txtName->setText(renamed);
             KeyCount count(Qt::Key_Return);
             count.AtRelease = [&] { openAtRelease = d->isVisible(); };
-            X.KeyDown(KeyReturn);
-            HoldUntilRepeated(count);
-            X.KeyUp(KeyReturn);
-            ExpectRepeatsAndRelease(count);
+            HoldAndLetGo(KeyReturn, count);
             EXPECT_TRUE(openAtRelease) << "closed before the release";
             EXPECT_TRUE(Wait([d] { return !d->isVisible(); }));
         });
@@ -291,6 +312,65 @@ TEST_F(HeldKeysOnX, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
     ASSERT_TRUE(ran) << "Enter did not close Select Color";
     EXPECT_EQ(StepsSince(w, mark), QStringList());
     EXPECT_FALSE(w->getChanged());
+}
+
+// A key pressed in File > Open's name box while its completion list is up,
+// which closes the list, and held: its repeats type in the box.
+TEST_F(HeldKeysOnX, AKeyThatClosesTheCompletionListRepeatsInTheNameBox)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* dir : {"product-walk", "product-work"})
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QLatin1String(dir)));
+    platform::SetLastFileFolder(folder.path());
+    ActivateAndWait(Frame.get());
+    const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); },
+                                [&](QWidget* d) {
+                                    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                    ASSERT_TRUE(name && name->completer());
+                                    ActivateAndWait(d);
+                                    const QString start = QStringLiteral("produc");
+                                    QAbstractItemView* list = name->completer()->popup();
+                                    X.Type(start, 0);
+                                    ASSERT_TRUE(Wait([&] { return name->text() == start && list->isVisible(); }))
+                                        << "no completion list for " << name->text().toStdString();
+                                    KeyCount count(Qt::Key_X);
+                                    bool listUp = false;
+                                    count.AtPress = [&] { listUp = list->isVisible(); };
+                                    HoldAndLetGo(KeyX, count);
+                                    EXPECT_TRUE(listUp) << "the press came with the list down";
+                                    EXPECT_FALSE(list->isVisible()) << "the list stayed up";
+                                    EXPECT_EQ(name->text(), start + QString(count.Presses, QLatin1Char('x')));
+                                });
+    EXPECT_TRUE(ran);
+}
+
+// A key pressed in the Canvas Properties of File > New, which closes before
+// the program sees the key's release: the same key, sent by another program
+// to a box of the next Canvas Properties, types there.
+TEST_F(HeldKeysOnX, AKeySentWhileTheSameKeyIsDownTypes)
+{
+    // Held without repeats: the key stays down, and nothing more comes of it.
+    X.SetAutoRepeat(false);
+    modView::SetCanvasPropertiesHandler({});
+    ActivateAndWait(Frame.get());
+    const auto typeIn = [this](frmCanvasProperties* d, const std::function<void()>& key, const char* how) {
+        QLineEdit* box = d->txtBackGroundPictureFileName;
+        box->clear();
+        box->setFocus();
+        key();
+        EXPECT_TRUE(Wait([box] { return box->text() == QStringLiteral("a"); }))
+            << "the key " << how << " typed \"" << box->text().toStdString() << '"';
+    };
+    EXPECT_TRUE(InNewCanvasProperties([&](frmCanvasProperties* d) {
+        typeIn(d, [this] { X.KeyDown(KeyA); }, "pressed on the keyboard");
+        d->reject();
+    }));
+    ActivateAndWait(Frame.get());
+    EXPECT_TRUE(InNewCanvasProperties([&](frmCanvasProperties* d) {
+        typeIn(d, [this, d] { X.SendKey(Id(d), KeyA); }, "another program sent");
+    }));
+    X.KeyUp(KeyA);
 }
 
 }  // namespace

@@ -45,6 +45,22 @@ protected:
         Activate(Frame.get());
         return w;
     }
+    // `box` in the shown and active dialog, with the focus, holding
+    // "produc" and its completion list of two names up.
+    static void WithCompletionListUp(QDialog& dialog, QLineEdit* box)
+    {
+        (new QVBoxLayout(&dialog))->addWidget(box);
+        auto* completer =
+            new QCompleter(QStringList{QStringLiteral("product-walk"), QStringLiteral("product-work")}, box);
+        box->setCompleter(completer);
+        dialog.show();
+        Activate(&dialog);
+        box->setFocus();
+        box->setText(QStringLiteral("produc"));
+        completer->complete();
+        QAbstractItemView* list = completer->popup();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    }
 };
 
 // Enter held on the Canvas Properties of File > New closes it on the press;
@@ -214,16 +230,9 @@ TEST_F(HeldKeys, AKeyPassedOnByACompletionListIsItsFirstPress)
     ScriptedKeyboard keyboard;
     QDialog dialog;
     auto* box = new Box;
-    (new QVBoxLayout(&dialog))->addWidget(box);
-    auto* completer = new QCompleter(QStringList{QStringLiteral("product-walk"), QStringLiteral("product-work")}, box);
-    box->setCompleter(completer);
-    dialog.show();
-    Activate(&dialog);
-    box->setFocus();
-    box->setText(QStringLiteral("produc"));
-    completer->complete();
-    QAbstractItemView* list = completer->popup();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    WithCompletionListUp(dialog, box);
+    ASSERT_FALSE(HasFatalFailure());
+    QAbstractItemView* list = box->completer()->popup();
     for (const char* c : {"t", "-", "w", "x"}) {
         SCOPED_TRACE(c);
         const QString text = QString::fromLatin1(c);
@@ -237,6 +246,27 @@ TEST_F(HeldKeys, AKeyPassedOnByACompletionListIsItsFirstPress)
         EXPECT_EQ(box->Overrides, 1);
     }
     EXPECT_EQ(box->text(), QStringLiteral("product-wx"));
+}
+
+// A key pressed while a completion list is up, which closes the list, and
+// held: the list was the box's window, and the repeats type in the box.
+TEST_F(HeldKeys, AKeyThatClosesACompletionListRepeatsInItsBox)
+{
+    ScriptedKeyboard keyboard;
+    for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
+        SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        QDialog dialog;
+        auto* box = new QLineEdit;
+        WithCompletionListUp(dialog, box);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractItemView* list = box->completer()->popup();
+        HeldKey key(Qt::Key_X, repeats, QStringLiteral("x"));
+        key.Press(list);
+        ASSERT_FALSE(list->isVisible()) << "the completion list stayed up";
+        key.Repeat(box, 3);
+        key.Release(box);
+        EXPECT_EQ(box->text(), QStringLiteral("producxxxx"));
+    }
 }
 
 }  // namespace
