@@ -4,6 +4,7 @@
 // and goes on, and none at all. Keys and clicks
 // come from the keyboard and the pointer, with the server's own key repeats.
 #include "ClipboardOwner.h"
+#include "ContextMenu.h"
 #include "XDesktop.h"
 #include "commands/CommandsFixture.h"
 #include "tools/frmInfoText.h"
@@ -32,9 +33,7 @@ constexpr std::uint32_t KeyInsert = 0xff63;
 constexpr std::uint32_t KeyV = 0x0076;
 constexpr std::uint32_t KeyX = 0x0078;
 constexpr std::uint32_t KeyEscape = 0xff1b;
-constexpr std::uint8_t LeftButton = 1;
 constexpr std::uint8_t MiddleButton = 2;
-constexpr std::uint8_t RightButton = 3;
 
 const QString Before = QStringLiteral("12");
 
@@ -165,30 +164,9 @@ protected:
         EXPECT_TRUE(XDesktop::WaitFor([&] { return X.ServerTime() != now; }));
     }
     // Opens the context menu with a right click: its Paste item.
-    QAction* OpenTheMenu(QPlainTextEdit* text)
-    {
-        const QPoint at = BelowTheText(text);
-        X.Click(RightButton, at.x(), at.y());
-        QMenu* menu = nullptr;
-        const bool open = XDesktop::WaitFor([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        });
-        EXPECT_TRUE(open);
-        EXPECT_TRUE(open && QTest::qWaitForWindowExposed(menu));
-        return open ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
-    }
+    QAction* OpenTheMenu(QPlainTextEdit* text) { return desktop::OpenContextMenu(X, BelowTheText(text)); }
     // The context menu's Paste, chosen with the pointer.
-    void PasteFromTheMenu(QPlainTextEdit* text)
-    {
-        QAction* paste = OpenTheMenu(text);
-        ASSERT_TRUE(paste && paste->isEnabled());
-        auto* menu = qobject_cast<QMenu*>(paste->parent());
-        ASSERT_TRUE(menu);
-        const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
-        X.Click(LeftButton, item.x(), item.y());
-        EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
-    }
+    void PasteFromTheMenu(QPlainTextEdit* text) { desktop::PasteFromContextMenu(X, BelowTheText(text)); }
 };
 
 // The owner answers: its text is pasted, on every route, 1 MiB whole.
