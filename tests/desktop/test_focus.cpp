@@ -71,9 +71,11 @@ protected:
         TypistTest::TearDown();
     }
     // A point of the box, each time at the other end of it: two clicks at
-    // one point soon after each other would be a double click.
+    // one point soon after each other would be a double click. Where the
+    // program has the window now: it may have been placed anew meanwhile.
     QPoint InTheBox(QLineEdit* box)
     {
+        EXPECT_TRUE(X.TakenIn(Id(box->window())));
         const int x = (AtTheRight = !AtTheRight) ? box->width() * 3 / 4 : box->width() / 4;
         return box->mapToGlobal(QPoint(x, box->height() / 2));
     }
@@ -242,10 +244,7 @@ TEST_F(FocusOnX, TheFocusOnlyComingBackKeepsTheCaret)
         SCOPED_TRACE(kind.Name);
         kind.In([&](QLineEdit* box) {
             ASSERT_TRUE(box);
-            if (!box->hasFocus()) {
-                const QPoint at = InTheBox(box);
-                X.Click(LeftButton, at.x(), at.y());
-            }
+            box->setFocus();
             for (const Return& r : Returns(owner)) {
                 if (r.ActivatesTheWindow && kind.ShownAnewOnActivation)
                     continue;
