@@ -52,7 +52,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        auto* box = static_cast<QLineEdit*>(watched);
+        // A box being destroyed is a plain widget by now, and is hidden.
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box)
+            return false;
         switch (e->type()) {
         case QEvent::FocusOut:
             m_away = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && box->isVisible();
