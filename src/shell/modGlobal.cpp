@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
@@ -41,18 +42,51 @@ std::function<void()>& QuitHandler()
     return h;
 }
 
+// Selects the box's whole text when the focus comes to it from elsewhere,
+// and nothing when the focus only comes back: from a popup of the box (its
+// context menu, a completion list, a drop-down), or with its window active
+// again after the user was in another window meanwhile. A window hidden and
+// shown again opens anew.
 class SelectAllFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn) {
-            // After the click that gave the focus has placed the caret.
-            auto* box = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+        // A box being destroyed is a plain widget by now, and is hidden.
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box)
+            return false;
+        switch (e->type()) {
+        case QEvent::FocusOut:
+            m_away = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && box->isVisible();
+            break;
+        case QEvent::Hide:
+            // Minimised is not hidden: the window comes back as it was.
+            if (!e->spontaneous())
+                m_away = false;
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            const bool back = why == Qt::PopupFocusReason || (why == Qt::ActiveWindowFocusReason && m_away);
+            m_away = false;
+            if (back)
+                break;
+            // After the click that gave the focus has placed the caret; a
+            // key typed meanwhile is kept as typed, not selected.
+            QTimer::singleShot(0, box, [box, text = box->text()] {
+                if (box->text() == text)
+                    SelectAllText(box);
+            });
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    bool m_away = false;
 };
 }  // namespace
 

@@ -54,7 +54,10 @@ void ShowColorDialog(ColorBox* box);
 // true, Cancel leaves the box and gives false.
 bool BrowseImageFile(QLineEdit* box);
 void SelectAllText(QLineEdit* box);
-// Makes the box select its whole text whenever it gets the focus.
+// Makes the box select its whole text when the focus comes to it from
+// elsewhere (Tab, a click, a shortcut, its window opening, the program
+// putting it back), never when the focus only comes back to it from its own
+// popup or with its window active again.
 void SelectAllOnFocus(QLineEdit* box);
 // Puts the list on the item with the text, or on none where no item has
 // it, and shows the text: a list whose text can be typed shows it anyway.

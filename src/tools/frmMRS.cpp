@@ -12,7 +12,6 @@
 #include "view/clsRuler.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,26 +26,13 @@
 
 namespace {
 
-// Selects a box's whole text when it gets the focus.
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(o))
-                modGlobal::SelectAllText(box);
-        return false;
-    }
-};
-
 QLineEdit* Box(QWidget* parent, const char* name, const char* text, const QString& label)
 {
     auto* b = new QLineEdit(QString::fromLatin1(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAlignment(Qt::AlignRight);
     b->setAccessibleName(label);
-    b->installEventFilter(new SelectOnFocus(b));
+    modGlobal::SelectAllOnFocus(b);
     return b;
 }
 

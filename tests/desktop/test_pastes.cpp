@@ -4,6 +4,7 @@
 // and goes on, and none at all. Keys and clicks
 // come from the keyboard and the pointer, with the server's own key repeats.
 #include "ClipboardOwner.h"
+#include "ContextMenu.h"
 #include "XDesktop.h"
 #include "commands/CommandsFixture.h"
 #include "platform/Dialogs.h"
@@ -41,7 +42,6 @@ constexpr std::uint32_t KeyEscape = 0xff1b;
 constexpr std::uint32_t KeyMenu = 0xff67;
 constexpr std::uint8_t LeftButton = 1;
 constexpr std::uint8_t MiddleButton = 2;
-constexpr std::uint8_t RightButton = 3;
 
 const QString Before = QStringLiteral("12");
 
@@ -172,35 +172,9 @@ protected:
         EXPECT_TRUE(XDesktop::WaitFor([&] { return X.ServerTime() != now; }));
     }
     // Opens the context menu with a right click: its Paste item.
-    QAction* OpenTheMenu(QPlainTextEdit* text)
-    {
-        const QPoint at = BelowTheText(text);
-        X.Click(RightButton, at.x(), at.y());
-        QMenu* menu = ShownMenu();
-        EXPECT_TRUE(menu);
-        return menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
-    }
+    QAction* OpenTheMenu(QPlainTextEdit* text) { return desktop::OpenContextMenu(X, BelowTheText(text)); }
     // The context menu's Paste, chosen with the pointer.
-    void PasteFromTheMenu(QPlainTextEdit* text) { ChoosePaste(OpenTheMenu(text)); }
-    void ChoosePaste(QAction* paste)
-    {
-        ASSERT_TRUE(paste && paste->isEnabled());
-        auto* menu = qobject_cast<QMenu*>(paste->parent());
-        ASSERT_TRUE(menu);
-        const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
-        X.Click(LeftButton, item.x(), item.y());
-        EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
-    }
-    // The menu open on the screen, once it is.
-    static QMenu* ShownMenu()
-    {
-        QMenu* menu = nullptr;
-        const bool open = XDesktop::WaitFor([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        });
-        return open && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
-    }
+    void PasteFromTheMenu(QPlainTextEdit* text) { desktop::PasteFromContextMenu(X, BelowTheText(text)); }
 };
 
 // The owner answers: its text is pasted, on every route, 1 MiB whole.
@@ -509,9 +483,9 @@ TEST_F(DesktopPastes, AMenuOpenedFromTheKeyboardIsNewWithItsKey)
         ASSERT_TRUE(owner.Continue());
         AfterTheWait();
         X.Key(KeyMenu);
-        QMenu* menu = ShownMenu();
+        QMenu* menu = desktop::ShownMenu();
         ASSERT_TRUE(menu);
-        ChoosePaste(menu->findChild<QAction*>(QStringLiteral("edit-paste")));
+        desktop::ChoosePaste(X, menu->findChild<QAction*>(QStringLiteral("edit-paste")));
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
             << text->toPlainText().toStdString();
     });

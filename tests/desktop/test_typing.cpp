@@ -3,9 +3,7 @@
 // list coming and going among them, on a quiet machine and on a busy one;
 // keys that another program sends are taken as typed; a menu walked with the
 // arrows opens the item's dialog.
-#include "ToolWindowFlags.h"
-#include "XDesktop.h"
-#include "commands/CommandsFixture.h"
+#include "TypistFixture.h"
 #include "print/frmPrint.h"
 #include "render/frmRender.h"
 #include "shell/ColorBox.h"
@@ -123,41 +121,10 @@ struct Box {
 
 Box LineBox(QLineEdit* e) { return {e, [e] { return e->text(); }, [e] { e->clear(); }}; }
 
-class Typing : public CommandTest {
+class Typing : public TypistTest {
 protected:
     RealDialogs Real;
-    XDesktop X;
 
-    bool RepeatWas = false;
-
-    // A typist lets go of each key at once: however late the typing hand
-    // runs, the server makes no repeats.
-    void SetUp() override
-    {
-        ASSERT_TRUE(X.Connected());
-        RepeatWas = X.AutoRepeat();
-        X.SetAutoRepeat(false);
-        CommandTest::SetUp();
-        ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
-    }
-    void TearDown() override
-    {
-        X.SetAutoRepeat(RepeatWas);
-        ClearToolWindowFlags();
-        CommandTest::TearDown();
-    }
-    static desktop::Window Id(QWidget* w) { return XDesktop::Of(w); }
-    static bool Wait(const std::function<bool()>& condition, int ms = 30000) { return XDesktop::WaitFor(condition, ms); }
-
-    // The window up, active and holding the keyboard, as the user's click
-    // leaves it.
-    void ActivateAndWait(QWidget* window)
-    {
-        ASSERT_TRUE(Wait([&] { return X.State(Id(window)) == WmState::Normal; })) << X.Describe();
-        X.Activate(Id(window));
-        ASSERT_TRUE(Wait([&] { return X.Active() == Id(window) && X.Focus() == Id(window) && window->isActiveWindow(); }))
-            << window->windowTitle().toStdString() << " is not active" << X.Describe();
-    }
     // Types `typed` into the emptied box at the round's pace and load,
     // from a hand of its own while the program runs; once the program has
     // had every key, the box holds exactly what was typed.

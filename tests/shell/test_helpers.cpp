@@ -12,13 +12,17 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <sys/stat.h>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <functional>
 
 using namespace testsupport;
 
@@ -242,6 +246,159 @@ TEST(Helpers, SelectAllTextAndOnFocus)
     EXPECT_TRUE(QTest::qWaitFor([&] { return b.selectedText() == QStringLiteral("hello"); }));
 }
 
+
+namespace {
+// A window with a box that selects on focus between two plain ones, a label
+// that takes the focus to it with Alt+B, and another window of the program.
+struct SelectOnFocusWindow {
+    QWidget Window;
+    QLineEdit* Before = new QLineEdit(&Window);
+    QLabel* Label = new QLabel(QStringLiteral("&Box"), &Window);
+    QLineEdit* Box = new QLineEdit(QStringLiteral("hello world"), &Window);
+    QLineEdit* After = new QLineEdit(&Window);
+    QWidget Other;
+
+    SelectOnFocusWindow()
+    {
+        auto* layout = new QVBoxLayout(&Window);
+        for (QWidget* w : std::initializer_list<QWidget*>{Before, Label, Box, After})
+            layout->addWidget(w);
+        Label->setBuddy(Box);
+        modGlobal::SelectAllOnFocus(Box);
+        Other.resize(100, 100);
+        Other.show();
+    }
+    static void Activate(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // The box has the focus in the active window, its caret after "he".
+    void CaretInTheBox()
+    {
+        Box->setFocus();
+        Activate(Window);
+        ASSERT_TRUE(Box->hasFocus());
+        Settle();
+        Box->setCursorPosition(2);
+        ASSERT_FALSE(Box->hasSelectedText());
+    }
+    // What the focus change posted has run.
+    static void Settle()
+    {
+        bool done = false;
+        QTimer::singleShot(0, [&done] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }));
+    }
+};
+
+struct FocusRoute {
+    const char* Name;
+    std::function<void(SelectOnFocusWindow&)> Go;
+};
+}  // namespace
+
+// The focus coming to the box from elsewhere selects its whole text: Tab,
+// Shift+Tab, a click, its label's shortcut, the program putting it there (a
+// refused entry), its window's first activation, and its window shown again.
+TEST(Helpers, SelectAllOnFocusSelectsWhenTheFocusComesFromElsewhere)
+{
+    const FocusRoute routes[] = {
+        {"Tab", [](SelectOnFocusWindow& f) {
+             f.Before->setFocus();
+             SelectOnFocusWindow::Activate(f.Window);
+             QTest::keyClick(f.Before, Qt::Key_Tab);
+         }},
+        {"Shift+Tab", [](SelectOnFocusWindow& f) {
+             f.After->setFocus();
+             SelectOnFocusWindow::Activate(f.Window);
+             QTest::keyClick(f.After, Qt::Key_Tab, Qt::ShiftModifier);
+         }},
+        {"click", [](SelectOnFocusWindow& f) {
+             f.Before->setFocus();
+             SelectOnFocusWindow::Activate(f.Window);
+             QTest::mouseClick(f.Box, Qt::LeftButton, {}, QPoint(4, f.Box->height() / 2));
+         }},
+        {"shortcut", [](SelectOnFocusWindow& f) {
+             f.Before->setFocus();
+             SelectOnFocusWindow::Activate(f.Window);
+             QTest::keyClick(f.Before, Qt::Key_B, Qt::AltModifier);
+         }},
+        {"refused entry", [](SelectOnFocusWindow& f) {
+             f.After->setFocus();
+             SelectOnFocusWindow::Activate(f.Window);
+             f.Box->setFocus();
+         }},
+        {"first activation", [](SelectOnFocusWindow& f) {
+             f.Box->setFocus();
+             SelectOnFocusWindow::Activate(f.Window);
+         }},
+        {"shown again", [](SelectOnFocusWindow& f) {
+             f.CaretInTheBox();
+             f.Window.hide();
+             SelectOnFocusWindow::Activate(f.Other);
+             SelectOnFocusWindow::Activate(f.Window);
+         }},
+    };
+    for (const FocusRoute& r : routes) {
+        SCOPED_TRACE(r.Name);
+        SelectOnFocusWindow f;
+        r.Go(f);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.Box->hasFocus() && f.Box->selectedText() == "hello world"; }))
+            << f.Box->selectedText().toStdString();
+    }
+}
+
+// The focus only coming back to the box selects nothing: its popup closing,
+// its window active again after another window was. The caret stays, and a
+// key lands at it.
+TEST(Helpers, SelectAllOnFocusKeepsTheCaretWhenTheFocusOnlyComesBack)
+{
+    const FocusRoute routes[] = {
+        {"its menu closed", [](SelectOnFocusWindow& f) {
+             QMenu menu(f.Box);
+             menu.addAction(QStringLiteral("Paste"));
+             menu.popup(f.Box->mapToGlobal(QPoint(4, 4)));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+             QTest::keyClick(&menu, Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }));
+         }},
+        {"another window active, then its window again", [](SelectOnFocusWindow& f) {
+             SelectOnFocusWindow::Activate(f.Other);
+             ASSERT_FALSE(f.Box->hasFocus());
+             SelectOnFocusWindow::Activate(f.Window);
+         }},
+    };
+    for (const FocusRoute& r : routes) {
+        SCOPED_TRACE(r.Name);
+        SelectOnFocusWindow f;
+        f.CaretInTheBox();
+        r.Go(f);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Box->hasFocus(); }));
+        SelectOnFocusWindow::Settle();
+        EXPECT_EQ(f.Box->selectedText(), QString());
+        EXPECT_EQ(f.Box->cursorPosition(), 2);
+        QTest::keyClicks(f.Box, QStringLiteral("Z"));
+        EXPECT_EQ(f.Box->text(), QStringLiteral("heZllo world"));
+    }
+}
+
+// Keys typed before the selection for a focus change is made stay as
+// typed: the next key adds to them.
+TEST(Helpers, SelectAllOnFocusSelectsNothingTypedMeanwhile)
+{
+    SelectOnFocusWindow f;
+    f.Before->setFocus();
+    SelectOnFocusWindow::Activate(f.Window);
+    QTest::keyClick(f.Before, Qt::Key_Tab);
+    QTest::keyClicks(f.Box, QStringLiteral("ab"));
+    SelectOnFocusWindow::Settle();
+    QTest::keyClicks(f.Box, QStringLiteral("c"));
+    EXPECT_EQ(f.Box->text(), QStringLiteral("abc"));
+}
 
 // A dialog shown modally has its caption and the close button only, the
 // message box too.
