@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -488,6 +489,23 @@ int Pull(int start, int length, int low, int high)
     return std::max(low, std::min(start, high - length));
 }
 
+// The screen's room in which a frame lies wholly on the screen in the
+// screen's own pixels too. On a scaled screen Qt rounds the room to logical
+// pixels, and at a fractional scale also a window's place, its size and its
+// frame, each on its own: the room is narrowed by as many logical pixels as
+// those roundings can add up to.
+QRect InsideRoom(const QScreen* screen)
+{
+    const QRect room = screen->availableGeometry();
+    // Qt's own scale: X has no pixel ratio of its own.
+    const qreal scale = QGuiApplication::platformName() == QLatin1String("xcb") ? screen->devicePixelRatio() : 1;
+    if (scale == 1)
+        return room;
+    const qreal rounding = 0.5 + (scale == std::floor(scale) ? 0 : 0.5 + 1 / scale);
+    const int in = int(std::ceil(rounding));
+    return room.marginsRemoved(QMargins(in, in, in, in));
+}
+
 }  // namespace
 
 QWidget* ScrollingContent(QWidget* form)
@@ -527,7 +545,7 @@ void PlaceForm(QWidget* form, QPoint at)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
+    const QRect room = InsideRoom(screen);
     const QMargins frame = FrameEstimate(form);
     // Take the size the form shows with: polished, and adjusted as a first
     // show adjusts a form that was never sized.
@@ -553,8 +571,10 @@ void PlaceForm(QWidget* form, QPoint at)
     }
     fit();
     // A form of fixed size shows at it, even while the window system still
-    // reports an earlier size.
-    const QSize client = form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size();
+    // reports an earlier size; and none is larger than the room, whatever
+    // size the window system reported.
+    const QSize client = (form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size())
+                             .boundedTo(room.size().shrunkBy(frame));
     const QSize size = client.grownBy(frame);
     // The client area's place: a position given with the frame is taken as
     // the client's by some platforms while the frame is not known.
