@@ -259,16 +259,8 @@ TEST_F(ScaledDesktop, DialogsOpenOnTheScreenAtTheirOwnSize)
     };
     ReadyForKeys();
     ASSERT_FALSE(HasFatalFailure());
-    bool checked = false;
-    EXPECT_TRUE(WhileModal(
-        [&] {
-            X.Key('n', KeyControl);
-            EXPECT_TRUE(Wait([&] { return checked; })) << "File > New opened nothing";
-        },
-        [&](QWidget* d) {
-            check(d);
-            checked = true;
-        }));
+    EXPECT_TRUE(WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); }, check))
+        << "File > New opened nothing";
     frmPattern* w = Active();
     ASSERT_TRUE(w);
     ReadyForKeys();
