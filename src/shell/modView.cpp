@@ -439,10 +439,13 @@ QMargins FrameEstimate(const QWidget* form)
 const char* const PlacementName = "PlaceFormFrame";
 
 // Places a form again at its point once it shows with its real frame: the
-// window manager frames it some events after the show.
+// window manager frames it some events after the show. Until then, a form
+// that settles at another size as it shows (a tab strip lays out its pages
+// then) is placed again at that size with the frame as estimated: the
+// window system may never tell the frame.
 class PlaceWithRealFrame : public QObject {
 public:
-    PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at)
+    PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at), m_size(form->size())
     {
         setObjectName(QLatin1String(PlacementName));
         form->installEventFilter(this);
@@ -461,6 +464,15 @@ public:
                 QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceAgain(form, at); }, Qt::QueuedConnection);
             else
                 PlaceAgain(form, m_at);
+        } else if (e->type() == QEvent::Resize && !e->spontaneous() && form->isVisible()) {
+            // Once the form has settled; a later placement takes over.
+            QMetaObject::invokeMethod(
+                form,
+                [form, self = QPointer<PlaceWithRealFrame>(this)] {
+                    if (self && form->size() != self->m_size)
+                        PlaceAgain(form, self->m_at);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -480,6 +492,7 @@ private:
         deleteLater();
     }
     QPoint m_at;
+    QSize m_size;  // as placed
 };
 
 // Pulls [start, start + length) inside [low, high); a length larger than
