@@ -439,9 +439,9 @@ QMargins FrameEstimate(const QWidget* form)
 const char* const PlacementName = "PlaceFormFrame";
 
 // Places a form again at its point once it shows with its real frame: the
-// window manager frames it some events after the show. Until then, a form
-// that settles at another size as it shows (a tab strip lays out its pages
-// then) is placed again at that size with the frame as estimated: the
+// window manager frames it some events after the show. Before it is mapped,
+// a form that settles at another size as it shows (a tab strip lays out its
+// pages then) is placed again at that size with the frame as estimated: the
 // window system may never tell the frame.
 class PlaceWithRealFrame : public QObject {
 public:
@@ -464,12 +464,13 @@ public:
                 QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceAgain(form, at); }, Qt::QueuedConnection);
             else
                 PlaceAgain(form, m_at);
-        } else if (e->type() == QEvent::Resize && !e->spontaneous() && form->isVisible()) {
+        } else if (e->type() == QEvent::Resize && !e->spontaneous() && form->isVisible()
+                   && !form->testAttribute(Qt::WA_Mapped)) {
             // Once the form has settled; a later placement takes over.
             QMetaObject::invokeMethod(
                 form,
                 [form, self = QPointer<PlaceWithRealFrame>(this)] {
-                    if (self && form->size() != self->m_size)
+                    if (self && form->size() != self->m_size && !form->testAttribute(Qt::WA_Mapped))
                         PlaceAgain(form, self->m_at);
                 },
                 Qt::QueuedConnection);
