@@ -23,6 +23,15 @@ manager=""
 cleanup() {
     [ -n "$manager" ] && kill "$manager" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null
+    # A window manager caught in its own shutdown (Fluxbox may hang on a
+    # window of 65534 pixels) is ended all the same.
+    if [ -n "$manager" ]; then
+        for _ in $(seq 50); do
+            kill -0 "$manager" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$manager" 2>/dev/null
+    fi
     wait 2>/dev/null
     rm -rf "$run"
 }

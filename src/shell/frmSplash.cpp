@@ -5,6 +5,7 @@
 #include "modView.h"
 #include "platform/AppInfo.h"
 #include "platform/KeyPresses.h"
+#include "platform/SizeHints.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -61,6 +62,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
     setWindowTitle(platform::AppTitle());
     setFixedSize(480, 320);
     platform::WatchKeyPresses();
+    platform::KeepSizeHintsSound();
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);

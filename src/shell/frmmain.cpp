@@ -22,6 +22,7 @@
 #include "platform/KeyPresses.h"
 #include "platform/MenuNames.h"
 #include "platform/PasteGuard.h"
+#include "platform/SizeHints.h"
 #include "print/frmPrint.h"
 #include "render/frmMaterial.h"
 #include "render/frmRender.h"
@@ -93,6 +94,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     g_frame = this;
     // Every window's keys: a held key acts in the window of its first press.
     platform::WatchKeyPresses();
+    platform::KeepSizeHintsSound();
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(platform::AppTitle());
     setWindowIcon(ImageLists::ProgramIcon());

@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -438,10 +439,13 @@ QMargins FrameEstimate(const QWidget* form)
 const char* const PlacementName = "PlaceFormFrame";
 
 // Places a form again at its point once it shows with its real frame: the
-// window manager frames it some events after the show.
+// window manager frames it some events after the show. Before it is mapped,
+// a form that settles at another size as it shows (a tab strip lays out its
+// pages then) is placed again at that size with the frame as estimated: the
+// window system may never tell the frame.
 class PlaceWithRealFrame : public QObject {
 public:
-    PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at)
+    PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at), m_size(form->size())
     {
         setObjectName(QLatin1String(PlacementName));
         form->installEventFilter(this);
@@ -460,6 +464,16 @@ public:
                 QMetaObject::invokeMethod(form, [form, at = m_at] { PlaceAgain(form, at); }, Qt::QueuedConnection);
             else
                 PlaceAgain(form, m_at);
+        } else if (e->type() == QEvent::Resize && !e->spontaneous() && form->isVisible()
+                   && !form->testAttribute(Qt::WA_Mapped)) {
+            // Once the form has settled; a later placement takes over.
+            QMetaObject::invokeMethod(
+                form,
+                [form, self = QPointer<PlaceWithRealFrame>(this)] {
+                    if (self && form->size() != self->m_size && !form->testAttribute(Qt::WA_Mapped))
+                        PlaceAgain(form, self->m_at);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -479,6 +493,7 @@ private:
         deleteLater();
     }
     QPoint m_at;
+    QSize m_size;  // as placed
 };
 
 // Pulls [start, start + length) inside [low, high); a length larger than
@@ -486,6 +501,23 @@ private:
 int Pull(int start, int length, int low, int high)
 {
     return std::max(low, std::min(start, high - length));
+}
+
+// The screen's room in which a frame lies wholly on the screen in the
+// screen's own pixels too. On a scaled screen Qt rounds the room to logical
+// pixels, and at a fractional scale also a window's place, its size and its
+// frame, each on its own: the room is narrowed by as many logical pixels as
+// those roundings can add up to.
+QRect InsideRoom(const QScreen* screen)
+{
+    const QRect room = screen->availableGeometry();
+    // Qt's own scale: X has no pixel ratio of its own.
+    const qreal scale = QGuiApplication::platformName() == QLatin1String("xcb") ? screen->devicePixelRatio() : 1;
+    if (scale == 1)
+        return room;
+    const qreal rounding = 0.5 + (scale == std::floor(scale) ? 0 : 0.5 + 1 / scale);
+    const int in = int(std::ceil(rounding));
+    return room.marginsRemoved(QMargins(in, in, in, in));
 }
 
 }  // namespace
@@ -527,7 +559,7 @@ void PlaceForm(QWidget* form, QPoint at)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
+    const QRect room = InsideRoom(screen);
     const QMargins frame = FrameEstimate(form);
     // Take the size the form shows with: polished, and adjusted as a first
     // show adjusts a form that was never sized.
@@ -553,8 +585,10 @@ void PlaceForm(QWidget* form, QPoint at)
     }
     fit();
     // A form of fixed size shows at it, even while the window system still
-    // reports an earlier size.
-    const QSize client = form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size();
+    // reports an earlier size; and none is larger than the room, whatever
+    // size the window system reported.
+    const QSize client = (form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size())
+                             .boundedTo(room.size().shrunkBy(frame));
     const QSize size = client.grownBy(frame);
     // The client area's place: a position given with the frame is taken as
     // the client's by some platforms while the frame is not known.

@@ -122,6 +122,35 @@ bool XDesktop::Maximised(Window w)
         && s.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
+QRect XDesktop::Geometry(Window w)
+{
+    auto g = Take(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
+    auto at = Take(xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr));
+    if (!g || !at)
+        return {};
+    return {at->dst_x, at->dst_y, g->width, g->height};
+}
+
+std::optional<QMargins> XDesktop::FrameExtents(Window w)
+{
+    const QList<std::uint32_t> v = Property32(w, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    if (v.size() != 4)
+        return std::nullopt;
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+QRect XDesktop::Screen() { return Geometry(m_root); }
+
+std::optional<QSize> XDesktop::BaseSize(Window w)
+{
+    // flags, x, y, width, height, min, max, increment, aspects, base, gravity
+    const QList<std::uint32_t> v = Property32(w, "WM_NORMAL_HINTS");
+    constexpr std::uint32_t PBaseSize = 1u << 8;
+    if (v.size() < 17 || !(v[0] & PBaseSize))
+        return std::nullopt;
+    return QSize(std::int32_t(v[15]), std::int32_t(v[16]));
+}
+
 bool XDesktop::Allows(Window w, const char* action)
 {
     return Property32(w, "_NET_WM_ALLOWED_ACTIONS").contains(Atom(action));
@@ -187,12 +216,16 @@ void XDesktop::Maximise(Window w)
 
 bool XDesktop::Barrier(Window w)
 {
-    // A state with nothing to show: a window demanding attention flashes,
-    // and Openbox 3.6 goes on flashing a window it has let go when asked
-    // twice within a flash.
-    const QString state = QStringLiteral("_NET_WM_STATE_SKIP_PAGER");
+    // A state with nothing to show that the window manager keeps (Fluxbox
+    // keeps no pager's): a window demanding attention flashes, and Openbox
+    // 3.6 goes on flashing a window it has let go when asked twice within a
+    // flash.
+    const char* name = "_NET_WM_STATE_SKIP_PAGER";
+    if (!Property32(m_root, "_NET_SUPPORTED").contains(Atom(name)))
+        name = "_NET_WM_STATE_SKIP_TASKBAR";
+    const QString state = QLatin1String(name);
     for (std::uint32_t action : {1u, 0u}) {  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
-        SendToRoot(w, "_NET_WM_STATE", action, Atom("_NET_WM_STATE_SKIP_PAGER"));
+        SendToRoot(w, "_NET_WM_STATE", action, Atom(name));
         if (!WaitFor([&] { return NetState(w).contains(state) == (action == 1); }))
             return false;
     }
@@ -296,10 +329,16 @@ void XDesktop::SendText(Window w, const QString& text)
     }
 }
 
-void XDesktop::Click(std::uint8_t button, int x, int y)
+void XDesktop::MovePointer(int x, int y)
 {
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(x),
                         static_cast<std::int16_t>(y), 0);
+    xcb_flush(m_c);
+}
+
+void XDesktop::Click(std::uint8_t button, int x, int y)
+{
+    MovePointer(x, y);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_c);

@@ -7,9 +7,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 struct xcb_connection_t;
@@ -39,6 +42,16 @@ public:
     // The _NET_WM_STATE atoms' names ("_NET_WM_STATE_HIDDEN", ...).
     QList<QString> NetState(Window w);
     bool Maximised(Window w);
+    // The client area in the root window's pixels, as the X server has it.
+    QRect Geometry(Window w);
+    // The frame's widths around the client area (_NET_FRAME_EXTENTS); none
+    // before the window manager frames the window.
+    std::optional<QMargins> FrameExtents(Window w);
+    // The whole screen in its own pixels: the root window.
+    QRect Screen();
+    // The base size that WM_NORMAL_HINTS gives the window manager, where
+    // it gives one.
+    std::optional<QSize> BaseSize(Window w);
     // Whether the window manager offers the action (_NET_WM_ALLOWED_ACTIONS).
     bool Allows(Window w, const char* action);
     Window Active();
@@ -76,6 +89,8 @@ public:
     void SendKey(Window w, std::uint32_t keysym, bool shift = false);
     void SendText(Window w, const QString& text);
 
+    // The pointer moved to a point of the screen.
+    void MovePointer(int x, int y);
     // A mouse button clicked at a point of the screen, as the pointer does it.
     void Click(std::uint8_t button, int x, int y);
     // The X server's own key repeats for a held key, on or off for every

@@ -204,6 +204,28 @@ TEST_F(ToolWindows, PlaceFormAtCursorKeepsTheFrameOnTheScreen)
     EXPECT_EQ(laidOut.frameGeometry().bottomRight(), room.bottomRight());
 }
 
+// Whatever size the window system reported for a form before it is placed
+// again with its real frame, it is placed no larger than the screen's room:
+// a window manager may make a window as large as the X server allows.
+TEST_F(ToolWindows, PlaceFormNeverGivesASizeLargerThanTheRoom)
+{
+    const QScreen* small = SmallScreen();
+    ASSERT_TRUE(small);
+    const QRect room = small->availableGeometry();
+    QWidget form;
+    form.resize(200, 100);
+    QCursor::setPos(NearCorners(room)[0]);
+    modView::PlaceFormAtCursor(&form);
+    form.resize(32767, 32767);
+    form.show();
+    EXPECT_TRUE(room.contains(form.frameGeometry()))
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height();
+    form.resize(32767, 32767);
+    modView::PlaceFormAtCursor(&form);
+    EXPECT_TRUE(room.contains(form.frameGeometry()))
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height();
+}
+
 // A form with scrolling content taller than the screen is made as tall as
 // the screen; its controls scroll into reach. On a larger screen it shows
 // whole again.

@@ -1,0 +1,287 @@
+// On a scaled desktop (QT_SCALE_FACTOR 1.5 or 2), as on any other: every
+// tool window and every dialog placed at the pointer opens at its own size,
+// its frame wholly on the screen in the X server's pixels, and no window
+// tells the window manager a negative base size. A window larger than the
+// screen, or the program's memory past a bound, ends the test early: such a
+// window takes all the machine's memory.
+#include "DocWinFixture.h"
+#include "ToolWindowFlags.h"
+#include "XDesktop.h"
+#include "platform/XConnection.h"
+#include "render/frmMaterial.h"
+#include "render/frmRender.h"
+#include "shell/modView.h"
+#include "view/CanvasProperties.h"
+
+#include <QHash>
+#include <QPushButton>
+#include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace testsupport;
+using desktop::WmState;
+using desktop::XDesktop;
+using modView::ToolWindow;
+
+namespace {
+
+constexpr std::uint32_t KeyControl = 0xffe3;
+constexpr std::uint32_t KeyF4 = 0xffc1;
+
+constexpr std::int64_t MemoryBound = std::int64_t(1536) << 20;
+
+std::int64_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Ends the program, with a word why, as soon as its memory passes the
+// bound, wherever the program is busy meanwhile.
+class MemoryGuard {
+public:
+    MemoryGuard()
+        : m_thread([this] {
+              while (!m_stop) {
+                  if (ResidentBytes() > MemoryBound) {
+                      std::fprintf(stderr, "The program's memory passed %lld MB\n",
+                                   static_cast<long long>(MemoryBound >> 20));
+                      std::_Exit(1);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~MemoryGuard()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    MemoryGuard(const MemoryGuard&) = delete;
+    MemoryGuard& operator=(const MemoryGuard&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The sizes the window system gave the program's windows beyond those the
+// program asked: a window manager may make a window as large as the X
+// server allows.
+class GrownByTheWindowSystem : public QObject {
+public:
+    GrownByTheWindowSystem() { qApp->installEventFilter(this); }
+    QHash<const QWidget*, QSize> Grown;
+    QHash<const QWidget*, QSize> Asked;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() != QEvent::Resize && e->type() != QEvent::Show) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow())
+            return false;
+        // A report may come late, of a size asked before: the largest
+        // asked since the window was shown is its own.
+        const QSize size = w->size();
+        if (e->type() == QEvent::Show) {
+            m_asked.insert(w, size);
+        } else if (!e->spontaneous()) {
+            m_asked.insert(w, size.expandedTo(m_asked.value(w)));
+        } else if (size.width() > m_asked.value(w).width() + 1 || size.height() > m_asked.value(w).height() + 1) {
+            Grown.insert(w, size);
+            Asked.insert(w, m_asked.value(w));
+        }
+        return false;
+    }
+
+private:
+    QHash<const QWidget*, QSize> m_asked;
+};
+
+class ScaledDesktop : public DocWinTest {
+protected:
+    RealDialogs Real;
+    XDesktop X;
+    MemoryGuard Guard;
+    GrownByTheWindowSystem WindowSystem;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(X.Connected());
+        DocWinTest::SetUp();
+        ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
+        ExpectSoundHints(Frame.get());
+    }
+    void TearDown() override
+    {
+        modView::SetCanvasPropertiesHandler([](frmCanvasProperties&) {});
+        ClearToolWindowFlags();
+        DocWinTest::TearDown();
+    }
+    static desktop::Window Id(QWidget* w) { return XDesktop::Of(w); }
+    static bool Wait(const std::function<bool()>& condition) { return XDesktop::WaitFor(condition); }
+
+    // The main window up, active and holding the keyboard, the pointer in
+    // the screen's far corner: a window placed at the pointer is pulled
+    // against the screen's right and bottom edges.
+    void ReadyForKeys()
+    {
+        const QRect screen = X.Screen();
+        X.MovePointer(screen.right(), screen.bottom());
+        X.Activate(Id(Frame.get()));
+        ASSERT_TRUE(Wait([this] { return X.Active() == Id(Frame.get()) && Frame->isActiveWindow(); }))
+            << "the main window is not active" << X.Describe();
+    }
+    void ExpectSoundHints(QWidget* w)
+    {
+        const std::optional<QSize> base = X.BaseSize(Id(w));
+        if (base) {
+            EXPECT_TRUE(base->width() >= 0 && base->height() >= 0)
+                << w->windowTitle().toStdString() << " tells the window manager a base size of " << base->width()
+                << " x " << base->height();
+        }
+    }
+    bool LargerThanTheScreen(QWidget* w)
+    {
+        const QSize size = X.Geometry(Id(w)).size();
+        const QSize screen = X.Screen().size();
+        return size.width() > screen.width() || size.height() > screen.height();
+    }
+    // Once the window manager has framed the window and the program has
+    // taken that in: the frame lies wholly on the
+    // screen in the X server's pixels, and the window has the size the
+    // program gave it, no larger one that the window system gave.
+    void ExpectOnTheScreenAtItsOwnSize(QWidget* w)
+    {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        const desktop::Window id = Id(w);
+        ASSERT_TRUE(Wait([&] {
+            return LargerThanTheScreen(w) || (X.State(id) == WmState::Normal && X.FrameExtents(id));
+        })) << "the window manager did not frame it" << X.Describe();
+        ASSERT_FALSE(LargerThanTheScreen(w)) << "it came " << X.Geometry(id).width() << " x "
+                                             << X.Geometry(id).height() << " on a screen of "
+                                             << X.Screen().width() << " x " << X.Screen().height();
+        // The program has taken in the frame (and placed the window again),
+        // what it asked then has reached the window manager, which has
+        // done it, and the program has taken that in.
+        ASSERT_TRUE(X.TakenIn(id));
+        xcb_flush(platform::XConnection());
+        ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+        ASSERT_TRUE(X.TakenIn(id));
+        ExpectSoundHints(w);
+        const QRect client = X.Geometry(id);
+        const QRect frame = client.marginsAdded(*X.FrameExtents(id));
+        const QRect screen = X.Screen();
+        EXPECT_TRUE(screen.contains(frame)) << "the frame (" << frame.left() << ", " << frame.top() << ") to ("
+                                            << frame.right() << ", " << frame.bottom() << ") leaves the screen "
+                                            << screen.width() << " x " << screen.height();
+        const QSize grown = WindowSystem.Grown.value(w);
+        EXPECT_FALSE(grown.isValid()) << "the window system made it " << grown.width() << " x " << grown.height() << ", asked "
+                                     << WindowSystem.Asked.value(w).width() << " x " << WindowSystem.Asked.value(w).height();
+        const qreal scale = w->devicePixelRatioF();
+        const QSize own(int(std::lround(w->width() * scale)), int(std::lround(w->height() * scale)));
+        EXPECT_LE(std::abs(client.width() - own.width()), 1)
+            << "it is " << client.width() << " wide, and the program has it " << own.width();
+        EXPECT_LE(std::abs(client.height() - own.height()), 1)
+            << "it is " << client.height() << " high, and the program has it " << own.height();
+    }
+};
+
+struct Opening {
+    ToolWindow Which;
+    std::uint32_t Key;  // with Ctrl where the modifier is given; else its menu item
+    std::uint32_t Modifier;
+    const char* MenuItem;
+};
+
+// Each tool window as the user opens it: by its key where it has one,
+// else by its item in the document window's menus.
+const Opening ToolWindows[] = {
+    {ToolWindow::ObjectProperties, KeyF4, 0, nullptr},
+    {ToolWindow::Navigator, 'n', 0, nullptr},
+    {ToolWindow::Numeric, 't', KeyControl, nullptr},
+    {ToolWindow::Sampler, 'p', KeyControl, nullptr},
+    {ToolWindow::MeshOptions, 'm', KeyControl, nullptr},
+    {ToolWindow::RenderingOptions, 'r', KeyControl, nullptr},
+    {ToolWindow::SegmentPrimitives, 0, 0, "mnuEditCreateSegment"},
+    {ToolWindow::Print, 0, 0, "mnuWindowPrint"},
+    {ToolWindow::FileProperties, 0, 0, "mnuFileProperties"},
+    {ToolWindow::Materials, 0, 0, "mnuWindowMaterial"},
+    {ToolWindow::History, 0, 0, "mnuViewHistory"},
+    {ToolWindow::Guides, 0, 0, "mnuViewGuideDialog"},
+};
+
+TEST_F(ScaledDesktop, EveryToolWindowOpensOnTheScreenAtItsOwnSize)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    for (const Opening& o : ToolWindows) {
+        QWidget* tool = modView::GetToolWindow(o.Which);
+        ASSERT_TRUE(tool);
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        ReadyForKeys();
+        ASSERT_FALSE(HasFatalFailure());
+        if (o.Key) {
+            X.Key(o.Key, o.Modifier);
+        } else {
+            QAction* item = modGlobal::FindMenuItem(w, QLatin1String(o.MenuItem));
+            ASSERT_TRUE(item);
+            item->trigger();
+        }
+        ASSERT_TRUE(Wait([&] { return tool->isVisible(); })) << "it did not open";
+        ExpectOnTheScreenAtItsOwnSize(tool);
+        modView::Toggle(o.Which);
+        ASSERT_TRUE(Wait([&] { return X.State(Id(tool)) != WmState::Normal; })) << X.Describe();
+    }
+}
+
+// Canvas Properties (File > New), Program Settings and Material Parameters,
+// each placed at the pointer; and a message box.
+TEST_F(ScaledDesktop, DialogsOpenOnTheScreenAtTheirOwnSize)
+{
+    modView::SetCanvasPropertiesHandler({});
+    const auto check = [this](QWidget* d) {
+        X.Activate(Id(d));
+        ExpectOnTheScreenAtItsOwnSize(d);
+    };
+    ReadyForKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); }, check))
+        << "File > New opened nothing";
+    frmPattern* w = Active();
+    ASSERT_TRUE(w);
+    ReadyForKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WhileModal([&] { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileProgramSettings"))->trigger(); },
+                           check));
+    modView::Toggle(ToolWindow::Materials);
+    auto* materials = qobject_cast<frmMaterial*>(modView::GetToolWindow(ToolWindow::Materials));
+    ASSERT_TRUE(materials);
+    ExpectOnTheScreenAtItsOwnSize(materials);
+    ReadyForKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WhileModal([&] { materials->cmdAdd->click(); }, check));
+    modView::Toggle(ToolWindow::RenderingOptions);
+    auto* render = qobject_cast<frmRender*>(modView::GetToolWindow(ToolWindow::RenderingOptions));
+    ASSERT_TRUE(render);
+    EXPECT_TRUE(WhileModal([&] { render->cmdRender->click(); }, [&](QWidget* box) {
+        ASSERT_TRUE(Wait([&] { return X.State(Id(box)) == WmState::Normal; })) << X.Describe();
+        ExpectSoundHints(box);
+        EXPECT_FALSE(LargerThanTheScreen(box));
+    })) << "Render showed no message";
+}
+
+}  // namespace
