@@ -1,6 +1,7 @@
 // A box's context menu on the X server, opened and used with the pointer.
 #pragma once
 
+#include "Keysyms.h"
 #include "XDesktop.h"
 
 #include <QAction>
@@ -27,8 +28,7 @@ inline QMenu* ShownMenu()
 // Paste item, or none where no menu opened.
 inline QAction* OpenContextMenu(XDesktop& x, QPoint at)
 {
-    constexpr std::uint8_t RightButton = 3;
-    x.Click(RightButton, at.x(), at.y());
+    x.Click(keys::RightButton, at.x(), at.y());
     QMenu* menu = ShownMenu();
     EXPECT_TRUE(menu);
     return menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
@@ -37,12 +37,11 @@ inline QAction* OpenContextMenu(XDesktop& x, QPoint at)
 // The menu's Paste, chosen with the pointer: returns once the menu is gone.
 inline void ChoosePaste(XDesktop& x, QAction* paste)
 {
-    constexpr std::uint8_t LeftButton = 1;
     ASSERT_TRUE(paste && paste->isEnabled());
     auto* menu = qobject_cast<QMenu*>(paste->parent());
     ASSERT_TRUE(menu);
     const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
-    x.Click(LeftButton, item.x(), item.y());
+    x.Click(keys::LeftButton, item.x(), item.y());
     EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
 }
 

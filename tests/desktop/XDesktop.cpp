@@ -1,3 +1,4 @@
+#include "Keysyms.h"
 #include "XDesktop.h"
 
 #include <QAbstractNativeEventFilter>
@@ -276,7 +277,6 @@ void XDesktop::Key(std::uint32_t keysym, std::uint32_t modifierKeysym)
 }
 
 namespace {
-constexpr std::uint32_t KeyShift = 0xffe1;
 // A character's key: Latin-1 keysyms are the characters' codes; a capital
 // is its small letter's key with Shift.
 std::uint32_t KeysymOf(QChar c, bool& shift)
@@ -292,10 +292,10 @@ void XDesktop::Type(const QString& text, int msPerKey)
         bool shift = false;
         const std::uint32_t keysym = KeysymOf(c, shift);
         if (shift)
-            KeyDown(KeyShift);
+            KeyDown(keys::KeyShift);
         Key(keysym);
         if (shift)
-            KeyUp(KeyShift);
+            KeyUp(keys::KeyShift);
         QThread::msleep(static_cast<unsigned long>(msPerKey));
     }
 }

@@ -5,6 +5,7 @@
 // each, Escape answers the dialog and Ctrl+M shows the Mesh window.
 #include "DocWinFixture.h"
 #include "ToolWindowFlags.h"
+#include "Keysyms.h"
 #include "XDesktop.h"
 #include "render/frmMaterial.h"
 #include "render/frmMaterialParameters.h"
@@ -24,12 +25,10 @@ using namespace testsupport;
 using desktop::WmState;
 using desktop::XDesktop;
 using modView::ToolWindow;
+using namespace desktop::keys;
 
 namespace {
 
-constexpr std::uint32_t KeyEscape = 0xff1b;
-constexpr std::uint32_t KeyControl = 0xffe3;
-constexpr std::uint32_t KeyM = 0x006d;
 
 // No test starts before the window manager manages the screen.
 class WindowManagerUp : public ::testing::Environment {

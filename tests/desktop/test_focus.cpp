@@ -5,6 +5,7 @@
 // the caret; Tab, Shift+Tab and a click into the box select its text.
 #include "ClipboardOwner.h"
 #include "ContextMenu.h"
+#include "Keysyms.h"
 #include "TypistFixture.h"
 #include "render/frmRender.h"
 #include "shell/frmSettings.h"
@@ -24,14 +25,9 @@ using desktop::ClipboardOwner;
 using desktop::WmState;
 
 namespace {
-constexpr std::uint32_t KeyHome = 0xff50;
-constexpr std::uint32_t KeyRight = 0xff53;
-constexpr std::uint32_t KeyTab = 0xff09;
-constexpr std::uint32_t KeyShift = 0xffe1;
-constexpr std::uint32_t KeyEscape = 0xff1b;
-constexpr std::uint8_t LeftButton = 1;
 
 using Body = std::function<void(QLineEdit*)>;
+using namespace desktop::keys;
 
 // A box that selects on focus: how its window is shown, the body run on the
 // box while the window is up and active, and the window closed.

@@ -6,6 +6,8 @@
 #include "DocWinFixture.h"
 #include "TestSupport.h"
 #include "ToolWindowFlags.h"
+#include "FileDialog.h"
+#include "Keysyms.h"
 #include "XDesktop.h"
 #include "select/frmObjectParameters.h"
 #include "select/frmObjectProperties.h"
@@ -27,13 +29,10 @@
 using namespace testsupport;
 using desktop::WmState;
 using desktop::XDesktop;
+using namespace desktop::keys;
 
 namespace {
 
-constexpr std::uint32_t KeyReturn = 0xff0d;
-constexpr std::uint32_t KeyDown = 0xff54;
-constexpr std::uint32_t KeyA = 0x61;
-constexpr std::uint32_t KeyX = 0x78;
 
 // The presses and releases of a key that reach the program's windows, seen
 // before any widget takes them.
@@ -326,7 +325,7 @@ TEST_F(HeldKeysOnX, AKeyThatClosesTheCompletionListRepeatsInTheNameBox)
     ActivateAndWait(Frame.get());
     const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); },
                                 [&](QWidget* d) {
-                                    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                    QLineEdit* name = desktop::NameBoxOnceRead(d, folder.path(), 2);
                                     ASSERT_TRUE(name && name->completer());
                                     ActivateAndWait(d);
                                     const QString start = QStringLiteral("produc");

@@ -5,6 +5,8 @@
 // come from the keyboard and the pointer, with the server's own key repeats.
 #include "ClipboardOwner.h"
 #include "ContextMenu.h"
+#include "FileDialog.h"
+#include "Keysyms.h"
 #include "XDesktop.h"
 #include "commands/CommandsFixture.h"
 #include "platform/Dialogs.h"
@@ -30,18 +32,10 @@ using namespace testsupport;
 using desktop::ClipboardOwner;
 using desktop::XDesktop;
 using Answers = ClipboardOwner::Answers;
+using namespace desktop::keys;
 
 namespace {
 
-constexpr std::uint32_t KeyControl = 0xffe3;
-constexpr std::uint32_t KeyShift = 0xffe1;
-constexpr std::uint32_t KeyInsert = 0xff63;
-constexpr std::uint32_t KeyV = 0x0076;
-constexpr std::uint32_t KeyX = 0x0078;
-constexpr std::uint32_t KeyEscape = 0xff1b;
-constexpr std::uint32_t KeyMenu = 0xff67;
-constexpr std::uint8_t LeftButton = 1;
-constexpr std::uint8_t MiddleButton = 2;
 
 const QString Before = QStringLiteral("12");
 
@@ -519,7 +513,7 @@ TEST_F(DesktopPastes, APasteWithTheCompletionListUpAsksOnce)
     ClipboardOwner silent(Answers::Never, "25");
     ASSERT_TRUE(silent.Owns());
     const bool ran = WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier); }, [&](QWidget* d) {
-        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = desktop::NameBoxOnceRead(d, folder.path(), 2);
         ASSERT_TRUE(name && name->completer());
         ASSERT_TRUE(XDesktop::WaitFor([&] { return X.Active() == XDesktop::Of(d) && name->hasFocus(); }))
             << X.Describe();

@@ -6,6 +6,7 @@
 // window takes all the machine's memory.
 #include "DocWinFixture.h"
 #include "ToolWindowFlags.h"
+#include "Keysyms.h"
 #include "XDesktop.h"
 #include "platform/XConnection.h"
 #include "render/frmMaterial.h"
@@ -29,11 +30,10 @@ using namespace testsupport;
 using desktop::WmState;
 using desktop::XDesktop;
 using modView::ToolWindow;
+using namespace desktop::keys;
 
 namespace {
 
-constexpr std::uint32_t KeyControl = 0xffe3;
-constexpr std::uint32_t KeyF4 = 0xffc1;
 
 constexpr std::int64_t MemoryBound = std::int64_t(1536) << 20;
 

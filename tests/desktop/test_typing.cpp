@@ -3,6 +3,7 @@
 // list coming and going among them, on a quiet machine and on a busy one;
 // keys that another program sends are taken as typed; a menu walked with the
 // arrows opens the item's dialog.
+#include "Keysyms.h"
 #include "TypistFixture.h"
 #include "print/frmPrint.h"
 #include "render/frmRender.h"
@@ -33,13 +34,10 @@
 using namespace testsupport;
 using desktop::WmState;
 using desktop::XDesktop;
+using namespace desktop::keys;
 
 namespace {
 
-constexpr std::uint32_t KeyEscape = 0xff1b;
-constexpr std::uint32_t KeyDown = 0xff54;
-constexpr std::uint32_t KeyReturn = 0xff0d;
-constexpr std::uint8_t LeftButton = 1;
 
 // The releases of keys other than Shift that reach the program's windows,
 // before any widget takes them: one for each character typed.
