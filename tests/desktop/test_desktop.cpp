@@ -140,11 +140,17 @@ protected:
         EXPECT_TRUE(Wait([&] { return AllIn(QList<QWidget*>(dialogs) << Frame.get(), WmState::Iconic); }))
             << "the dialogs are not down with the main window (" << Clicks << " clicks)" << X.Describe();
     }
-    // Each dialog shown, above the one below it, the top one active.
+    // Each dialog shown, above the one below it, the top one active; then
+    // the program has taken in that they are back, and the window manager
+    // what the program asked then (it activates the top dialog once it takes
+    // in the main window's return, which brings back a window that a task
+    // bar took down meanwhile).
     void ExpectBack(const QList<QWidget*>& dialogs)
     {
         EXPECT_TRUE(Wait([&] { return Back(dialogs); })) << "the dialogs are not back in their order, the top one active"
                                                          << X.Describe();
+        EXPECT_TRUE(X.TakenIn(Id(Frame.get())));
+        EXPECT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
     }
     bool Back(const QList<QWidget*>& dialogs)
     {
