@@ -96,6 +96,10 @@ protected:
         ASSERT_TRUE(X.Connected());
         DocWinTest::SetUp();
         ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
+        // Active, as the user's click leaves it: the frame's shortcuts act
+        // there only (a window manager may leave the focus where it was).
+        X.Activate(Id(Frame.get()));
+        ASSERT_TRUE(Wait([this] { return Frame->isActiveWindow(); })) << X.Describe();
     }
     void TearDown() override
     {
