@@ -22,7 +22,7 @@ protected:
         RepeatWas = X.AutoRepeat();
         X.SetAutoRepeat(false);
         CommandTest::SetUp();
-        ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == desktop::WmState::Normal; })) << X.Describe();
+        ActivateAndWait(Frame.get());
     }
     void TearDown() override
     {
@@ -40,10 +40,8 @@ protected:
     // leaves it.
     void ActivateAndWait(QWidget* window)
     {
-        ASSERT_TRUE(Wait([&] { return X.State(Id(window)) == desktop::WmState::Normal; })) << X.Describe();
-        X.Activate(Id(window));
-        ASSERT_TRUE(Wait([&] { return X.Active() == Id(window) && X.Focus() == Id(window) && window->isActiveWindow(); }))
-            << window->windowTitle().toStdString() << " is not active" << X.Describe();
+        ASSERT_TRUE(X.ActivateAndWait(window, Frame.get(), true)) << window->windowTitle().toStdString() << " is not active"
+                                                      << X.Describe();
     }
 };
 

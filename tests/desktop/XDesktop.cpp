@@ -233,6 +233,23 @@ bool XDesktop::Barrier(Window w)
     return true;
 }
 
+bool XDesktop::ActivateAndWait(QWidget* w, QWidget* main, bool keyboard)
+{
+    const Window id = Of(w);
+    if (!WaitFor([&] { return State(id) == WmState::Normal; }))
+        return false;
+    for (int clicks = 1; clicks <= 3; ++clicks) {
+        if (!TakenIn(id) || !Barrier(Of(main)))
+            return false;
+        Activate(id);
+        // A click that did not take is followed by another: the limit only
+        // says when to click again.
+        if (WaitFor([&] { return Active() == id; }, 5000))
+            return WaitFor([&] { return Active() == id && (!keyboard || Focus() == id) && w->isActiveWindow(); });
+    }
+    return false;
+}
+
 std::uint8_t XDesktop::Keycode(std::uint32_t keysym)
 {
     if (const auto it = m_keycodes.constFind(keysym); it != m_keycodes.constEnd())

@@ -73,6 +73,14 @@ public:
     // Whether the window manager has taken in every request sent before:
     // it sets a state of the window's and takes it off again.
     bool Barrier(Window w);
+    // The window up and active, as the user's click on it leaves it (with
+    // `keyboard`, holding the keyboard too), once the program has taken it
+    // in. It is activated once the program has taken in what it was told,
+    // and the window manager what the program asked then (a barrier on the
+    // program's main window): a request the program made before would
+    // otherwise activate another window after it. Clicked again, as a user
+    // would, where it did not become active.
+    bool ActivateAndWait(QWidget* w, QWidget* main, bool keyboard = false);
 
     // Keys as the X server takes them from a keyboard.
     void KeyDown(std::uint32_t keysym);

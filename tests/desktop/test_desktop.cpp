@@ -95,11 +95,9 @@ protected:
     {
         ASSERT_TRUE(X.Connected());
         DocWinTest::SetUp();
-        ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
         // Active, as the user's click leaves it: the frame's shortcuts act
         // there only (a window manager may leave the focus where it was).
-        X.Activate(Id(Frame.get()));
-        ASSERT_TRUE(Wait([this] { return Frame->isActiveWindow(); })) << X.Describe();
+        ASSERT_TRUE(X.ActivateAndWait(Frame.get(), Frame.get())) << X.Describe();
     }
     void TearDown() override
     {
@@ -341,9 +339,7 @@ protected:
             // Shown and active, as the user's click on its button leaves it.
             QWidget* from = Tool(*s.From);
             modView::Toggle(*s.From);
-            ASSERT_TRUE(Wait([&] { return X.State(Id(from)) == WmState::Normal; })) << X.Describe();
-            X.Activate(Id(from));
-            ASSERT_TRUE(Wait([&] { return X.Active() == Id(from) && from->isActiveWindow(); })) << X.Describe();
+            ASSERT_TRUE(X.ActivateAndWait(from, Frame.get())) << X.Describe();
         }
     }
     // Opens each stack, runs the body on its dialogs (see WithDialogs),

@@ -78,7 +78,7 @@ protected:
         X.SetAutoRepeat(true);
         ASSERT_TRUE(X.AutoRepeat());
         DocWinTest::SetUp();
-        ASSERT_TRUE(Wait([this] { return X.State(Id(Frame.get())) == WmState::Normal; })) << X.Describe();
+        ActivateAndWait(Frame.get());
     }
     void TearDown() override
     {
@@ -105,10 +105,7 @@ protected:
     // The window up and active, as the user's click leaves it: it has the keyboard.
     void ActivateAndWait(QWidget* w)
     {
-        ASSERT_TRUE(Wait([&] { return X.State(Id(w)) == WmState::Normal; })) << X.Describe();
-        X.Activate(Id(w));
-        ASSERT_TRUE(Wait([&] { return X.Active() == Id(w) && w->isActiveWindow(); }))
-            << w->windowTitle().toStdString() << " is not active" << X.Describe();
+        ASSERT_TRUE(X.ActivateAndWait(w, Frame.get())) << w->windowTitle().toStdString() << " is not active" << X.Describe();
     }
     // Keeps the key down until the program has had repeats of it.
     void HoldUntilRepeated(const KeyCount& count)
