@@ -186,25 +186,9 @@ namespace {
 // an X server is asked how the windows are now.
 #if QT_CONFIG(xcb)
 
-// The program has one connection: each atom is asked once.
-xcb_atom_t AtomOf(xcb_connection_t* c, const char* name)
-{
-    static QHash<QByteArray, xcb_atom_t> atoms;
-    const QByteArray key(name);
-    if (const auto it = atoms.constFind(key); it != atoms.constEnd())
-        return *it;
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(key.size()), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    if (atom != XCB_ATOM_NONE)
-        atoms.insert(key, atom);
-    return atom;
-}
-
 bool IconicNow(xcb_connection_t* c, xcb_window_t window)
 {
-    const xcb_atom_t state = AtomOf(c, "WM_STATE");
+    const xcb_atom_t state = XAtom(c, "WM_STATE");
     if (state == XCB_ATOM_NONE)
         return false;
     xcb_get_property_reply_t* reply =
@@ -262,7 +246,7 @@ bool MinimisedNow(const QWidget* window)
 {
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = XConnection();
-    if (c && window->windowHandle() && window->isVisible() && AtomOf(c, "WM_STATE") != XCB_ATOM_NONE)
+    if (c && window->windowHandle() && window->isVisible() && XAtom(c, "WM_STATE") != XCB_ATOM_NONE)
         return IconicNow(c, static_cast<xcb_window_t>(window->windowHandle()->winId()));
 #endif
     return window->isMinimized();
@@ -378,8 +362,8 @@ public:
         }
         case XCB_CLIENT_MESSAGE: {
             const auto* protocol = reinterpret_cast<const xcb_client_message_event_t*>(e);
-            return protocol->format == 32 && protocol->type == AtomOf(c, "WM_PROTOCOLS")
-                && protocol->data.data32[0] == AtomOf(c, "WM_TAKE_FOCUS") && StaleFocus(protocol->window);
+            return protocol->format == 32 && protocol->type == XAtom(c, "WM_PROTOCOLS")
+                && protocol->data.data32[0] == XAtom(c, "WM_TAKE_FOCUS") && StaleFocus(protocol->window);
         }
         default: return false;
         }

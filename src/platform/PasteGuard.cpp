@@ -24,8 +24,6 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -253,17 +251,6 @@ QList<Item> SpinBoxItems(QAbstractSpinBox* s, QLineEdit* e, bool canPaste, const
     return items;
 }
 
-#if QT_CONFIG(xcb)
-xcb_atom_t Intern(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : XCB_NONE;
-    std::free(r);
-    return atom;
-}
-#endif
-
 // A paste gesture: the press of a paste key (none for a click or a menu),
 // and the window system's time of the event that made it.
 struct Gesture {
@@ -284,7 +271,7 @@ public:
             m_onX = true;
             const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &xcb_input_id);
             m_xinput = xinput && xinput->present ? xinput->major_opcode : -1;
-            m_clipboardAtom = Intern(c, "CLIPBOARD");
+            m_clipboardAtom = XAtom(c, "CLIPBOARD");
             qApp->installNativeEventFilter(this);
         }
 #endif

@@ -3,7 +3,11 @@
 
 #include <QGuiApplication>
 #if QT_CONFIG(xcb)
+#include <QByteArray>
+#include <QHash>
 #include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -15,6 +19,23 @@ inline xcb_connection_t* XConnection()
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+// The atom of the name on Qt's connection; each is asked once, as the
+// program has one connection. XCB_ATOM_NONE where the server gives none.
+inline xcb_atom_t XAtom(xcb_connection_t* c, const char* name)
+{
+    static QHash<QByteArray, xcb_atom_t> atoms;
+    const QByteArray key(name);
+    if (const auto it = atoms.constFind(key); it != atoms.constEnd())
+        return *it;
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(key.size()), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    if (atom != XCB_ATOM_NONE)
+        atoms.insert(key, atom);
+    return atom;
 }
 
 }  // namespace platform
