@@ -1,6 +1,6 @@
 # Shared by run.sh and test.sh: installs the Debian packages Corvane needs.
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libxcb1-dev libxcb-xkb-dev libxcb-xinput-dev libpugixml-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 \
+libxcb1-dev libxcb-xkb-dev libxcb-xinput-dev libxcb-xfixes0-dev libpugixml-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 \
 cups printer-driver-cups-pdf poppler-utils"
 # The desktop tests: an X server, real window managers, and fake input.
 TEST_PACKAGES="xvfb openbox icewm metacity fluxbox libxcb-xtest0-dev"

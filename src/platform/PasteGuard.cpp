@@ -3,12 +3,8 @@
 #include "Clock.h"
 #include "KeyPresses.h"
 #include "XConnection.h"
+#include "XSelections.h"
 
-#if QT_CONFIG(xcb)
-#include <xcb/xinput.h>
-#endif
-
-#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -24,15 +20,17 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
 namespace {
 
-// How long Qt's X11 clipboard waits for an owner's answer before it gives up.
+#if !QT_CONFIG(xcb)
+// How long Qt's clipboard waits for an owner's answer before it gives up.
 constexpr qint64 OwnerWaitMs = 5000;
+#endif
 
 // What one read of the clipboard or the selection gave.
 struct Clip {
@@ -251,76 +249,25 @@ QList<Item> SpinBoxItems(QAbstractSpinBox* s, QLineEdit* e, bool canPaste, const
     return items;
 }
 
-// A paste gesture: the press of a paste key (none for a click or a menu),
-// and the window system's time of the event that made it.
-struct Gesture {
-    const QKeyEvent* Key = nullptr;
-    quint64 Time = 0;
-};
-
-class PasteGuard : public QObject, public QAbstractNativeEventFilter {
+class PasteGuard : public QObject {
 public:
     explicit PasteGuard(QObject* parent) : QObject(parent)
     {
+#if QT_CONFIG(xcb)
+        if (xcb_connection_t* c = XConnection()) {
+            // On X the program reads the selections itself; it sees them
+            // change hands as the server tells it.
+            m_x = std::make_unique<XSelections>(c);
+            m_x->ChangedHands = [this](bool clipboard) {
+                m_wait[clipboard ? QClipboard::Clipboard : QClipboard::Selection] = {};
+            };
+            return;
+        }
+#endif
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
             if (mode <= QClipboard::Selection)
                 m_wait[mode] = {};
         });
-#if QT_CONFIG(xcb)
-        if (xcb_connection_t* c = XConnection()) {
-            m_onX = true;
-            const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &xcb_input_id);
-            m_xinput = xinput && xinput->present ? xinput->major_opcode : -1;
-            m_clipboardAtom = XAtom(c, "CLIPBOARD");
-            qApp->installNativeEventFilter(this);
-        }
-#endif
-    }
-
-    // Notes the time of each press on the keyboard and the mouse, as the X
-    // server sends it (Qt takes the mouse through XInput): Qt may hand on a
-    // context menu before the press that opened it. Sees the notice of the
-    // change that ends a wait, and takes it. Sees an owner's late answer: Qt
-    // takes in during a read only the answers it waits for, so an answer
-    // that reaches the event loop is one a wait gave up on.
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-#if QT_CONFIG(xcb)
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        const int kind = e->response_type & ~0x80;
-        if ((kind == XCB_KEY_PRESS || kind == XCB_BUTTON_PRESS) && !(e->response_type & 0x80))
-            m_pressed = reinterpret_cast<const xcb_key_press_event_t*>(e)->time;
-        if (kind == XCB_GE_GENERIC) {
-            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-            if (ge->extension == m_xinput && ge->event_type == XCB_INPUT_BUTTON_PRESS)
-                m_pressed = reinterpret_cast<const xcb_input_button_press_event_t*>(e)->time;
-            return false;
-        }
-        if (kind == XCB_SELECTION_NOTIFY) {
-            const xcb_atom_t selection = reinterpret_cast<const xcb_selection_notify_event_t*>(e)->selection;
-            if (selection == XCB_ATOM_PRIMARY)
-                m_wait[QClipboard::Selection].Owed = false;
-            else if (selection == m_clipboardAtom)
-                m_wait[QClipboard::Clipboard].Owed = false;
-            return false;
-        }
-        if (kind != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-        if (p->window != m_window)
-            return false;
-        if (!m_ending.empty()) {
-            Ended(m_ending.front(), p->time);
-            m_ending.pop_front();
-        }
-        return true;
-#else
-        Q_UNUSED(type);
-        Q_UNUSED(message);
-        return false;
-#endif
     }
 
 protected:
@@ -329,8 +276,6 @@ protected:
         switch (e->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(e);
-            if (e->spontaneous() && !m_onX)
-                m_pressed = key->timestamp();
             QWidget* box = KeysBox(watched);
             if (!box || !key->matches(QKeySequence::Paste))
                 return false;
@@ -338,20 +283,16 @@ protected:
             const bool selection = QGuiApplication::clipboard()->supportsSelection() && key->key() == Qt::Key_Insert
                                 && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
             key->accept();
-            Paste(box, selection ? QClipboard::Selection : QClipboard::Clipboard, nullptr, {key, key->timestamp()});
+            Paste(box, selection ? QClipboard::Selection : QClipboard::Clipboard, nullptr, key);
             return true;
         }
-        case QEvent::MouseButtonPress:
-            if (e->spontaneous() && !m_onX)
-                m_pressed = static_cast<QMouseEvent*>(e)->timestamp();
-            return false;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(e);
             QWidget* box = PastingBox(watched);
             if (!box || mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             const QPoint at = mouse->position().toPoint();
-            Paste(box, QClipboard::Selection, &at, {nullptr, mouse->timestamp()});
+            Paste(box, QClipboard::Selection, &at, nullptr);
             return true;
         }
         case QEvent::ContextMenu: {
@@ -372,34 +313,25 @@ private:
     // The last wait for the owner of a mode that ran out.
     struct Wait {
         bool RanOut = false;
-        // The owner still owes the answer that the wait gave up on (on X):
-        // Qt would take it for the answer to a later request, of either mode.
-        bool Owed = false;
-        // Which wait it was; whether the program has taken in all that came
-        // during it, and then the X server's time at its end (none off X).
+        // Which wait it was, and whether the program has taken in all that
+        // came during it.
         quint64 Number = 0;
         bool Over = false;
-        std::optional<quint32> End;
     };
 
     // Whether the gesture asks the owner: not when the owner let a wait run
     // out and the gesture is a paste key's repeat, or came during that wait.
-    static bool Asks(const Wait& w, const Gesture& g)
+    static bool Asks(const Wait& w, const QKeyEvent* key)
     {
         if (!w.RanOut)
             return true;
         // A repeat's press waited, came during the wait, or pasted nothing.
-        if (g.Key) {
-            const std::optional<KeyPlace> place = PlaceOf(*g.Key);
-            if (place ? !place->First : g.Key->isAutoRepeat())
+        if (key) {
+            const std::optional<KeyPlace> place = PlaceOf(*key);
+            if (place ? !place->First : key->isAutoRepeat())
                 return false;
         }
-        if (!w.Over)
-            return false;
-        // After the end, what the server stamped no later than the end came
-        // during the wait (its time wraps); a key that another program sent
-        // without a time is new.
-        return !w.End || g.Time == 0 || qint32(quint32(g.Time) - *w.End) > 0;
+        return w.Over;
     }
 
     void RanOut(QClipboard::Mode mode)
@@ -407,57 +339,51 @@ private:
         Wait& w = m_wait[mode];
         w = {};
         w.RanOut = true;
-        w.Owed = m_onX;
         w.Number = ++m_waits;
-        EndWait(w.Number);
-    }
-
-    // Tells when the program has taken in all that came during the wait
-    // that ends now. On X the server's notice of a change to the guard's
-    // own window comes after every event of the wait, with the server's
-    // time, asked without waiting for an answer; elsewhere a call queued
-    // now runs after them.
-    void EndWait(quint64 number)
-    {
-#if QT_CONFIG(xcb)
-        if (xcb_connection_t* c = XConnection()) {
-            if (!m_window) {
-                m_window = xcb_generate_id(c);
-                const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window,
-                                  xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, -1, -1, 1, 1, 0,
-                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-            }
-            // Appends nothing: a change all the same.
-            xcb_change_property(c, XCB_PROP_MODE_APPEND, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
-            xcb_flush(c);
-            m_ending.push_back(number);
+        // On X the wait holds the user's input back for after it, when the
+        // owner owes its answer; elsewhere a call queued now runs after what
+        // came during the wait.
+        if (m_x) {
+            w.Over = true;
             return;
         }
-#endif
-        QMetaObject::invokeMethod(this, [this, number] { Ended(number, std::nullopt); }, Qt::QueuedConnection);
-    }
-
-    void Ended(quint64 number, std::optional<quint32> end)
-    {
-        for (Wait& w : m_wait) {
-            if (w.RanOut && w.Number == number) {
-                w.Over = true;
-                w.End = end;
+        QMetaObject::invokeMethod(this, [this, number = w.Number] {
+            for (Wait& each : m_wait) {
+                if (each.RanOut && each.Number == number)
+                    each.Over = true;
             }
-        }
+        }, Qt::QueuedConnection);
     }
 
     // One read: the owner is asked for its formats, then for the text (and,
     // for a box that takes it, the HTML), unless the gesture asks it
-    // nothing. An owner that lets Qt's wait for an answer run out is asked
-    // nothing more for this read, and nothing at all, of either mode, while
-    // it owes that answer.
-    Clip Read(QClipboard::Mode mode, bool html, const Gesture& g)
+    // nothing. An owner that lets the wait for an answer run out is asked
+    // nothing more for this read. On X the program reads the selections
+    // itself, and pastes its own copy from its own data.
+    Clip Read(QClipboard::Mode mode, bool html, const QKeyEvent* key)
     {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if ((mode == QClipboard::Selection && !clipboard->supportsSelection()) || m_wait[0].Owed || m_wait[1].Owed
-            || !Asks(m_wait[mode], g))
+        if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+            return {};
+#if QT_CONFIG(xcb)
+        if (m_x) {
+            if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) {
+                const QMimeData* data = clipboard->mimeData(mode);
+                const QStringList formats = data ? data->formats() : QStringList();
+                if (formats.isEmpty())
+                    return {};
+                return {TextOf(*data, formats), html && formats.contains(QLatin1String("text/html")) ? data->html() : QString()};
+            }
+            if (!Asks(m_wait[mode], key))
+                return {};
+            const XSelections::Read read = m_x->ReadText(mode == QClipboard::Clipboard, html);
+            m_wait[mode] = {};
+            if (read.RanOut)
+                RanOut(mode);
+            return {read.Text, read.Html};
+        }
+#endif
+        if (!Asks(m_wait[mode], key))
             return {};
         // What came back, however slowly, is the owner's answer; nothing
         // after the whole wait is a wait that ran out.
@@ -493,18 +419,17 @@ private:
         return clip;
     }
 
-    // The text, asked for once: Qt asks for a UTF-8 text again as plain
-    // text where the first answer does not come.
+    // The text, asked for once.
     static QString TextOf(const QMimeData& data, const QStringList& formats)
     {
         const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
         return formats.contains(utf8) ? QString::fromUtf8(data.data(utf8)) : data.text();
     }
 
-    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at, const Gesture& g)
+    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at, const QKeyEvent* key)
     {
         const QPointer<QWidget> alive(box);
-        const Clip clip = Read(mode, TakesRichText(box), g);
+        const Clip clip = Read(mode, TakesRichText(box), key);
         if (alive)
             Insert(box, clip, at);
     }
@@ -512,13 +437,12 @@ private:
     void ShowMenu(QWidget* owner, QWidget* box, const QContextMenuEvent* e)
     {
         const QPointer<QWidget> alive(box);
-        // The menu is new with the press that opened it.
-        const bool canPaste = !Read(QClipboard::Clipboard, TakesRichText(box), {nullptr, m_pressed}).Empty();
+        const bool canPaste = !Read(QClipboard::Clipboard, TakesRichText(box), nullptr).Empty();
         if (!alive)
             return;
         const std::function<void()> paste = [this, alive] {
             if (alive)
-                Paste(alive, QClipboard::Clipboard, nullptr, {nullptr, m_pressed});
+                Paste(alive, QClipboard::Clipboard, nullptr, nullptr);
         };
         auto* menu = new QMenu(owner);
         menu->setObjectName(QStringLiteral("qt_edit_menu"));
@@ -547,18 +471,10 @@ private:
     // Per mode.
     Wait m_wait[2];
     quint64 m_waits = 0;
-    // The time of the last press of a key or a mouse button, and whether the
-    // X server tells it.
-    quint64 m_pressed = 0;
-    bool m_onX = false;
 #if QT_CONFIG(xcb)
-    // XInput's events, and the clipboard's atom.
-    int m_xinput = -1;
-    xcb_atom_t m_clipboardAtom = XCB_NONE;
-    // The guard's own window, and the waits whose end the server is to
-    // tell, in turn.
-    xcb_window_t m_window = 0;
-    std::deque<quint64> m_ending;
+    std::unique_ptr<XSelections> m_x;
+#else
+    static constexpr std::nullptr_t m_x = nullptr;
 #endif
 };
 

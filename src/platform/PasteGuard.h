@@ -11,15 +11,15 @@ namespace platform {
 // From now on every editable text box, those in Qt's own dialogs too, pastes
 // through this layer: a paste key, a middle click and the context menu's
 // Paste read the clipboard (or the selection) once and insert exactly what
-// that read gave; nothing to paste pastes nothing. An owner that lets the
-// wait for its answer run out costs that one wait: the repeats of the paste
-// key whose press waited, and the gestures that came during the wait (taken
-// in after it), ask it nothing; while it owes that answer, no paste asks
-// anyone (Qt would take the late answer for a later request's, of either
-// selection) and each pastes nothing at once. Once the late answer has come,
-// a new press of a paste key, a new middle click or a newly opened context
-// menu (by a key or the mouse) asks it again; once the clipboard changes
-// hands, any paste does. Later calls do nothing.
+// that read gave; nothing to paste pastes nothing. On X the program reads
+// the selections itself (XSelections), each independent of the other, and
+// pastes its own copy from its own data. An owner that lets the wait for its
+// answer run out costs that one wait: the repeats of the paste key whose
+// press waited, and the gestures that came during the wait (taken in after
+// it), ask it nothing; on X, while it owes that answer, each paste of its
+// selection pastes nothing at once. Once the late answer has come, or the
+// selection has changed hands, a new press of a paste key, a new middle
+// click or a newly opened context menu asks again. Later calls do nothing.
 void GuardPastes();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <poll.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace desktop {
@@ -19,11 +20,27 @@ xcb_atom_t Intern(xcb_connection_t* c, const char* name)
     return r ? r->atom : XCB_NONE;
 }
 
+std::int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
+
+QList<std::uint32_t> ClipboardOwner::Selections() const
+{
+    QList<std::uint32_t> selections;
+    if (m_offer.TakesClipboard)
+        selections << m_atoms.Clipboard;
+    if (m_offer.TakesSelection)
+        selections << XCB_ATOM_PRIMARY;
+    return selections;
+}
 
 void ClipboardOwner::SetOwner(std::uint32_t window)
 {
-    for (xcb_atom_t selection : {m_atoms.Clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)})
+    for (xcb_atom_t selection : Selections())
         xcb_set_selection_owner(m_c, window, selection, m_time);
 }
 
@@ -76,7 +93,7 @@ ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteA
         m_time = ServerTime();
     SetOwner(m_window);
     m_owns = true;
-    for (xcb_atom_t selection : {m_atoms.Clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)}) {
+    for (xcb_atom_t selection : Selections()) {
         std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> r(
             xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, selection), nullptr), &std::free);
         m_owns = m_owns && r && r->owner == m_window;
@@ -93,9 +110,17 @@ ClipboardOwner::~ClipboardOwner()
         xcb_disconnect(m_c);
 }
 
+void ClipboardOwner::ContinueIn(int ms) { m_continueAt = SteadyMs() + ms; }
+
+void ClipboardOwner::OnNextRequest(std::function<void()> call)
+{
+    const std::lock_guard<std::mutex> hold(m_onRequestLock);
+    m_onRequest = std::move(call);
+}
+
 bool ClipboardOwner::Continue()
 {
-    m_continue = true;
+    m_continueAt = SteadyMs();
     const QDeadlineTimer deadline(30000);
     while (!m_continued && !m_gone && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -108,7 +133,8 @@ void ClipboardOwner::Serve()
     bool stopped = m_answers == Answers::Stopped;
     while (!m_stop) {
         if (stopped) {
-            if (!m_continue) {
+            const std::int64_t at = m_continueAt;
+            if (at == 0 || SteadyMs() < at) {
                 // Reads nothing.
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 continue;
@@ -119,6 +145,15 @@ void ClipboardOwner::Serve()
         while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
             if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
                 const bool first = m_requests++ == 0;
+                std::function<void()> call;
+                {
+                    const std::lock_guard<std::mutex> hold(m_onRequestLock);
+                    call = std::exchange(m_onRequest, {});
+                }
+                if (call)
+                    call();
+                if (m_offer.DelayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(m_offer.DelayMs));
                 if (m_answers != Answers::Never && (m_answers != Answers::OnceThenQuit || first))
                     Answer(e);
             }
@@ -146,7 +181,7 @@ void ClipboardOwner::Answer(const void* event)
     const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
     const Atoms& a = m_atoms;
     const bool text = r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text
-                   || (m_offer.Utf8Mime && r->target == a.Utf8Mime);
+                   || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && r->target == a.Utf8Mime);
     const bool last = m_answers == Answers::OnceThenQuit || (m_answers == Answers::TextThenQuit && text);
     // It is gone before anyone can ask again: the selections are no one's
     // by the time its answer arrives.
@@ -166,10 +201,10 @@ void ClipboardOwner::Answer(const void* event)
                 offered[count++] = t;
         }
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, count, offered);
-    } else if (text && m_answers == Answers::Slowly) {
-        // Late, but within the wait for the answer; then its parts, within
-        // the wait for them all.
-        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    } else if (text && (m_answers == Answers::Slowly || m_offer.PartBytes > 0)) {
+        // Late, but within the wait for the answer; then its parts.
+        if (m_answers == Answers::Slowly)
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(m_c, r->requestor, XCB_CW_EVENT_MASK, &events);
         const std::uint32_t size = static_cast<std::uint32_t>(data.size());
@@ -190,8 +225,10 @@ void ClipboardOwner::Answer(const void* event)
     n.property = given ? property : XCB_NONE;
     xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
     xcb_flush(m_c);
-    if (text && m_answers == Answers::Slowly)
-        GiveInParts(r, type, data, 700);
+    if (text && m_offer.PartBytes > 0)
+        GiveInParts(r, type, data, m_offer.PartBytes, m_offer.PartMs);
+    else if (text && m_answers == Answers::Slowly)
+        GiveInParts(r, type, data, (data.size() + 2) / 3, 700);
     if (last) {
         // The server has passed the answer on before the connection ends.
         RoundTrip();
@@ -205,13 +242,12 @@ void ClipboardOwner::Answer(const void* event)
 
 namespace desktop {
 
-void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const QByteArray& data, int msApart)
+void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const QByteArray& data, qsizetype part,
+                                 int msApart)
 {
     const auto* r = static_cast<const xcb_selection_request_event_t*>(request);
     const xcb_window_t requestor = r->requestor;
     const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
-    const int parts = 3;
-    const qsizetype part = (data.size() + parts - 1) / parts;
     // The last part is empty: the answer ends there.
     for (qsizetype at = 0; at <= data.size() && !m_stop;) {
         // Each part once the requestor has taken the last one.

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 struct xcb_connection_t;
@@ -28,6 +31,17 @@ public:
         bool Utf8Mime = false;
         // It takes the selections at the server's time, not at CurrentTime.
         bool Stamped = false;
+        // It lists "text/plain;charset=utf-8" and refuses it when asked.
+        bool RefusesUtf8Mime = false;
+        // Each answer this long after its request came.
+        int DelayMs = 0;
+        // Its text in parts of this size (INCR), each this long after the
+        // requestor took the last.
+        int PartBytes = 0;
+        int PartMs = 0;
+        // The selections it takes.
+        bool TakesClipboard = true;
+        bool TakesSelection = true;
     };
     // Owns both selections once it returns (Owns() says whether it could),
     // with the same text in both, or a text for each.
@@ -46,6 +60,12 @@ public:
     // answers them, and every later one. Returns once its answers are sent,
     // or whether it could not.
     bool Continue();
+    // A stopped owner goes on `ms` from now, as Continue() does; returns at
+    // once.
+    void ContinueIn(int ms);
+    // Runs `call` on its own thread when the next request comes, before it
+    // answers.
+    void OnNextRequest(std::function<void()> call);
 
 private:
     void Serve();
@@ -55,7 +75,8 @@ private:
     std::uint32_t ServerTime();
     // Gives `data` to the requestor's property in parts, each once the last
     // is taken, `msApart` after it; the answer ends with an empty part.
-    void GiveInParts(const void* request, std::uint32_t type, const QByteArray& data, int msApart);
+    void GiveInParts(const void* request, std::uint32_t type, const QByteArray& data, qsizetype part, int msApart);
+    QList<std::uint32_t> Selections() const;
 
     struct Atoms {
         std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr;
@@ -73,7 +94,10 @@ private:
     std::atomic<int> m_requests{0};
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_continue{false};
+    // When a stopped owner goes on (steady clock, ms); none yet.
+    std::atomic<std::int64_t> m_continueAt{0};
+    std::mutex m_onRequestLock;
+    std::function<void()> m_onRequest;
     std::atomic<bool> m_continued{false};
     std::thread m_thread;
 };

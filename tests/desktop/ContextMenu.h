@@ -34,16 +34,19 @@ inline QAction* OpenContextMenu(XDesktop& x, QPoint at)
     return menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
 }
 
-// The menu's Paste, chosen with the pointer: returns once the menu is gone.
-inline void ChoosePaste(XDesktop& x, QAction* paste)
+// A menu's item, chosen with the pointer: returns once the menu is gone.
+inline void Choose(XDesktop& x, QAction* action)
 {
-    ASSERT_TRUE(paste && paste->isEnabled());
-    auto* menu = qobject_cast<QMenu*>(paste->parent());
+    ASSERT_TRUE(action && action->isEnabled());
+    auto* menu = qobject_cast<QMenu*>(action->parent());
     ASSERT_TRUE(menu);
-    const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
+    const QPoint item = menu->mapToGlobal(menu->actionGeometry(action).center());
     x.Click(keys::LeftButton, item.x(), item.y());
     EXPECT_TRUE(XDesktop::WaitFor([] { return !QApplication::activePopupWidget(); }));
 }
+
+// The menu's Paste, chosen with the pointer.
+inline void ChoosePaste(XDesktop& x, QAction* paste) { Choose(x, paste); }
 
 // The context menu's Paste, chosen with the pointer.
 inline void PasteFromContextMenu(XDesktop& x, QPoint at) { ChoosePaste(x, OpenContextMenu(x, at)); }

@@ -1,7 +1,7 @@
 // Pastes into the Info Text box on an X server, from the clipboard and the
-// selection of another program: one that answers, one that is gone after its
-// first answer or after its text, one that never answers, one that stops
-// and goes on, and none at all. Keys and clicks
+// selection of another program: one that answers, late or in parts, one
+// that is gone after its first answer or after its text, one that never
+// answers, one that stops and goes on, and none at all. Keys and clicks
 // come from the keyboard and the pointer, with the server's own key repeats.
 #include "ClipboardOwner.h"
 #include "ContextMenu.h"
@@ -13,6 +13,7 @@
 #include "tools/frmInfoText.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -171,6 +172,16 @@ protected:
     void PasteFromTheMenu(QPlainTextEdit* text) { desktop::PasteFromContextMenu(X, BelowTheText(text)); }
 };
 
+// 1 MiB of text in lines.
+QByteArray LargeText()
+{
+    QByteArray large;
+    for (int line = 0; large.size() < (1 << 20); ++line)
+        large += QByteArray::number(line).rightJustified(63, '.') + '\n';
+    large.truncate(1 << 20);
+    return large;
+}
+
 // The owner answers: its text is pasted, on every route, 1 MiB whole.
 TEST_F(DesktopPastes, AnOwnersTextIsPastedOnEveryRoute)
 {
@@ -186,10 +197,7 @@ TEST_F(DesktopPastes, AnOwnersTextIsPastedOnEveryRoute)
             EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("25"); }))
                 << text->toPlainText().toStdString();
         }
-        QByteArray large;
-        for (int line = 0; large.size() < (1 << 20); ++line)
-            large += QByteArray::number(line).rightJustified(63, '.') + '\n';
-        large.truncate(1 << 20);
+        const QByteArray large = LargeText();
         Reset(text);
         ClipboardOwner owner(Answers::Always, large);
         ASSERT_TRUE(owner.Owns());
@@ -528,6 +536,150 @@ TEST_F(DesktopPastes, APasteWithTheCompletionListUpAsksOnce)
         EXPECT_EQ(silent.Requests(), 1);
     });
     EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+// A former owner's late answer reaches the program during a paste of the
+// next owner's text. X stops while it owns the clipboard and the selection,
+// and a paste waits for it once. Y copies, and answers each request 2 s
+// after it came; X answers its old request 1 s into the next paste. That
+// paste takes Y's answers alone: Y's text is pasted, and nothing of X's.
+TEST_F(DesktopPastes, AFormerOwnersLateAnswerIsNotPasted)
+{
+    const Route ctrlV = KeyAndMouseRoutes.at(0);
+    const Route middle = KeyAndMouseRoutes.at(3);
+    ClipboardOwner::Offer late;
+    late.DelayMs = 2000;
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : {ctrlV, middle}) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner former(Answers::Stopped, "37");
+            ASSERT_TRUE(former.Owns());
+            r.Paste(X, text);
+            TypeMark(text);
+            ClipboardOwner next(Answers::Always, "25", "25", late);
+            ASSERT_TRUE(next.Owns());
+            next.OnNextRequest([&former] { former.ContinueIn(1000); });
+            r.Paste(X, text);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+                << text->toPlainText().toStdString();
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return former.Requests() == 1; })) << "the former owner never answered";
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("x25x"));
+        }
+    });
+}
+
+// One selection's owner hangs while the other's answers: a paste of the
+// hung one waits once and pastes nothing; then the other's routes paste its
+// text at once, by its keys and, for the clipboard, the context menu.
+TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
+{
+    struct Case {
+        const char* Name;
+        bool HungClipboard;
+        Route Hung;
+        QList<Route> Healthy;
+    };
+    const Route ctrlV = KeyAndMouseRoutes.at(0);
+    const Route ctrlShiftInsert = KeyAndMouseRoutes.at(2);
+    const Route middle = KeyAndMouseRoutes.at(3);
+    const Route menu{"context menu Paste", [this](XDesktop&, QPlainTextEdit* text) { PasteFromTheMenu(text); }};
+    const QList<Case> cases{{"the selection's owner hangs", false, middle, {ctrlV, menu}},
+                            {"the clipboard's owner hangs", true, ctrlV, {middle, ctrlShiftInsert}}};
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Reset(text);
+            ClipboardOwner::Offer healthyTakes;
+            healthyTakes.TakesClipboard = !c.HungClipboard;
+            healthyTakes.TakesSelection = c.HungClipboard;
+            ClipboardOwner::Offer hungTakes;
+            hungTakes.TakesClipboard = c.HungClipboard;
+            hungTakes.TakesSelection = !c.HungClipboard;
+            ClipboardOwner healthy(Answers::Always, "25", "25", healthyTakes);
+            ClipboardOwner hung(Answers::Never, "37", "37", hungTakes);
+            ASSERT_TRUE(healthy.Owns() && hung.Owns());
+            c.Hung.Paste(X, text);
+            TypeMark(text);
+            QString expected = Before + QLatin1Char('x');
+            for (const Route& r : c.Healthy) {
+                SCOPED_TRACE(r.Name);
+                r.Paste(X, text);
+                expected += QStringLiteral("25");
+                EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                    << text->toPlainText().toStdString();
+            }
+            EXPECT_EQ(hung.Requests(), 1);
+        }
+    });
+}
+
+// The program's own copy, made with the context menu's Copy, is pasted from
+// its own data while another program owes an answer for the selection.
+TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
+{
+    WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        X.Key(KeyA, KeyControl);
+        ASSERT_TRUE(XDesktop::WaitFor([&] { return text->textCursor().selectedText() == Before + QLatin1Char('x'); }));
+        QAction* paste = OpenTheMenu(text);
+        ASSERT_TRUE(paste);
+        EXPECT_FALSE(paste->isEnabled());
+        desktop::Choose(X, paste->parent()->findChild<QAction*>(QStringLiteral("edit-copy")));
+        ASSERT_TRUE(XDesktop::WaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+        X.Key(KeyRight);
+        X.Key(KeyV, KeyControl);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == QStringLiteral("12x12x"); }))
+            << text->toPlainText().toStdString();
+        EXPECT_EQ(silent.Requests(), 1);
+    });
+}
+
+// The owner lists "text/plain;charset=utf-8" and refuses it: the same read
+// goes on to its UTF8_STRING, read as UTF-8, on the key and the mouse route.
+TEST_F(DesktopPastes, AnOwnerThatRefusesTheUtf8MimeTextPastesItsUtf8String)
+{
+    ClipboardOwner::Offer offer;
+    offer.Utf8Mime = true;
+    offer.RefusesUtf8Mime = true;
+    const QString pasted = QString::fromUtf8("25 \xc3\xa9t\xc3\xa9");
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : {KeyAndMouseRoutes.at(0), KeyAndMouseRoutes.at(3)}) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::Always, pasted.toUtf8(), pasted.toUtf8(), offer);
+            ASSERT_TRUE(owner.Owns());
+            r.Paste(X, text);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + pasted; }))
+                << text->toPlainText().toStdString();
+        }
+    });
+}
+
+// The owner sends 1 MiB in parts of 64 KiB, each 0.4 s after the last was
+// taken: longer than a wait in all, each part well within one. The whole
+// text is pasted.
+TEST_F(DesktopPastes, ALongTransferInPartsIsPastedWhole)
+{
+    ClipboardOwner::Offer offer;
+    offer.PartBytes = 64 << 10;
+    offer.PartMs = 400;
+    const QByteArray large = LargeText();
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner owner(Answers::Always, large, large, offer);
+        ASSERT_TRUE(owner.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_TRUE(text->toPlainText() == Before + QString::fromLatin1(large) + QLatin1Char('x'))
+            << "the transfer in parts is not whole: " << text->toPlainText().size() << " characters";
+    });
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The program's own reads of the X selections (CLIPBOARD and PRIMARY): a
+// requestor window of its own, a property of its own for each request, and
+// only the answer to that request taken.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#if QT_CONFIG(xcb)
+#include <cstdint>
+#include <optional>
+#include <xcb/xcb.h>
+
+class QEventLoop;
+
+namespace platform {
+
+// How long an owner's answer, or the next part of it, is waited for.
+constexpr int OwnerWaitMs = 5000;
+
+class XSelections : public QAbstractNativeEventFilter {
+public:
+    // What one read gave. RanOut: the wait for an answer ran out; the owner
+    // owes that answer and is asked nothing until it comes, or until the
+    // selection changes hands.
+    struct Read {
+        QString Text;
+        QString Html;
+        bool RanOut = false;
+    };
+
+    explicit XSelections(xcb_connection_t* c);
+    ~XSelections() override;
+    XSelections(const XSelections&) = delete;
+    XSelections& operator=(const XSelections&) = delete;
+
+    // The text of the clipboard (or of PRIMARY), and its HTML where `html`
+    // and the owner offers it. Nothing at once where nobody owns it, where
+    // its owner owes an answer, or during another read.
+    Read ReadText(bool clipboard, bool html);
+
+    // Called when the clipboard (true) or PRIMARY changes hands.
+    std::function<void(bool clipboard)> ChangedHands;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
+
+private:
+    enum class Outcome { Given, Refused, RanOut };
+    struct Answer {
+        Outcome How = Outcome::Refused;
+        xcb_atom_t Type = XCB_NONE;
+        QByteArray Data;
+    };
+    // A request whose wait ran out. Its property stays its own until the
+    // owner has written its last to it.
+    struct Late {
+        xcb_atom_t Selection, Target, Property;
+        xcb_window_t Owner;
+        // It still owes the answer; it sends its answer in parts.
+        bool Owed = true;
+        bool Parts = false;
+    };
+
+    Answer Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner);
+    bool Await(bool part);
+    std::optional<QByteArray> Take(xcb_atom_t property, xcb_atom_t* type);
+    xcb_atom_t NewProperty();
+    void Free(xcb_atom_t property);
+    bool Owes(xcb_window_t owner) const;
+    void LateAnswer(const xcb_selection_notify_event_t& n);
+    void LatePart(xcb_atom_t property);
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_clipboard, m_targets, m_incr;
+    int m_xfixesEvent = -1;
+    QList<xcb_atom_t> m_free;
+    int m_properties = 0;
+    QList<Late> m_late;
+    // The request being waited for, and what the wait is for.
+    struct Current {
+        xcb_atom_t Selection, Target, Property;
+        bool Part = false;
+        bool Came = false;
+        xcb_atom_t Answered = XCB_NONE;
+    };
+    std::optional<Current> m_current;
+    QEventLoop* m_loop = nullptr;
+    bool m_reading = false;
+};
+
+}  // namespace platform
+#endif
