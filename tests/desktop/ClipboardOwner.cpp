@@ -110,6 +110,12 @@ ClipboardOwner::~ClipboardOwner()
         xcb_disconnect(m_c);
 }
 
+void ClipboardOwner::TakeAgain()
+{
+    SetOwner(m_window);
+    RoundTrip();
+}
+
 void ClipboardOwner::ContinueIn(int ms) { m_continueAt = SteadyMs() + ms; }
 
 void ClipboardOwner::OnNextRequest(std::function<void()> call)
@@ -180,8 +186,10 @@ void ClipboardOwner::Answer(const void* event)
 {
     const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
     const Atoms& a = m_atoms;
-    const bool text = r->target == a.Utf8 || r->target == XCB_ATOM_STRING || r->target == a.Text
-                   || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && r->target == a.Utf8Mime);
+    const bool text = r->target == XCB_ATOM_STRING
+                   || (!m_offer.Latin1Only
+                       && (r->target == a.Utf8 || r->target == a.Text
+                           || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && r->target == a.Utf8Mime)));
     const bool last = m_answers == Answers::OnceThenQuit || (m_answers == Answers::TextThenQuit && text);
     // It is gone before anyone can ask again: the selections are no one's
     // by the time its answer arrives.
@@ -197,7 +205,7 @@ void ClipboardOwner::Answer(const void* event)
         xcb_atom_t offered[5];
         std::uint32_t count = 0;
         for (const xcb_atom_t t : targets) {
-            if (t != a.Utf8Mime || m_offer.Utf8Mime)
+            if ((t != a.Utf8Mime || m_offer.Utf8Mime) && (!m_offer.Latin1Only || t == a.Targets || t == XCB_ATOM_STRING))
                 offered[count++] = t;
         }
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, count, offered);
@@ -265,11 +273,14 @@ void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const 
             }
             std::free(e);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(msApart));
+        const bool first = m_partsGiven == 0;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(first && m_offer.FirstPartMs >= 0 ? m_offer.FirstPartMs : msApart));
         const QByteArray piece = data.mid(at, part);
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                             static_cast<std::uint32_t>(piece.size()), piece.constData());
         xcb_flush(m_c);
+        ++m_partsGiven;
         if (piece.isEmpty())
             break;
         at += piece.size();

@@ -39,6 +39,11 @@ public:
         // requestor took the last.
         int PartBytes = 0;
         int PartMs = 0;
+        // The first part of its first answer in parts this long after (none:
+        // PartMs).
+        int FirstPartMs = -1;
+        // Its text in Latin-1 (STRING) alone.
+        bool Latin1Only = false;
         // The selections it takes.
         bool TakesClipboard = true;
         bool TakesSelection = true;
@@ -55,11 +60,16 @@ public:
     bool Owns() const { return m_owns; }
     // The requests it has had.
     int Requests() const { return m_requests; }
+    // The parts of its answers in parts that it has written.
+    int PartsGiven() const { return m_partsGiven; }
     bool Gone() const { return m_gone; }
     // A stopped owner goes on: it takes in the requests that waited and
     // answers them, and every later one. Returns once its answers are sent,
     // or whether it could not.
     bool Continue();
+    // It takes its selections anew, as a program copies again; the server
+    // has it done once this returns.
+    void TakeAgain();
     // A stopped owner goes on `ms` from now, as Continue() does; returns at
     // once.
     void ContinueIn(int ms);
@@ -92,6 +102,7 @@ private:
     Atoms m_atoms{};
     bool m_owns = false;
     std::atomic<int> m_requests{0};
+    std::atomic<int> m_partsGiven{0};
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_stop{false};
     // When a stopped owner goes on (steady clock, ms); none yet.

@@ -619,15 +619,34 @@ TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
     });
 }
 
+// A program that never answers takes the clipboard and the selection
+// again, as when it copies anew: the server tells the program they changed
+// hands, and a paste of either asks it again, once.
+TEST_F(DesktopPastes, AnOwnerThatTakesItsSelectionsAgainIsAskedAgain)
+{
+    WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        ASSERT_TRUE(XDesktop::WaitFor([&] { return silent.Requests() == 1; }));
+        silent.TakeAgain();
+        KeyAndMouseRoutes.at(3).Paste(X, text);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return silent.Requests() == 2; })) << silent.Requests();
+    });
+}
+
 // The program's own copy, made with the context menu's Copy, is pasted from
 // its own data while another program owes an answer for the selection.
 TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
 {
     WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
-        X.Key(KeyV, KeyControl);
+        KeyAndMouseRoutes.at(3).Paste(X, text);
         TypeMark(text);
-        X.Key(KeyA, KeyControl);
-        ASSERT_TRUE(XDesktop::WaitFor([&] { return text->textCursor().selectedText() == Before + QLatin1Char('x'); }));
+        // Selected as a call selects it: the selection stays the silent
+        // owner's.
+        text->selectAll();
+        // It owns the clipboard too, and is asked nothing while it owes.
         QAction* paste = OpenTheMenu(text);
         ASSERT_TRUE(paste);
         EXPECT_FALSE(paste->isEnabled());
@@ -637,28 +656,74 @@ TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
         X.Key(KeyV, KeyControl);
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == QStringLiteral("12x12x"); }))
             << text->toPlainText().toStdString();
+        EXPECT_FALSE(QGuiApplication::clipboard()->ownsSelection());
         EXPECT_EQ(silent.Requests(), 1);
     });
 }
 
-// The owner lists "text/plain;charset=utf-8" and refuses it: the same read
-// goes on to its UTF8_STRING, read as UTF-8, on the key and the mouse route.
-TEST_F(DesktopPastes, AnOwnerThatRefusesTheUtf8MimeTextPastesItsUtf8String)
+// The texts are asked for as "text/plain;charset=utf-8", UTF8_STRING, then
+// STRING, each read in its own encoding. An owner that lists the MIME name
+// and refuses it: the same read goes on to its UTF8_STRING. An owner that
+// offers STRING alone: its Latin-1 text. On the key and the mouse route.
+TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
+{
+    struct Case {
+        const char* Name;
+        ClipboardOwner::Offer Offer;
+        QByteArray Given;
+    };
+    const QString pasted = QString::fromUtf8("25 \xc3\xa9t\xc3\xa9");
+    ClipboardOwner::Offer refused;
+    refused.Utf8Mime = true;
+    refused.RefusesUtf8Mime = true;
+    ClipboardOwner::Offer latin1;
+    latin1.Latin1Only = true;
+    const QList<Case> cases{{"the MIME name refused", refused, pasted.toUtf8()},
+                            {"STRING alone", latin1, pasted.toLatin1()}};
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Case& c : cases) {
+            for (const Route& r : {KeyAndMouseRoutes.at(0), KeyAndMouseRoutes.at(3)}) {
+                SCOPED_TRACE(std::string(c.Name) + ", " + r.Name);
+                Reset(text);
+                ClipboardOwner owner(Answers::Always, c.Given, c.Given, c.Offer);
+                ASSERT_TRUE(owner.Owns());
+                r.Paste(X, text);
+                EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + pasted; }))
+                    << text->toPlainText().toStdString();
+            }
+        }
+    });
+}
+
+// A transfer in parts whose next part is late past a wait: the paste
+// pastes nothing, and the owner owes that part. A paste meanwhile asks it
+// nothing. Once the part has come, the program takes the rest away as it
+// comes, and the next paste asks again and pastes the whole text.
+TEST_F(DesktopPastes, ATransferInPartsThatStallsCostsOneWait)
 {
     ClipboardOwner::Offer offer;
-    offer.Utf8Mime = true;
-    offer.RefusesUtf8Mime = true;
-    const QString pasted = QString::fromUtf8("25 \xc3\xa9t\xc3\xa9");
+    offer.PartBytes = 4;
+    offer.PartMs = 50;
+    offer.FirstPartMs = 6000;
     InInfoText([&](QPlainTextEdit* text) {
-        for (const Route& r : {KeyAndMouseRoutes.at(0), KeyAndMouseRoutes.at(3)}) {
-            SCOPED_TRACE(r.Name);
-            Reset(text);
-            ClipboardOwner owner(Answers::Always, pasted.toUtf8(), pasted.toUtf8(), offer);
-            ASSERT_TRUE(owner.Owns());
-            r.Paste(X, text);
-            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + pasted; }))
-                << text->toPlainText().toStdString();
-        }
+        Reset(text);
+        ClipboardOwner owner(Answers::Always, "Sheep-25.v2", "Sheep-25.v2", offer);
+        ASSERT_TRUE(owner.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
+        // Its late part and the rest are written; a key typed after them
+        // comes after them.
+        ASSERT_TRUE(XDesktop::WaitFor([&] { return owner.PartsGiven() == 4; }));
+        TypeMark(text);
+        X.Key(KeyV, KeyControl);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("xxxSheep-25.v2"); }))
+            << text->toPlainText().toStdString();
+        // Its formats and its text, twice: nothing between.
+        EXPECT_EQ(owner.Requests(), 4);
     });
 }
 
