@@ -258,10 +258,13 @@ public:
             // On X the program reads the selections itself; it sees them
             // change hands as the server tells it.
             m_x = std::make_unique<XSelections>(c);
-            m_x->ChangedHands = [this](bool clipboard) {
-                m_wait[clipboard ? QClipboard::Clipboard : QClipboard::Selection] = {};
-            };
-            return;
+            if (m_x->Connected()) {
+                m_x->ChangedHands = [this](bool clipboard) {
+                    m_wait[clipboard ? QClipboard::Clipboard : QClipboard::Selection] = {};
+                };
+                return;
+            }
+            m_x.reset();
         }
 #endif
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
@@ -340,9 +343,9 @@ private:
         w = {};
         w.RanOut = true;
         w.Number = ++m_waits;
-        // On X the wait holds the user's input back for after it, when the
-        // owner owes its answer; elsewhere a call queued now runs after what
-        // came during the wait.
+        // On X the program takes in nothing during the wait: what came
+        // meanwhile comes after it, when the owner owes its answer. Elsewhere
+        // a call queued now runs after what came during the wait.
         if (m_x) {
             w.Over = true;
             return;
@@ -374,6 +377,7 @@ private:
                     return {};
                 return {TextOf(*data, formats), html && formats.contains(QLatin1String("text/html")) ? data->html() : QString()};
             }
+            m_x->Sync();
             if (!Asks(m_wait[mode], key))
                 return {};
             const XSelections::Read read = m_x->ReadText(mode == QClipboard::Clipboard, html);

@@ -3,12 +3,13 @@
 #if QT_CONFIG(xcb)
 #include "XConnection.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QStringDecoder>
-#include <QTimer>
 #include <cstdlib>
-#include <memory>
+#include <poll.h>
 #include <xcb/xfixes.h>
 
 namespace platform {
@@ -22,11 +23,19 @@ constexpr std::uint32_t MaxBytes = 64u << 20;
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-QString Decoded(xcb_atom_t target, const QByteArray& data, xcb_connection_t* c)
+xcb_atom_t Intern(xcb_connection_t* c, const QByteArray& name, bool onlyIfExists)
+{
+    Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, std::uint16_t(name.size()), name.constData()), nullptr),
+        &std::free);
+    return r ? r->atom : xcb_atom_t(XCB_NONE);
+}
+
+QString Decoded(xcb_atom_t target, const QByteArray& data, xcb_atom_t html)
 {
     if (target == XCB_ATOM_STRING)
         return QString::fromLatin1(data);
-    if (target == XAtom(c, "text/html")) {
+    if (target == html) {
         // UTF-16 where it starts with its byte order mark, as browsers give it.
         const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(data);
         QStringDecoder decode(bom.value_or(QStringConverter::Utf8));
@@ -37,34 +46,81 @@ QString Decoded(xcb_atom_t target, const QByteArray& data, xcb_connection_t* c)
 
 }  // namespace
 
-XSelections::XSelections(xcb_connection_t* c)
-    : m_c(c), m_clipboard(XAtom(c, "CLIPBOARD")), m_targets(XAtom(c, "TARGETS")), m_incr(XAtom(c, "INCR"))
+// The reads wait for an owner's answer as Qt's own clipboard does, without
+// taking in any event meanwhile: on a connection of their own, so that no
+// event of Qt's connection is taken in or held back during a wait. Qt's
+// event loop run during a wait would take in the X input extension's raw
+// key events ahead of the key events it holds back, and the program would
+// no longer know a key typed meanwhile from a repeat. The user's input waits
+// in Qt's queue, in order, for after the paste.
+XSelections::XSelections(xcb_connection_t* qt)
 {
+    int screen = 0;
+    m_c = xcb_connect(nullptr, &screen);
+    // The same server as Qt's: an atom made here is there.
+    const QByteArray probe = "CORVANE_SELECTIONS_" + QByteArray::number(QCoreApplication::applicationPid());
+    const xcb_atom_t made = xcb_connection_has_error(m_c) ? xcb_atom_t(XCB_NONE) : Intern(m_c, probe, false);
+    if (made == XCB_NONE || Intern(qt, probe, true) != made) {
+        xcb_disconnect(m_c);
+        m_c = nullptr;
+        return;
+    }
+    // The atoms are the server's, the same on each connection.
+    m_clipboard = XAtom(m_c, "CLIPBOARD");
+    m_targets = XAtom(m_c, "TARGETS");
+    m_incr = XAtom(m_c, "INCR");
+    m_utf8Mime = XAtom(m_c, "text/plain;charset=utf-8");
+    m_utf8 = XAtom(m_c, "UTF8_STRING");
+    m_html = XAtom(m_c, "text/html");
+    xcb_screen_iterator_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+    for (int i = 0; i < screen && root.rem > 1; ++i)
+        xcb_screen_next(&root);
     // An unmapped window that takes no input: the owners write their answers
     // to its properties, and the server tells it when they do.
-    m_window = xcb_generate_id(c);
+    m_window = xcb_generate_id(m_c);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, -1, -1,
-                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, root.data->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     // The server tells the window when a selection changes hands.
-    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
-        std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+        std::free(xcb_xfixes_query_version_reply(m_c, xcb_xfixes_query_version(m_c, 5, 0), nullptr));
         m_xfixesEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
         for (const xcb_atom_t selection : {m_clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)})
-            xcb_xfixes_select_selection_input(c, m_window, selection,
+            xcb_xfixes_select_selection_input(m_c, m_window, selection,
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     }
-    xcb_flush(c);
-    qApp->installNativeEventFilter(this);
+    xcb_flush(m_c);
+    // Between reads, late answers and changes of hands are taken in as they
+    // come: an owner sending late parts goes on once each is taken away.
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+        if (!m_reading)
+            Drain();
+    });
 }
 
 XSelections::~XSelections()
 {
-    if (qApp)
-        qApp->removeNativeEventFilter(this);
+    m_notifier.reset();
+    if (m_c)
+        xcb_disconnect(m_c);
+}
+
+void XSelections::Drain()
+{
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+        Handle(e);
+        std::free(e);
+    }
+}
+
+void XSelections::Sync()
+{
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    Drain();
 }
 
 bool XSelections::Owes(xcb_window_t owner) const
@@ -107,27 +163,24 @@ std::optional<QByteArray> XSelections::Take(xcb_atom_t property, xcb_atom_t* typ
     return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
 }
 
-// Waits for the answer to the current request, or for its next part. The
-// paste is synchronous: the box takes what it gave at once. The events come
-// on Qt's connection, read by Qt into its own queue, so the wait runs Qt's
-// event loop without the user's input (Qt keeps the keys and clicks queued,
-// in order, for after the wait), and the filter below takes the events meant
-// for this window. Windows repaint meanwhile, and other programs' requests
-// for the program's own copy are answered.
+// Waits for the answer to the current request, or for its next part, taking
+// in whatever else comes meanwhile.
 bool XSelections::Await(bool part)
 {
     m_current->Part = part;
     m_current->Came = false;
     xcb_flush(m_c);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(OwnerWaitMs);
-    m_loop = &loop;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_loop = nullptr;
-    return m_current->Came;
+    const QDeadlineTimer deadline(OwnerWaitMs);
+    for (;;) {
+        Drain();
+        if (m_current->Came)
+            return true;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || xcb_connection_has_error(m_c))
+            return false;
+        pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
+        poll(&p, 1, int(left));
+    }
 }
 
 XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner)
@@ -192,10 +245,14 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
     Reply<xcb_get_selection_owner_reply_t> o(
         xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, selection), nullptr), &std::free);
     const xcb_window_t owner = o ? o->owner : xcb_window_t(XCB_NONE);
+    Drain();
     if (owner == XCB_NONE || Owes(owner))
         return read;
     m_reading = true;
-    const auto done = qScopeGuard([this] { m_reading = false; });
+    const auto done = qScopeGuard([this] {
+        m_reading = false;
+        Drain();
+    });
 
     const Answer targets = Ask(selection, m_targets, owner);
     if (targets.How == Outcome::RanOut) {
@@ -214,11 +271,10 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
             return Outcome::Refused;
         const Answer a = Ask(selection, target, owner);
         if (a.How == Outcome::Given)
-            *into = Decoded(target, a.Data, m_c);
+            *into = Decoded(target, a.Data, m_html);
         return a.How;
     };
-    for (const xcb_atom_t target :
-         {XAtom(m_c, "text/plain;charset=utf-8"), XAtom(m_c, "UTF8_STRING"), xcb_atom_t(XCB_ATOM_STRING)}) {
+    for (const xcb_atom_t target : {m_utf8Mime, m_utf8, xcb_atom_t(XCB_ATOM_STRING)}) {
         const Outcome how = read1(target, &read.Text);
         if (how == Outcome::RanOut) {
             read.RanOut = true;
@@ -227,7 +283,7 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
         if (how == Outcome::Given)
             break;
     }
-    if (html && read1(XAtom(m_c, "text/html"), &read.Html) == Outcome::RanOut)
+    if (html && read1(m_html, &read.Html) == Outcome::RanOut)
         return {{}, {}, true};
     return read;
 }
@@ -287,16 +343,11 @@ void XSelections::LatePart(xcb_atom_t property)
     }
 }
 
-bool XSelections::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+void XSelections::Handle(const xcb_generic_event_t* e)
 {
-    if (type != "xcb_generic_event_t")
-        return false;
-    const auto* e = static_cast<const xcb_generic_event_t*>(message);
     const int kind = e->response_type & ~0x80;
     if (kind == m_xfixesEvent) {
         const auto* x = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(e);
-        if (x->window != m_window)
-            return false;
         // An owner that owed an answer for it need not give it now.
         for (Late& l : m_late) {
             if (l.Selection == x->selection)
@@ -304,39 +355,24 @@ bool XSelections::nativeEventFilter(const QByteArray& type, void* message, qintp
         }
         if (ChangedHands && (x->selection == m_clipboard || x->selection == XCB_ATOM_PRIMARY))
             ChangedHands(x->selection == m_clipboard);
-        return true;
-    }
-    if (kind == XCB_SELECTION_NOTIFY) {
+    } else if (kind == XCB_SELECTION_NOTIFY) {
         const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-        if (n->requestor != m_window)
-            return false;
         if (m_current && !m_current->Part && !m_current->Came && n->selection == m_current->Selection
             && n->target == m_current->Target && (n->property == m_current->Property || n->property == XCB_NONE)) {
             m_current->Came = true;
             m_current->Answered = n->property;
-            if (m_loop)
-                m_loop->quit();
         } else {
             LateAnswer(*n);
         }
-        return true;
-    }
-    if (kind == XCB_PROPERTY_NOTIFY) {
+    } else if (kind == XCB_PROPERTY_NOTIFY) {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-        if (p->window != m_window)
-            return false;
         if (p->state != XCB_PROPERTY_NEW_VALUE)
-            return true;
-        if (m_current && m_current->Part && p->atom == m_current->Property) {
+            return;
+        if (m_current && m_current->Part && p->atom == m_current->Property)
             m_current->Came = true;
-            if (m_loop)
-                m_loop->quit();
-        } else if (!m_current || p->atom != m_current->Property) {
+        else if (!m_current || p->atom != m_current->Property)
             LatePart(p->atom);
-        }
-        return true;
     }
-    return false;
 }
 
 }  // namespace platform

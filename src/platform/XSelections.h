@@ -3,7 +3,6 @@
 // only the answer to that request taken.
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QList>
@@ -12,17 +11,18 @@
 
 #if QT_CONFIG(xcb)
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <xcb/xcb.h>
 
-class QEventLoop;
+class QSocketNotifier;
 
 namespace platform {
 
 // How long an owner's answer, or the next part of it, is waited for.
 constexpr int OwnerWaitMs = 5000;
 
-class XSelections : public QAbstractNativeEventFilter {
+class XSelections {
 public:
     // What one read gave. RanOut: the wait for an answer ran out; the owner
     // owes that answer and is asked nothing until it comes, or until the
@@ -33,10 +33,18 @@ public:
         bool RanOut = false;
     };
 
-    explicit XSelections(xcb_connection_t* c);
-    ~XSelections() override;
+    // Reads on a connection of its own to the server of Qt's connection;
+    // Connected() says whether it could open one.
+    explicit XSelections(xcb_connection_t* qt);
+    ~XSelections();
     XSelections(const XSelections&) = delete;
     XSelections& operator=(const XSelections&) = delete;
+
+    bool Connected() const { return m_c != nullptr; }
+
+    // Takes in what the server has told so far: changes of hands, late
+    // answers.
+    void Sync();
 
     // The text of the clipboard (or of PRIMARY), and its HTML where `html`
     // and the owner offers it. Nothing at once where nobody owns it, where
@@ -45,8 +53,6 @@ public:
 
     // Called when the clipboard (true) or PRIMARY changes hands.
     std::function<void(bool clipboard)> ChangedHands;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
 
 private:
     enum class Outcome { Given, Refused, RanOut };
@@ -67,6 +73,8 @@ private:
 
     Answer Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner);
     bool Await(bool part);
+    void Handle(const xcb_generic_event_t* e);
+    void Drain();
     std::optional<QByteArray> Take(xcb_atom_t property, xcb_atom_t* type);
     xcb_atom_t NewProperty();
     void Free(xcb_atom_t property);
@@ -74,9 +82,11 @@ private:
     void LateAnswer(const xcb_selection_notify_event_t& n);
     void LatePart(xcb_atom_t property);
 
-    xcb_connection_t* m_c;
+    xcb_connection_t* m_c = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     xcb_window_t m_window = 0;
-    xcb_atom_t m_clipboard, m_targets, m_incr;
+    xcb_atom_t m_clipboard = XCB_NONE, m_targets = XCB_NONE, m_incr = XCB_NONE, m_utf8Mime = XCB_NONE,
+               m_utf8 = XCB_NONE, m_html = XCB_NONE;
     int m_xfixesEvent = -1;
     QList<xcb_atom_t> m_free;
     int m_properties = 0;
@@ -89,7 +99,6 @@ private:
         xcb_atom_t Answered = XCB_NONE;
     };
     std::optional<Current> m_current;
-    QEventLoop* m_loop = nullptr;
     bool m_reading = false;
 };
 

@@ -619,6 +619,24 @@ TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
     });
 }
 
+// A key typed while a paste waits for a program that never answers lands
+// once the wait is over, though nothing comes after it.
+TEST_F(DesktopPastes, AKeyTypedDuringAWaitLandsAfterIt)
+{
+    WithASilentOwner([&](ClipboardOwner& silent, QPlainTextEdit* text) {
+        std::thread hand([&] {
+            XDesktop keyboard;
+            // The program has asked, and waits.
+            XDesktop::WaitWhileBusy([&] { return silent.Requests() > 0; }, 60000);
+            keyboard.Key(KeyX);
+        });
+        X.Key(KeyV, KeyControl);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QLatin1Char('x'); }))
+            << text->toPlainText().toStdString();
+        hand.join();
+    });
+}
+
 // A program that never answers takes the clipboard and the selection
 // again, as when it copies anew: the server tells the program they changed
 // hands, and a paste of either asks it again, once.
@@ -704,7 +722,7 @@ TEST_F(DesktopPastes, ATransferInPartsThatStallsCostsOneWait)
     ClipboardOwner::Offer offer;
     offer.PartBytes = 4;
     offer.PartMs = 50;
-    offer.FirstPartMs = 6000;
+    offer.FirstPartMs = 8000;
     InInfoText([&](QPlainTextEdit* text) {
         Reset(text);
         ClipboardOwner owner(Answers::Always, "Sheep-25.v2", "Sheep-25.v2", offer);
