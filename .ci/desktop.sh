@@ -2,6 +2,7 @@
 # Runs a desktop test program on a screen of its own: an Xvfb server and a
 # real window manager, both started here and ended when the program ends.
 # Usage: desktop.sh WINDOW_MANAGER PROGRAM [ARGS...]
+# CORVANE_SCREEN sets the screen's size in pixels (default 1600x1000).
 # Without the server or the window manager the test is skipped (exit 77),
 # except under CI=true, where it fails.
 set -u
@@ -37,7 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${CORVANE_SCREEN:-1600x1000}x24" -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 600); do
     [ -s "$run/display" ] && break

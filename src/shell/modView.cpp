@@ -411,9 +411,13 @@ FormScrollArea::FormScrollArea(QWidget* form) : QScrollArea(form)
 }
 
 // The window manager's frame around a window as far as it is known: nothing
-// before the window was first shown.
+// before the window was first shown. A shown window's own is the frame the
+// window manager set last; the widget keeps the one it took in before until
+// the window system moves or resizes it.
 QMargins KnownFrame(const QWidget* w)
 {
+    if (const QWindow* handle = w->isVisible() ? w->windowHandle() : nullptr)
+        return handle->frameMargins();
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
@@ -598,6 +602,30 @@ void PlaceForm(QWidget* form, QPoint at)
     delete form->findChild<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
     if (KnownFrame(form).isNull())
         new PlaceWithRealFrame(form, at);
+}
+
+void PlaceFormCentred(QWidget* form, const QRect& over)
+{
+    if (!form)
+        return;
+    const QSize size = form->frameGeometry().size();
+    PlaceForm(form, QPoint(over.left() + over.width() / 2 - size.width() / 2,
+                           over.top() + over.height() / 2 - size.height() / 2));
+}
+
+void PlaceDialog(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    if (const QWidget* owner = dialog->parentWidget()) {
+        PlaceFormCentred(dialog, owner->window()->frameGeometry());
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        PlaceFormCentred(dialog, screen->availableGeometry());
 }
 
 void MinimizeToolWindows()
