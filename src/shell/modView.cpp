@@ -121,6 +121,23 @@ bool ShortcutOutside(const QKeyEvent* key, const QWidget* toolWindow)
 // out of reach, or take the frame down with it again.
 void ShowAgain(QWidget* w) { w->showNormal(); }
 
+// Shows a window put aside again, as it went: not made active by its return.
+// A window manager that activates a window as it maps it (xfwm4) would take
+// the keyboard from the window the user was in, and the program's request
+// to activate that one again, taken after, makes Qt take it for active while
+// the X server's focus stays with the window shown.
+void ShowWithoutActivating(QWidget* w)
+{
+    // Read by Qt's X platform as it maps the window.
+    const char* const property = "_q_showWithoutActivating";
+    w->winId();
+    QWindow* handle = w->windowHandle();
+    const QVariant was = handle->property(property);
+    handle->setProperty(property, true);
+    ShowAgain(w);
+    handle->setProperty(property, was);
+}
+
 // In sight: shown, neither minimised nor put aside. The Window menu ticks
 // exactly these.
 bool Shown(const Entry& e) { return *e.Flag && e.Window && !e.Minimised && !e.Aside; }
@@ -673,7 +690,7 @@ void BringBackToolWindows()
         // Toggled off or minimised meanwhile: it stays out of sight.
         if (e.Window && *e.Flag && !e.Minimised) {
             e.Window->setGeometry(e.AsideGeometry);
-            ShowAgain(e.Window);
+            ShowWithoutActivating(e.Window);
         }
     }
     UpdateMenuTicks(modGlobal::ActiveDocumentWindow());
