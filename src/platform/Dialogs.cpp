@@ -46,6 +46,12 @@ Aside& FileAside()
     return a;
 }
 
+std::function<void(QWidget*)>& FilePlacement()
+{
+    static std::function<void(QWidget*)> place;
+    return place;
+}
+
 // The aside steps around one file dialog, undone however it ends.
 class AsideScope {
 public:
@@ -122,6 +128,8 @@ QString AskFile(bool save, QWidget* parent, const QString& caption, const QStrin
         // the file that is written.
         if (save)
             dialog.setDefaultSuffix(FilterExtension(filter));
+        if (FilePlacement())
+            FilePlacement()(&dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
@@ -467,6 +475,8 @@ void SetFileDialogAside(std::function<void()> before, std::function<void()> afte
 {
     FileAside() = Aside{std::move(before), std::move(after)};
 }
+
+void SetFileDialogPlacement(std::function<void(QWidget*)> place) { FilePlacement() = std::move(place); }
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
                         const QString& initialPath)

@@ -79,6 +79,10 @@ void SetFileDialogHandler(FileDialogHandler handler);
 // shell puts its tool windows aside meanwhile and brings them back.
 void SetFileDialogAside(std::function<void()> before, std::function<void()> after);
 
+// Run on every real file dialog before it shows: the shell fits it into
+// the screen's room. Empty: Qt places it.
+void SetFileDialogPlacement(std::function<void(QWidget* dialog)> place);
+
 // The chosen path, or an empty text when cancelled. A dialog opens on the
 // initial path; without one, or with a bare file name, in the folder of the
 // file last chosen in any file dialog. A save dialog gives a name typed

@@ -128,6 +128,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmMaterial::Register();
     frmRender::Register();
     platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
+    platform::SetFileDialogPlacement(&modView::PlaceDialog);
     platform::KeepDialogsInSight(this);
     platform::GuardPastes();
 }
@@ -139,6 +140,7 @@ frmmain::~frmmain()
     if (g_frame == this) {
         g_frame = nullptr;
         platform::SetFileDialogAside({}, {});
+        platform::SetFileDialogPlacement({});
     }
 }
 

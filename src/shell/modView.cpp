@@ -121,6 +121,23 @@ bool ShortcutOutside(const QKeyEvent* key, const QWidget* toolWindow)
 // out of reach, or take the frame down with it again.
 void ShowAgain(QWidget* w) { w->showNormal(); }
 
+// Shows a window put aside again, as it went: not made active by its return.
+// A window manager that activates a window as it maps it (xfwm4) would take
+// the keyboard from the window the user was in, and the program's request
+// to activate that one again, taken after, makes Qt take it for active while
+// the X server's focus stays with the window shown.
+void ShowWithoutActivating(QWidget* w)
+{
+    // Read by Qt's X platform as it maps the window.
+    const char* const property = "_q_showWithoutActivating";
+    w->winId();
+    QWindow* handle = w->windowHandle();
+    const QVariant was = handle->property(property);
+    handle->setProperty(property, true);
+    ShowAgain(w);
+    handle->setProperty(property, was);
+}
+
 // In sight: shown, neither minimised nor put aside. The Window menu ticks
 // exactly these.
 bool Shown(const Entry& e) { return *e.Flag && e.Window && !e.Minimised && !e.Aside; }
@@ -411,9 +428,13 @@ FormScrollArea::FormScrollArea(QWidget* form) : QScrollArea(form)
 }
 
 // The window manager's frame around a window as far as it is known: nothing
-// before the window was first shown.
+// before the window was first shown. A shown window's own is the frame the
+// window manager set last; the widget keeps the one it took in before until
+// the window system moves or resizes it.
 QMargins KnownFrame(const QWidget* w)
 {
+    if (const QWindow* handle = w->isVisible() ? w->windowHandle() : nullptr)
+        return handle->frameMargins();
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
@@ -600,6 +621,30 @@ void PlaceForm(QWidget* form, QPoint at)
         new PlaceWithRealFrame(form, at);
 }
 
+void PlaceFormCentred(QWidget* form, const QRect& over)
+{
+    if (!form)
+        return;
+    const QSize size = form->frameGeometry().size();
+    PlaceForm(form, QPoint(over.left() + over.width() / 2 - size.width() / 2,
+                           over.top() + over.height() / 2 - size.height() / 2));
+}
+
+void PlaceDialog(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    if (const QWidget* owner = dialog->parentWidget()) {
+        PlaceFormCentred(dialog, owner->window()->frameGeometry());
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        PlaceFormCentred(dialog, screen->availableGeometry());
+}
+
 void MinimizeToolWindows()
 {
     for (Entry& e : Entries()) {
@@ -645,7 +690,7 @@ void BringBackToolWindows()
         // Toggled off or minimised meanwhile: it stays out of sight.
         if (e.Window && *e.Flag && !e.Minimised) {
             e.Window->setGeometry(e.AsideGeometry);
-            ShowAgain(e.Window);
+            ShowWithoutActivating(e.Window);
         }
     }
     UpdateMenuTicks(modGlobal::ActiveDocumentWindow());

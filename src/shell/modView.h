@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -91,6 +92,11 @@ void PlaceFormAtCursor(QWidget* form);
 // than the screen is made as tall as the screen and its controls scroll;
 // any other keeps its title bar on the screen. Does not show it.
 void PlaceForm(QWidget* form, QPoint at);
+// PlaceForm with the form's frame centred over the rectangle.
+void PlaceFormCentred(QWidget* form, const QRect& over);
+// A dialog placed with PlaceForm centred over the window that owns it,
+// else over the screen's room.
+void PlaceDialog(QWidget* dialog);
 // Gives the form one scroll area that fills it and returns the widget that
 // holds its controls. The form is as large as its controls need and cannot
 // be resized; PlaceForm shortens it on a screen too small for it. While it

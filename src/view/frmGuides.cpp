@@ -164,10 +164,7 @@ void frmGuides::EditGuide()
 
 void frmGuides::ShowGuideParameters(frmGuideParameters& Dialog)
 {
-    const QRect me = frameGeometry();
-    const QSize size = Dialog.frameGeometry().size();
-    modView::PlaceForm(&Dialog, QPoint(me.left() + me.width() / 2 - size.width() / 2,
-                                       me.top() + me.height() / 2 - size.height() / 2));
+    modView::PlaceFormCentred(&Dialog, frameGeometry());
     Dialog.exec();
 }
 

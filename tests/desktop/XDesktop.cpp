@@ -142,6 +142,15 @@ std::optional<QMargins> XDesktop::FrameExtents(Window w)
 
 QRect XDesktop::Screen() { return Geometry(m_root); }
 
+QRect XDesktop::WorkArea()
+{
+    // x, y, width, height for each desktop: the first one's.
+    const QList<std::uint32_t> v = Property32(m_root, "_NET_WORKAREA");
+    if (v.size() < 4)
+        return Screen();
+    return QRect(std::int32_t(v[0]), std::int32_t(v[1]), std::int32_t(v[2]), std::int32_t(v[3])).intersected(Screen());
+}
+
 std::optional<QSize> XDesktop::BaseSize(Window w)
 {
     // flags, x, y, width, height, min, max, increment, aspects, base, gravity

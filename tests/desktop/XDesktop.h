@@ -49,6 +49,9 @@ public:
     std::optional<QMargins> FrameExtents(Window w);
     // The whole screen in its own pixels: the root window.
     QRect Screen();
+    // The part of the screen that panels and task bars leave to windows
+    // (_NET_WORKAREA); the whole screen where the window manager sets none.
+    QRect WorkArea();
     // The base size that WM_NORMAL_HINTS gives the window manager, where
     // it gives one.
     std::optional<QSize> BaseSize(Window w);

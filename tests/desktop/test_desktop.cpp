@@ -13,8 +13,10 @@
 #include "shell/frmSettings.h"
 #include "shell/ColorBox.h"
 #include "shell/modView.h"
+#include "tools/frmMRS.h"
 #include "view/frmGuides.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
@@ -484,6 +486,51 @@ TEST_F(Desktop, AToolWindowThatOwnsAnOpenDialogStaysInSightUnderAFileDialog)
     EXPECT_TRUE(Wait([&] { return guides->isVisible() && X.State(Id(guides)) == WmState::Normal; }))
         << "Guides is not back" << X.Describe();
     modView::Toggle(ToolWindow::Guides);
+}
+
+// A file dialog asked from the main window puts Transform aside and brings
+// it back once answered. Transform then activated, as a task bar does,
+// takes the keys typed: the window the X server has active is the one Qt
+// has active.
+TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    auto* transform = qobject_cast<frmMRS*>(Tool(ToolWindow::Numeric));
+    ASSERT_TRUE(transform);
+    modView::Toggle(ToolWindow::Numeric);
+    ASSERT_TRUE(X.ActivateAndWait(transform, Frame.get(), true)) << X.Describe();
+    QLineEdit* box = transform->txtMoveX;
+    box->setFocus();
+    box->clear();
+    X.Type(QStringLiteral("123456"), 10);
+    ASSERT_TRUE(Wait([box] { return box->text() == QStringLiteral("123456"); })) << box->text().toStdString();
+    ASSERT_TRUE(X.ActivateAndWait(Frame.get(), Frame.get(), true)) << X.Describe();
+    QAction* save = modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSave"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(WhileModal([save] { save->trigger(); },
+                           [&](QWidget* dialog) {
+                               ASSERT_TRUE(Wait([&] {
+                                   return X.Active() == Id(dialog) && X.Focus() == Id(dialog) && dialog->isActiveWindow();
+                               })) << X.Describe();
+                               X.Key(KeyEscape);
+                               ASSERT_TRUE(Wait([dialog] { return !dialog->isVisible(); }));
+                           }))
+        << "Save opened no dialog";
+    ASSERT_TRUE(Wait([&] { return transform->isVisible() && X.State(Id(transform)) == WmState::Normal; }))
+        << X.Describe();
+    // What the program asked on the dialog's close has reached the window
+    // manager, and the program has taken in what it did.
+    ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+    ASSERT_TRUE(X.TakenIn(Id(transform)));
+    X.Activate(Id(transform));
+    ASSERT_TRUE(Wait([&] { return X.Active() == Id(transform) && X.Focus() == Id(transform); })) << X.Describe();
+    ASSERT_TRUE(X.TakenIn(Id(transform)));
+    X.Type(QStringLiteral("9"), 0);
+    EXPECT_TRUE(Wait([box] { return box->text().contains(QLatin1Char('9')); }))
+        << "the key reached no box; the program has "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "no window")
+        << " active" << X.Describe();
 }
 
 // With colour dialogs up, the main window taken down leaves the program

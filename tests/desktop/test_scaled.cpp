@@ -14,6 +14,7 @@
 #include "shell/modView.h"
 #include "view/CanvasProperties.h"
 
+#include <QFileDialog>
 #include <QHash>
 #include <QPushButton>
 #include <QToolButton>
@@ -184,10 +185,11 @@ protected:
         ExpectSoundHints(w);
         const QRect client = X.Geometry(id);
         const QRect frame = client.marginsAdded(*X.FrameExtents(id));
-        const QRect screen = X.Screen();
-        EXPECT_TRUE(screen.contains(frame)) << "the frame (" << frame.left() << ", " << frame.top() << ") to ("
-                                            << frame.right() << ", " << frame.bottom() << ") leaves the screen "
-                                            << screen.width() << " x " << screen.height();
+        const QRect room = X.WorkArea();
+        EXPECT_TRUE(room.contains(frame)) << "the frame (" << frame.left() << ", " << frame.top() << ") to ("
+                                          << frame.right() << ", " << frame.bottom() << ") leaves the room ("
+                                          << room.left() << ", " << room.top() << ") to (" << room.right() << ", "
+                                          << room.bottom() << ")";
         const QSize grown = WindowSystem.Grown.value(w);
         EXPECT_FALSE(grown.isValid()) << "the window system made it " << grown.width() << " x " << grown.height() << ", asked "
                                      << WindowSystem.Asked.value(w).width() << " x " << WindowSystem.Asked.value(w).height();
@@ -224,9 +226,22 @@ const Opening ToolWindows[] = {
     {ToolWindow::Guides, 0, 0, "mnuViewGuideDialog"},
 };
 
+// The document comes as the user makes it, through Canvas Properties: before
+// a tool window's first show its frame is estimated from that dialog's, which
+// may differ from its own (Fluxbox gives a window that can be resized a
+// handle at the bottom).
 TEST_F(ScaledDesktop, EveryToolWindowOpensOnTheScreenAtItsOwnSize)
 {
-    frmPattern* w = NewByKey();
+    modView::SetCanvasPropertiesHandler({});
+    ReadyForKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
+                           [&](QWidget* d) {
+                               ExpectOnTheScreenAtItsOwnSize(d);
+                               qobject_cast<QDialog*>(d)->accept();
+                           }))
+        << "File > New opened nothing";
+    frmPattern* w = Active();
     ASSERT_TRUE(w);
     for (const Opening& o : ToolWindows) {
         QWidget* tool = modView::GetToolWindow(o.Which);
@@ -282,6 +297,27 @@ TEST_F(ScaledDesktop, DialogsOpenOnTheScreenAtTheirOwnSize)
         ExpectSoundHints(box);
         EXPECT_FALSE(LargerThanTheScreen(box));
     })) << "Render showed no message";
+}
+
+// Open and Save As (an untitled document's Save): Qt's file dialogs, however
+// large Qt makes them.
+TEST_F(ScaledDesktop, FileDialogsOpenOnTheScreenAtTheirOwnSize)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
+        SCOPED_TRACE(item);
+        ReadyForKeys();
+        ASSERT_FALSE(HasFatalFailure());
+        QAction* action = modGlobal::FindMenuItem(w, QLatin1String(item));
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(WhileModal([&] { action->trigger(); },
+                               [&](QWidget* d) {
+                                   EXPECT_TRUE(qobject_cast<QFileDialog*>(d)) << d->windowTitle().toStdString();
+                                   ExpectOnTheScreenAtItsOwnSize(d);
+                               }))
+            << "it opened no dialog";
+    }
 }
 
 }  // namespace
