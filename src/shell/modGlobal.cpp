@@ -75,14 +75,11 @@ bool IsModifierKey(int key)
 // again after the user was in another window meanwhile or the program had
 // put the window aside. Tab, Shift+Tab and a shortcut select through Qt
 // itself. A window closed and shown again opens anew: its first click into
-// the box selects, though the box kept the focus. Nothing selects over what
-// the user typed or edited after the focus came or after the click.
+// the box selects, though the box kept the focus. Nothing selects over a
+// key that reached the box after the focus came or after the click.
 class SelectAllFilter : public QObject {
 public:
-    explicit SelectAllFilter(QLineEdit* box) : QObject(box)
-    {
-        connect(box, &QLineEdit::textEdited, this, [this] { Input(); });
-    }
+    using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         // A box being destroyed is a plain widget by now, and is hidden.
@@ -130,11 +127,9 @@ public:
             break;
         }
         case QEvent::MouseButtonPress:
-            // A selection kept from the earlier opening would take the click
-            // as the start of a drag, and the release would deselect.
+            // Whether the box has the focus already or gets it now.
             if (m_unclicked && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
                 m_unclicked = false;
-                box->deselect();
                 SelectLater(box);
             }
             break;
@@ -150,8 +145,8 @@ private:
         ++m_inputs;
         m_unclicked = false;
     }
-    // After the click that gave the focus has placed the caret, unless the
-    // user typed or edited meanwhile.
+    // After the click that gave the focus has placed the caret, unless a
+    // key reached the box meanwhile.
     void SelectLater(QLineEdit* box)
     {
         QTimer::singleShot(0, this, [this, box, inputs = m_inputs] {
@@ -163,7 +158,7 @@ private:
     bool m_away = false;       // the focus left with its window inactive
     bool m_closed = true;      // hidden, to be opened anew
     bool m_unclicked = false;  // opened anew, not clicked or typed into yet
-    quint64 m_inputs = 0;      // keys, input method texts and edits
+    quint64 m_inputs = 0;      // keys and input method texts
 };
 }  // namespace
 

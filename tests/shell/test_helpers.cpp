@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -419,8 +420,9 @@ void PostChar(QWidget* window, QChar c)
 // The focus and the first key come in together; the rest is typed once the
 // program has taken in all that followed from them. The box reads what was
 // typed, over what it held: Tab and Shift+Tab, and the program putting the
-// focus there with its text selected (a refused entry). A click, its
-// selection made before the first key, is the control.
+// focus there with its text selected (a refused entry), the first key typed
+// or an input method's text. A click, its selection made before the first
+// key, is the control.
 TEST(Helpers, SelectAllOnFocusKeepsAKeyThatCameWithTheFocus)
 {
     using Focus = std::function<void(SelectOnFocusWindow&, QChar)>;
@@ -445,6 +447,15 @@ TEST(Helpers, SelectAllOnFocusKeepsAKeyThatCameWithTheFocus)
              modGlobal::SelectAllText(f.Box);
          },
          "0", "0.25"},
+        {"refused entry, the first text from the input method",
+         [](SelectOnFocusWindow& f, QChar first) {
+             auto* text = new QInputMethodEvent;
+             text->setCommitString(QString(first));
+             QCoreApplication::postEvent(f.Box, text);
+             f.Box->setFocus();
+             modGlobal::SelectAllText(f.Box);
+         },
+         "1", "1.5"},
         {"click",
          [](SelectOnFocusWindow& f, QChar first) {
              QTest::mouseClick(f.Box, Qt::LeftButton, {}, QPoint(4, f.Box->height() / 2));
@@ -549,11 +560,13 @@ TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusKeepsTheCaretInAWindowPutAside)
 
 // A window closed and opened again opens anew: the first click into the box
 // selects its text, though the box kept the focus from the earlier opening
-// and its activation came first; a second click places the caret.
+// and its activation came first (and selected), whether the button is let go
+// at once or after the program took in the press; a second click places the
+// caret.
 TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusSelectsOnTheFirstClickAfterTheWindowOpenedAnew)
 {
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "let go after the press was taken in" : "let go at once");
         // Closed and opened from the main window.
         Activate(Frame.get());
         modView::ToggleNumericWindow();
@@ -562,7 +575,12 @@ TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusSelectsOnTheFirstClickAfterTheWi
         Activate(Window());
         ASSERT_TRUE(QTest::qWaitFor([this] { return Box->hasFocus(); }));
         SelectOnFocusWindow::Settle();
-        QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(4, Box->height() / 2));
+        // On the text.
+        const QPoint at(4, Box->height() / 2);
+        QTest::mousePress(Box, Qt::LeftButton, {}, at);
+        if (held)
+            SelectOnFocusWindow::Settle();
+        QTest::mouseRelease(Box, Qt::LeftButton, {}, at);
         EXPECT_TRUE(QTest::qWaitFor([this] { return Box->selectedText() == QStringLiteral("123456"); }))
             << Box->selectedText().toStdString();
         QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(Box->width() - 4, Box->height() / 2));
