@@ -375,8 +375,8 @@ TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
 
 // A tool window closed and opened again opens anew: the first click into
 // its box selects the text, though the box had the focus in the earlier
-// opening, whether the button is let go at once or after the program took
-// in the press; what is typed then replaces the text.
+// opening, whether the button is let go at once or once the press has
+// selected; what is typed then replaces the text.
 TEST_F(FocusOnX, TheFirstClickInAWindowOpenedAnewSelects)
 {
     const struct {
@@ -391,7 +391,7 @@ TEST_F(FocusOnX, TheFirstClickInAWindowOpenedAnewSelects)
     for (const auto& w : windows) {
         SCOPED_TRACE(w.Name);
         for (const bool held : {false, true}) {
-            SCOPED_TRACE(held ? "let go after the press was taken in" : "let go at once");
+            SCOPED_TRACE(held ? "let go once the press has selected" : "let go at once");
             // Each opening at the same place, where the window opens at the
             // pointer: each click is then at the other end of the box from
             // the one before, and no two make a double click.
@@ -399,10 +399,12 @@ TEST_F(FocusOnX, TheFirstClickInAWindowOpenedAnewSelects)
             // The earlier opening: the caret in the box, after what was typed.
             InToolWindow(w.Which, w.Box, [&](QLineEdit* box) {
                 ASSERT_TRUE(box);
+                // The selection seen is the click's: a window manager may
+                // hand the click on later.
+                Settle();
+                box->setCursorPosition(0);
                 const QPoint at = InTheBox(box);
                 X.Click(LeftButton, at.x(), at.y());
-                ASSERT_TRUE(X.TakenIn(Id(box->window())));
-                Settle();
                 ExpectAllSelected(box, "a click");
                 X.Type(QStringLiteral("12"), 10);
                 X.Key(KeyHome);
@@ -415,16 +417,16 @@ TEST_F(FocusOnX, TheFirstClickInAWindowOpenedAnewSelects)
             SCOPED_TRACE("opened anew");
             X.MovePointer(100, 100);
             InToolWindow(w.Which, w.Box, [&](QLineEdit* box) {
+                ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
+                // The caret in the box, not selected, once its window's
+                // activation has selected: the selection seen is the click's.
                 Settle();
+                box->setCursorPosition(0);
                 const QPoint at = InTheBox(box);
                 X.ButtonDown(LeftButton, at.x(), at.y());
-                if (held) {
-                    ASSERT_TRUE(X.TakenIn(Id(box->window())));
-                    Settle();
-                }
+                if (held)
+                    ExpectAllSelected(box, "the first press");
                 X.ButtonUp(LeftButton);
-                ASSERT_TRUE(X.TakenIn(Id(box->window())));
-                Settle();
                 ExpectAllSelected(box, "the first click");
                 ExpectTyped(box, QStringLiteral("250"), QStringLiteral("250"));
             });
