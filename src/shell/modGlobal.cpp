@@ -7,6 +7,7 @@
 #include "frmmain.h"
 #include "modProgress.h"
 #include "modSettings.h"
+#include "modView.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/FileViewers.h"
@@ -18,8 +19,11 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -42,11 +46,37 @@ std::function<void()>& QuitHandler()
     return h;
 }
 
+// A key that only modifies the next one types nothing by itself.
+bool IsModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Selects the box's whole text when the focus comes to it from elsewhere,
 // and nothing when the focus only comes back: from a popup of the box (its
 // context menu, a completion list, a drop-down), or with its window active
-// again after the user was in another window meanwhile. A window hidden and
-// shown again opens anew.
+// again after the user was in another window meanwhile or the program had
+// put the window aside. Tab, Shift+Tab and a shortcut select through Qt
+// itself. A window closed and shown again opens anew: its first click into
+// the box selects, though the box kept the focus. Nothing selects over a
+// key that reached the box after the focus came or after the click.
 class SelectAllFilter : public QObject {
 public:
     using QObject::QObject;
@@ -57,28 +87,52 @@ public:
         if (!box)
             return false;
         switch (e->type()) {
+        case QEvent::KeyPress:
+            if (!IsModifierKey(static_cast<QKeyEvent*>(e)->key()))
+                Input();
+            break;
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(e);
+            if (!im->commitString().isEmpty() || !im->preeditString().isEmpty())
+                Input();
+            break;
+        }
         case QEvent::FocusOut:
-            m_away = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && box->isVisible();
+            // A window put aside loses the focus once it is hidden already.
+            m_away = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason &&
+                     (box->isVisible() || modView::IsPutAside(box->window()));
             break;
         case QEvent::Hide:
-            // Minimised is not hidden: the window comes back as it was.
-            if (!e->spontaneous())
+            // Minimised is not hidden: the window comes back as it was, as
+            // it does from the program's putting it aside.
+            if (!e->spontaneous() && !modView::IsPutAside(box->window())) {
                 m_away = false;
+                m_closed = true;
+            }
+            break;
+        case QEvent::Show:
+            if (!e->spontaneous() && m_closed) {
+                m_closed = false;
+                m_unclicked = true;
+            }
             break;
         case QEvent::FocusIn: {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
             const bool back = why == Qt::PopupFocusReason || (why == Qt::ActiveWindowFocusReason && m_away);
             m_away = false;
-            if (back)
-                break;
-            // After the click that gave the focus has placed the caret; a
-            // key typed meanwhile is kept as typed, not selected.
-            QTimer::singleShot(0, box, [box, text = box->text()] {
-                if (box->text() == text)
-                    SelectAllText(box);
-            });
+            const bool selectedByQt =
+                why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason;
+            if (!back && !selectedByQt)
+                SelectLater(box);
             break;
         }
+        case QEvent::MouseButtonPress:
+            // Whether the box has the focus already or gets it now.
+            if (m_unclicked && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                m_unclicked = false;
+                SelectLater(box);
+            }
+            break;
         default:
             break;
         }
@@ -86,7 +140,25 @@ public:
     }
 
 private:
-    bool m_away = false;
+    void Input()
+    {
+        ++m_inputs;
+        m_unclicked = false;
+    }
+    // After the click that gave the focus has placed the caret, unless a
+    // key reached the box meanwhile.
+    void SelectLater(QLineEdit* box)
+    {
+        QTimer::singleShot(0, this, [this, box, inputs = m_inputs] {
+            if (m_inputs == inputs)
+                SelectAllText(box);
+        });
+    }
+
+    bool m_away = false;       // the focus left with its window inactive
+    bool m_closed = true;      // hidden, to be opened anew
+    bool m_unclicked = false;  // opened anew, not clicked or typed into yet
+    quint64 m_inputs = 0;      // keys and input method texts
 };
 }  // namespace
 

@@ -56,8 +56,10 @@ bool BrowseImageFile(QLineEdit* box);
 void SelectAllText(QLineEdit* box);
 // Makes the box select its whole text when the focus comes to it from
 // elsewhere (Tab, a click, a shortcut, its window opening, the program
-// putting it back), never when the focus only comes back to it from its own
-// popup or with its window active again.
+// putting it back) and on the first click after its window opened anew;
+// never when the focus only comes back to it from its own popup or with its
+// window active again (after another window, or the program's putting the
+// window aside), and never over a key typed after the focus came.
 void SelectAllOnFocus(QLineEdit* box);
 // Puts the list on the item with the text, or on none where no item has
 // it, and shows the text: a list whose text can be typed shows it anyway.

@@ -699,6 +699,12 @@ void BringBackToolWindows()
     ActiveBeforeAside.clear();
 }
 
+bool IsPutAside(const QWidget* window)
+{
+    return window && std::any_of(Entries().begin(), Entries().end(),
+                                 [window](const Entry& e) { return e.Aside && e.Window == window; });
+}
+
 }  // namespace modView
 
 namespace modWindowState {

@@ -63,6 +63,9 @@ void ActiveDocumentChanged(IDocumentWindow* window);
 // Meanwhile a window's toggle brings that one back at once.
 void StepAsideToolWindows();
 void BringBackToolWindows();
+// Whether the window is a tool window put aside now: hidden for a while, not
+// closed.
+bool IsPutAside(const QWidget* window);
 // Ticks the window's tool-window menu items that are in sight, unticks the
 // hidden, minimised and put-aside ones.
 void UpdateMenuTicks(IDocumentWindow* window);

@@ -364,8 +364,19 @@ void XDesktop::MovePointer(int x, int y)
 
 void XDesktop::Click(std::uint8_t button, int x, int y)
 {
+    ButtonDown(button, x, y);
+    ButtonUp(button);
+}
+
+void XDesktop::ButtonDown(std::uint8_t button, int x, int y)
+{
     MovePointer(x, y);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+void XDesktop::ButtonUp(std::uint8_t button)
+{
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_c);
 }

@@ -104,6 +104,10 @@ public:
     void MovePointer(int x, int y);
     // A mouse button clicked at a point of the screen, as the pointer does it.
     void Click(std::uint8_t button, int x, int y);
+    // A button pressed at a point, and let go, as a hand does it: the program
+    // may take in the press before the button is let go.
+    void ButtonDown(std::uint8_t button, int x, int y);
+    void ButtonUp(std::uint8_t button);
     // The X server's own key repeats for a held key, on or off for every
     // key (as `xset r on` and `xset r off` set them).
     void SetAutoRepeat(bool on);

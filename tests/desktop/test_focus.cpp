@@ -6,9 +6,11 @@
 #include "ClipboardOwner.h"
 #include "ContextMenu.h"
 #include "Keysyms.h"
+#include "ScriptedDialogs.h"
 #include "TypistFixture.h"
 #include "render/frmRender.h"
 #include "shell/frmSettings.h"
+#include "shell/frmmain.h"
 #include "shell/modView.h"
 #include "tools/frmMRS.h"
 #include "view/CanvasProperties.h"
@@ -16,8 +18,10 @@
 #include "view/frmGuides.h"
 #include "view/frmNavigator.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace testsupport;
@@ -228,6 +232,30 @@ protected:
         X.Click(LeftButton, at.x(), at.y());
         ExpectAllSelected(box, "a click");
     }
+    // What the program has taken in has run, and what that posted.
+    static void Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            bool done = false;
+            QTimer::singleShot(0, [&done] { done = true; });
+            ASSERT_TRUE(Wait([&done] { return done; }));
+        }
+    }
+    // The tool window withdrawn, the main window active again.
+    void ClosedAndBack(modView::ToolWindow which)
+    {
+        const desktop::Window id = Id(modView::GetToolWindow(which));
+        ASSERT_TRUE(Wait([&] { return X.State(id) == WmState::Withdrawn; })) << X.Describe();
+        ActivateAndWait(Frame.get());
+    }
+    // Typed on, the box reads the text whole once the program has taken in
+    // the keys.
+    void ExpectTyped(QLineEdit* box, const QString& rest, const QString& text)
+    {
+        X.Type(rest, 20);
+        ASSERT_TRUE(X.TakenIn(Id(box->window())));
+        EXPECT_EQ(box->text(), text);
+    }
 };
 
 // For each kind of box: "abcdef" typed, the caret after "ab", the focus
@@ -258,6 +286,152 @@ TEST_F(FocusOnX, TheFocusOnlyComingBackKeepsTheCaret)
             }
             ExpectTheFocusFromElsewhereSelects(box);
         });
+    }
+}
+
+// Tab or Shift+Tab and the first key come in together: the box reads what
+// was typed, over what it held. A click, its selection seen before the
+// first key, is the control.
+TEST_F(FocusOnX, AKeyThatCameWithTheTabLandsAsTyped)
+{
+    const struct {
+        const char* Back;
+        std::uint32_t Modifier;
+        QString Held, Typed;
+    } cases[] = {
+        {"Tab", 0, "1", "1.5"},
+        {"Shift+Tab", KeyShift, "0", "0.25"},
+        {"Tab", 0, "S", "Sx"},
+        {"a click", 0, "1", "1.5"},
+    };
+    InToolWindow(modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; },
+                 [&](QLineEdit* box) {
+                     ASSERT_TRUE(box);
+                     box->setFocus();
+                     for (const auto& c : cases) {
+                         SCOPED_TRACE(c.Back + (" " + c.Typed).toStdString());
+                         ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
+                         box->setText(c.Held);
+                         X.Key(KeyTab, c.Modifier ? 0 : KeyShift);
+                         ASSERT_TRUE(Wait([box] { return !box->hasFocus(); }));
+                         if (c.Back == std::string("a click")) {
+                             const QPoint at = InTheBox(box);
+                             X.Click(LeftButton, at.x(), at.y());
+                             ExpectAllSelected(box, "a click");
+                             X.Type(c.Typed.left(1), 0);
+                         } else {
+                             X.Key(KeyTab, c.Modifier);
+                             X.Type(c.Typed.left(1), 0);
+                         }
+                         // The server has sent both; the program takes them in.
+                         X.Focus();
+                         ASSERT_TRUE(Wait([&] { return box->hasFocus() && box->text() == c.Typed.left(1); }))
+                             << box->text().toStdString();
+                         Settle();
+                         ExpectTyped(box, c.Typed.mid(1), c.Typed);
+                     }
+                 });
+}
+
+// Transform put aside while Save As is up, and brought back: the user
+// activating it as a task bar does comes back to it, and a key lands at the
+// caret.
+TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
+{
+    RealDialogs real;
+    InToolWindow(modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; },
+                 [&](QLineEdit* box) {
+                     ASSERT_TRUE(box);
+                     QWidget* transform = box->window();
+                     box->setFocus();
+                     ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
+                     box->clear();
+                     X.Type(QStringLiteral("123456"), 10);
+                     ASSERT_TRUE(Wait([box] { return box->text() == QStringLiteral("123456"); }))
+                         << box->text().toStdString();
+                     X.Key(KeyHome);
+                     X.Key(KeyRight);
+                     X.Key(KeyRight);
+                     ASSERT_TRUE(Wait([box] { return box->cursorPosition() == 2; }));
+                     ActivateAndWait(Frame.get());
+                     QAction* save = Frame->ToolbarButtons().value(QStringLiteral("Save"));
+                     ASSERT_TRUE(save && save->isEnabled());
+                     const bool ran = WhileModal([save] { save->trigger(); }, [&](QWidget* d) {
+                         EXPECT_FALSE(transform->isVisible()) << "Transform is not put aside";
+                         ActivateAndWait(d);
+                         X.Key(KeyEscape);
+                         ASSERT_TRUE(Wait([d] { return !d->isVisible(); }));
+                     });
+                     ASSERT_TRUE(ran);
+                     ASSERT_TRUE(Wait([&] { return transform->isVisible(); }));
+                     ActivateAndWait(transform);
+                     ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
+                     Settle();
+                     X.Type(QStringLiteral("9"), 0);
+                     EXPECT_TRUE(Wait([box] { return box->text().contains(QLatin1Char('9')); }));
+                     EXPECT_EQ(box->text(), QStringLiteral("1293456"));
+                 });
+}
+
+// A tool window closed and opened again opens anew: the first click into
+// its box selects the text, though the box had the focus in the earlier
+// opening, whether the button is let go at once or once the press has
+// selected; what is typed then replaces the text.
+TEST_F(FocusOnX, TheFirstClickInAWindowOpenedAnewSelects)
+{
+    const struct {
+        const char* Name;
+        modView::ToolWindow Which;
+        std::function<QLineEdit*(QWidget*)> Box;
+    } windows[] = {
+        {"Navigator", modView::ToolWindow::Navigator,
+         [](QWidget* w) { return qobject_cast<frmNavigator*>(w)->txtZoomValue; }},
+        {"Transform", modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.Name);
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "let go once the press has selected" : "let go at once");
+            // Each opening at the same place, where the window opens at the
+            // pointer: each click is then at the other end of the box from
+            // the one before, and no two make a double click.
+            X.MovePointer(100, 100);
+            // The earlier opening: the caret in the box, after what was typed.
+            InToolWindow(w.Which, w.Box, [&](QLineEdit* box) {
+                ASSERT_TRUE(box);
+                // The selection seen is the click's: a window manager may
+                // hand the click on later.
+                Settle();
+                box->setCursorPosition(0);
+                const QPoint at = InTheBox(box);
+                X.Click(LeftButton, at.x(), at.y());
+                ExpectAllSelected(box, "a click");
+                X.Type(QStringLiteral("12"), 10);
+                X.Key(KeyHome);
+                ASSERT_TRUE(Wait([box] { return box->cursorPosition() == 0 && !box->hasSelectedText(); }));
+            });
+            if (HasFatalFailure())
+                return;
+            // Opened again from the main window, once it is closed.
+            ClosedAndBack(w.Which);
+            SCOPED_TRACE("opened anew");
+            X.MovePointer(100, 100);
+            InToolWindow(w.Which, w.Box, [&](QLineEdit* box) {
+                ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
+                // The caret in the box, not selected, once its window's
+                // activation has selected: the selection seen is the click's.
+                Settle();
+                box->setCursorPosition(0);
+                const QPoint at = InTheBox(box);
+                X.ButtonDown(LeftButton, at.x(), at.y());
+                if (held)
+                    ExpectAllSelected(box, "the first press");
+                X.ButtonUp(LeftButton);
+                ExpectAllSelected(box, "the first click");
+                ExpectTyped(box, QStringLiteral("250"), QStringLiteral("250"));
+            });
+            ClosedAndBack(w.Which);
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -398,6 +400,194 @@ TEST(Helpers, SelectAllOnFocusSelectsNothingTypedMeanwhile)
     SelectOnFocusWindow::Settle();
     QTest::keyClicks(f.Box, QStringLiteral("c"));
     EXPECT_EQ(f.Box->text(), QStringLiteral("abc"));
+}
+
+namespace {
+// A key's press and release posted to the window as the window system hands
+// them in: to whichever box has the focus when they are taken in.
+void PostKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(type, key, modifiers, text));
+}
+// A letter, digit or "." typed.
+void PostChar(QWidget* window, QChar c)
+{
+    PostKey(window, c.toUpper().unicode(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+}
+}  // namespace
+
+// The focus and the first key come in together; the rest is typed once the
+// program has taken in all that followed from them. The box reads what was
+// typed, over what it held: Tab and Shift+Tab, and the program putting the
+// focus there with its text selected (a refused entry), the first key typed
+// or an input method's text. A click, its selection made before the first
+// key, is the control.
+TEST(Helpers, SelectAllOnFocusKeepsAKeyThatCameWithTheFocus)
+{
+    using Focus = std::function<void(SelectOnFocusWindow&, QChar)>;
+    const auto tab = [](Qt::Key key, Qt::KeyboardModifiers modifiers) -> Focus {
+        return [=](SelectOnFocusWindow& f, QChar first) {
+            PostKey(&f.Window, key, modifiers);
+            PostChar(&f.Window, first);
+        };
+    };
+    const struct {
+        const char* Name;
+        Focus Gesture;
+        QString Held, Typed;
+    } cases[] = {
+        {"Tab", tab(Qt::Key_Tab, {}), "1", "1.5"},
+        {"Shift+Tab", tab(Qt::Key_Backtab, Qt::ShiftModifier), "0", "0.25"},
+        {"Tab", tab(Qt::Key_Tab, {}), "S", "Sx"},
+        {"refused entry",
+         [](SelectOnFocusWindow& f, QChar first) {
+             PostChar(&f.Window, first);
+             f.Box->setFocus();
+             modGlobal::SelectAllText(f.Box);
+         },
+         "0", "0.25"},
+        {"refused entry, the first text from the input method",
+         [](SelectOnFocusWindow& f, QChar first) {
+             auto* text = new QInputMethodEvent;
+             text->setCommitString(QString(first));
+             QCoreApplication::postEvent(f.Box, text);
+             f.Box->setFocus();
+             modGlobal::SelectAllText(f.Box);
+         },
+         "1", "1.5"},
+        {"click",
+         [](SelectOnFocusWindow& f, QChar first) {
+             QTest::mouseClick(f.Box, Qt::LeftButton, {}, QPoint(4, f.Box->height() / 2));
+             SelectOnFocusWindow::Settle();
+             PostChar(&f.Window, first);
+         },
+         "1", "1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name + (" " + c.Typed).toStdString());
+        SelectOnFocusWindow f;
+        f.Box->setText(c.Held);
+        QLineEdit* from = c.Name == std::string("Shift+Tab") ? f.After : f.Before;
+        from->setFocus();
+        SelectOnFocusWindow::Activate(f.Window);
+        ASSERT_TRUE(from->hasFocus());
+        c.Gesture(f, c.Typed.front());
+        // The keys, then what they posted.
+        SelectOnFocusWindow::Settle();
+        SelectOnFocusWindow::Settle();
+        ASSERT_TRUE(f.Box->hasFocus());
+        QTest::keyClicks(f.Box, c.Typed.mid(1));
+        EXPECT_EQ(f.Box->text(), c.Typed);
+    }
+}
+
+namespace {
+// A tool window of the program with a box that selects on focus, shown, its
+// box holding "123456" with the caret after "12".
+class SelectOnFocusToolWindow : public ShellTest {
+protected:
+    QLineEdit* Box = nullptr;
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        modView::RegisterToolWindow(modView::ToolWindow::Numeric, [this] {
+            auto* w = new QWidget;
+            auto* layout = new QVBoxLayout(w);
+            Box = new QLineEdit(w);
+            layout->addWidget(Box);
+            layout->addWidget(new QLineEdit(w));
+            modGlobal::SelectAllOnFocus(Box);
+            return w;
+        });
+        modView::ToggleNumericWindow();
+        ASSERT_TRUE(Window() && Window()->isVisible());
+        Box->setFocus();
+        Activate(Window());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Box->hasFocus(); }));
+        SelectOnFocusWindow::Settle();
+        Box->setText(QStringLiteral("123456"));
+        Box->setCursorPosition(2);
+    }
+    void TearDown() override
+    {
+        platform::SetFileDialogHandler({});
+        modView::RegisterToolWindow(modView::ToolWindow::Numeric, {});
+        ShellTest::TearDown();
+    }
+    QWidget* Window() { return modView::GetToolWindow(modView::ToolWindow::Numeric); }
+    // The window active, as the user's click on it leaves it. A tool
+    // window passes for active while the main window is.
+    static void Activate(QWidget* w)
+    {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+    }
+};
+}  // namespace
+
+// A file dialog puts the window aside and brings it back: the user coming
+// back to it returns, and the next key lands at the caret. The main window
+// clicked before, or the window itself active when put aside.
+TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusKeepsTheCaretInAWindowPutAside)
+{
+    for (const bool mainFirst : {true, false}) {
+        SCOPED_TRACE(mainFirst ? "the main window active first" : "the window active when put aside");
+        if (mainFirst) {
+            Activate(Frame.get());
+            ASSERT_FALSE(Box->hasFocus());
+        }
+        bool aside = false;
+        platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
+            aside = !Window()->isVisible();
+            Activate(Frame.get());
+            return QString();
+        });
+        EXPECT_TRUE(platform::GetSaveFileName(Frame.get(), "Save As", "Corvane | *.xml").isEmpty());
+        EXPECT_TRUE(aside);
+        ASSERT_TRUE(Window()->isVisible());
+        Activate(Window());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Box->hasFocus(); }));
+        SelectOnFocusWindow::Settle();
+        EXPECT_EQ(Box->selectedText(), QString());
+        QTest::keyClicks(Box, QStringLiteral("9"));
+        EXPECT_EQ(Box->text(), QStringLiteral("1293456"));
+        Box->setText(QStringLiteral("123456"));
+        Box->setCursorPosition(2);
+    }
+}
+
+// A window closed and opened again opens anew: the first click into the box
+// selects its text, though the box kept the focus from the earlier opening
+// and its activation came first (and selected), whether the button is let go
+// at once or after the program took in the press; a second click places the
+// caret.
+TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusSelectsOnTheFirstClickAfterTheWindowOpenedAnew)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "let go after the press was taken in" : "let go at once");
+        // Closed and opened from the main window.
+        Activate(Frame.get());
+        modView::ToggleNumericWindow();
+        ASSERT_FALSE(Window()->isVisible());
+        modView::ToggleNumericWindow();
+        Activate(Window());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Box->hasFocus(); }));
+        SelectOnFocusWindow::Settle();
+        // On the text.
+        const QPoint at(4, Box->height() / 2);
+        QTest::mousePress(Box, Qt::LeftButton, {}, at);
+        if (held)
+            SelectOnFocusWindow::Settle();
+        QTest::mouseRelease(Box, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Box->selectedText() == QStringLiteral("123456"); }))
+            << Box->selectedText().toStdString();
+        QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(Box->width() - 4, Box->height() / 2));
+        SelectOnFocusWindow::Settle();
+        EXPECT_EQ(Box->selectedText(), QString());
+        Box->setCursorPosition(2);
+    }
 }
 
 // A dialog shown modally has its caption and the close button only, the
