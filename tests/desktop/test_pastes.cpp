@@ -754,6 +754,25 @@ TEST_F(DesktopPastes, ATransferInPartsThatStallsCostsOneWait)
     });
 }
 
+// A transfer in parts larger than a read takes is cut off: the paste
+// pastes nothing and asks the owner for no other text.
+TEST_F(DesktopPastes, ATransferInPartsTooLargeEndsTheRead)
+{
+    ClipboardOwner::Offer offer;
+    offer.PartBytes = 1 << 20;
+    const QByteArray huge((65 << 20) + 1, 'a');
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner owner(Answers::Always, huge, huge, offer);
+        ASSERT_TRUE(owner.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        // Its formats and its UTF8_STRING.
+        EXPECT_EQ(owner.Requests(), 2);
+    });
+}
+
 // The owner sends 1 MiB in parts of 64 KiB, each 0.4 s after the last was
 // taken: longer than a wait in all, each part well within one. The whole
 // text is pasted.
