@@ -21,19 +21,21 @@ inline xcb_connection_t* XConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// The atom of the name on Qt's connection; each is asked once, as the
-// program has one connection. XCB_ATOM_NONE where the server gives none.
-inline xcb_atom_t XAtom(xcb_connection_t* c, const char* name)
+// The atom of the name, asked once: atoms are the server's, so the same on
+// every connection to it. With `onlyIfExists` none is made and the server
+// is always asked, on `c` itself: it tells whether `c` is on a server where
+// the name exists. XCB_ATOM_NONE where the server gives none.
+inline xcb_atom_t XAtom(xcb_connection_t* c, const char* name, bool onlyIfExists = false)
 {
     static QHash<QByteArray, xcb_atom_t> atoms;
     const QByteArray key(name);
-    if (const auto it = atoms.constFind(key); it != atoms.constEnd())
+    if (const auto it = atoms.constFind(key); !onlyIfExists && it != atoms.constEnd())
         return *it;
     xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(key.size()), name), nullptr);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, std::uint16_t(key.size()), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
-    if (atom != XCB_ATOM_NONE)
+    if (atom != XCB_ATOM_NONE && !onlyIfExists)
         atoms.insert(key, atom);
     return atom;
 }

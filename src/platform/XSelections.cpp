@@ -16,20 +16,16 @@ namespace platform {
 namespace {
 
 // A transfer in parts goes on as long as its parts keep coming, each within
-// a wait; what bounds it is its size: an owner that never ends it is cut off
-// here, far above any text a box takes.
+// a wait. It is bounded by its size, far above any text a box takes, and by
+// a total time: no events are taken in during a read, so an owner sending a
+// few bytes a part just within each wait would otherwise hold the program
+// for hours. A minute is many times what a healthy owner takes for the
+// largest text.
 constexpr std::uint32_t MaxBytes = 64u << 20;
+constexpr int MaxTransferMs = 60000;
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t Intern(xcb_connection_t* c, const QByteArray& name, bool onlyIfExists)
-{
-    Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, std::uint16_t(name.size()), name.constData()), nullptr),
-        &std::free);
-    return r ? r->atom : xcb_atom_t(XCB_NONE);
-}
 
 QString Decoded(xcb_atom_t target, const QByteArray& data, xcb_atom_t html)
 {
@@ -59,8 +55,8 @@ XSelections::XSelections(xcb_connection_t* qt)
     m_c = xcb_connect(nullptr, &screen);
     // The same server as Qt's: an atom made here is there.
     const QByteArray probe = "CORVANE_SELECTIONS_" + QByteArray::number(QCoreApplication::applicationPid());
-    const xcb_atom_t made = xcb_connection_has_error(m_c) ? xcb_atom_t(XCB_NONE) : Intern(m_c, probe, false);
-    if (made == XCB_NONE || Intern(qt, probe, true) != made) {
+    const xcb_atom_t made = xcb_connection_has_error(m_c) ? xcb_atom_t(XCB_NONE) : XAtom(m_c, probe.constData());
+    if (made == XCB_NONE || XAtom(qt, probe.constData(), true) != made) {
         xcb_disconnect(m_c);
         m_c = nullptr;
         return;
@@ -72,6 +68,7 @@ XSelections::XSelections(xcb_connection_t* qt)
     m_utf8Mime = XAtom(m_c, "text/plain;charset=utf-8");
     m_utf8 = XAtom(m_c, "UTF8_STRING");
     m_html = XAtom(m_c, "text/html");
+    m_stamp = XAtom(m_c, "CORVANE_SELECTION_TIME");
     xcb_screen_iterator_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c));
     for (int i = 0; i < screen && root.rem > 1; ++i)
         xcb_screen_next(&root);
@@ -163,6 +160,25 @@ std::optional<QByteArray> XSelections::Take(xcb_atom_t property, xcb_atom_t* typ
     return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
 }
 
+// The server's time now: that of a change to a property of the window,
+// taking in whatever else comes meanwhile.
+xcb_timestamp_t XSelections::ServerTime()
+{
+    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_window, m_stamp, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(m_c);
+    while (xcb_generic_event_t* e = xcb_wait_for_event(m_c)) {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && p->window == m_window && p->atom == m_stamp) {
+            const xcb_timestamp_t time = p->time;
+            std::free(e);
+            return time;
+        }
+        Handle(e);
+        std::free(e);
+    }
+    return XCB_CURRENT_TIME;
+}
+
 // Waits for the answer to the current request, or for its next part, taking
 // in whatever else comes meanwhile.
 bool XSelections::Await(bool part)
@@ -187,15 +203,19 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
 {
     const xcb_atom_t property = NewProperty();
     xcb_delete_property(m_c, m_window, property);
-    xcb_convert_selection(m_c, m_window, selection, target, property, XCB_CURRENT_TIME);
-    m_current = Current{selection, target, property};
+    // At a time of its own, which the owner's answer repeats: a former
+    // owner's late refusal, which names no property, is told from it.
+    const xcb_timestamp_t time = ServerTime();
+    xcb_convert_selection(m_c, m_window, selection, target, property, time);
+    m_current = Current{selection, target, property, time};
     Answer a;
-    const auto ranOut = [&](bool parts) {
-        m_late.append({selection, target, property, owner, true, parts});
+    const auto late = [&](bool owed, bool parts, Outcome how) {
+        m_late.append({selection, target, property, time, owner, owed, parts});
         m_current.reset();
-        a.How = Outcome::RanOut;
+        a.How = how;
         return a;
     };
+    const auto ranOut = [&](bool parts) { return late(true, parts, Outcome::RanOut); };
     if (!Await(false))
         return ranOut(false);
     if (m_current->Answered == XCB_NONE) {
@@ -209,21 +229,20 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
         // In parts: each is asked for by deleting the last, and the last is
         // empty.
         QByteArray all;
+        const QDeadlineTimer total(MaxTransferMs);
         for (;;) {
             if (!Await(true))
                 return ranOut(true);
             std::optional<QByteArray> piece = Take(property, &type);
-            if (!piece || piece->isEmpty()) {
-                data = piece ? std::optional<QByteArray>(all) : std::nullopt;
+            if (piece && piece->isEmpty()) {
+                data = std::move(all);
                 break;
             }
+            // Cut off where a part is missing, or the whole is too large or
+            // too slow: its further parts are taken away as they come.
+            if (!piece || std::uint32_t(all.size() + piece->size()) > MaxBytes || total.hasExpired())
+                return late(false, true, Outcome::Dropped);
             all += *piece;
-            if (std::uint32_t(all.size()) > MaxBytes) {
-                // Its further parts are taken away as they come.
-                m_late.append({selection, target, property, owner, false, true});
-                m_current.reset();
-                return a;
-            }
         }
     }
     m_current.reset();
@@ -259,6 +278,8 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
         read.RanOut = true;
         return read;
     }
+    if (targets.How == Outcome::Dropped)
+        return read;
     // What it offers; where it does not tell, every text is asked for.
     QList<xcb_atom_t> offered;
     const bool listed = targets.How == Outcome::Given && targets.Type == XCB_ATOM_ATOM;
@@ -280,23 +301,43 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
             read.RanOut = true;
             return read;
         }
+        if (how == Outcome::Dropped)
+            return {};
         if (how == Outcome::Given)
             break;
     }
-    if (html && read1(m_html, &read.Html) == Outcome::RanOut)
-        return {{}, {}, true};
+    if (html) {
+        const Outcome how = read1(m_html, &read.Html);
+        if (how == Outcome::RanOut)
+            return {{}, {}, true};
+        if (how == Outcome::Dropped)
+            return {};
+    }
     return read;
 }
 
 // An answer to a request whose wait ran out, or to none of the reader's.
 void XSelections::LateAnswer(const xcb_selection_notify_event_t& n)
 {
+    const auto find = [this](const auto& fits) {
+        for (qsizetype i = 0; i < m_late.size(); ++i) {
+            if (fits(m_late.at(i)))
+                return i;
+        }
+        return qsizetype(-1);
+    };
     qsizetype at = -1;
-    for (qsizetype i = 0; i < m_late.size() && at < 0; ++i) {
-        const Late& l = m_late.at(i);
-        if (n.property != XCB_NONE ? l.Property == n.property
-                                   : l.Selection == n.selection && l.Target == n.target && !l.Parts)
-            at = i;
+    if (n.property != XCB_NONE) {
+        at = find([&](const Late& l) { return l.Property == n.property; });
+    } else {
+        // A refusal names no property: it is the request's of its time, or
+        // else one still owed.
+        const auto refused = [&](const Late& l) {
+            return l.Selection == n.selection && l.Target == n.target && !l.Parts;
+        };
+        at = find([&](const Late& l) { return refused(l) && l.Time == n.time; });
+        if (at < 0)
+            at = find([&](const Late& l) { return refused(l) && l.Owed; });
     }
     if (at < 0) {
         // Whose it is cannot be told: the owners that owe an answer for that
@@ -343,6 +384,26 @@ void XSelections::LatePart(xcb_atom_t property)
     }
 }
 
+// The owner of the selection is gone: the requests still open that owners
+// no longer there were asked are dropped, as nothing more comes to their
+// properties.
+void XSelections::DropGone(xcb_atom_t selection)
+{
+    for (qsizetype i = m_late.size() - 1; i >= 0; --i) {
+        const Late& l = m_late.at(i);
+        if (l.Selection != selection)
+            continue;
+        const xcb_get_window_attributes_cookie_t asked = xcb_get_window_attributes(m_c, l.Owner);
+        xcb_generic_error_t* error = nullptr;
+        std::free(xcb_get_window_attributes_reply(m_c, asked, &error));
+        if (!error)
+            continue;
+        std::free(error);
+        Free(l.Property);
+        m_late.removeAt(i);
+    }
+}
+
 void XSelections::Handle(const xcb_generic_event_t* e)
 {
     const int kind = e->response_type & ~0x80;
@@ -353,12 +414,17 @@ void XSelections::Handle(const xcb_generic_event_t* e)
             if (l.Selection == x->selection)
                 l.Owed = false;
         }
+        if (x->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER)
+            DropGone(x->selection);
         if (ChangedHands && (x->selection == m_clipboard || x->selection == XCB_ATOM_PRIMARY))
             ChangedHands(x->selection == m_clipboard);
     } else if (kind == XCB_SELECTION_NOTIFY) {
         const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        // The answer to the current request names its property, or else
+        // repeats its time.
         if (m_current && !m_current->Part && !m_current->Came && n->selection == m_current->Selection
-            && n->target == m_current->Target && (n->property == m_current->Property || n->property == XCB_NONE)) {
+            && n->target == m_current->Target
+            && (n->property == m_current->Property || (n->property == XCB_NONE && n->time == m_current->Time))) {
             m_current->Came = true;
             m_current->Answered = n->property;
         } else {

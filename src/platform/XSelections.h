@@ -55,7 +55,8 @@ public:
     std::function<void(bool clipboard)> ChangedHands;
 
 private:
-    enum class Outcome { Given, Refused, RanOut };
+    // Dropped: the answer was cut off; the read ends and gives nothing.
+    enum class Outcome { Given, Refused, RanOut, Dropped };
     struct Answer {
         Outcome How = Outcome::Refused;
         xcb_atom_t Type = XCB_NONE;
@@ -65,6 +66,7 @@ private:
     // owner has written its last to it.
     struct Late {
         xcb_atom_t Selection, Target, Property;
+        xcb_timestamp_t Time;
         xcb_window_t Owner;
         // It still owes the answer; it sends its answer in parts.
         bool Owed = true;
@@ -72,6 +74,7 @@ private:
     };
 
     Answer Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner);
+    xcb_timestamp_t ServerTime();
     bool Await(bool part);
     void Handle(const xcb_generic_event_t* e);
     void Drain();
@@ -81,12 +84,13 @@ private:
     bool Owes(xcb_window_t owner) const;
     void LateAnswer(const xcb_selection_notify_event_t& n);
     void LatePart(xcb_atom_t property);
+    void DropGone(xcb_atom_t selection);
 
     xcb_connection_t* m_c = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
     xcb_window_t m_window = 0;
     xcb_atom_t m_clipboard = XCB_NONE, m_targets = XCB_NONE, m_incr = XCB_NONE, m_utf8Mime = XCB_NONE,
-               m_utf8 = XCB_NONE, m_html = XCB_NONE;
+               m_utf8 = XCB_NONE, m_html = XCB_NONE, m_stamp = XCB_NONE;
     int m_xfixesEvent = -1;
     QList<xcb_atom_t> m_free;
     int m_properties = 0;
@@ -94,6 +98,7 @@ private:
     // The request being waited for, and what the wait is for.
     struct Current {
         xcb_atom_t Selection, Target, Property;
+        xcb_timestamp_t Time;
         bool Part = false;
         bool Came = false;
         xcb_atom_t Answered = XCB_NONE;

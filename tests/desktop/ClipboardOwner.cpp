@@ -116,8 +116,6 @@ void ClipboardOwner::TakeAgain()
     RoundTrip();
 }
 
-void ClipboardOwner::ContinueIn(int ms) { m_continueAt = SteadyMs() + ms; }
-
 void ClipboardOwner::OnNextRequest(std::function<void()> call)
 {
     const std::lock_guard<std::mutex> hold(m_onRequestLock);
@@ -186,10 +184,11 @@ void ClipboardOwner::Answer(const void* event)
 {
     const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
     const Atoms& a = m_atoms;
-    const bool text = r->target == XCB_ATOM_STRING
-                   || (!m_offer.Latin1Only
-                       && (r->target == a.Utf8 || r->target == a.Text
-                           || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && r->target == a.Utf8Mime)));
+    const bool text = !m_offer.RefusesAll
+                   && (r->target == XCB_ATOM_STRING
+                       || (!m_offer.Latin1Only
+                           && (r->target == a.Utf8 || r->target == a.Text
+                               || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && r->target == a.Utf8Mime))));
     const bool last = m_answers == Answers::OnceThenQuit || (m_answers == Answers::TextThenQuit && text);
     // It is gone before anyone can ask again: the selections are no one's
     // by the time its answer arrives.
@@ -199,7 +198,9 @@ void ClipboardOwner::Answer(const void* event)
     bool given = true;
     const QByteArray& data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
     const xcb_atom_t type = r->target == a.Text ? a.Utf8 : r->target;
-    if (r->target == a.Targets) {
+    if (m_offer.RefusesAll) {
+        given = false;
+    } else if (r->target == a.Targets) {
         const xcb_atom_t targets[] = {a.Targets, a.Utf8Mime, a.Utf8, XCB_ATOM_STRING, a.Text};
         // TARGETS first, then the UTF-8 text's name where it is offered.
         xcb_atom_t offered[5];
@@ -273,9 +274,11 @@ void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const 
             }
             std::free(e);
         }
-        const bool first = m_partsGiven == 0;
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(first && m_offer.FirstPartMs >= 0 ? m_offer.FirstPartMs : msApart));
+        if (m_partsGiven == 0 && m_offer.HoldsFirstPart) {
+            while (!m_released && !m_stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(msApart));
         const QByteArray piece = data.mid(at, part);
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                             static_cast<std::uint32_t>(piece.size()), piece.constData());

@@ -39,9 +39,11 @@ public:
         // requestor took the last.
         int PartBytes = 0;
         int PartMs = 0;
-        // The first part of its first answer in parts this long after (none:
-        // PartMs).
-        int FirstPartMs = -1;
+        // The first part of its first answer in parts waits for
+        // ReleaseParts().
+        bool HoldsFirstPart = false;
+        // It refuses every request.
+        bool RefusesAll = false;
         // Its text in Latin-1 (STRING) alone.
         bool Latin1Only = false;
         // The selections it takes.
@@ -70,9 +72,8 @@ public:
     // It takes its selections anew, as a program copies again; the server
     // has it done once this returns.
     void TakeAgain();
-    // A stopped owner goes on `ms` from now, as Continue() does; returns at
-    // once.
-    void ContinueIn(int ms);
+    // A held first part is written.
+    void ReleaseParts() { m_released = true; }
     // Runs `call` on its own thread when the next request comes, before it
     // answers.
     void OnNextRequest(std::function<void()> call);
@@ -110,6 +111,7 @@ private:
     std::mutex m_onRequestLock;
     std::function<void()> m_onRequest;
     std::atomic<bool> m_continued{false};
+    std::atomic<bool> m_released{false};
     std::thread m_thread;
 };
 

@@ -545,31 +545,39 @@ namespace {
 // A former owner's late answer reaches the program during a paste of the
 // next owner's text. X stops while it owns the clipboard and the selection,
 // and a paste waits for it once. Y copies, and answers each request 2 s
-// after it came; X answers its old request 1 s into the next paste. That
-// paste takes Y's answers alone: Y's text is pasted, and nothing of X's.
+// after it came; X answers its old request as Y has the next paste's first
+// request, before Y answers it. That paste takes Y's answers alone: Y's
+// text is pasted, and nothing of X's. X's late answer is its list of
+// formats, or a refusal, which names no property: Y's list is still taken,
+// so Y is asked for its formats and its one text alone.
 TEST_F(DesktopPastes, AFormerOwnersLateAnswerIsNotPasted)
 {
     const Route ctrlV = KeyAndMouseRoutes.at(0);
     const Route middle = KeyAndMouseRoutes.at(3);
     ClipboardOwner::Offer late;
     late.DelayMs = 2000;
+    ClipboardOwner::Offer refuses;
+    refuses.RefusesAll = true;
     InInfoText([&](QPlainTextEdit* text) {
-        for (const Route& r : {ctrlV, middle}) {
-            SCOPED_TRACE(r.Name);
-            Reset(text);
-            ClipboardOwner former(Answers::Stopped, "37");
-            ASSERT_TRUE(former.Owns());
-            r.Paste(X, text);
-            TypeMark(text);
-            ClipboardOwner next(Answers::Always, "25", "25", late);
-            ASSERT_TRUE(next.Owns());
-            next.OnNextRequest([&former] { former.ContinueIn(1000); });
-            r.Paste(X, text);
-            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
-                << text->toPlainText().toStdString();
-            EXPECT_TRUE(XDesktop::WaitFor([&] { return former.Requests() == 1; })) << "the former owner never answered";
-            TypeMark(text);
-            EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("x25x"));
+        for (const bool refusal : {false, true}) {
+            for (const Route& r : {ctrlV, middle}) {
+                SCOPED_TRACE(std::string(r.Name) + (refusal ? ", a late refusal" : ", a late list"));
+                Reset(text);
+                ClipboardOwner former(Answers::Stopped, "37", "37", refusal ? refuses : ClipboardOwner::Offer{});
+                ASSERT_TRUE(former.Owns());
+                r.Paste(X, text);
+                TypeMark(text);
+                ClipboardOwner next(Answers::Always, "25", "25", late);
+                ASSERT_TRUE(next.Owns());
+                next.OnNextRequest([&former] { former.Continue(); });
+                r.Paste(X, text);
+                EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+                    << text->toPlainText().toStdString();
+                EXPECT_EQ(former.Requests(), 1);
+                TypeMark(text);
+                EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("x25x"));
+                EXPECT_EQ(next.Requests(), 2);
+            }
         }
     });
 }
@@ -722,7 +730,7 @@ TEST_F(DesktopPastes, ATransferInPartsThatStallsCostsOneWait)
     ClipboardOwner::Offer offer;
     offer.PartBytes = 4;
     offer.PartMs = 50;
-    offer.FirstPartMs = 8000;
+    offer.HoldsFirstPart = true;
     InInfoText([&](QPlainTextEdit* text) {
         Reset(text);
         ClipboardOwner owner(Answers::Always, "Sheep-25.v2", "Sheep-25.v2", offer);
@@ -735,6 +743,7 @@ TEST_F(DesktopPastes, ATransferInPartsThatStallsCostsOneWait)
         EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
         // Its late part and the rest are written; a key typed after them
         // comes after them.
+        owner.ReleaseParts();
         ASSERT_TRUE(XDesktop::WaitFor([&] { return owner.PartsGiven() == 4; }));
         TypeMark(text);
         X.Key(KeyV, KeyControl);
@@ -742,6 +751,25 @@ TEST_F(DesktopPastes, ATransferInPartsThatStallsCostsOneWait)
             << text->toPlainText().toStdString();
         // Its formats and its text, twice: nothing between.
         EXPECT_EQ(owner.Requests(), 4);
+    });
+}
+
+// A transfer in parts larger than a read takes is cut off: the paste
+// pastes nothing and asks the owner for no other text.
+TEST_F(DesktopPastes, ATransferInPartsTooLargeEndsTheRead)
+{
+    ClipboardOwner::Offer offer;
+    offer.PartBytes = 1 << 20;
+    const QByteArray huge((65 << 20) + 1, 'a');
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner owner(Answers::Always, huge, huge, offer);
+        ASSERT_TRUE(owner.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+        // Its formats and its UTF8_STRING.
+        EXPECT_EQ(owner.Requests(), 2);
     });
 }
 
