@@ -457,6 +457,17 @@ QMargins FrameEstimate(const QWidget* form)
     return {};
 }
 
+// Takes in at once the sizes the form's controls give as they show (a combo
+// box sizes to its items anew at its first show), which the layouts would
+// take in only a few posted events later.
+void Settle(QWidget* form)
+{
+    for (QWidget* c : form->findChildren<QWidget*>())
+        c->updateGeometry();
+    if (QLayout* layout = form->layout())
+        layout->activate();
+}
+
 const char* const PlacementName = "PlaceFormFrame";
 
 // Places a form again at its point once it shows with its real frame: the
@@ -476,6 +487,16 @@ public:
         auto* form = static_cast<QWidget*>(watched);
         if (e->type() == QEvent::Hide) {
             Done(form);
+        } else if (e->type() == QEvent::Show && !form->testAttribute(Qt::WA_Mapped)) {
+            // Its controls have shown, the window is not mapped yet: a form
+            // that settles at another size now is placed at it before the
+            // window manager takes it in, since some never learn of size
+            // hints that change meanwhile.
+            Settle(form);
+            if (form->size() != m_size) {
+                Done(form);
+                PlaceAgain(form, m_at);
+            }
         } else if (form->isVisible() && !KnownFrame(form).isNull()) {
             SeenFrame = KnownFrame(form);
             Done(form);
