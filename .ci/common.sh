@@ -2,8 +2,9 @@
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libxcb1-dev libxcb-xkb-dev libxcb-xinput-dev libxcb-xfixes0-dev libpugixml-dev libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 \
 cups printer-driver-cups-pdf poppler-utils"
-# The desktop tests: an X server, real window managers, and fake input.
-TEST_PACKAGES="xvfb openbox icewm metacity fluxbox xfwm4 libxcb-xtest0-dev"
+# The desktop tests: an X server, real window managers, fake input, and a
+# D-Bus session for xfwm4's settings.
+TEST_PACKAGES="xvfb openbox icewm metacity fluxbox xfwm4 dbus-daemon libxcb-xtest0-dev"
 
 # Installs PACKAGES and the packages named as arguments.
 install_packages() {

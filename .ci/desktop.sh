@@ -55,19 +55,28 @@ if [ ! -s "$run/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -1 "$run/display")"
-# The window manager with its own defaults: nothing of the user's settings.
+# The window manager with its own defaults: nothing of the user's settings,
+# and none written where the user's are.
 mkdir -p "$run/home" "$run/runtime"
 chmod 700 "$run/runtime"
+own_home=(HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share"
+    XDG_RUNTIME_DIR="$run/runtime")
 # Xfwm4 reads its settings from a service on a D-Bus session (xfconf): a
-# bus of its own, ended with it.
+# bus of its own, ended with it; the bus starts the service with its own
+# home.
 address=disabled:
 if [ "$wm" = xfwm4 ]; then
-    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$run/bus" 4>"$run/bus.pid"
+    env "${own_home[@]}" dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+        3>"$run/bus" 4>"$run/bus.pid" 2>"$run/bus.log"
     address=$(head -1 "$run/bus")
     bus=$(head -1 "$run/bus.pid")
+    if [ -z "$address" ]; then
+        echo "dbus-daemon did not start:"; cat "$run/bus.log"
+        exit 1
+    fi
 fi
-HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_RUNTIME_DIR="$run/runtime" NO_AT_BRIDGE=1 \
-    GSETTINGS_BACKEND=memory DBUS_SESSION_BUS_ADDRESS="$address" "$wm" >"$run/wm.log" 2>&1 &
+env "${own_home[@]}" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory DBUS_SESSION_BUS_ADDRESS="$address" \
+    "$wm" >"$run/wm.log" 2>&1 &
 manager=$!
 # The program waits until the window manager manages the screen.
 QT_QPA_PLATFORM=xcb CORVANE_DESKTOP="$wm" "$@"

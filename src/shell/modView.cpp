@@ -457,6 +457,17 @@ QMargins FrameEstimate(const QWidget* form)
     return {};
 }
 
+// Takes in at once the sizes the form's controls give as they show (a combo
+// box sizes to its items anew at its first show), which the layouts would
+// take in only a few posted events later.
+void Settle(QWidget* form)
+{
+    for (QWidget* c : form->findChildren<QWidget*>())
+        c->updateGeometry();
+    if (QLayout* layout = form->layout())
+        layout->activate();
+}
+
 const char* const PlacementName = "PlaceFormFrame";
 
 // Places a form again at its point once it shows with its real frame: the
@@ -476,6 +487,16 @@ public:
         auto* form = static_cast<QWidget*>(watched);
         if (e->type() == QEvent::Hide) {
             Done(form);
+        } else if (e->type() == QEvent::Show && !form->testAttribute(Qt::WA_Mapped)) {
+            // Its controls have shown, the window is not mapped yet: a form
+            // that settles at another size now is placed at it before the
+            // window manager takes it in, since some never learn of size
+            // hints that change meanwhile.
+            Settle(form);
+            if (form->size() != m_size) {
+                Done(form);
+                PlaceAgain(form, m_at);
+            }
         } else if (form->isVisible() && !KnownFrame(form).isNull()) {
             SeenFrame = KnownFrame(form);
             Done(form);
@@ -571,15 +592,24 @@ QVBoxLayout* ScrollingLayout(QWidget* form)
 
 void PlaceFormAtCursor(QWidget* form) { PlaceForm(form, QCursor::pos()); }
 
-void PlaceForm(QWidget* form, QPoint at)
+namespace {
+
+// A form fitted to the room of the screen at a point: the size it shows with
+// there, without its frame, and its frame as known or estimated.
+struct Fitted {
+    QRect Room;
+    QMargins Frame;
+    QSize Client;
+    QSize Size() const { return Client.grownBy(Frame); }
+};
+
+std::optional<Fitted> Fit(QWidget* form, QPoint at)
 {
-    if (!form)
-        return;
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return std::nullopt;
     const QRect room = InsideRoom(screen);
     const QMargins frame = FrameEstimate(form);
     // Take the size the form shows with: polished, and adjusted as a first
@@ -610,12 +640,25 @@ void PlaceForm(QWidget* form, QPoint at)
     // size the window system reported.
     const QSize client = (form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size())
                              .boundedTo(room.size().shrunkBy(frame));
-    const QSize size = client.grownBy(frame);
+    return Fitted{room, frame, client};
+}
+
+}  // namespace
+
+void PlaceForm(QWidget* form, QPoint at)
+{
+    if (!form)
+        return;
+    const std::optional<Fitted> fitted = Fit(form, at);
+    if (!fitted)
+        return;
+    const QRect& room = fitted->Room;
+    const QSize size = fitted->Size();
     // The client area's place: a position given with the frame is taken as
     // the client's by some platforms while the frame is not known.
     const QPoint corner(Pull(at.x(), size.width(), room.left(), room.right() + 1),
                         Pull(at.y(), size.height(), room.top(), room.bottom() + 1));
-    form->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+    form->setGeometry(QRect(corner + QPoint(fitted->Frame.left(), fitted->Frame.top()), fitted->Client));
     delete form->findChild<QObject*>(QLatin1String(PlacementName), Qt::FindDirectChildrenOnly);
     if (KnownFrame(form).isNull())
         new PlaceWithRealFrame(form, at);
@@ -625,7 +668,10 @@ void PlaceFormCentred(QWidget* form, const QRect& over)
 {
     if (!form)
         return;
-    const QSize size = form->frameGeometry().size();
+    const std::optional<Fitted> fitted = Fit(form, over.center());
+    if (!fitted)
+        return;
+    const QSize size = fitted->Size();
     PlaceForm(form, QPoint(over.left() + over.width() / 2 - size.width() / 2,
                            over.top() + over.height() / 2 - size.height() / 2));
 }

@@ -204,6 +204,35 @@ TEST_F(ToolWindows, PlaceFormAtCursorKeepsTheFrameOnTheScreen)
     EXPECT_EQ(laidOut.frameGeometry().bottomRight(), room.bottomRight());
 }
 
+// A form never shown is centred at the size it shows with, not the size a
+// new widget has before its layout sized it.
+TEST_F(ToolWindows, PlaceFormCentredCentresTheFormAtTheSizeItShowsWith)
+{
+    const QScreen* small = SmallScreen();
+    ASSERT_TRUE(small);
+    const QRect room = small->availableGeometry();
+    // A window shown before: its frame is the estimate.
+    QWidget shown;
+    shown.resize(100, 50);
+    QCursor::setPos(room.topLeft());
+    modView::PlaceFormAtCursor(&shown);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.frameGeometry() != shown.geometry(); }));
+    const QRect over = room.marginsRemoved(QMargins(10, 20, 30, 40));
+    QWidget laidOut;
+    auto* layout = new QVBoxLayout(&laidOut);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* box = new QWidget;
+    box->setFixedSize(120, 80);
+    layout->addWidget(box);
+    modView::PlaceFormCentred(&laidOut, over);
+    laidOut.show();
+    const QRect frame = laidOut.frameGeometry();
+    EXPECT_LT(frame.width(), 200);
+    EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 1) << frame.left() << " to " << frame.right();
+    EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 1) << frame.top() << " to " << frame.bottom();
+}
+
 // Whatever size the window system reported for a form before it is placed
 // again with its real frame, it is placed no larger than the screen's room:
 // a window manager may make a window as large as the X server allows.
