@@ -260,6 +260,82 @@ bool MinimisedNow(const QWidget* window)
     return window->isMinimized();
 }
 
+#if QT_CONFIG(xcb)
+namespace {
+// Whether the window manager lists the atom among those it supports.
+bool Supported(xcb_connection_t* c, xcb_atom_t atom)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t supported = XAtom(c, "_NET_SUPPORTED");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int n = xcb_get_property_value_length(reply) / 4;
+        found = std::find(atoms, atoms + n, atom) != atoms + n;
+    }
+    std::free(reply);
+    return found;
+}
+}  // namespace
+#endif
+
+bool FrameToldNow(const QWidget* window)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = XConnection();
+    const xcb_atom_t extents = c ? XAtom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE);
+    if (extents != XCB_ATOM_NONE && window->windowHandle() && Supported(c, extents)) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->windowHandle()->winId()), extents,
+                                XCB_ATOM_CARDINAL, 0, 4),
+            nullptr);
+        const bool told = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16;
+        std::free(reply);
+        return told;
+    }
+#endif
+    Q_UNUSED(window);
+    return true;
+}
+
+void PostWhenFrameTold(int type)
+{
+#if QT_CONFIG(xcb)
+    static bool posting = false;
+    xcb_connection_t* c = XConnection();
+    if (posting || !c || !qApp)
+        return;
+    posting = true;
+    class FrameReports : public QObject, public QAbstractNativeEventFilter {
+    public:
+        FrameReports(xcb_atom_t extents, int type) : QObject(qApp), m_extents(extents), m_type(type) {}
+        bool nativeEventFilter(const QByteArray& kind, void* message, qintptr*) override
+        {
+            if (kind != "xcb_generic_event_t")
+                return false;
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            if (p->atom != m_extents || p->state != XCB_PROPERTY_NEW_VALUE)
+                return false;
+            if (QWidget* w = QWidget::find(WId(p->window)))
+                QCoreApplication::postEvent(w, new QEvent(QEvent::Type(m_type)));
+            return false;
+        }
+
+    private:
+        xcb_atom_t m_extents;
+        int m_type;
+    };
+    qApp->installNativeEventFilter(new FrameReports(XAtom(c, "_NET_FRAME_EXTENTS"), type));
+#else
+    Q_UNUSED(type);
+#endif
+}
+
 namespace {
 // The main window that KeepDialogsInSight watches.
 QPointer<QWidget>& MainWindow()

@@ -38,6 +38,16 @@ bool OwnsOpenDialog(const QWidget* window);
 // window system's reports of it may be taken in well after.
 bool MinimisedNow(const QWidget* window);
 
+// Whether the window manager has told the window's frame: until it has, the
+// frame Qt gives is its own guess from the window tree. Where the window
+// manager tells no frames, whatever Qt has.
+bool FrameToldNow(const QWidget* window);
+
+// From now on, whenever the window manager tells a window's frame, an event
+// of the type is posted to its widget, after Qt has taken in the frame. Qt
+// itself tells the widget nothing then. Later calls do nothing.
+void PostWhenFrameTold(int type);
+
 // Brings every open dialog back from minimised, in the state it had before
 // (a maximised one maximised), above its owner and under the dialogs it
 // opened, and activates the top one. A window manager may have minimised

@@ -428,13 +428,14 @@ FormScrollArea::FormScrollArea(QWidget* form) : QScrollArea(form)
 }
 
 // The window manager's frame around a window as far as it is known: nothing
-// before the window was first shown. A shown window's own is the frame the
-// window manager set last; the widget keeps the one it took in before until
-// the window system moves or resizes it.
+// before the window was first shown, nor while the window manager has not
+// yet told it (Qt's guess then may miss a handle). A shown window's own is
+// the frame the window manager set last; the widget keeps the one it took in
+// before until the window system moves or resizes it.
 QMargins KnownFrame(const QWidget* w)
 {
     if (const QWindow* handle = w->isVisible() ? w->windowHandle() : nullptr)
-        return handle->frameMargins();
+        return platform::FrameToldNow(w) ? handle->frameMargins() : QMargins();
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
@@ -479,6 +480,9 @@ class PlaceWithRealFrame : public QObject {
 public:
     PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at), m_size(form->size())
     {
+        // The frame may be told when nothing else reaches the form.
+        static const int told = QEvent::registerEventType();
+        platform::PostWhenFrameTold(told);
         setObjectName(QLatin1String(PlacementName));
         form->installEventFilter(this);
     }
@@ -627,10 +631,18 @@ std::optional<Fitted> Fit(QWidget* form, QPoint at)
     if (auto* area = form->findChild<FormScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
         area->setMaximumHeight(QWIDGETSIZE_MAX);
         area->SetScrolls(false);
-        fit();
-        const int over = form->height() + frame.top() + frame.bottom() - room.height();
+        // Measured without fitting: a shown form would take the size it
+        // has unscrolled to the window system on the way.
+        int natural = form->height();
+        int areaNatural = area->height();
+        if (layout) {
+            layout->invalidate();
+            natural = layout->totalSizeHint().height();
+            areaNatural = area->sizeHint().height();
+        }
+        const int over = natural + frame.top() + frame.bottom() - room.height();
         if (over > 0) {
-            area->setMaximumHeight(std::max(0, area->height() - over));
+            area->setMaximumHeight(std::max(0, areaNatural - over));
             area->SetScrolls(true);
         }
     }

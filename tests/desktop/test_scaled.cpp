@@ -303,8 +303,10 @@ TEST_F(ScaledDesktop, DialogsOpenOnTheScreenAtTheirOwnSize)
 // large Qt makes them.
 TEST_F(ScaledDesktop, FileDialogsOpenOnTheScreenAtTheirOwnSize)
 {
+    // The new window is the active one once the window manager has the
+    // main window active.
     frmPattern* w = NewByKey();
-    ASSERT_TRUE(w);
+    ASSERT_TRUE(w || Wait([&] { return (w = Active()) != nullptr; }));
     for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
         SCOPED_TRACE(item);
         ReadyForKeys();
