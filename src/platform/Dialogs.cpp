@@ -262,9 +262,13 @@ bool MinimisedNow(const QWidget* window)
 
 #if QT_CONFIG(xcb)
 namespace {
-// Whether the window manager lists the atom among those it supports.
+// Whether the window manager lists the atom among those it supports; once
+// it does, it is not asked again.
 bool Supported(xcb_connection_t* c, xcb_atom_t atom)
 {
+    static QList<xcb_atom_t> known;
+    if (known.contains(atom))
+        return true;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t supported = XAtom(c, "_NET_SUPPORTED");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -276,6 +280,8 @@ bool Supported(xcb_connection_t* c, xcb_atom_t atom)
         found = std::find(atoms, atoms + n, atom) != atoms + n;
     }
     std::free(reply);
+    if (found)
+        known.append(atom);
     return found;
 }
 }  // namespace
