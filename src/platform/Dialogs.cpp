@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #if QT_CONFIG(xcb)
@@ -287,23 +288,31 @@ bool Supported(xcb_connection_t* c, xcb_atom_t atom)
 }  // namespace
 #endif
 
-bool FrameToldNow(const QWidget* window)
+std::optional<QMargins> ToldFrame(const QWidget* window)
 {
+    const QWindow* handle = window->windowHandle();
+    if (!handle)
+        return std::nullopt;
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = XConnection();
     const xcb_atom_t extents = c ? XAtom(c, "_NET_FRAME_EXTENTS") : xcb_atom_t(XCB_ATOM_NONE);
-    if (extents != XCB_ATOM_NONE && window->windowHandle() && Supported(c, extents)) {
+    if (extents != XCB_ATOM_NONE && Supported(c, extents)) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->windowHandle()->winId()), extents,
-                                XCB_ATOM_CARDINAL, 0, 4),
+            c, xcb_get_property(c, 0, static_cast<xcb_window_t>(handle->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
             nullptr);
-        const bool told = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16;
+        std::optional<QMargins> told;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
+            // Left, right, top, bottom in the screen's pixels.
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            const qreal scale = handle->devicePixelRatio();
+            const auto own = [scale](std::uint32_t n) { return int(std::lround(n / scale)); };
+            told = QMargins(own(v[0]), own(v[2]), own(v[1]), own(v[3]));
+        }
         std::free(reply);
         return told;
     }
 #endif
-    Q_UNUSED(window);
-    return true;
+    return handle->frameMargins();
 }
 
 void PostWhenFrameTold(int type)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -38,10 +39,11 @@ bool OwnsOpenDialog(const QWidget* window);
 // window system's reports of it may be taken in well after.
 bool MinimisedNow(const QWidget* window);
 
-// Whether the window manager has told the window's frame: until it has, the
-// frame Qt gives is its own guess from the window tree. Where the window
-// manager tells no frames, whatever Qt has.
-bool FrameToldNow(const QWidget* window);
+// The frame the window manager has told for the shown window, in the
+// window's own pixels; nothing until it has told one. Qt's frame may still
+// be its own guess from the window tree then, taken while the window manager
+// was framing the window. Where the window manager tells no frames, Qt's.
+std::optional<QMargins> ToldFrame(const QWidget* window);
 
 // From now on, whenever the window manager tells a window's frame, an event
 // of the type is posted to its widget, after Qt has taken in the frame. Qt

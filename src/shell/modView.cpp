@@ -430,12 +430,12 @@ FormScrollArea::FormScrollArea(QWidget* form) : QScrollArea(form)
 // The window manager's frame around a window as far as it is known: nothing
 // before the window was first shown, nor while the window manager has not
 // yet told it (Qt's guess then may miss a handle). A shown window's own is
-// the frame the window manager set last; the widget keeps the one it took in
-// before until the window system moves or resizes it.
+// the frame the window manager told last; the widget keeps the one it took
+// in before until the window system moves or resizes it.
 QMargins KnownFrame(const QWidget* w)
 {
-    if (const QWindow* handle = w->isVisible() ? w->windowHandle() : nullptr)
-        return platform::FrameToldNow(w) ? handle->frameMargins() : QMargins();
+    if (w->isVisible() && w->windowHandle())
+        return platform::ToldFrame(w).value_or(QMargins());
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
