@@ -8,6 +8,7 @@
 #include "ToolWindowFlags.h"
 #include "Keysyms.h"
 #include "XDesktop.h"
+#include "platform/Dialogs.h"
 #include "platform/XConnection.h"
 #include "render/frmMaterial.h"
 #include "render/frmRender.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -26,6 +28,7 @@
 #include <fstream>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace testsupport;
 using desktop::WmState;
@@ -320,6 +323,40 @@ TEST_F(ScaledDesktop, FileDialogsOpenOnTheScreenAtTheirOwnSize)
                                }))
             << "it opened no dialog";
     }
+}
+
+// The frame a shown window is placed with is the one the window manager told
+// last, read as it stands: Qt takes in a new one only some events later, and
+// until then may hold a guess it made from the window tree while the window
+// was being framed.
+TEST_F(ScaledDesktop, AWindowsFrameIsTheOneTheWindowManagerToldLast)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w || Wait([&] { return Active() != nullptr; }));
+    modView::Toggle(ToolWindow::Navigator);
+    QWidget* tool = modView::GetToolWindow(ToolWindow::Navigator);
+    ASSERT_TRUE(tool);
+    ExpectOnTheScreenAtItsOwnSize(tool);
+    ASSERT_FALSE(HasFatalFailure());
+    const QMargins before = tool->windowHandle()->frameMargins();
+    xcb_connection_t* c = platform::XConnection();
+    const auto tell = [&](const QMargins& m) {
+        const std::uint32_t extents[] = {std::uint32_t(m.left()), std::uint32_t(m.right()), std::uint32_t(m.top()),
+                                         std::uint32_t(m.bottom())};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, Id(tool), platform::XAtom(c, "_NET_FRAME_EXTENTS"),
+                            XCB_ATOM_CARDINAL, 32, 4, extents);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    };
+    const std::optional<QMargins> was = X.FrameExtents(Id(tool));
+    ASSERT_TRUE(was);
+    // In the screen's pixels, whole in the window's own at 1.5 and 2.
+    tell(QMargins(6, 12, 18, 24));
+    const qreal scale = tool->devicePixelRatioF();
+    const auto own = [scale](int n) { return int(std::lround(n / scale)); };
+    EXPECT_EQ(platform::ToldFrame(tool), QMargins(own(6), own(12), own(18), own(24)));
+    EXPECT_EQ(tool->windowHandle()->frameMargins(), before) << "Qt took in the new frame already";
+    tell(*was);
+    modView::Toggle(ToolWindow::Navigator);
 }
 
 }  // namespace
