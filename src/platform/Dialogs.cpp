@@ -309,6 +309,9 @@ std::optional<QMargins> ToldFrame(const QWidget* window)
             told = QMargins(own(v[0]), own(v[2]), own(v[1]), own(v[3]));
         }
         std::free(reply);
+        // Qt places the window with the frame it holds.
+        if (told && handle->frameMargins() != *told)
+            return std::nullopt;
         return told;
     }
 #endif

@@ -40,9 +40,10 @@ bool OwnsOpenDialog(const QWidget* window);
 bool MinimisedNow(const QWidget* window);
 
 // The frame the window manager has told for the shown window, in the
-// window's own pixels; nothing until it has told one. Qt's frame may still
-// be its own guess from the window tree then, taken while the window manager
-// was framing the window. Where the window manager tells no frames, Qt's.
+// window's own pixels, once Qt has taken it in; nothing before. Until then
+// Qt's frame may be its own guess from the window tree, made while the
+// window manager was framing the window, and Qt places the window with the
+// frame it holds. Where the window manager tells no frames, Qt's.
 std::optional<QMargins> ToldFrame(const QWidget* window);
 
 // From now on, whenever the window manager tells a window's frame, an event

@@ -325,12 +325,13 @@ TEST_F(ScaledDesktop, FileDialogsOpenOnTheScreenAtTheirOwnSize)
     }
 }
 
-// The frame a shown window is placed with is the one the window manager told
-// last, read as it stands: Qt takes in a new one only some events later, and
-// until then may hold a guess it made from the window tree while the window
-// was being framed.
+// A shown window's frame is known once the window manager has told it and Qt
+// has taken that in: Qt places the window with the frame it holds, which may
+// be a guess from the window tree made while the window was being framed.
 TEST_F(ScaledDesktop, AWindowsFrameIsTheOneTheWindowManagerToldLast)
 {
+    ReadyForKeys();
+    ASSERT_FALSE(HasFatalFailure());
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w || Wait([&] { return Active() != nullptr; }));
     modView::Toggle(ToolWindow::Navigator);
@@ -351,11 +352,15 @@ TEST_F(ScaledDesktop, AWindowsFrameIsTheOneTheWindowManagerToldLast)
     ASSERT_TRUE(was);
     // In the screen's pixels, whole in the window's own at 1.5 and 2.
     tell(QMargins(6, 12, 18, 24));
+    EXPECT_EQ(tool->windowHandle()->frameMargins(), before) << "Qt took in the new frame at once";
+    EXPECT_FALSE(platform::ToldFrame(tool)) << "a frame Qt has not taken in counts as known";
     const qreal scale = tool->devicePixelRatioF();
     const auto own = [scale](int n) { return int(std::lround(n / scale)); };
+    EXPECT_TRUE(Wait([&] { return platform::ToldFrame(tool).has_value(); }));
     EXPECT_EQ(platform::ToldFrame(tool), QMargins(own(6), own(12), own(18), own(24)));
-    EXPECT_EQ(tool->windowHandle()->frameMargins(), before) << "Qt took in the new frame already";
     tell(*was);
+    EXPECT_TRUE(Wait([&] { return platform::ToldFrame(tool) == QMargins(own(was->left()), own(was->top()),
+                                                                        own(was->right()), own(was->bottom())); }));
     modView::Toggle(ToolWindow::Navigator);
 }
 
