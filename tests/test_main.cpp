@@ -20,6 +20,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -44,6 +50,38 @@ void WriteScreens(const QString& path)
         qFatal("cannot write the screen configuration");
 }
 
+// Whether the root window has the property.
+bool RootHas(xcb_connection_t* c, xcb_window_t root, const char* name)
+{
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom)
+        return false;
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+    const bool has = p && p->type != XCB_ATOM_NONE;
+    std::free(p);
+    std::free(atom);
+    return has;
+}
+
+// A desktop run starts the window manager with the tests: the program
+// starts once the window manager has told the desktop, as on a user's
+// desktop. Qt may miss what the window manager tells while Qt starts.
+void WaitForTheDesktop()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(RootHas(c, root, "_NET_SUPPORTING_WM_CHECK") && RootHas(c, root, "_NET_SUPPORTED")
+                 && RootHas(c, root, "_NET_WORKAREA"))
+               && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    xcb_disconnect(c);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +91,8 @@ int main(int argc, char** argv)
     WriteScreens(screens);
     if (qEnvironmentVariableIsEmpty("CORVANE_DESKTOP"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
+    else
+        WaitForTheDesktop();
     // Printers come from the tests' own print server only (the test run
     // starts it), never from the machine's.
     qputenv("CUPS_SERVER", CORVANE_PRINT_SERVER "/cups.sock");

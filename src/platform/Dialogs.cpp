@@ -318,13 +318,14 @@ std::optional<QMargins> ToldFrame(const QWidget* window)
     return handle->frameMargins();
 }
 
-void PostWhenFrameTold(int type)
+QEvent::Type FrameToldEvent()
 {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
 #if QT_CONFIG(xcb)
     static bool posting = false;
     xcb_connection_t* c = XConnection();
     if (posting || !c || !qApp)
-        return;
+        return type;
     posting = true;
     class FrameReports : public QObject, public QAbstractNativeEventFilter {
     public:
@@ -339,8 +340,15 @@ void PostWhenFrameTold(int type)
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
             if (p->atom != m_extents || p->state != XCB_PROPERTY_NEW_VALUE)
                 return false;
-            if (QWidget* w = QWidget::find(WId(p->window)))
-                QCoreApplication::postEvent(w, new QEvent(QEvent::Type(m_type)));
+            // By the window it shows in now: Qt may give a window another
+            // native window as it shows it, and the widget keeps the old id.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                const QWindow* shown = w->windowHandle();
+                if (shown && shown->handle() && shown->winId() == WId(p->window)) {
+                    QCoreApplication::postEvent(w, new QEvent(QEvent::Type(m_type)));
+                    break;
+                }
+            }
             return false;
         }
 
@@ -349,9 +357,8 @@ void PostWhenFrameTold(int type)
         int m_type;
     };
     qApp->installNativeEventFilter(new FrameReports(XAtom(c, "_NET_FRAME_EXTENTS"), type));
-#else
-    Q_UNUSED(type);
 #endif
+    return type;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // so tests can answer them: an installed handler replaces the real dialog.
 #pragma once
 
+#include <QEvent>
 #include <QFont>
 #include <QMargins>
 #include <QString>
@@ -46,10 +47,10 @@ bool MinimisedNow(const QWidget* window);
 // frame it holds. Where the window manager tells no frames, Qt's.
 std::optional<QMargins> ToldFrame(const QWidget* window);
 
-// From now on, whenever the window manager tells a window's frame, an event
-// of the type is posted to its widget, after Qt has taken in the frame. Qt
-// itself tells the widget nothing then. Later calls do nothing.
-void PostWhenFrameTold(int type);
+// The type of the event posted to a window's widget whenever the window
+// manager tells the window's frame, after Qt has taken in the frame: Qt
+// itself tells the widget nothing then. Posting starts with the first call.
+QEvent::Type FrameToldEvent();
 
 // Brings every open dialog back from minimised, in the state it had before
 // (a maximised one maximised), above its owner and under the dialogs it

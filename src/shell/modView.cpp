@@ -481,8 +481,7 @@ public:
     PlaceWithRealFrame(QWidget* form, QPoint at) : QObject(form), m_at(at), m_size(form->size())
     {
         // The frame may be told when nothing else reaches the form.
-        static const int told = QEvent::registerEventType();
-        platform::PostWhenFrameTold(told);
+        platform::FrameToldEvent();
         setObjectName(QLatin1String(PlacementName));
         form->installEventFilter(this);
     }

@@ -115,6 +115,29 @@ private:
     QHash<const QWidget*, QSize> m_asked;
 };
 
+// Counts the events of a type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* w, QEvent::Type type, int& seen) : m_widget(w), m_type(type), m_seen(seen)
+    {
+        w->installEventFilter(this);
+    }
+    ~EventCounter() override { m_widget->removeEventFilter(this); }
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == m_type)
+            ++m_seen;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QEvent::Type m_type;
+    int& m_seen;
+};
+
 class ScaledDesktop : public DocWinTest {
 protected:
     RealDialogs Real;
@@ -136,6 +159,17 @@ protected:
         DocWinTest::TearDown();
     }
     static desktop::Window Id(QWidget* w) { return XDesktop::Of(w); }
+    // Sets the window's frame as a window manager tells it, in the screen's
+    // pixels, and returns once the X server has it.
+    static void TellFrame(QWidget* w, const QMargins& m)
+    {
+        xcb_connection_t* c = platform::XConnection();
+        const std::uint32_t extents[] = {std::uint32_t(m.left()), std::uint32_t(m.right()), std::uint32_t(m.top()),
+                                         std::uint32_t(m.bottom())};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, Id(w), platform::XAtom(c, "_NET_FRAME_EXTENTS"),
+                            XCB_ATOM_CARDINAL, 32, 4, extents);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
     static bool Wait(const std::function<bool()>& condition) { return XDesktop::WaitFor(condition); }
 
     // The main window up, active and holding the keyboard, the pointer in
@@ -148,6 +182,20 @@ protected:
         X.Activate(Id(Frame.get()));
         ASSERT_TRUE(Wait([this] { return X.Active() == Id(Frame.get()) && Frame->isActiveWindow(); }))
             << "the main window is not active" << X.Describe();
+    }
+    // File > New by its key with the main window active, as the user makes
+    // a document: the check runs on Canvas Properties, then OK.
+    void NewThroughCanvasProperties(const std::function<void(QWidget*)>& check)
+    {
+        modView::SetCanvasPropertiesHandler({});
+        ReadyForKeys();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
+                               [&](QWidget* d) {
+                                   check(d);
+                                   qobject_cast<QDialog*>(d)->accept();
+                               }))
+            << "File > New opened nothing";
     }
     void ExpectSoundHints(QWidget* w)
     {
@@ -235,15 +283,8 @@ const Opening ToolWindows[] = {
 // handle at the bottom).
 TEST_F(ScaledDesktop, EveryToolWindowOpensOnTheScreenAtItsOwnSize)
 {
-    modView::SetCanvasPropertiesHandler({});
-    ReadyForKeys();
+    NewThroughCanvasProperties([&](QWidget* d) { ExpectOnTheScreenAtItsOwnSize(d); });
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WhileModal([&] { QTest::keyClick(Frame.get(), Qt::Key_N, Qt::ControlModifier); },
-                           [&](QWidget* d) {
-                               ExpectOnTheScreenAtItsOwnSize(d);
-                               qobject_cast<QDialog*>(d)->accept();
-                           }))
-        << "File > New opened nothing";
     frmPattern* w = Active();
     ASSERT_TRUE(w);
     for (const Opening& o : ToolWindows) {
@@ -307,7 +348,9 @@ TEST_F(ScaledDesktop, DialogsOpenOnTheScreenAtTheirOwnSize)
 TEST_F(ScaledDesktop, FileDialogsOpenOnTheScreenAtTheirOwnSize)
 {
     // The new window is the active one once the window manager has the
-    // main window active.
+    // main window active. The key is a shortcut of the active window.
+    ReadyForKeys();
+    ASSERT_FALSE(HasFatalFailure());
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w || Wait([&] { return (w = Active()) != nullptr; }));
     for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
@@ -340,28 +383,40 @@ TEST_F(ScaledDesktop, AWindowsFrameIsTheOneTheWindowManagerToldLast)
     ExpectOnTheScreenAtItsOwnSize(tool);
     ASSERT_FALSE(HasFatalFailure());
     const QMargins before = tool->windowHandle()->frameMargins();
-    xcb_connection_t* c = platform::XConnection();
-    const auto tell = [&](const QMargins& m) {
-        const std::uint32_t extents[] = {std::uint32_t(m.left()), std::uint32_t(m.right()), std::uint32_t(m.top()),
-                                         std::uint32_t(m.bottom())};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, Id(tool), platform::XAtom(c, "_NET_FRAME_EXTENTS"),
-                            XCB_ATOM_CARDINAL, 32, 4, extents);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    };
     const std::optional<QMargins> was = X.FrameExtents(Id(tool));
     ASSERT_TRUE(was);
     // In the screen's pixels, whole in the window's own at 1.5 and 2.
-    tell(QMargins(6, 12, 18, 24));
+    TellFrame(tool, QMargins(6, 12, 18, 24));
     EXPECT_EQ(tool->windowHandle()->frameMargins(), before) << "Qt took in the new frame at once";
     EXPECT_FALSE(platform::ToldFrame(tool)) << "a frame Qt has not taken in counts as known";
     const qreal scale = tool->devicePixelRatioF();
     const auto own = [scale](int n) { return int(std::lround(n / scale)); };
     EXPECT_TRUE(Wait([&] { return platform::ToldFrame(tool).has_value(); }));
     EXPECT_EQ(platform::ToldFrame(tool), QMargins(own(6), own(12), own(18), own(24)));
-    tell(*was);
+    TellFrame(tool, *was);
     EXPECT_TRUE(Wait([&] { return platform::ToldFrame(tool) == QMargins(own(was->left()), own(was->top()),
                                                                         own(was->right()), own(was->bottom())); }));
     modView::Toggle(ToolWindow::Navigator);
+}
+
+// A frame told reaches the window's widget where Qt gave the window another
+// native window as it showed it and the widget kept the old id (Canvas
+// Properties, File > New).
+TEST_F(ScaledDesktop, AFrameToldReachesAWindowShownInANewNativeWindow)
+{
+    const QEvent::Type told = platform::FrameToldEvent();
+    NewThroughCanvasProperties([&](QWidget* d) {
+        ExpectOnTheScreenAtItsOwnSize(d);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_NE(d->internalWinId(), d->windowHandle()->winId()) << "the widget has the id of the window it shows in";
+        int seen = 0;
+        EventCounter counter(d, told, seen);
+        const std::optional<QMargins> was = X.FrameExtents(Id(d));
+        ASSERT_TRUE(was);
+        TellFrame(d, QMargins(6, 12, 18, 24));
+        EXPECT_TRUE(Wait([&] { return seen > 0; })) << "the frame told never reached it";
+        TellFrame(d, *was);
+    });
 }
 
 }  // namespace
