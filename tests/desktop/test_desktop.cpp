@@ -523,6 +523,10 @@ TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
     // manager, and the program has taken in what it did.
     ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
     ASSERT_TRUE(X.TakenIn(Id(transform)));
+    ASSERT_TRUE(X.TakenIn(Id(Frame.get())));
+    // The window the window manager shows active is the one the keys reach.
+    QWidget* active = QApplication::activeWindow();
+    EXPECT_TRUE(active && Id(active) == X.Active()) << X.Describe();
     X.Activate(Id(transform));
     ASSERT_TRUE(Wait([&] { return X.Active() == Id(transform) && X.Focus() == Id(transform); })) << X.Describe();
     ASSERT_TRUE(X.TakenIn(Id(transform)));
