@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
+#include "platform/XConnection.h"
 #include "view/CanvasProperties.h"
 
 #include <QApplication>
@@ -20,11 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -50,18 +48,17 @@ void WriteScreens(const QString& path)
         qFatal("cannot write the screen configuration");
 }
 
+#if QT_CONFIG(xcb)
 // Whether the root window has the property.
 bool RootHas(xcb_connection_t* c, xcb_window_t root, const char* name)
 {
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = platform::XAtom(c, name);
+    if (atom == XCB_ATOM_NONE)
         return false;
     xcb_get_property_reply_t* p =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
     const bool has = p && p->type != XCB_ATOM_NONE;
     std::free(p);
-    std::free(atom);
     return has;
 }
 
@@ -81,6 +78,7 @@ void WaitForTheDesktop()
     }
     xcb_disconnect(c);
 }
+#endif
 
 }  // namespace
 
@@ -91,8 +89,10 @@ int main(int argc, char** argv)
     WriteScreens(screens);
     if (qEnvironmentVariableIsEmpty("CORVANE_DESKTOP"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
+#if QT_CONFIG(xcb)
     else
         WaitForTheDesktop();
+#endif
     // Printers come from the tests' own print server only (the test run
     // starts it), never from the machine's.
     qputenv("CUPS_SERVER", CORVANE_PRINT_SERVER "/cups.sock");
