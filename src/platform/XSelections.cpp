@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdlib>
 #include <poll.h>
 #include <xcb/xfixes.h>
@@ -15,30 +16,12 @@
 namespace platform {
 namespace {
 
-// A transfer in parts goes on as long as its parts keep coming, each within
-// a wait. It is bounded by its size, far above any text a box takes, and by
-// a total time: no events are taken in during a read, so an owner sending a
-// few bytes a part just within each wait would otherwise hold the program
-// for hours. A minute is many times what a healthy owner takes for the
-// largest text.
+// A transfer in parts goes on as long as its parts keep coming, within the
+// read's time, and up to a size far above any text a box takes.
 constexpr std::uint32_t MaxBytes = 64u << 20;
-constexpr int MaxTransferMs = 60000;
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-QString Decoded(xcb_atom_t target, const QByteArray& data, xcb_atom_t html)
-{
-    if (target == XCB_ATOM_STRING)
-        return QString::fromLatin1(data);
-    if (target == html) {
-        // UTF-16 where it starts with its byte order mark, as browsers give it.
-        const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(data);
-        QStringDecoder decode(bom.value_or(QStringConverter::Utf8));
-        return decode(data);
-    }
-    return QString::fromUtf8(data);
-}
 
 }  // namespace
 
@@ -67,6 +50,8 @@ XSelections::XSelections(xcb_connection_t* qt)
     m_incr = XAtom(m_c, "INCR");
     m_utf8Mime = XAtom(m_c, "text/plain;charset=utf-8");
     m_utf8 = XAtom(m_c, "UTF8_STRING");
+    m_text = XAtom(m_c, "TEXT");
+    m_plain = XAtom(m_c, "text/plain");
     m_html = XAtom(m_c, "text/html");
     m_stamp = XAtom(m_c, "CORVANE_SELECTION_TIME");
     xcb_screen_iterator_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c));
@@ -114,6 +99,25 @@ void XSelections::Drain()
     }
 }
 
+// A text by the type its owner wrote, whatever was asked for.
+QString XSelections::Decoded(xcb_atom_t type, const QByteArray& data) const
+{
+    if (type == XCB_ATOM_STRING)
+        return QString::fromLatin1(data);
+    if (type == m_utf8 || type == m_utf8Mime)
+        return QString::fromUtf8(data);
+    if (type == m_html) {
+        // UTF-16 where it starts with its byte order mark, as browsers give it.
+        const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(data);
+        QStringDecoder decode(bom.value_or(QStringConverter::Utf8));
+        return decode(data);
+    }
+    // text/plain names no encoding: UTF-8 where the bytes are, else Latin-1.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(data);
+    return utf8.hasError() ? QString::fromLatin1(data) : text;
+}
+
 void XSelections::Sync()
 {
     std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
@@ -124,6 +128,16 @@ bool XSelections::Owes(xcb_window_t owner) const
 {
     for (const Late& l : m_late) {
         if (l.Owed && l.Owner == owner)
+            return true;
+    }
+    return false;
+}
+
+// An earlier request of that selection and target has had no answer.
+bool XSelections::Unanswered(xcb_atom_t selection, xcb_atom_t target) const
+{
+    for (const Late& l : m_late) {
+        if (l.Selection == selection && l.Target == target && !l.Parts)
             return true;
     }
     return false;
@@ -179,9 +193,10 @@ xcb_timestamp_t XSelections::ServerTime()
     return XCB_CURRENT_TIME;
 }
 
-// Waits for the answer to the current request, or for its next part, taking
-// in whatever else comes meanwhile.
-bool XSelections::Await(bool part)
+// Waits for the answer to the current request, or for its next part,
+// taking in whatever else comes meanwhile: at most a wait, and never past
+// the read's end.
+XSelections::Waited XSelections::Await(bool part)
 {
     m_current->Part = part;
     m_current->Came = false;
@@ -190,10 +205,10 @@ bool XSelections::Await(bool part)
     for (;;) {
         Drain();
         if (m_current->Came)
-            return true;
-        const qint64 left = deadline.remainingTime();
+            return Waited::Came;
+        const qint64 left = std::min(deadline.remainingTime(), m_readEnds.remainingTime());
         if (left <= 0 || xcb_connection_has_error(m_c))
-            return false;
+            return m_readEnds.hasExpired() ? Waited::ReadOver : Waited::RanOut;
         pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
         poll(&p, 1, int(left));
     }
@@ -203,21 +218,20 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
 {
     const xcb_atom_t property = NewProperty();
     xcb_delete_property(m_c, m_window, property);
-    // At a time of its own, which the owner's answer repeats: a former
+    // At a time of its own, which the owner's answer may repeat: a former
     // owner's late refusal, which names no property, is told from it.
     const xcb_timestamp_t time = ServerTime();
     xcb_convert_selection(m_c, m_window, selection, target, property, time);
     m_current = Current{selection, target, property, time};
     Answer a;
-    const auto late = [&](bool owed, bool parts, Outcome how) {
-        m_late.append({selection, target, property, time, owner, owed, parts});
+    const auto late = [&](bool parts, bool givenUp, Outcome how) {
+        m_late.append({selection, target, property, time, owner, true, parts, givenUp});
         m_current.reset();
         a.How = how;
         return a;
     };
-    const auto ranOut = [&](bool parts) { return late(true, parts, Outcome::RanOut); };
-    if (!Await(false))
-        return ranOut(false);
+    if (Await(false) != Waited::Came)
+        return late(false, false, Outcome::RanOut);
     if (m_current->Answered == XCB_NONE) {
         m_current.reset();
         Free(property);
@@ -229,19 +243,27 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
         // In parts: each is asked for by deleting the last, and the last is
         // empty.
         QByteArray all;
-        const QDeadlineTimer total(MaxTransferMs);
+        xcb_atom_t partsType = XCB_NONE;
         for (;;) {
-            if (!Await(true))
-                return ranOut(true);
+            const Waited waited = Await(true);
+            // A part late past its wait: the rest is taken away as it comes.
+            if (waited == Waited::RanOut)
+                return late(true, false, Outcome::RanOut);
+            // Given up at the read's end: nothing more of it is taken, and
+            // the owner's transfer stalls there.
+            if (waited == Waited::ReadOver)
+                return late(true, true, Outcome::RanOut);
             std::optional<QByteArray> piece = Take(property, &type);
             if (piece && piece->isEmpty()) {
                 data = std::move(all);
+                type = partsType;
                 break;
             }
-            // Cut off where a part is missing, or the whole is too large or
-            // too slow: its further parts are taken away as they come.
-            if (!piece || std::uint32_t(all.size() + piece->size()) > MaxBytes || total.hasExpired())
-                return late(false, true, Outcome::Dropped);
+            // Cut off where a part is missing or the whole is too large.
+            if (!piece || std::uint32_t(all.size() + piece->size()) > MaxBytes)
+                return late(true, true, Outcome::Dropped);
+            if (partsType == XCB_NONE)
+                partsType = type;
             all += *piece;
         }
     }
@@ -268,18 +290,17 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
     if (owner == XCB_NONE || Owes(owner))
         return read;
     m_reading = true;
+    m_readEnds.setRemainingTime(ReadMs);
     const auto done = qScopeGuard([this] {
         m_reading = false;
         Drain();
     });
 
     const Answer targets = Ask(selection, m_targets, owner);
-    if (targets.How == Outcome::RanOut) {
+    if (targets.How == Outcome::RanOut || targets.How == Outcome::Dropped) {
         read.RanOut = true;
         return read;
     }
-    if (targets.How == Outcome::Dropped)
-        return read;
     // What it offers; where it does not tell, every text is asked for.
     QList<xcb_atom_t> offered;
     const bool listed = targets.How == Outcome::Given && targets.Type == XCB_ATOM_ATOM;
@@ -292,27 +313,19 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
             return Outcome::Refused;
         const Answer a = Ask(selection, target, owner);
         if (a.How == Outcome::Given)
-            *into = Decoded(target, a.Data, m_html);
+            *into = Decoded(a.Type, a.Data);
         return a.How;
     };
-    for (const xcb_atom_t target : {m_utf8Mime, m_utf8, xcb_atom_t(XCB_ATOM_STRING)}) {
+    const auto owes = [](Outcome how) { return how == Outcome::RanOut || how == Outcome::Dropped; };
+    for (const xcb_atom_t target : {m_utf8Mime, m_utf8, xcb_atom_t(XCB_ATOM_STRING), m_text, m_plain}) {
         const Outcome how = read1(target, &read.Text);
-        if (how == Outcome::RanOut) {
-            read.RanOut = true;
-            return read;
-        }
-        if (how == Outcome::Dropped)
-            return {};
+        if (owes(how))
+            return {{}, {}, true};
         if (how == Outcome::Given)
             break;
     }
-    if (html) {
-        const Outcome how = read1(m_html, &read.Html);
-        if (how == Outcome::RanOut)
-            return {{}, {}, true};
-        if (how == Outcome::Dropped)
-            return {};
-    }
+    if (html && owes(read1(m_html, &read.Html)))
+        return {{}, {}, true};
     return read;
 }
 
@@ -365,14 +378,17 @@ void XSelections::LateAnswer(const xcb_selection_notify_event_t& n)
     m_late.removeAt(at);
 }
 
-// A part written to a property whose transfer the reader no longer takes:
-// taken away, so the owner goes on to its end; the empty last frees it.
+// A part written to a property whose transfer the reader no longer waits
+// for: taken away, so the owner goes on to its end; the empty last frees
+// it. A transfer given up is left as it stands.
 void XSelections::LatePart(xcb_atom_t property)
 {
     for (qsizetype i = 0; i < m_late.size(); ++i) {
         Late& l = m_late[i];
         if (l.Property != property || !l.Parts)
             continue;
+        if (l.GivenUp)
+            return;
         xcb_atom_t type = XCB_NONE;
         const std::optional<QByteArray> piece = Take(property, &type);
         l.Owed = false;
@@ -420,11 +436,21 @@ void XSelections::Handle(const xcb_generic_event_t* e)
             ChangedHands(x->selection == m_clipboard);
     } else if (kind == XCB_SELECTION_NOTIFY) {
         const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-        // The answer to the current request names its property, or else
-        // repeats its time.
-        if (m_current && !m_current->Part && !m_current->Came && n->selection == m_current->Selection
-            && n->target == m_current->Target
-            && (n->property == m_current->Property || (n->property == XCB_NONE && n->time == m_current->Time))) {
+        // The answer to the current request names its property, whatever
+        // target it names. A refusal names none: it is the request's by its
+        // selection and target, and by its time only where an earlier
+        // request of both still has no answer (owners often send time 0).
+        const auto refusal = [&] {
+            if (n->property != XCB_NONE || n->selection != m_current->Selection || n->target != m_current->Target)
+                return false;
+            if (n->time == m_current->Time || !Unanswered(n->selection, n->target))
+                return true;
+            // An owner gone answers nothing more.
+            DropGone(n->selection);
+            return !Unanswered(n->selection, n->target);
+        };
+        if (m_current && !m_current->Part && !m_current->Came
+            && (n->property == m_current->Property || refusal())) {
             m_current->Came = true;
             m_current->Answered = n->property;
         } else {

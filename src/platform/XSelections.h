@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ namespace platform {
 
 // How long an owner's answer, or the next part of it, is waited for.
 constexpr int OwnerWaitMs = 5000;
+// How long one read may hold the program, whatever its owner does.
+constexpr int ReadMs = 10000;
 
 class XSelections {
 public:
@@ -55,8 +58,11 @@ public:
     std::function<void(bool clipboard)> ChangedHands;
 
 private:
-    // Dropped: the answer was cut off; the read ends and gives nothing.
+    // Dropped: the answer was cut off; the read ends and gives nothing, and
+    // the owner owes as if its wait had run out.
     enum class Outcome { Given, Refused, RanOut, Dropped };
+    // How a wait ended: its answer came, its own wait ran out, or the read's.
+    enum class Waited { Came, RanOut, ReadOver };
     struct Answer {
         Outcome How = Outcome::Refused;
         xcb_atom_t Type = XCB_NONE;
@@ -68,14 +74,18 @@ private:
         xcb_atom_t Selection, Target, Property;
         xcb_timestamp_t Time;
         xcb_window_t Owner;
-        // It still owes the answer; it sends its answer in parts.
+        // It still owes the answer; it sends its answer in parts; the reader
+        // takes none of its parts any more.
         bool Owed = true;
         bool Parts = false;
+        bool GivenUp = false;
     };
 
     Answer Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner);
     xcb_timestamp_t ServerTime();
-    bool Await(bool part);
+    Waited Await(bool part);
+    QString Decoded(xcb_atom_t type, const QByteArray& data) const;
+    bool Unanswered(xcb_atom_t selection, xcb_atom_t target) const;
     void Handle(const xcb_generic_event_t* e);
     void Drain();
     std::optional<QByteArray> Take(xcb_atom_t property, xcb_atom_t* type);
@@ -90,7 +100,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     xcb_window_t m_window = 0;
     xcb_atom_t m_clipboard = XCB_NONE, m_targets = XCB_NONE, m_incr = XCB_NONE, m_utf8Mime = XCB_NONE,
-               m_utf8 = XCB_NONE, m_html = XCB_NONE, m_stamp = XCB_NONE;
+               m_utf8 = XCB_NONE, m_text = XCB_NONE, m_plain = XCB_NONE, m_html = XCB_NONE, m_stamp = XCB_NONE;
     int m_xfixesEvent = -1;
     QList<xcb_atom_t> m_free;
     int m_properties = 0;
@@ -105,6 +115,8 @@ private:
     };
     std::optional<Current> m_current;
     bool m_reading = false;
+    // When the read under way must have ended.
+    QDeadlineTimer m_readEnds;
 };
 
 }  // namespace platform

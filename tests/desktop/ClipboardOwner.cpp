@@ -79,9 +79,13 @@ ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteA
         m_gone = true;
         return;
     }
+    const char* only = m_offer.Latin1Only ? "STRING" : m_offer.OnlyTarget;
+    const char* onlyType = m_offer.Latin1Only ? "STRING" : m_offer.OnlyType;
+    const auto named = [this](const char* name) { return name ? Intern(m_c, name) : xcb_atom_t(XCB_NONE); };
     m_atoms = {Intern(m_c, "CLIPBOARD"),   Intern(m_c, "TARGETS"),
                Intern(m_c, "UTF8_STRING"), Intern(m_c, "TEXT"),
-               Intern(m_c, "text/plain;charset=utf-8"), Intern(m_c, "INCR")};
+               Intern(m_c, "text/plain;charset=utf-8"), Intern(m_c, "INCR"),
+               named(only), named(onlyType), named(m_offer.NamesTarget)};
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
     for (int i = 0; i < screen; ++i)
         xcb_screen_next(&it);
@@ -158,8 +162,16 @@ void ClipboardOwner::Serve()
                     call();
                 if (m_offer.DelayMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(m_offer.DelayMs));
+                const auto* r = reinterpret_cast<const xcb_selection_request_event_t*>(e);
+                const bool stopsHere = m_offer.StopsAtText && !m_continued && GivesText(r->target);
+                while (stopsHere && m_continueAt == 0 && !m_stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 if (m_answers != Answers::Never && (m_answers != Answers::OnceThenQuit || first))
                     Answer(e);
+                if (stopsHere) {
+                    RoundTrip();
+                    m_continued = true;
+                }
             }
             std::free(e);
             if (m_gone)
@@ -180,15 +192,22 @@ void ClipboardOwner::Serve()
     }
 }
 
+bool ClipboardOwner::GivesText(std::uint32_t target) const
+{
+    const Atoms& a = m_atoms;
+    if (m_offer.RefusesAll)
+        return false;
+    if (a.Only != XCB_NONE)
+        return target == a.Only;
+    return target == XCB_ATOM_STRING || target == a.Utf8 || target == a.Text
+        || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && target == a.Utf8Mime);
+}
+
 void ClipboardOwner::Answer(const void* event)
 {
     const auto* r = static_cast<const xcb_selection_request_event_t*>(event);
     const Atoms& a = m_atoms;
-    const bool text = !m_offer.RefusesAll
-                   && (r->target == XCB_ATOM_STRING
-                       || (!m_offer.Latin1Only
-                           && (r->target == a.Utf8 || r->target == a.Text
-                               || (m_offer.Utf8Mime && !m_offer.RefusesUtf8Mime && r->target == a.Utf8Mime))));
+    const bool text = GivesText(r->target);
     const bool last = m_answers == Answers::OnceThenQuit || (m_answers == Answers::TextThenQuit && text);
     // It is gone before anyone can ask again: the selections are no one's
     // by the time its answer arrives.
@@ -197,7 +216,7 @@ void ClipboardOwner::Answer(const void* event)
     const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
     bool given = true;
     const QByteArray& data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
-    const xcb_atom_t type = r->target == a.Text ? a.Utf8 : r->target;
+    const xcb_atom_t type = a.OnlyType != XCB_NONE ? a.OnlyType : r->target == a.Text ? a.Utf8 : r->target;
     if (m_offer.RefusesAll) {
         given = false;
     } else if (r->target == a.Targets) {
@@ -206,8 +225,12 @@ void ClipboardOwner::Answer(const void* event)
         xcb_atom_t offered[5];
         std::uint32_t count = 0;
         for (const xcb_atom_t t : targets) {
-            if ((t != a.Utf8Mime || m_offer.Utf8Mime) && (!m_offer.Latin1Only || t == a.Targets || t == XCB_ATOM_STRING))
+            if ((t != a.Utf8Mime || m_offer.Utf8Mime) && a.Only == XCB_NONE)
                 offered[count++] = t;
+        }
+        if (a.Only != XCB_NONE) {
+            offered[count++] = a.Targets;
+            offered[count++] = a.Only;
         }
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, count, offered);
     } else if (text && (m_answers == Answers::Slowly || m_offer.PartBytes > 0)) {
@@ -227,10 +250,10 @@ void ClipboardOwner::Answer(const void* event)
     xcb_selection_notify_event_t n;
     std::memset(&n, 0, sizeof n);
     n.response_type = XCB_SELECTION_NOTIFY;
-    n.time = r->time;
+    n.time = m_offer.TimeZero ? XCB_CURRENT_TIME : r->time;
     n.requestor = r->requestor;
     n.selection = r->selection;
-    n.target = r->target;
+    n.target = given && a.NamesTarget != XCB_NONE ? a.NamesTarget : r->target;
     n.property = given ? property : XCB_NONE;
     xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
     xcb_flush(m_c);
@@ -257,8 +280,10 @@ void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const 
     const auto* r = static_cast<const xcb_selection_request_event_t*>(request);
     const xcb_window_t requestor = r->requestor;
     const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
-    // The last part is empty: the answer ends there.
-    for (qsizetype at = 0; at <= data.size() && !m_stop;) {
+    // The last part is empty: the answer ends there, unless it has none.
+    const QByteArray endless(part, 'a');
+    bool written = false;
+    for (qsizetype at = 0; (m_offer.Endless || at <= data.size()) && !m_stop;) {
         // Each part once the requestor has taken the last one.
         bool taken = false;
         while (!taken && !m_stop && !xcb_connection_has_error(m_c)) {
@@ -271,6 +296,11 @@ void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const 
             if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
                 const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
                 taken = n->window == requestor && n->atom == property && n->state == XCB_PROPERTY_DELETE;
+                if (taken && written)
+                    ++m_partsTaken;
+            } else if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                // Asked meanwhile: it cannot answer before its transfer ends.
+                ++m_requests;
             }
             std::free(e);
         }
@@ -279,10 +309,11 @@ void ClipboardOwner::GiveInParts(const void* request, std::uint32_t type, const 
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(msApart));
-        const QByteArray piece = data.mid(at, part);
+        const QByteArray piece = m_offer.Endless ? endless : data.mid(at, part);
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                             static_cast<std::uint32_t>(piece.size()), piece.constData());
         xcb_flush(m_c);
+        written = true;
         ++m_partsGiven;
         if (piece.isEmpty())
             break;

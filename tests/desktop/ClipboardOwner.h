@@ -46,6 +46,18 @@ public:
         bool RefusesAll = false;
         // Its text in Latin-1 (STRING) alone.
         bool Latin1Only = false;
+        // Its text by this target alone, written with the type named.
+        const char* OnlyTarget = nullptr;
+        const char* OnlyType = nullptr;
+        // Its answers are told with time 0 (CurrentTime), not the request's.
+        bool TimeZero = false;
+        // Its answers are told naming this target, not the one asked for.
+        const char* NamesTarget = nullptr;
+        // Its text in parts without end.
+        bool Endless = false;
+        // It answers its formats, and its first text request once
+        // Continue() is called.
+        bool StopsAtText = false;
         // The selections it takes.
         bool TakesClipboard = true;
         bool TakesSelection = true;
@@ -62,10 +74,12 @@ public:
     bool Owns() const { return m_owns; }
     // The requests it has had.
     int Requests() const { return m_requests; }
-    // The parts of its answers in parts that it has written.
+    // The parts of its answers in parts that it has written, and those the
+    // requestor has taken.
     int PartsGiven() const { return m_partsGiven; }
+    int PartsTaken() const { return m_partsTaken; }
     bool Gone() const { return m_gone; }
-    // A stopped owner goes on: it takes in the requests that waited and
+    // A stopped owner, or one stopped at its text, goes on: it takes in the requests that waited and
     // answers them, and every later one. Returns once its answers are sent,
     // or whether it could not.
     bool Continue();
@@ -81,6 +95,8 @@ public:
 private:
     void Serve();
     void Answer(const void* request);
+    // Whether it gives its text for the target.
+    bool GivesText(std::uint32_t target) const;
     void SetOwner(std::uint32_t window);
     void RoundTrip();
     std::uint32_t ServerTime();
@@ -90,7 +106,7 @@ private:
     QList<std::uint32_t> Selections() const;
 
     struct Atoms {
-        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr;
+        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr, Only, OnlyType, NamesTarget;
     };
 
     const Answers m_answers;
@@ -104,6 +120,7 @@ private:
     bool m_owns = false;
     std::atomic<int> m_requests{0};
     std::atomic<int> m_partsGiven{0};
+    std::atomic<int> m_partsTaken{0};
     std::atomic<bool> m_gone{false};
     std::atomic<bool> m_stop{false};
     // When a stopped owner goes on (steady clock, ms); none yet.

@@ -545,35 +545,53 @@ namespace {
 // A former owner's late answer reaches the program during a paste of the
 // next owner's text. X stops while it owns the clipboard and the selection,
 // and a paste waits for it once. Y copies, and answers each request 2 s
-// after it came; X answers its old request as Y has the next paste's first
-// request, before Y answers it. That paste takes Y's answers alone: Y's
-// text is pasted, and nothing of X's. X's late answer is its list of
-// formats, or a refusal, which names no property: Y's list is still taken,
-// so Y is asked for its formats and its one text alone.
+// after it came; X answers its old request while Y has one of the next
+// paste's requests, before Y answers it. That paste takes Y's answers
+// alone: Y's text is pasted, and nothing of X's. X's late answer is its
+// list of formats, or a refusal, which names no property, both during Y's
+// list; or, where X stopped at its text, that text during Y's text, naming
+// the same selection and target: the property alone tells them apart.
 TEST_F(DesktopPastes, AFormerOwnersLateAnswerIsNotPasted)
 {
+    struct Case {
+        const char* Name;
+        Answers Former;
+        ClipboardOwner::Offer Offer;
+        // Y's request during which X answers, and X's requests in all.
+        int During;
+        int FormerRequests;
+    };
     const Route ctrlV = KeyAndMouseRoutes.at(0);
     const Route middle = KeyAndMouseRoutes.at(3);
     ClipboardOwner::Offer late;
     late.DelayMs = 2000;
     ClipboardOwner::Offer refuses;
     refuses.RefusesAll = true;
+    ClipboardOwner::Offer atText;
+    atText.StopsAtText = true;
+    const QList<Case> cases{{"a late list", Answers::Stopped, {}, 1, 1},
+                            {"a late refusal", Answers::Stopped, refuses, 1, 1},
+                            {"a late text", Answers::Always, atText, 2, 2}};
     InInfoText([&](QPlainTextEdit* text) {
-        for (const bool refusal : {false, true}) {
+        for (const Case& c : cases) {
             for (const Route& r : {ctrlV, middle}) {
-                SCOPED_TRACE(std::string(r.Name) + (refusal ? ", a late refusal" : ", a late list"));
+                SCOPED_TRACE(std::string(r.Name) + ", " + c.Name);
                 Reset(text);
-                ClipboardOwner former(Answers::Stopped, "37", "37", refusal ? refuses : ClipboardOwner::Offer{});
+                ClipboardOwner former(c.Former, "37", "37", c.Offer);
                 ASSERT_TRUE(former.Owns());
                 r.Paste(X, text);
                 TypeMark(text);
                 ClipboardOwner next(Answers::Always, "25", "25", late);
                 ASSERT_TRUE(next.Owns());
-                next.OnNextRequest([&former] { former.Continue(); });
+                const std::function<void()> answer = [&former] { former.Continue(); };
+                if (c.During == 1)
+                    next.OnNextRequest(answer);
+                else
+                    next.OnNextRequest([&] { next.OnNextRequest(answer); });
                 r.Paste(X, text);
                 EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
                     << text->toPlainText().toStdString();
-                EXPECT_EQ(former.Requests(), 1);
+                EXPECT_EQ(former.Requests(), c.FormerRequests);
                 TypeMark(text);
                 EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("x25x"));
                 EXPECT_EQ(next.Requests(), 2);
@@ -687,10 +705,15 @@ TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
     });
 }
 
-// The texts are asked for as "text/plain;charset=utf-8", UTF8_STRING, then
-// STRING, each read in its own encoding. An owner that lists the MIME name
-// and refuses it: the same read goes on to its UTF8_STRING. An owner that
-// offers STRING alone: its Latin-1 text. On the key and the mouse route.
+// The texts are asked for as "text/plain;charset=utf-8", UTF8_STRING,
+// STRING, TEXT, then text/plain, each read in the encoding of the type the
+// owner wrote. An owner that lists the MIME name and refuses it, telling
+// its refusal with the request's time or with time 0: the same read goes on
+// to its UTF8_STRING. An owner that names STRING in its notify of a UTF-8
+// answer: its UTF-8 text. An owner that offers STRING alone, or TEXT alone
+// answered as STRING: its Latin-1 text. An owner that offers text/plain
+// alone: UTF-8 where its bytes are, else Latin-1. Each pasted twice, on the
+// key and the mouse route: nothing leaves the owner owing.
 TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
 {
     struct Case {
@@ -702,10 +725,26 @@ TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
     ClipboardOwner::Offer refused;
     refused.Utf8Mime = true;
     refused.RefusesUtf8Mime = true;
+    ClipboardOwner::Offer refusedAtTimeZero = refused;
+    refusedAtTimeZero.TimeZero = true;
+    ClipboardOwner::Offer namesString;
+    namesString.Utf8Mime = true;
+    namesString.NamesTarget = "STRING";
     ClipboardOwner::Offer latin1;
     latin1.Latin1Only = true;
+    ClipboardOwner::Offer textOnly;
+    textOnly.OnlyTarget = "TEXT";
+    textOnly.OnlyType = "STRING";
+    ClipboardOwner::Offer plainOnly;
+    plainOnly.OnlyTarget = "text/plain";
+    plainOnly.OnlyType = "text/plain";
     const QList<Case> cases{{"the MIME name refused", refused, pasted.toUtf8()},
-                            {"STRING alone", latin1, pasted.toLatin1()}};
+                            {"the MIME name refused at time 0", refusedAtTimeZero, pasted.toUtf8()},
+                            {"a notify naming STRING", namesString, pasted.toUtf8()},
+                            {"STRING alone", latin1, pasted.toLatin1()},
+                            {"TEXT alone, as STRING", textOnly, pasted.toLatin1()},
+                            {"text/plain alone, in UTF-8", plainOnly, pasted.toUtf8()},
+                            {"text/plain alone, in Latin-1", plainOnly, pasted.toLatin1()}};
     InInfoText([&](QPlainTextEdit* text) {
         for (const Case& c : cases) {
             for (const Route& r : {KeyAndMouseRoutes.at(0), KeyAndMouseRoutes.at(3)}) {
@@ -713,9 +752,11 @@ TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
                 Reset(text);
                 ClipboardOwner owner(Answers::Always, c.Given, c.Given, c.Offer);
                 ASSERT_TRUE(owner.Owns());
-                r.Paste(X, text);
-                EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + pasted; }))
-                    << text->toPlainText().toStdString();
+                for (const QString& expected : {Before + pasted, Before + pasted + pasted}) {
+                    r.Paste(X, text);
+                    EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                        << text->toPlainText().toStdString();
+                }
             }
         }
     });
@@ -790,6 +831,51 @@ TEST_F(DesktopPastes, ALongTransferInPartsIsPastedWhole)
         TypeMark(text);
         EXPECT_TRUE(text->toPlainText() == Before + QString::fromLatin1(large) + QLatin1Char('x'))
             << "the transfer in parts is not whole: " << text->toPlainText().size() << " characters";
+    });
+}
+
+// A transfer in parts that has not ended when the read has held the
+// program its longest: an owner that trickles 100 bytes a part, each 1 s
+// after the last was taken, or one that sends 64 KiB parts as fast as they
+// are taken, both without end. The paste pastes nothing, cut well before a
+// minute of parts; the program takes no part after it, so the owner's
+// transfer stalls at the part it wrote last; and the owner owes: the next
+// paste asks it nothing.
+TEST_F(DesktopPastes, ATransferInPartsCutAtTheReadsEndIsGivenUp)
+{
+    struct Case {
+        const char* Name;
+        int PartBytes;
+        int PartMs;
+        // Parts it can have written by the read's end: the trickle's 10 s.
+        int MostParts;
+    };
+    const QList<Case> cases{{"a trickle", 100, 1000, 12}, {"a flood", 64 << 10, 0, (64 << 4) + 2}};
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Reset(text);
+            ClipboardOwner::Offer offer;
+            offer.PartBytes = c.PartBytes;
+            offer.PartMs = c.PartMs;
+            offer.Endless = true;
+            ClipboardOwner owner(Answers::Always, "25", "25", offer);
+            ASSERT_TRUE(owner.Owns());
+            X.Key(KeyV, KeyControl);
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
+            // The part written after the program's last take waits in its
+            // property.
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return owner.PartsGiven() == owner.PartsTaken() + 1; }));
+            const int given = owner.PartsGiven();
+            EXPECT_LE(given, c.MostParts);
+            X.Key(KeyV, KeyControl);
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("xx"));
+            EXPECT_EQ(owner.PartsGiven(), given);
+            // Its formats and its UTF8_STRING, once.
+            EXPECT_EQ(owner.Requests(), 2);
+        }
     });
 }
 
