@@ -420,6 +420,10 @@ FormScrollArea::FormScrollArea(QWidget* form) : QScrollArea(form)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the form off its controls, or on a control that takes no
+    // focus from a click (a tool button), leaves the focus where it was, as
+    // on a form without a scroll area.
+    setFocusPolicy(Qt::TabFocus);
     static QPointer<WheelTurns> turns;
     if (!turns) {
         turns = new WheelTurns(qApp);

@@ -527,6 +527,14 @@ TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
     // The window the window manager shows active is the one the keys reach.
     QWidget* active = QApplication::activeWindow();
     EXPECT_TRUE(active && Id(active) == X.Active()) << X.Describe();
+    // Transform came back without being activated: the main window, where
+    // the user was, holds the keyboard, for the window manager, for X and
+    // for the program. (Fluxbox focuses each window it maps, whatever the
+    // window asks.)
+    if (X.WindowManager() != QLatin1String("Fluxbox")) {
+        EXPECT_TRUE(active == Frame.get() && X.Active() == Id(Frame.get()) && X.Focus() == Id(Frame.get()))
+            << "Transform came back active on " << X.WindowManager().toStdString() << X.Describe();
+    }
     X.Activate(Id(transform));
     ASSERT_TRUE(Wait([&] { return X.Active() == Id(transform) && X.Focus() == Id(transform); })) << X.Describe();
     ASSERT_TRUE(X.TakenIn(Id(transform)));

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -204,8 +205,14 @@ protected:
     {
         box->clear();
         ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
-        X.Type(QStringLiteral("abcdef"), 10);
-        ASSERT_TRUE(Wait([box] { return box->text() == QStringLiteral("abcdef"); })) << box->text().toStdString();
+        TypeWithTheCaretAfterTwo(box, QStringLiteral("abcdef"));
+    }
+    // The text typed into the box that has the focus, over what it held
+    // selected, then Home, Right, Right.
+    void TypeWithTheCaretAfterTwo(QLineEdit* box, const QString& text)
+    {
+        X.Type(text, 10);
+        ASSERT_TRUE(Wait([&] { return box->text() == text; })) << box->text().toStdString();
         X.Key(KeyHome);
         X.Key(KeyRight);
         X.Key(KeyRight);
@@ -346,13 +353,9 @@ TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
                      box->setFocus();
                      ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
                      box->clear();
-                     X.Type(QStringLiteral("123456"), 10);
-                     ASSERT_TRUE(Wait([box] { return box->text() == QStringLiteral("123456"); }))
-                         << box->text().toStdString();
-                     X.Key(KeyHome);
-                     X.Key(KeyRight);
-                     X.Key(KeyRight);
-                     ASSERT_TRUE(Wait([box] { return box->cursorPosition() == 2; }));
+                     TypeWithTheCaretAfterTwo(box, QStringLiteral("123456"));
+                     if (HasFatalFailure())
+                         return;
                      ActivateAndWait(Frame.get());
                      QAction* save = Frame->ToolbarButtons().value(QStringLiteral("Save"));
                      ASSERT_TRUE(save && save->isEnabled());
@@ -371,6 +374,77 @@ TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
                      EXPECT_TRUE(Wait([box] { return box->text().contains(QLatin1Char('9')); }));
                      EXPECT_EQ(box->text(), QStringLiteral("1293456"));
                  });
+}
+
+// Rendering Options put aside for the file dialog of its own `...` and
+// brought back, the dialog cancelled or a name accepted: the window comes
+// back active with the caret where it was in Rendering Scale, and a key
+// typed then lands there.
+TEST_F(FocusOnX, AToolWindowKeepsTheCaretThroughItsOwnFileDialog)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "a name accepted" : "cancelled");
+        InToolWindow(modView::ToolWindow::RenderingOptions,
+                     [](QWidget* w) { return qobject_cast<frmRender*>(w)->txtScaleMin; }, [&](QLineEdit* box) {
+                         ASSERT_TRUE(box);
+                         auto* render = qobject_cast<frmRender*>(box->window());
+                         render->txtOutputFileName->setText(folder.filePath(QStringLiteral("picture.bmp")));
+                         // The click taken in before the keys: a window
+                         // manager may hand it on later.
+                         Settle();
+                         const QPoint at = InTheBox(box);
+                         X.Click(LeftButton, at.x(), at.y());
+                         ExpectAllSelected(box, "a click");
+                         X.Key(KeyA, KeyControl);
+                         TypeWithTheCaretAfterTwo(box, QStringLiteral("123456"));
+                         if (HasFatalFailure())
+                             return;
+                         QToolButton* browse = render->cmdBrowseOutputFile;
+                         const QPoint button = browse->mapToGlobal(browse->rect().center());
+                         bool answered = false;
+                         WhileModal(
+                             [&] {
+                                 X.Click(LeftButton, button.x(), button.y());
+                                 ASSERT_TRUE(Wait([&] { return answered && !QApplication::activeModalWidget(); }));
+                             },
+                             [&](QWidget* d) {
+                                 EXPECT_FALSE(render->isVisible()) << "Rendering Options is not put aside";
+                                 ActivateAndWait(d);
+                                 if (accepted) {
+                                     auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                     ASSERT_TRUE(name && Wait([name] { return name->hasFocus(); }));
+                                     X.Type(QStringLiteral("chosen"), 10);
+                                     X.Key(KeyReturn);
+                                 } else {
+                                     X.Key(KeyEscape);
+                                 }
+                                 ASSERT_TRUE(Wait([d] { return !d->isVisible(); }));
+                                 answered = true;
+                             });
+                         ASSERT_TRUE(answered);
+                         EXPECT_EQ(render->txtOutputFileName->text(),
+                                   folder.filePath(accepted ? QStringLiteral("chosen.bmp")
+                                                            : QStringLiteral("picture.bmp")));
+                         // Back and active as it went, before the key is typed.
+                         ASSERT_TRUE(Wait([&] {
+                             return render->isActiveWindow() && X.Active() == Id(render) && X.Focus() == Id(render);
+                         })) << X.Describe();
+                         ASSERT_TRUE(X.TakenIn(Id(render)));
+                         Settle();
+                         X.Type(QStringLiteral("9"), 0);
+                         EXPECT_TRUE(Wait([box] { return box->text().contains(QLatin1Char('9')); }))
+                             << "the key reached no box; the focus is on "
+                             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                             : "nothing");
+                         EXPECT_EQ(box->text(), QStringLiteral("1293456"));
+                     });
+        if (HasFatalFailure())
+            return;
+        ClosedAndBack(modView::ToolWindow::RenderingOptions);
+    }
 }
 
 // A tool window closed and opened again opens anew: the first click into

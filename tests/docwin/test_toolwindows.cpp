@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
@@ -387,7 +388,11 @@ TEST_F(ToolWindowsWithDocuments, ToolWindowsMinimisedWithTheFrameComeBackNormal)
     }
     // A file dialog puts it aside and brings it back normal.
     render->setWindowState(Qt::WindowMinimized);
-    platform::SetFileDialogHandler([](const platform::FileDialogCall&) { return QString(); });
+    int asked = 0;
+    platform::SetFileDialogHandler([&asked](const platform::FileDialogCall&) {
+        ++asked;
+        return QString();
+    });
     Activate(Frame.get());
     QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(render->isVisible());
@@ -490,6 +495,48 @@ TEST_F(ToolWindowsWithDocuments, AKeyInAToolWindowReachesItBeforeTheDocumentsSho
     EXPECT_EQ(Steps(w), steps + QPoint(1, 1));
     EXPECT_EQ(LastStep(w), QStringLiteral("Delete Objects"));
     EXPECT_EQ(guides->ListGuides->topLevelItemCount(), 1);
+}
+
+// A click on a tool window off its controls, or on its `...` tool button
+// (its file dialog cancelled), leaves the focus and the caret in the box,
+// as on a window without a scroll area.
+TEST_F(ToolWindowsWithDocuments, AClickOffTheControlsOfAToolWindowLeavesTheFocusInItsBox)
+{
+    ASSERT_TRUE(NewByKey());
+    modView::ToggleRenderingOptionsWindow();
+    auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
+    ASSERT_TRUE(render);
+    Activate(render);
+    int asked = 0;
+    platform::SetFileDialogHandler([&asked](const platform::FileDialogCall&) {
+        ++asked;
+        return QString();
+    });
+    QLineEdit* box = render->txtScaleMin;
+    QWidget* content = render->findChild<QScrollArea*>()->widget();
+    const struct {
+        const char* Name;
+        QWidget* Clicked;
+        QPoint At;
+    } clicks[] = {
+        {"off the controls", content, QPoint(1, 1)},
+        {"...", render->cmdBrowseOutputFile, render->cmdBrowseOutputFile->rect().center()},
+    };
+    // Where Qt itself selects, so the box selects nothing later.
+    box->setFocus(Qt::TabFocusReason);
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.Name);
+        box->setText(QStringLiteral("123456"));
+        box->setCursorPosition(2);
+        QTest::mouseClick(c.Clicked, Qt::LeftButton, {}, c.At);
+        ASSERT_TRUE(QTest::qWaitFor([render] { return render->isVisible() && render->isActiveWindow(); }));
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(box->hasFocus()) << (focus ? focus->metaObject()->className() : "nothing");
+        EXPECT_EQ(box->cursorPosition(), 2);
+        EXPECT_FALSE(box->hasSelectedText());
+    }
+    EXPECT_EQ(asked, 1);
+    modView::ToggleRenderingOptionsWindow();
 }
 
 // After the last document window has closed, Guides, History and Navigator
