@@ -12,6 +12,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,8 +77,11 @@ TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
     for (const auto& [name, repeats, placed] : cases) {
         SCOPED_TRACE(name);
         std::optional<ScriptedKeyboard> keyboard;
+        std::optional<UnplacedKeyboard> unplaced;
         if (placed)
             keyboard.emplace();
+        else
+            unplaced.emplace(repeats);
         HeldKey held(Qt::Key_Return, repeats);
         bool closed = false;
         frmPattern* w = New([&](frmCanvasProperties& d) {
@@ -103,19 +107,63 @@ TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
 
 // A key's release that reached no widget (its dialog gone, or sent to another
 // program) still let the key go: the key's next press is a new one, the
-// document window's.
+// document window's, whether the window system places each press (X) or
+// only Qt flags the repeats (no keyboard probe). The repeats before it, to
+// the document window, are still the closed dialog's.
 TEST_F(HeldKeys, AKeyLetGoWhereNoWidgetSawItIsPressedAnewNextTime)
 {
-    ScriptedKeyboard keyboard;
-    HeldKey held(Qt::Key_Return);
-    frmPattern* w = New([&](frmCanvasProperties& d) { held.Press(KeysOf(&d)); });
-    ASSERT_TRUE(w);
-    held.ReleaseUnseen();
-    const int steps = Steps(w);
-    HeldKey again(Qt::Key_Return);
-    again.Press(KeysOf(w));
-    again.Release(KeysOf(w));
-    EXPECT_EQ(Steps(w), steps + 1);
+    const std::vector<std::tuple<const char*, Repeats, bool>> cases = {
+        {"X places the presses", Repeats::X, true},
+        {"no keyboard probe, Qt flags the repeats", Repeats::FlaggedPairs, false},
+    };
+    for (const auto& [name, repeats, placed] : cases) {
+        SCOPED_TRACE(name);
+        std::optional<ScriptedKeyboard> keyboard;
+        if (placed)
+            keyboard.emplace();
+        HeldKey held(Qt::Key_Return, repeats);
+        frmPattern* w = New([&](frmCanvasProperties& d) { held.Press(KeysOf(&d)); });
+        ASSERT_TRUE(w);
+        const int steps = Steps(w);
+        held.Repeat(KeysOf(w), 3);
+        EXPECT_EQ(Steps(w), steps);
+        held.ReleaseUnseen();
+        HeldKey again(Qt::Key_Return, repeats);
+        again.Press(KeysOf(w));
+        again.Release(KeysOf(w));
+        EXPECT_EQ(Steps(w), steps + 1);
+    }
+}
+
+// No keyboard probe: Return in New's Canvas Properties with a missing
+// background picture opens the message on its press, and its release goes
+// to no widget. Its flagged repeats leave the message up; the next press of
+// Return, not flagged, closes it.
+TEST_F(HeldKeys, AReturnWhoseReleaseWentElsewhereActsInTheMessageAfterIt)
+{
+    RealDialogs real;
+    HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
+    QString text;
+    bool upAfterRepeats = false;
+    bool closed = false;
+    New([&](frmCanvasProperties& d) {
+        d.txtBackGroundPictureFileName->setText(Path(QStringLiteral("nope.png")));
+        const bool ran = WhileModal([&] { held.Press(KeysOf(&d)); }, [&](QWidget* message) {
+            text = qobject_cast<QMessageBox*>(message) ? qobject_cast<QMessageBox*>(message)->text() : QString();
+            held.Repeat(KeysOf(message), 3);
+            upAfterRepeats = message->isVisible();
+            held.ReleaseUnseen();
+            HeldKey again(Qt::Key_Return, Repeats::FlaggedPairs);
+            again.Press(KeysOf(message));
+            closed = !message->isVisible();
+            again.Release(KeysOf(&d));
+        }, &d);
+        EXPECT_TRUE(ran);
+        d.reject();
+    });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Could not load the background picture"))) << text.toStdString();
+    EXPECT_TRUE(upAfterRepeats);
+    EXPECT_TRUE(closed);
 }
 
 // Enter held in Select Color over Program Settings closes Select Color on the
@@ -129,6 +177,7 @@ TEST_F(HeldKeys, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
     const int steps = Steps(w);
     for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
         SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        UnplacedKeyboard keyboard(repeats);
         const QList<DialogGesture> gestures{
             [w](QWidget*) { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileProgramSettings"))->trigger(); },
             [](QWidget* settings) {
@@ -166,6 +215,7 @@ TEST_F(HeldKeys, AKeyHeldInItsWindowRepeatsThere)
 {
     for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
         SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        UnplacedKeyboard keyboard(repeats);
         QString typed;
         int pressed = 0;
         int clicked = 0;
