@@ -13,7 +13,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace testsupport;
@@ -135,35 +137,86 @@ TEST_F(HeldKeys, AKeyLetGoWhereNoWidgetSawItIsPressedAnewNextTime)
     }
 }
 
-// No keyboard probe: Return in New's Canvas Properties with a missing
-// background picture opens the message on its press, and its release goes
-// to no widget. Its flagged repeats leave the message up; the next press of
+// No keyboard probe: Return's press opens a message, over its dialog (New's
+// Canvas Properties with a missing background picture) or after the dialog
+// closed on it (Save As into a missing folder), and its release goes to no
+// widget. Its flagged repeats leave the message up; the next press of
 // Return, not flagged, closes it.
 TEST_F(HeldKeys, AReturnWhoseReleaseWentElsewhereActsInTheMessageAfterIt)
 {
     RealDialogs real;
-    HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
-    QString text;
-    bool upAfterRepeats = false;
-    bool closed = false;
-    New([&](frmCanvasProperties& d) {
-        d.txtBackGroundPictureFileName->setText(Path(QStringLiteral("nope.png")));
-        const bool ran = WhileModal([&] { held.Press(KeysOf(&d)); }, [&](QWidget* message) {
-            text = qobject_cast<QMessageBox*>(message) ? qobject_cast<QMessageBox*>(message)->text() : QString();
-            held.Repeat(KeysOf(message), 3);
-            upAfterRepeats = message->isVisible();
-            held.ReleaseUnseen();
-            HeldKey again(Qt::Key_Return, Repeats::FlaggedPairs);
-            again.Press(KeysOf(message));
-            closed = !message->isVisible();
-            again.Release(KeysOf(&d));
-        }, &d);
-        EXPECT_TRUE(ran);
-        d.reject();
-    });
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Could not load the background picture"))) << text.toStdString();
-    EXPECT_TRUE(upAfterRepeats);
-    EXPECT_TRUE(closed);
+    struct Seen {
+        QString Text;
+        bool UpAfterRepeats = false;
+        bool Closed = false;
+    };
+    // The message up, Return held since a press whose release never came.
+    const auto inMessage = [](HeldKey& held, QWidget* message, Seen& seen) {
+        const auto* box = qobject_cast<QMessageBox*>(message);
+        seen.Text = box ? box->text() : QString();
+        held.Repeat(KeysOf(message), 3);
+        seen.UpAfterRepeats = message->isVisible();
+        held.ReleaseUnseen();
+        HeldKey again(Qt::Key_Return, Repeats::FlaggedPairs);
+        again.Press(KeysOf(message));
+        seen.Closed = !message->isVisible();
+        again.Release(KeysOf(message));
+    };
+    {
+        SCOPED_TRACE("Canvas Properties of New, a missing picture");
+        HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
+        Seen seen;
+        New([&](frmCanvasProperties& d) {
+            d.txtBackGroundPictureFileName->setText(Path(QStringLiteral("nope.png")));
+            const bool ran = WhileModal([&] { held.Press(KeysOf(&d)); },
+                                        [&](QWidget* message) { inMessage(held, message, seen); }, &d);
+            EXPECT_TRUE(ran);
+        });
+        EXPECT_TRUE(seen.Text.startsWith(QStringLiteral("Could not load the background picture")))
+            << seen.Text.toStdString();
+        EXPECT_TRUE(seen.UpAfterRepeats);
+        EXPECT_TRUE(seen.Closed);
+    }
+    {
+        SCOPED_TRACE("Save As into a missing folder");
+        frmPattern* w = New([](frmCanvasProperties&) {});
+        ASSERT_TRUE(w);
+        HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
+        Seen seen;
+        bool pressed = false;
+        bool dialogClosed = false;
+        QPointer<QWidget> files;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d == files)
+                return;
+            if (!pressed) {
+                pressed = true;
+                files = d;
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (name) {
+                    name->setText(Path(QStringLiteral("missing/drawing.cvn")));
+                    held.Press(name);
+                }
+                dialogClosed = !d->isVisible();
+                if (dialogClosed)
+                    return;
+            } else {
+                inMessage(held, d, seen);
+            }
+            poll.stop();
+            if (d->isVisible())
+                qobject_cast<QDialog*>(d)->reject();
+        });
+        poll.start();
+        modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger();
+        EXPECT_TRUE(dialogClosed);
+        EXPECT_TRUE(seen.Text.startsWith(QStringLiteral("Could not save"))) << seen.Text.toStdString();
+        EXPECT_TRUE(seen.UpAfterRepeats);
+        EXPECT_TRUE(seen.Closed);
+    }
 }
 
 // Enter held in Select Color over Program Settings closes Select Color on the
