@@ -13,9 +13,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace testsupport;
@@ -183,35 +181,18 @@ TEST_F(HeldKeys, AReturnWhoseReleaseWentElsewhereActsInTheMessageAfterIt)
         ASSERT_TRUE(w);
         HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
         Seen seen;
-        bool pressed = false;
         bool dialogClosed = false;
-        QPointer<QWidget> files;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* d = QApplication::activeModalWidget();
-            if (!d || d == files)
-                return;
-            if (!pressed) {
-                pressed = true;
-                files = d;
-                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (name) {
-                    name->setText(Path(QStringLiteral("missing/drawing.cvn")));
-                    held.Press(name);
-                }
-                dialogClosed = !d->isVisible();
-                if (dialogClosed)
-                    return;
-            } else {
-                inMessage(held, d, seen);
-            }
-            poll.stop();
-            if (d->isVisible())
-                qobject_cast<QDialog*>(d)->reject();
-        });
-        poll.start();
-        modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger();
+        const int ran = WhileModals(
+            [w] { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger(); },
+            {[&](QWidget* files) {
+                 auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 ASSERT_TRUE(name);
+                 name->setText(Path(QStringLiteral("missing/drawing.cvn")));
+                 held.Press(name);
+                 dialogClosed = !files->isVisible();
+             },
+             [&](QWidget* message) { inMessage(held, message, seen); }});
+        EXPECT_EQ(ran, 2);
         EXPECT_TRUE(dialogClosed);
         EXPECT_TRUE(seen.Text.startsWith(QStringLiteral("Could not save"))) << seen.Text.toStdString();
         EXPECT_TRUE(seen.UpAfterRepeats);
