@@ -119,4 +119,27 @@ public:
     ScriptedKeyboard& operator=(const ScriptedKeyboard&) = delete;
 };
 
+// The window system HeldKey's keys come from while one is alive, telling no
+// key's place: for X's repeats, X without XInput (a probe that places
+// nothing); for flagged ones, a window system without a probe (Wayland,
+// offscreen).
+class UnplacedKeyboard {
+public:
+    explicit UnplacedKeyboard(Repeats repeats) : m_x(repeats == Repeats::X)
+    {
+        if (m_x)
+            platform::SetKeyboardProbe({[](const QKeyEvent&) { return std::optional<platform::KeyPlace>(); }});
+    }
+    ~UnplacedKeyboard()
+    {
+        if (m_x)
+            platform::SetKeyboardProbe({});
+    }
+    UnplacedKeyboard(const UnplacedKeyboard&) = delete;
+    UnplacedKeyboard& operator=(const UnplacedKeyboard&) = delete;
+
+private:
+    bool m_x;
+};
+
 }  // namespace testsupport

@@ -57,6 +57,34 @@ public:
     RealDialogs& operator=(const RealDialogs&) = delete;
 };
 
+// Runs the gesture, which returns once the dialogs it opens have closed, and
+// the bodies in turn, each on the next modal dialog that comes up other than
+// `below`: one after another closed, or one over another. A dialog a body
+// leaves open is rejected. Returns how many bodies ran.
+inline int WhileModals(const std::function<void()>& gesture, const QList<std::function<void(QWidget*)>>& bodies,
+                       const QWidget* below = nullptr)
+{
+    int ran = 0;
+    QPointer<QWidget> last;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == below || d == last)
+            return;
+        last = d;
+        if (++ran == bodies.size())
+            poll.stop();
+        const QPointer<QWidget> dialog(d);
+        bodies[ran - 1](d);
+        if (dialog && dialog->isVisible())
+            qobject_cast<QDialog*>(dialog.data())->reject();
+    });
+    poll.start();
+    gesture();
+    return ran;
+}
+
 // Runs the gesture, which returns once the dialog it opens has closed, and
 // the body on that dialog once it is up: the first modal dialog other than
 // `below`. A dialog the body leaves open is rejected. Returns whether the
@@ -64,23 +92,7 @@ public:
 inline bool WhileModal(const std::function<void()>& gesture, const std::function<void(QWidget*)>& body,
                        const QWidget* below = nullptr)
 {
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d || d == below)
-            return;
-        poll.stop();
-        ran = true;
-        const QPointer<QWidget> dialog(d);
-        body(d);
-        if (dialog && dialog->isVisible())
-            qobject_cast<QDialog*>(dialog.data())->reject();
-    });
-    poll.start();
-    gesture();
-    return ran;
+    return WhileModals(gesture, {body}, below) == 1;
 }
 
 using DialogGesture = std::function<void(QWidget*)>;

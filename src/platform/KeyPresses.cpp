@@ -179,12 +179,20 @@ private:
     }
     void Forget(const Down* down) { m_down.erase(m_down.begin() + (down - m_down.data())); }
     // The key down that the event is of; a key pressed anew since (its
-    // release went elsewhere, or reached no widget) is let go.
+    // release went elsewhere, or reached no widget) is let go. Where the
+    // window system tells no place, Qt flags every repeat: a press it does
+    // not flag is a new one.
     Down* Held(const QKeyEvent* e, const std::optional<KeyPlace>& place)
     {
         Down* down = Take(e, place);
-        if (down && place
-            && (down->Press ? *down->Press != place->Press : place->First && e->timestamp() != down->Time)) {
+        if (!down)
+            return nullptr;
+        // The event judged last (an override's press, the same press passed
+        // on) is of the same press.
+        const bool judged = e->timestamp() == down->Time;
+        const bool anew = place ? (down->Press ? *down->Press != place->Press : place->First && !judged)
+                                : !Probe().Place && e->type() != QEvent::KeyRelease && !e->isAutoRepeat() && !judged;
+        if (anew) {
             Forget(down);
             return nullptr;
         }
@@ -368,6 +376,9 @@ void WatchX(KeyPressWatch* watch)
     xcb_connection_t* c = XConnection();
     if (!c)
         return;
+    // Qt flags no repeat from X: each key's state tells, whether the server
+    // places the presses or not.
+    SystemProbe().Place = [](const QKeyEvent&) { return std::optional<KeyPlace>(); };
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
     if (xkb && xkb->present) {
         const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;

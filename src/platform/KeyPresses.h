@@ -1,6 +1,8 @@
 // Which window each key belongs to: the window of its first press. A key
-// stays down from its first press to its real release; a press of a key that
-// is down is a repeat, whatever the window system says. Repeats and the
+// stays down from its first press to its real release; on X a press of a key
+// that is down is a repeat, whatever the server says. Where the window system
+// has no keyboard probe, Qt flags every repeat, and a press it does not flag
+// is a first press, though the key's release went elsewhere. Repeats and the
 // release act in the key's window or nowhere: a dialog that closed on the
 // press leaves them unused, and a key held in another program is no
 // window's. A first press always goes on, however it travels (its shortcut
@@ -41,9 +43,11 @@ struct KeyPlace {
     // The event is that press itself, not a repeat of it.
     bool First = false;
 };
+// X has one, though the server may tell no places; Wayland and the
+// offscreen platform have none.
 struct KeyboardProbe {
     // Nothing for an event the keyboard did not make (sent by another
-    // program, or by the program itself).
+    // program, or by the program itself), or where the server tells none.
     std::function<std::optional<KeyPlace>(const QKeyEvent&)> Place;
 };
 // Replaces the window system's probe (tests); an empty probe puts it back.

@@ -6,7 +6,6 @@
 #include "shell/modGlobal.h"
 #include "shell/modView.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,7 +104,7 @@ frmSampling::frmSampling(QWidget* parent) : QWidget(parent)
         box->setAccessibleName(caption);
         numbers->addWidget(label, row, 0);
         numbers->addWidget(box, row, 1);
-        box->installEventFilter(this);
+        modGlobal::SelectAllOnFocus(box);
     };
     numberRow(0, QStringLiteral("Sampler Radius (Pixel)"), txtSampleRadius);
     numberRow(1, QStringLiteral("Sampler Angle (Degrees)"), txtSampleAngle);
@@ -190,13 +188,4 @@ void frmSampling::StartSample()
     modView::StepAsideToolWindows();
     w->Sample();
     modView::BringBackToolWindows();
-}
-
-bool frmSampling::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
-    }
-    return QWidget::eventFilter(watched, e);
 }

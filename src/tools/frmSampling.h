@@ -36,7 +36,4 @@ public:
     QToolButton* cmdGetColor = nullptr;
     QSlider* SliderColorTolerance = nullptr;
     QPushButton* cmdSample = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 };

@@ -13,6 +13,7 @@
 #include "shell/frmmain.h"
 #include "shell/modView.h"
 #include "tools/frmMRS.h"
+#include "tools/frmSampling.h"
 #include "view/CanvasProperties.h"
 #include "view/frmGuideParameters.h"
 #include "view/frmGuides.h"
@@ -41,6 +42,13 @@ struct BoxKind {
     std::function<void(const Body&)> In;
     // Its window shows the value anew whenever it is activated.
     bool ShownAnewOnActivation = false;
+};
+
+// A box of a tool window.
+struct ToolBox {
+    const char* Name;
+    modView::ToolWindow Which;
+    std::function<QLineEdit*(QWidget*)> Box;
 };
 
 // The focus leaving the box and coming back to it, and what the box then
@@ -160,6 +168,11 @@ protected:
              [this](const Body& body) {
                  InToolWindow(modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; },
                               body);
+             }},
+            {"Sampler's Radius",
+             [this](const Body& body) {
+                 InToolWindow(modView::ToolWindow::Sampler,
+                              [](QWidget* w) { return qobject_cast<frmSampling*>(w)->txtSampleRadius; }, body);
              }},
             {"Rendering Options' Output Filename",
              [this](const Body& body) {
@@ -311,33 +324,46 @@ TEST_F(FocusOnX, AKeyThatCameWithTheTabLandsAsTyped)
         {"Tab", 0, "S", "Sx"},
         {"a click", 0, "1", "1.5"},
     };
-    InToolWindow(modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; },
-                 [&](QLineEdit* box) {
-                     ASSERT_TRUE(box);
-                     box->setFocus();
-                     for (const auto& c : cases) {
-                         SCOPED_TRACE(c.Back + (" " + c.Typed).toStdString());
-                         ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
-                         box->setText(c.Held);
-                         X.Key(KeyTab, c.Modifier ? 0 : KeyShift);
-                         ASSERT_TRUE(Wait([box] { return !box->hasFocus(); }));
-                         if (c.Back == std::string("a click")) {
-                             const QPoint at = InTheBox(box);
-                             X.Click(LeftButton, at.x(), at.y());
-                             ExpectAllSelected(box, "a click");
-                             X.Type(c.Typed.left(1), 0);
-                         } else {
-                             X.Key(KeyTab, c.Modifier);
-                             X.Type(c.Typed.left(1), 0);
-                         }
-                         // The server has sent both; the program takes them in.
-                         X.Focus();
-                         ASSERT_TRUE(Wait([&] { return box->hasFocus() && box->text() == c.Typed.left(1); }))
-                             << box->text().toStdString();
-                         Settle();
-                         ExpectTyped(box, c.Typed.mid(1), c.Typed);
-                     }
-                 });
+    const ToolBox boxes[] = {
+        {"Transform's Move X", modView::ToolWindow::Numeric,
+         [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; }},
+        {"Sampler's Radius", modView::ToolWindow::Sampler,
+         [](QWidget* w) { return qobject_cast<frmSampling*>(w)->txtSampleRadius; }},
+        {"Sampler's Angle", modView::ToolWindow::Sampler,
+         [](QWidget* w) { return qobject_cast<frmSampling*>(w)->txtSampleAngle; }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.Name);
+        InToolWindow(b.Which, b.Box, [&](QLineEdit* box) {
+            ASSERT_TRUE(box);
+            box->setFocus();
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.Back + (" " + c.Typed).toStdString());
+                ASSERT_TRUE(Wait([box] { return box->hasFocus(); }));
+                box->setText(c.Held);
+                X.Key(KeyTab, c.Modifier ? 0 : KeyShift);
+                ASSERT_TRUE(Wait([box] { return !box->hasFocus(); }));
+                if (c.Back == std::string("a click")) {
+                    const QPoint at = InTheBox(box);
+                    X.Click(LeftButton, at.x(), at.y());
+                    ExpectAllSelected(box, "a click");
+                    X.Type(c.Typed.left(1), 0);
+                } else {
+                    X.Key(KeyTab, c.Modifier);
+                    X.Type(c.Typed.left(1), 0);
+                }
+                // The server has sent both; the program takes them in.
+                X.Focus();
+                ASSERT_TRUE(Wait([&] { return box->hasFocus() && box->text() == c.Typed.left(1); }))
+                    << box->text().toStdString();
+                Settle();
+                ExpectTyped(box, c.Typed.mid(1), c.Typed);
+            }
+        });
+        if (HasFatalFailure())
+            return;
+        ClosedAndBack(b.Which);
+    }
 }
 
 // Transform put aside while Save As is up, and brought back: the user
@@ -453,11 +479,7 @@ TEST_F(FocusOnX, AToolWindowKeepsTheCaretThroughItsOwnFileDialog)
 // selected; what is typed then replaces the text.
 TEST_F(FocusOnX, TheFirstClickInAWindowOpenedAnewSelects)
 {
-    const struct {
-        const char* Name;
-        modView::ToolWindow Which;
-        std::function<QLineEdit*(QWidget*)> Box;
-    } windows[] = {
+    const ToolBox windows[] = {
         {"Navigator", modView::ToolWindow::Navigator,
          [](QWidget* w) { return qobject_cast<frmNavigator*>(w)->txtZoomValue; }},
         {"Transform", modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; }},

@@ -12,6 +12,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,8 +77,11 @@ TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
     for (const auto& [name, repeats, placed] : cases) {
         SCOPED_TRACE(name);
         std::optional<ScriptedKeyboard> keyboard;
+        std::optional<UnplacedKeyboard> unplaced;
         if (placed)
             keyboard.emplace();
+        else
+            unplaced.emplace(repeats);
         HeldKey held(Qt::Key_Return, repeats);
         bool closed = false;
         frmPattern* w = New([&](frmCanvasProperties& d) {
@@ -103,19 +107,97 @@ TEST_F(HeldKeys, EnterHeldOnTheCanvasPropertiesOfNewIsTheDialogsAlone)
 
 // A key's release that reached no widget (its dialog gone, or sent to another
 // program) still let the key go: the key's next press is a new one, the
-// document window's.
+// document window's, whether the window system places each press (X) or
+// only Qt flags the repeats (no keyboard probe). The repeats before it, to
+// the document window, are still the closed dialog's.
 TEST_F(HeldKeys, AKeyLetGoWhereNoWidgetSawItIsPressedAnewNextTime)
 {
-    ScriptedKeyboard keyboard;
-    HeldKey held(Qt::Key_Return);
-    frmPattern* w = New([&](frmCanvasProperties& d) { held.Press(KeysOf(&d)); });
-    ASSERT_TRUE(w);
-    held.ReleaseUnseen();
-    const int steps = Steps(w);
-    HeldKey again(Qt::Key_Return);
-    again.Press(KeysOf(w));
-    again.Release(KeysOf(w));
-    EXPECT_EQ(Steps(w), steps + 1);
+    const std::vector<std::tuple<const char*, Repeats, bool>> cases = {
+        {"X places the presses", Repeats::X, true},
+        {"no keyboard probe, Qt flags the repeats", Repeats::FlaggedPairs, false},
+    };
+    for (const auto& [name, repeats, placed] : cases) {
+        SCOPED_TRACE(name);
+        std::optional<ScriptedKeyboard> keyboard;
+        if (placed)
+            keyboard.emplace();
+        HeldKey held(Qt::Key_Return, repeats);
+        frmPattern* w = New([&](frmCanvasProperties& d) { held.Press(KeysOf(&d)); });
+        ASSERT_TRUE(w);
+        const int steps = Steps(w);
+        held.Repeat(KeysOf(w), 3);
+        EXPECT_EQ(Steps(w), steps);
+        held.ReleaseUnseen();
+        HeldKey again(Qt::Key_Return, repeats);
+        again.Press(KeysOf(w));
+        again.Release(KeysOf(w));
+        EXPECT_EQ(Steps(w), steps + 1);
+    }
+}
+
+// No keyboard probe: Return's press opens a message, over its dialog (New's
+// Canvas Properties with a missing background picture) or after the dialog
+// closed on it (Save As into a missing folder), and its release goes to no
+// widget. Its flagged repeats leave the message up; the next press of
+// Return, not flagged, closes it.
+TEST_F(HeldKeys, AReturnWhoseReleaseWentElsewhereActsInTheMessageAfterIt)
+{
+    RealDialogs real;
+    struct Seen {
+        QString Text;
+        bool UpAfterRepeats = false;
+        bool Closed = false;
+    };
+    // The message up, Return held since a press whose release never came.
+    const auto inMessage = [](HeldKey& held, QWidget* message, Seen& seen) {
+        const auto* box = qobject_cast<QMessageBox*>(message);
+        seen.Text = box ? box->text() : QString();
+        held.Repeat(KeysOf(message), 3);
+        seen.UpAfterRepeats = message->isVisible();
+        held.ReleaseUnseen();
+        HeldKey again(Qt::Key_Return, Repeats::FlaggedPairs);
+        again.Press(KeysOf(message));
+        seen.Closed = !message->isVisible();
+        again.Release(KeysOf(message));
+    };
+    {
+        SCOPED_TRACE("Canvas Properties of New, a missing picture");
+        HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
+        Seen seen;
+        New([&](frmCanvasProperties& d) {
+            d.txtBackGroundPictureFileName->setText(Path(QStringLiteral("nope.png")));
+            const bool ran = WhileModal([&] { held.Press(KeysOf(&d)); },
+                                        [&](QWidget* message) { inMessage(held, message, seen); }, &d);
+            EXPECT_TRUE(ran);
+        });
+        EXPECT_TRUE(seen.Text.startsWith(QStringLiteral("Could not load the background picture")))
+            << seen.Text.toStdString();
+        EXPECT_TRUE(seen.UpAfterRepeats);
+        EXPECT_TRUE(seen.Closed);
+    }
+    {
+        SCOPED_TRACE("Save As into a missing folder");
+        frmPattern* w = New([](frmCanvasProperties&) {});
+        ASSERT_TRUE(w);
+        HeldKey held(Qt::Key_Return, Repeats::FlaggedPairs);
+        Seen seen;
+        bool dialogClosed = false;
+        const int ran = WhileModals(
+            [w] { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileSaveAs"))->trigger(); },
+            {[&](QWidget* files) {
+                 auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 ASSERT_TRUE(name);
+                 name->setText(Path(QStringLiteral("missing/drawing.cvn")));
+                 held.Press(name);
+                 dialogClosed = !files->isVisible();
+             },
+             [&](QWidget* message) { inMessage(held, message, seen); }});
+        EXPECT_EQ(ran, 2);
+        EXPECT_TRUE(dialogClosed);
+        EXPECT_TRUE(seen.Text.startsWith(QStringLiteral("Could not save"))) << seen.Text.toStdString();
+        EXPECT_TRUE(seen.UpAfterRepeats);
+        EXPECT_TRUE(seen.Closed);
+    }
 }
 
 // Enter held in Select Color over Program Settings closes Select Color on the
@@ -129,6 +211,7 @@ TEST_F(HeldKeys, EnterHeldInTheColourDialogLeavesProgramSettingsOpen)
     const int steps = Steps(w);
     for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
         SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        UnplacedKeyboard keyboard(repeats);
         const QList<DialogGesture> gestures{
             [w](QWidget*) { modGlobal::FindMenuItem(w, QStringLiteral("mnuFileProgramSettings"))->trigger(); },
             [](QWidget* settings) {
@@ -166,6 +249,7 @@ TEST_F(HeldKeys, AKeyHeldInItsWindowRepeatsThere)
 {
     for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
         SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        UnplacedKeyboard keyboard(repeats);
         QString typed;
         int pressed = 0;
         int clicked = 0;

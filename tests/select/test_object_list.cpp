@@ -340,6 +340,7 @@ TEST_F(ObjectList, AKeyHeldInTheColourDialogClosesOnlyIt)
         for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
             SCOPED_TRACE(testing::Message() << (key == Qt::Key_Return ? "Enter" : "Esc") << ", repeats "
                                             << (repeats == Repeats::X ? "from X" : "flagged in pairs"));
+            UnplacedKeyboard keyboard(repeats);
             const QString before = Doc().GetSegment(2).Name;
             EditTyped([&](frmObjectParameters* d, const QString& typed) {
                 HeldKey held(key, repeats);
@@ -395,6 +396,7 @@ TEST_F(ObjectList, DownHeldInTheListRotatesOnce)
     QTest::keyClick(W, Qt::Key_F4);
     for (const Repeats repeats : {Repeats::X, Repeats::FlaggedPairs}) {
         SCOPED_TRACE(repeats == Repeats::X ? "repeats from X" : "repeats flagged in pairs");
+        UnplacedKeyboard keyboard(repeats);
         ClickRow(0);
         MarkSteps();
         HeldKey held(Qt::Key_Down, repeats);
