@@ -224,14 +224,15 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
     xcb_convert_selection(m_c, m_window, selection, target, property, time);
     m_current = Current{selection, target, property, time};
     Answer a;
-    const auto late = [&](bool parts, bool givenUp, Outcome how) {
+    // The owner owes the answer, or the rest of it.
+    const auto late = [&](bool parts, bool givenUp) {
         m_late.append({selection, target, property, time, owner, true, parts, givenUp});
         m_current.reset();
-        a.How = how;
+        a.How = Outcome::RanOut;
         return a;
     };
     if (Await(false) != Waited::Came)
-        return late(false, false, Outcome::RanOut);
+        return late(false, false);
     if (m_current->Answered == XCB_NONE) {
         m_current.reset();
         Free(property);
@@ -248,20 +249,20 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
             const Waited waited = Await(true);
             // A part late past its wait: the rest is taken away as it comes.
             if (waited == Waited::RanOut)
-                return late(true, false, Outcome::RanOut);
+                return late(true, false);
             // Given up at the read's end: nothing more of it is taken, and
             // the owner's transfer stalls there.
             if (waited == Waited::ReadOver)
-                return late(true, true, Outcome::RanOut);
+                return late(true, true);
             std::optional<QByteArray> piece = Take(property, &type);
             if (piece && piece->isEmpty()) {
                 data = std::move(all);
                 type = partsType;
                 break;
             }
-            // Cut off where a part is missing or the whole is too large.
+            // Given up too where a part is missing or the whole is too large.
             if (!piece || std::uint32_t(all.size() + piece->size()) > MaxBytes)
-                return late(true, true, Outcome::Dropped);
+                return late(true, true);
             if (partsType == XCB_NONE)
                 partsType = type;
             all += *piece;
@@ -296,11 +297,10 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
         Drain();
     });
 
+    const Read owed{{}, {}, true};
     const Answer targets = Ask(selection, m_targets, owner);
-    if (targets.How == Outcome::RanOut || targets.How == Outcome::Dropped) {
-        read.RanOut = true;
-        return read;
-    }
+    if (targets.How == Outcome::RanOut)
+        return owed;
     // What it offers; where it does not tell, every text is asked for.
     QList<xcb_atom_t> offered;
     const bool listed = targets.How == Outcome::Given && targets.Type == XCB_ATOM_ATOM;
@@ -316,16 +316,15 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
             *into = Decoded(a.Type, a.Data);
         return a.How;
     };
-    const auto owes = [](Outcome how) { return how == Outcome::RanOut || how == Outcome::Dropped; };
     for (const xcb_atom_t target : {m_utf8Mime, m_utf8, xcb_atom_t(XCB_ATOM_STRING), m_text, m_plain}) {
         const Outcome how = read1(target, &read.Text);
-        if (owes(how))
-            return {{}, {}, true};
+        if (how == Outcome::RanOut)
+            return owed;
         if (how == Outcome::Given)
             break;
     }
-    if (html && owes(read1(m_html, &read.Html)))
-        return {{}, {}, true};
+    if (html && read1(m_html, &read.Html) == Outcome::RanOut)
+        return owed;
     return read;
 }
 

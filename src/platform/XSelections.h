@@ -58,9 +58,9 @@ public:
     std::function<void(bool clipboard)> ChangedHands;
 
 private:
-    // Dropped: the answer was cut off; the read ends and gives nothing, and
-    // the owner owes as if its wait had run out.
-    enum class Outcome { Given, Refused, RanOut, Dropped };
+    // RanOut: the owner owes the answer, or the rest of it (its wait ran
+    // out, or the read gave its transfer up); the read gives nothing.
+    enum class Outcome { Given, Refused, RanOut };
     // How a wait ended: its answer came, its own wait ran out, or the read's.
     enum class Waited { Came, RanOut, ReadOver };
     struct Answer {
@@ -69,7 +69,8 @@ private:
         QByteArray Data;
     };
     // A request whose wait ran out. Its property stays its own until the
-    // owner has written its last to it.
+    // owner has written its last to it, or, where its transfer was given
+    // up, until the owner is gone.
     struct Late {
         xcb_atom_t Selection, Target, Property;
         xcb_timestamp_t Time;

@@ -388,11 +388,7 @@ TEST_F(ToolWindowsWithDocuments, ToolWindowsMinimisedWithTheFrameComeBackNormal)
     }
     // A file dialog puts it aside and brings it back normal.
     render->setWindowState(Qt::WindowMinimized);
-    int asked = 0;
-    platform::SetFileDialogHandler([&asked](const platform::FileDialogCall&) {
-        ++asked;
-        return QString();
-    });
+    platform::SetFileDialogHandler([](const platform::FileDialogCall&) { return QString(); });
     Activate(Frame.get());
     QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(render->isVisible());
