@@ -251,6 +251,10 @@ QList<Item> SpinBoxItems(QAbstractSpinBox* s, QLineEdit* e, bool canPaste, const
 
 class PasteGuard : public QObject {
 public:
+#if QT_CONFIG(xcb)
+    const XSelections* Reader() const { return m_x.get(); }
+#endif
+
     explicit PasteGuard(QObject* parent) : QObject(parent)
     {
 #if QT_CONFIG(xcb)
@@ -260,7 +264,7 @@ public:
             m_x = std::make_unique<XSelections>(c);
             if (m_x->Connected()) {
                 m_x->ChangedHands = [this](bool clipboard) {
-                    m_wait[clipboard ? QClipboard::Clipboard : QClipboard::Selection] = {};
+                    ChangedHands(clipboard ? QClipboard::Clipboard : QClipboard::Selection);
                 };
                 return;
             }
@@ -269,7 +273,7 @@ public:
 #endif
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
             if (mode <= QClipboard::Selection)
-                m_wait[mode] = {};
+                ChangedHands(mode);
         });
     }
 
@@ -313,6 +317,12 @@ protected:
     }
 
 private:
+    void ChangedHands(QClipboard::Mode mode)
+    {
+        m_wait[mode] = {};
+        ++m_hands[mode];
+    }
+
     // The last wait for the owner of a mode that ran out.
     struct Wait {
         bool RanOut = false;
@@ -438,15 +448,27 @@ private:
             Insert(box, clip, at);
     }
 
+    // The menu's Paste inserts what the menu's own read gave; it reads again
+    // only where the clipboard changed hands after the menu opened.
     void ShowMenu(QWidget* owner, QWidget* box, const QContextMenuEvent* e)
     {
         const QPointer<QWidget> alive(box);
-        const bool canPaste = !Read(QClipboard::Clipboard, TakesRichText(box), nullptr).Empty();
+        const Clip clip = Read(QClipboard::Clipboard, TakesRichText(box), nullptr);
+        const quint64 hands = m_hands[QClipboard::Clipboard];
+        const bool canPaste = !clip.Empty();
         if (!alive)
             return;
-        const std::function<void()> paste = [this, alive] {
-            if (alive)
+        const std::function<void()> paste = [this, alive, clip, hands] {
+            if (!alive)
+                return;
+#if QT_CONFIG(xcb)
+            if (m_x)
+                m_x->Sync();
+#endif
+            if (m_hands[QClipboard::Clipboard] != hands)
                 Paste(alive, QClipboard::Clipboard, nullptr, nullptr);
+            else
+                Insert(alive, clip, nullptr);
         };
         auto* menu = new QMenu(owner);
         menu->setObjectName(QStringLiteral("qt_edit_menu"));
@@ -472,8 +494,9 @@ private:
         menu->popup(at);
     }
 
-    // Per mode.
+    // Per mode: the last wait, and how often it has changed hands.
     Wait m_wait[2];
+    quint64 m_hands[2] = {};
     quint64 m_waits = 0;
 #if QT_CONFIG(xcb)
     std::unique_ptr<XSelections> m_x;
@@ -489,6 +512,10 @@ QPointer<PasteGuard>& Guard()
 }
 
 }  // namespace
+
+#if QT_CONFIG(xcb)
+const XSelections* SelectionReader() { return Guard() ? Guard()->Reader() : nullptr; }
+#endif
 
 void GuardPastes()
 {

@@ -6,12 +6,16 @@
 // owner that does not answer each time.
 #pragma once
 
+#include <QtGui/qtguiglobal.h>
+
 namespace platform {
 
 // From now on every editable text box, those in Qt's own dialogs too, pastes
-// through this layer: a paste key, a middle click and the context menu's
-// Paste read the clipboard (or the selection) once and insert exactly what
-// that read gave; nothing to paste pastes nothing. On X the program reads
+// through this layer: a paste key and a middle click read the clipboard (or
+// the selection) once and insert exactly what that read gave; the context
+// menu's Paste inserts what the menu's own read gave, and reads again only
+// where the clipboard changed hands after the menu opened. Nothing to paste
+// pastes nothing. On X the program reads
 // the selections itself (XSelections), each independent of the other, and
 // pastes its own copy from its own data. An owner that lets the wait for its
 // answer run out costs that one wait: the repeats of the paste key whose
@@ -21,5 +25,11 @@ namespace platform {
 // selection has changed hands, a new press of a paste key, a new middle
 // click or a newly opened context menu asks again. Later calls do nothing.
 void GuardPastes();
+
+#if QT_CONFIG(xcb)
+class XSelections;
+// The program's own reader of the X selections; none off X.
+const XSelections* SelectionReader();
+#endif
 
 }  // namespace platform

@@ -57,19 +57,18 @@ XSelections::XSelections(xcb_connection_t* qt)
     xcb_screen_iterator_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c));
     for (int i = 0; i < screen && root.rem > 1; ++i)
         xcb_screen_next(&root);
-    // An unmapped window that takes no input: the owners write their answers
-    // to its properties, and the server tells it when they do.
-    m_window = xcb_generate_id(m_c);
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, root.data->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    // The server tells the window when a selection changes hands.
+    m_root = root.data->root;
+    NewWindow();
+    // The server tells a window of its own when a selection changes hands.
+    m_watch = xcb_generate_id(m_c);
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_watch, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
         std::free(xcb_xfixes_query_version_reply(m_c, xcb_xfixes_query_version(m_c, 5, 0), nullptr));
         m_xfixesEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
         for (const xcb_atom_t selection : {m_clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)})
-            xcb_xfixes_select_selection_input(m_c, m_window, selection,
+            xcb_xfixes_select_selection_input(m_c, m_watch, selection,
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -124,51 +123,129 @@ void XSelections::Sync()
     Drain();
 }
 
-bool XSelections::Owes(xcb_window_t owner) const
+XSelections::Holding XSelections::Held() const
 {
-    for (const Late& l : m_late) {
-        if (l.Owed && l.Owner == owner)
-            return true;
-    }
-    return false;
+    return {int(m_late.size()), int(m_kept.size()), int(m_names.size()), int(m_windows.size())};
 }
 
-// An earlier request of that selection and target has had no answer.
-bool XSelections::Unanswered(xcb_atom_t selection, xcb_atom_t target) const
+// A debt is its owner's on one selection.
+bool XSelections::Owes(xcb_window_t owner, xcb_atom_t selection) const
 {
-    for (const Late& l : m_late) {
-        if (l.Selection == selection && l.Target == target && !l.Parts)
-            return true;
-    }
-    return false;
+    return std::any_of(m_late.begin(), m_late.end(),
+                       [&](const Late& l) { return l.Owed && l.Owner == owner && l.Selection == selection; });
 }
 
+// The oldest earlier request for the window of that selection and target
+// that has had no answer, of that time where one is given; -1 where none.
+qsizetype XSelections::Unanswered(xcb_window_t window, xcb_atom_t selection, xcb_atom_t target,
+                                  std::optional<xcb_timestamp_t> time) const
+{
+    for (qsizetype i = 0; i < m_late.size(); ++i) {
+        const Late& l = m_late.at(i);
+        if (l.Window == window && l.Selection == selection && l.Target == target && !l.Parts
+            && (!time || l.Time == *time))
+            return i;
+    }
+    return -1;
+}
+
+// An unmapped window that takes no input: the owners write their answers to
+// its properties, and the server tells it when they do. It is the one the
+// requests are made for from now on.
+xcb_window_t XSelections::NewWindow()
+{
+    const xcb_window_t window = xcb_generate_id(m_c);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    const xcb_window_t before = m_windows.isEmpty() ? xcb_window_t(XCB_NONE) : Window();
+    m_windows.append(Requestor{window, {}});
+    // The one before goes where nothing more is waited for on it.
+    if (before != XCB_NONE
+        && std::none_of(m_late.begin(), m_late.end(), [&](const Late& l) { return l.Window == before; })) {
+        xcb_destroy_window(m_c, before);
+        m_windows.removeIf([&](const Requestor& r) { return r.Window == before; });
+    }
+    return window;
+}
+
+bool XSelections::Ours(xcb_window_t window) const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(), [&](const Requestor& r) { return r.Window == window; });
+}
+
+// A property of the window that no request waits on and that is not
+// retired there. Where there is none, and the reader has made all the names
+// it makes, the requests go on on a new window: what comes late to the old
+// one's properties can never be taken for a new request's answer.
 xcb_atom_t XSelections::NewProperty()
 {
-    if (!m_free.isEmpty())
-        return m_free.takeLast();
-    return XAtom(m_c, QByteArray("CORVANE_SELECTION_" + QByteArray::number(m_properties++)).constData());
+    const Requestor& now = m_windows.constLast();
+    for (const xcb_atom_t name : std::as_const(m_names)) {
+        if (!now.Retired.contains(name) && std::none_of(m_late.begin(), m_late.end(), [&](const Late& l) {
+                return l.Window == now.Window && l.Property == name;
+            }))
+            return name;
+    }
+    if (m_names.size() < MostNames) {
+        m_names.append(XAtom(m_c, QByteArray("CORVANE_SELECTION_" + QByteArray::number(m_names.size())).constData()));
+        return m_names.constLast();
+    }
+    NewWindow();
+    return m_names.constFirst();
 }
 
-void XSelections::Free(xcb_atom_t property)
+// A request whose answer may still come is kept track of; past the bound,
+// the oldest is forgotten, its property deleted and never used again.
+void XSelections::Hold(const Late& late)
 {
-    if (property != XCB_NONE && !m_free.contains(property))
-        m_free.append(property);
+    m_late.append(late);
+    while (m_late.size() > MostLate) {
+        const Late& oldest = m_late.constFirst();
+        xcb_delete_property(m_c, oldest.Window, oldest.Property);
+        for (Requestor& r : m_windows) {
+            if (r.Window == oldest.Window)
+                r.Retired.append(oldest.Property);
+        }
+        Forget(0);
+    }
+}
+
+// Nothing more is waited for on the request's property; an old window
+// nothing more is waited for on is destroyed.
+void XSelections::Forget(qsizetype at)
+{
+    const xcb_window_t window = m_late.at(at).Window;
+    m_late.removeAt(at);
+    if (window == Window() || std::any_of(m_late.begin(), m_late.end(), [&](const Late& l) { return l.Window == window; }))
+        return;
+    xcb_destroy_window(m_c, window);
+    m_windows.removeIf([&](const Requestor& r) { return r.Window == window; });
+}
+
+// A whole late answer from the owner asked, with no change of hands since,
+// serves the next reads of its selection and target.
+void XSelections::Keep(const Late& l, const Answer& given)
+{
+    if (!l.SameHands)
+        return;
+    m_kept.removeIf([&](const Kept& k) { return k.Selection == l.Selection && k.Target == l.Target; });
+    m_kept.append({l.Selection, l.Target, l.Owner, given});
 }
 
 // The property's value, deleted once read: none where it is not there or
 // is larger than a read takes.
-std::optional<QByteArray> XSelections::Take(xcb_atom_t property, xcb_atom_t* type)
+std::optional<QByteArray> XSelections::Take(xcb_window_t window, xcb_atom_t property, xcb_atom_t* type)
 {
     Reply<xcb_get_property_reply_t> r(
         xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 1, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, MaxBytes / 4), nullptr),
+            m_c, xcb_get_property(m_c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, MaxBytes / 4), nullptr),
         &std::free);
     if (!r || r->type == XCB_NONE)
         return std::nullopt;
     *type = r->type;
     if (r->bytes_after > 0) {
-        xcb_delete_property(m_c, m_window, property);
+        xcb_delete_property(m_c, window, property);
         return std::nullopt;
     }
     return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
@@ -178,11 +255,12 @@ std::optional<QByteArray> XSelections::Take(xcb_atom_t property, xcb_atom_t* typ
 // taking in whatever else comes meanwhile.
 xcb_timestamp_t XSelections::ServerTime()
 {
-    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_window, m_stamp, XCB_ATOM_STRING, 8, 0, nullptr);
+    const xcb_window_t window = Window();
+    xcb_change_property(m_c, XCB_PROP_MODE_APPEND, window, m_stamp, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(m_c);
     while (xcb_generic_event_t* e = xcb_wait_for_event(m_c)) {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-        if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && p->window == m_window && p->atom == m_stamp) {
+        if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && p->window == window && p->atom == m_stamp) {
             const xcb_timestamp_t time = p->time;
             std::free(e);
             return time;
@@ -195,7 +273,7 @@ xcb_timestamp_t XSelections::ServerTime()
 
 // Waits for the answer to the current request, or for its next part,
 // taking in whatever else comes meanwhile: at most a wait, and never past
-// the read's end.
+// the read's end, nor, for a part, past the transfer's.
 XSelections::Waited XSelections::Await(bool part)
 {
     m_current->Part = part;
@@ -206,9 +284,12 @@ XSelections::Waited XSelections::Await(bool part)
         Drain();
         if (m_current->Came)
             return Waited::Came;
-        const qint64 left = std::min(deadline.remainingTime(), m_readEnds.remainingTime());
-        if (left <= 0 || xcb_connection_has_error(m_c))
-            return m_readEnds.hasExpired() ? Waited::ReadOver : Waited::RanOut;
+        const bool over = m_readEnds.hasExpired() || (part && m_transferEnds.hasExpired());
+        qint64 left = std::min(deadline.remainingTime(), m_readEnds.remainingTime());
+        if (part)
+            left = std::min(left, m_transferEnds.remainingTime());
+        if (over || left <= 0 || xcb_connection_has_error(m_c))
+            return over ? Waited::Over : Waited::RanOut;
         pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
         poll(&p, 1, int(left));
     }
@@ -216,45 +297,56 @@ XSelections::Waited XSelections::Await(bool part)
 
 XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner)
 {
+    for (const Kept& k : std::as_const(m_kept)) {
+        if (k.Selection == selection && k.Target == target && k.Owner == owner)
+            return k.Given;
+    }
     const xcb_atom_t property = NewProperty();
-    xcb_delete_property(m_c, m_window, property);
+    const xcb_window_t window = Window();
+    xcb_delete_property(m_c, window, property);
     // At a time of its own, which the owner's answer may repeat: a former
     // owner's late refusal, which names no property, is told from it.
     const xcb_timestamp_t time = ServerTime();
-    xcb_convert_selection(m_c, m_window, selection, target, property, time);
-    m_current = Current{selection, target, property, time};
+    xcb_convert_selection(m_c, window, selection, target, property, time);
+    m_current = Current{window, selection, target, property, time};
     Answer a;
-    // The owner owes the answer, or the rest of it.
-    const auto late = [&](bool parts, bool givenUp) {
-        m_late.append({selection, target, property, time, owner, true, parts, givenUp});
+    // Its answer, or the rest of it, may still come; where `owed`, the
+    // owner owes it.
+    const auto late = [&](bool owed, bool parts, bool givenUp) {
+        Hold({window, selection, target, property, time, owner, owed, parts, givenUp});
         m_current.reset();
-        a.How = Outcome::RanOut;
+        if (owed)
+            a.How = Outcome::RanOut;
         return a;
     };
     if (Await(false) != Waited::Came)
-        return late(false, false);
+        return late(true, false, false);
     if (m_current->Answered == XCB_NONE) {
+        // A refusal that may have been an earlier request's: this one's
+        // answer may still come to its property.
+        if (m_current->Unsure)
+            return late(false, false, false);
         m_current.reset();
-        Free(property);
         return a;
     }
     xcb_atom_t type = XCB_NONE;
-    std::optional<QByteArray> data = Take(property, &type);
+    std::optional<QByteArray> data = Take(window, property, &type);
     if (data && type == m_incr) {
         // In parts: each is asked for by deleting the last, and the last is
         // empty.
+        m_transferEnds.setRemainingTime(TransferMs);
         QByteArray all;
         xcb_atom_t partsType = XCB_NONE;
         for (;;) {
             const Waited waited = Await(true);
             // A part late past its wait: the rest is taken away as it comes.
             if (waited == Waited::RanOut)
-                return late(true, false);
-            // Given up at the read's end: nothing more of it is taken, and
-            // the owner's transfer stalls there.
-            if (waited == Waited::ReadOver)
-                return late(true, true);
-            std::optional<QByteArray> piece = Take(property, &type);
+                return late(true, true, false);
+            // Given up at the read's or the transfer's end: nothing more of
+            // it is taken, and the owner's transfer stalls there.
+            if (waited == Waited::Over)
+                return late(true, true, true);
+            std::optional<QByteArray> piece = Take(window, property, &type);
             if (piece && piece->isEmpty()) {
                 data = std::move(all);
                 type = partsType;
@@ -262,14 +354,13 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
             }
             // Given up too where a part is missing or the whole is too large.
             if (!piece || std::uint32_t(all.size() + piece->size()) > MaxBytes)
-                return late(true, true);
+                return late(true, true, true);
             if (partsType == XCB_NONE)
                 partsType = type;
             all += *piece;
         }
     }
     m_current.reset();
-    Free(property);
     if (data) {
         a.How = Outcome::Given;
         a.Type = type;
@@ -288,7 +379,7 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
         xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, selection), nullptr), &std::free);
     const xcb_window_t owner = o ? o->owner : xcb_window_t(XCB_NONE);
     Drain();
-    if (owner == XCB_NONE || Owes(owner))
+    if (owner == XCB_NONE || Owes(owner, selection))
         return read;
     m_reading = true;
     m_readEnds.setRemainingTime(ReadMs);
@@ -316,7 +407,7 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
             *into = Decoded(a.Type, a.Data);
         return a.How;
     };
-    for (const xcb_atom_t target : {m_utf8Mime, m_utf8, xcb_atom_t(XCB_ATOM_STRING), m_text, m_plain}) {
+    for (const xcb_atom_t target : {m_utf8, m_utf8Mime, xcb_atom_t(XCB_ATOM_STRING), m_text, m_plain}) {
         const Outcome how = read1(target, &read.Text);
         if (how == Outcome::RanOut)
             return owed;
@@ -328,28 +419,21 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
     return read;
 }
 
-// An answer to a request whose wait ran out, or to none of the reader's.
+// An answer to a request no longer waited for, or to none of the reader's.
 void XSelections::LateAnswer(const xcb_selection_notify_event_t& n)
 {
-    const auto find = [this](const auto& fits) {
-        for (qsizetype i = 0; i < m_late.size(); ++i) {
-            if (fits(m_late.at(i)))
-                return i;
-        }
-        return qsizetype(-1);
-    };
     qsizetype at = -1;
     if (n.property != XCB_NONE) {
-        at = find([&](const Late& l) { return l.Property == n.property; });
+        for (qsizetype i = 0; i < m_late.size() && at < 0; ++i) {
+            if (m_late.at(i).Window == n.requestor && m_late.at(i).Property == n.property)
+                at = i;
+        }
     } else {
         // A refusal names no property: it is the request's of its time, or
-        // else one still owed.
-        const auto refused = [&](const Late& l) {
-            return l.Selection == n.selection && l.Target == n.target && !l.Parts;
-        };
-        at = find([&](const Late& l) { return refused(l) && l.Time == n.time; });
+        // else the oldest of its selection and target still unanswered.
+        at = Unanswered(n.requestor, n.selection, n.target, n.time);
         if (at < 0)
-            at = find([&](const Late& l) { return refused(l) && l.Owed; });
+            at = Unanswered(n.requestor, n.selection, n.target);
     }
     if (at < 0) {
         // Whose it is cannot be told: the owners that owe an answer for that
@@ -362,39 +446,39 @@ void XSelections::LateAnswer(const xcb_selection_notify_event_t& n)
     }
     Late& l = m_late[at];
     l.Owed = false;
-    if (n.property == XCB_NONE) {
-        Free(l.Property);
-        m_late.removeAt(at);
-        return;
+    Answer given;
+    if (n.property != XCB_NONE) {
+        std::optional<QByteArray> data = Take(n.requestor, n.property, &given.Type);
+        if (given.Type == m_incr) {
+            l.Parts = true;
+            return;
+        }
+        if (data) {
+            given.How = Outcome::Given;
+            given.Data = std::move(*data);
+        }
     }
-    xcb_atom_t type = XCB_NONE;
-    Take(n.property, &type);
-    if (type == m_incr) {
-        l.Parts = true;
-        return;
-    }
-    Free(l.Property);
-    m_late.removeAt(at);
+    if (given.How == Outcome::Given || n.property == XCB_NONE)
+        Keep(l, given);
+    Forget(at);
 }
 
 // A part written to a property whose transfer the reader no longer waits
 // for: taken away, so the owner goes on to its end; the empty last frees
 // it. A transfer given up is left as it stands.
-void XSelections::LatePart(xcb_atom_t property)
+void XSelections::LatePart(xcb_window_t window, xcb_atom_t property)
 {
     for (qsizetype i = 0; i < m_late.size(); ++i) {
         Late& l = m_late[i];
-        if (l.Property != property || !l.Parts)
+        if (l.Window != window || l.Property != property || !l.Parts)
             continue;
         if (l.GivenUp)
             return;
         xcb_atom_t type = XCB_NONE;
-        const std::optional<QByteArray> piece = Take(property, &type);
+        const std::optional<QByteArray> piece = Take(window, property, &type);
         l.Owed = false;
-        if (piece && piece->isEmpty()) {
-            Free(l.Property);
-            m_late.removeAt(i);
-        }
+        if (piece && piece->isEmpty())
+            Forget(i);
         return;
     }
 }
@@ -414,8 +498,7 @@ void XSelections::DropGone(xcb_atom_t selection)
         if (!error)
             continue;
         std::free(error);
-        Free(l.Property);
-        m_late.removeAt(i);
+        Forget(i);
     }
 }
 
@@ -424,32 +507,44 @@ void XSelections::Handle(const xcb_generic_event_t* e)
     const int kind = e->response_type & ~0x80;
     if (kind == m_xfixesEvent) {
         const auto* x = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(e);
-        // An owner that owed an answer for it need not give it now.
+        // An owner that owed an answer for it need not give it now, and
+        // nothing it gave late serves a read any more.
         for (Late& l : m_late) {
             if (l.Selection == x->selection)
-                l.Owed = false;
+                l.Owed = l.SameHands = false;
         }
+        m_kept.removeIf([&](const Kept& k) { return k.Selection == x->selection; });
         if (x->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER)
             DropGone(x->selection);
         if (ChangedHands && (x->selection == m_clipboard || x->selection == XCB_ATOM_PRIMARY))
             ChangedHands(x->selection == m_clipboard);
     } else if (kind == XCB_SELECTION_NOTIFY) {
         const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-        // The answer to the current request names its property, whatever
-        // target it names. A refusal names none: it is the request's by its
-        // selection and target, and by its time only where an earlier
-        // request of both still has no answer (owners often send time 0).
+        // To a window destroyed: nothing is waited for there.
+        if (!Ours(n->requestor))
+            return;
+        // The answer to the current request names its window and property,
+        // whatever target it names. A refusal names no property: it is the
+        // request's by its window, selection and target, unless its time is
+        // exactly that of an earlier request of theirs still unanswered.
+        // Owners often send time 0.
         const auto refusal = [&] {
-            if (n->property != XCB_NONE || n->selection != m_current->Selection || n->target != m_current->Target)
+            const Current& c = *m_current;
+            if (n->property != XCB_NONE || n->requestor != c.Window || n->selection != c.Selection
+                || n->target != c.Target)
                 return false;
-            if (n->time == m_current->Time || !Unanswered(n->selection, n->target))
+            if (n->time == c.Time)
                 return true;
-            // An owner gone answers nothing more.
-            DropGone(n->selection);
-            return !Unanswered(n->selection, n->target);
+            if (Unanswered(c.Window, c.Selection, c.Target, n->time) >= 0)
+                return false;
+            // It may be an earlier one's, unless their owners are gone.
+            if (Unanswered(c.Window, c.Selection, c.Target) >= 0)
+                DropGone(c.Selection);
+            m_current->Unsure = Unanswered(c.Window, c.Selection, c.Target) >= 0;
+            return true;
         };
         if (m_current && !m_current->Part && !m_current->Came
-            && (n->property == m_current->Property || refusal())) {
+            && ((n->requestor == m_current->Window && n->property == m_current->Property) || refusal())) {
             m_current->Came = true;
             m_current->Answered = n->property;
         } else {
@@ -459,10 +554,11 @@ void XSelections::Handle(const xcb_generic_event_t* e)
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
         if (p->state != XCB_PROPERTY_NEW_VALUE)
             return;
-        if (m_current && m_current->Part && p->atom == m_current->Property)
+        const bool current = m_current && p->window == m_current->Window && p->atom == m_current->Property;
+        if (current && m_current->Part)
             m_current->Came = true;
-        else if (!m_current || p->atom != m_current->Property)
-            LatePart(p->atom);
+        else if (!current)
+            LatePart(p->window, p->atom);
     }
 }
 

@@ -85,7 +85,8 @@ ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteA
     m_atoms = {Intern(m_c, "CLIPBOARD"),   Intern(m_c, "TARGETS"),
                Intern(m_c, "UTF8_STRING"), Intern(m_c, "TEXT"),
                Intern(m_c, "text/plain;charset=utf-8"), Intern(m_c, "INCR"),
-               named(only), named(onlyType), named(m_offer.NamesTarget)};
+               named(only), named(onlyType), named(m_offer.NamesTarget), named(m_offer.Refuses),
+               named(m_offer.IgnoresTarget), named(m_offer.IgnoresSelection)};
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
     for (int i = 0; i < screen; ++i)
         xcb_screen_next(&it);
@@ -163,11 +164,19 @@ void ClipboardOwner::Serve()
                 if (m_offer.DelayMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(m_offer.DelayMs));
                 const auto* r = reinterpret_cast<const xcb_selection_request_event_t*>(e);
-                const bool stopsHere = m_offer.StopsAtText && !m_continued && GivesText(r->target);
+                const bool stopsHere = m_offer.StopsAtText && !m_continued && r->target != m_atoms.Targets;
                 while (stopsHere && m_continueAt == 0 && !m_stop)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                if (m_answers != Answers::Never && (m_answers != Answers::OnceThenQuit || first))
+                // Stopped at its text until it ends, it ends without answering.
+                const bool ends = stopsHere && m_continueAt == 0;
+                if (m_answers != Answers::Never && (m_answers != Answers::OnceThenQuit || first) && !Ignores(r)
+                    && !ends) {
                     Answer(e);
+                    if (!m_gone) {
+                        RoundTrip();
+                        ++m_answered;
+                    }
+                }
                 if (stopsHere) {
                     RoundTrip();
                     m_continued = true;
@@ -192,10 +201,18 @@ void ClipboardOwner::Serve()
     }
 }
 
+bool ClipboardOwner::Ignores(const void* request) const
+{
+    const auto* r = static_cast<const xcb_selection_request_event_t*>(request);
+    const Atoms& a = m_atoms;
+    return (a.IgnoresTarget != XCB_NONE && r->target == a.IgnoresTarget)
+        || (a.IgnoresSelection != XCB_NONE && r->selection == a.IgnoresSelection && r->target != a.Targets);
+}
+
 bool ClipboardOwner::GivesText(std::uint32_t target) const
 {
     const Atoms& a = m_atoms;
-    if (m_offer.RefusesAll)
+    if (m_offer.RefusesAll || (a.Refuses != XCB_NONE && target == a.Refuses))
         return false;
     if (a.Only != XCB_NONE)
         return target == a.Only;

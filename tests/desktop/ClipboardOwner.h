@@ -33,6 +33,12 @@ public:
         bool Stamped = false;
         // It lists "text/plain;charset=utf-8" and refuses it when asked.
         bool RefusesUtf8Mime = false;
+        // It refuses this target when asked, though it lists it.
+        const char* Refuses = nullptr;
+        // It never answers a request for this target, nor one for a text
+        // of this selection.
+        const char* IgnoresTarget = nullptr;
+        const char* IgnoresSelection = nullptr;
         // Each answer this long after its request came.
         int DelayMs = 0;
         // Its text in parts of this size (INCR), each this long after the
@@ -55,7 +61,7 @@ public:
         const char* NamesTarget = nullptr;
         // Its text in parts without end.
         bool Endless = false;
-        // It answers its formats, and its first text request once
+        // It answers its formats, and its first request for a text once
         // Continue() is called.
         bool StopsAtText = false;
         // The selections it takes.
@@ -72,8 +78,10 @@ public:
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
 
     bool Owns() const { return m_owns; }
-    // The requests it has had.
+    // The requests it has had, and the answers it has sent, each passed on
+    // by the server.
     int Requests() const { return m_requests; }
+    int Answered() const { return m_answered; }
     // The parts of its answers in parts that it has written, and those the
     // requestor has taken.
     int PartsGiven() const { return m_partsGiven; }
@@ -95,8 +103,10 @@ public:
 private:
     void Serve();
     void Answer(const void* request);
-    // Whether it gives its text for the target.
+    // Whether it gives its text for the target; whether it answers the
+    // request at all.
     bool GivesText(std::uint32_t target) const;
+    bool Ignores(const void* request) const;
     void SetOwner(std::uint32_t window);
     void RoundTrip();
     std::uint32_t ServerTime();
@@ -106,7 +116,8 @@ private:
     QList<std::uint32_t> Selections() const;
 
     struct Atoms {
-        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr, Only, OnlyType, NamesTarget;
+        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr, Only, OnlyType, NamesTarget, Refuses,
+            IgnoresTarget, IgnoresSelection;
     };
 
     const Answers m_answers;
@@ -119,6 +130,7 @@ private:
     Atoms m_atoms{};
     bool m_owns = false;
     std::atomic<int> m_requests{0};
+    std::atomic<int> m_answered{0};
     std::atomic<int> m_partsGiven{0};
     std::atomic<int> m_partsTaken{0};
     std::atomic<bool> m_gone{false};

@@ -10,6 +10,8 @@
 #include "XDesktop.h"
 #include "commands/CommandsFixture.h"
 #include "platform/Dialogs.h"
+#include "platform/PasteGuard.h"
+#include "platform/XSelections.h"
 #include "tools/frmInfoText.h"
 
 #include <QAbstractItemView>
@@ -405,9 +407,10 @@ namespace {
 // all that waited at once when it goes on, as GTK programs do: it offers a
 // UTF-8 text by its MIME name and takes the selections at a real time. A
 // paste while it is stopped waits for it once; after that, while it owes
-// that answer, every paste of the clipboard or the selection pastes nothing
-// at once and asks it nothing, since Qt would take its late answer for the
-// answer to a later request. Once the answer has come, each new paste
+// that answer, every paste of that selection pastes nothing at once and
+// asks it nothing, since Qt would take its late answer for the answer to a
+// later request. Its debt is on that selection alone: a paste of the other
+// asks it, and waits once too. Once the answers have come, each new paste
 // pastes its text, and a new owner's copy pastes.
 TEST_F(DesktopPastes, AnOwnerThatOwesAnAnswerIsAskedNothingUntilItComes)
 {
@@ -416,19 +419,24 @@ TEST_F(DesktopPastes, AnOwnerThatOwesAnAnswerIsAskedNothingUntilItComes)
     InInfoText([&](QPlainTextEdit* text) {
         for (const Route& r : {ctrlV, middle}) {
             SCOPED_TRACE(r.Name);
+            const Route& other = r.Selection ? ctrlV : middle;
             Reset(text);
             ClipboardOwner owner(Answers::Stopped, "25", "25", {true, true});
             ASSERT_TRUE(owner.Owns());
             r.Paste(X, text);
             TypeMark(text);
             AfterTheWait();
-            ctrlV.Paste(X, text);
-            middle.Paste(X, text);
+            r.Paste(X, text);
             TypeMark(text);
-            QString expected = Before + QStringLiteral("xx");
+            other.Paste(X, text);
+            TypeMark(text);
+            AfterTheWait();
+            other.Paste(X, text);
+            TypeMark(text);
+            QString expected = Before + QStringLiteral("xxxx");
             EXPECT_EQ(text->toPlainText(), expected);
             ASSERT_TRUE(owner.Continue());
-            EXPECT_EQ(owner.Requests(), 1) << "it was asked while it owed an answer";
+            EXPECT_EQ(owner.Requests(), 2) << "it was asked while it owed an answer";
             for (int i = 0; i < 3; ++i) {
                 r.Paste(X, text);
                 expected += QStringLiteral("25");
@@ -602,7 +610,9 @@ TEST_F(DesktopPastes, AFormerOwnersLateAnswerIsNotPasted)
 
 // One selection's owner hangs while the other's answers: a paste of the
 // hung one waits once and pastes nothing; then the other's routes paste its
-// text at once, by its keys and, for the clipboard, the context menu.
+// text at once, by its keys and, for the clipboard, the context menu. So
+// too where one window owns both and hangs on one only: its debt is on
+// that selection alone.
 TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
 {
     struct Case {
@@ -610,13 +620,16 @@ TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
         bool HungClipboard;
         Route Hung;
         QList<Route> Healthy;
+        bool OneWindow = false;
     };
     const Route ctrlV = KeyAndMouseRoutes.at(0);
     const Route ctrlShiftInsert = KeyAndMouseRoutes.at(2);
     const Route middle = KeyAndMouseRoutes.at(3);
     const Route menu{"context menu Paste", [this](XDesktop&, QPlainTextEdit* text) { PasteFromTheMenu(text); }};
     const QList<Case> cases{{"the selection's owner hangs", false, middle, {ctrlV, menu}},
-                            {"the clipboard's owner hangs", true, ctrlV, {middle, ctrlShiftInsert}}};
+                            {"the clipboard's owner hangs", true, ctrlV, {middle, ctrlShiftInsert}},
+                            {"one window hangs on the selection", false, middle, {ctrlV, menu}, true},
+                            {"one window hangs on the clipboard", true, ctrlV, {middle, ctrlShiftInsert}, true}};
     InInfoText([&](QPlainTextEdit* text) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.Name);
@@ -627,11 +640,21 @@ TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
             ClipboardOwner::Offer hungTakes;
             hungTakes.TakesClipboard = c.HungClipboard;
             hungTakes.TakesSelection = !c.HungClipboard;
-            ClipboardOwner healthy(Answers::Always, "25", "25", healthyTakes);
-            ClipboardOwner hung(Answers::Never, "37", "37", hungTakes);
-            ASSERT_TRUE(healthy.Owns() && hung.Owns());
+            // One window: it lists its formats on both, and never answers a
+            // text request of the hung one.
+            ClipboardOwner::Offer both;
+            both.IgnoresSelection = c.HungClipboard ? "CLIPBOARD" : "PRIMARY";
+            std::optional<ClipboardOwner> healthy, hung;
+            if (c.OneWindow) {
+                healthy.emplace(Answers::Always, "25", "25", both);
+            } else {
+                healthy.emplace(Answers::Always, "25", "25", healthyTakes);
+                hung.emplace(Answers::Never, "37", "37", hungTakes);
+            }
+            ASSERT_TRUE(healthy->Owns() && (!hung || hung->Owns()));
             c.Hung.Paste(X, text);
             TypeMark(text);
+            const int asked = healthy->Requests();
             QString expected = Before + QLatin1Char('x');
             for (const Route& r : c.Healthy) {
                 SCOPED_TRACE(r.Name);
@@ -640,7 +663,8 @@ TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
                 EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
                     << text->toPlainText().toStdString();
             }
-            EXPECT_EQ(hung.Requests(), 1);
+            // The hung one's formats and its text, or its one request.
+            EXPECT_EQ(c.OneWindow ? asked : hung->Requests(), c.OneWindow ? 2 : 1);
         }
     });
 }
@@ -690,7 +714,8 @@ TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
         // Selected as a call selects it: the selection stays the silent
         // owner's.
         text->selectAll();
-        // It owns the clipboard too, and is asked nothing while it owes.
+        // It owns the clipboard too, and owes nothing there: the menu asks
+        // it once, and offers no Paste after the wait.
         QAction* paste = OpenTheMenu(text);
         ASSERT_TRUE(paste);
         EXPECT_FALSE(paste->isEnabled());
@@ -701,19 +726,21 @@ TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == QStringLiteral("12x12x"); }))
             << text->toPlainText().toStdString();
         EXPECT_FALSE(QGuiApplication::clipboard()->ownsSelection());
-        EXPECT_EQ(silent.Requests(), 1);
+        EXPECT_EQ(silent.Requests(), 2);
     });
 }
 
-// The texts are asked for as "text/plain;charset=utf-8", UTF8_STRING,
+// The texts are asked for as UTF8_STRING, "text/plain;charset=utf-8",
 // STRING, TEXT, then text/plain, each read in the encoding of the type the
-// owner wrote. An owner that lists the MIME name and refuses it, telling
-// its refusal with the request's time or with time 0: the same read goes on
-// to its UTF8_STRING. An owner that names STRING in its notify of a UTF-8
-// answer: its UTF-8 text. An owner that offers STRING alone, or TEXT alone
-// answered as STRING: its Latin-1 text. An owner that offers text/plain
-// alone: UTF-8 where its bytes are, else Latin-1. Each pasted twice, on the
-// key and the mouse route: nothing leaves the owner owing.
+// owner wrote. An owner that lists the MIME name and refuses it, or never
+// answers it: its UTF8_STRING, asked first. An owner that refuses
+// UTF8_STRING, telling its refusal with the request's time or with time 0:
+// the same read goes on to its MIME name. An owner that names STRING in its
+// notify of a UTF-8 answer: its UTF-8 text. An owner that offers STRING
+// alone, or TEXT alone answered as STRING: its Latin-1 text. An owner that
+// offers text/plain alone: UTF-8 where its bytes are, else Latin-1. Each
+// pasted twice, on the key and the mouse route: nothing leaves the owner
+// owing.
 TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
 {
     struct Case {
@@ -738,8 +765,19 @@ TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
     ClipboardOwner::Offer plainOnly;
     plainOnly.OnlyTarget = "text/plain";
     plainOnly.OnlyType = "text/plain";
+    ClipboardOwner::Offer utf8Refused;
+    utf8Refused.Utf8Mime = true;
+    utf8Refused.Refuses = "UTF8_STRING";
+    ClipboardOwner::Offer utf8RefusedAtTimeZero = utf8Refused;
+    utf8RefusedAtTimeZero.TimeZero = true;
+    ClipboardOwner::Offer mimeNeverAnswered;
+    mimeNeverAnswered.Utf8Mime = true;
+    mimeNeverAnswered.IgnoresTarget = "text/plain;charset=utf-8";
     const QList<Case> cases{{"the MIME name refused", refused, pasted.toUtf8()},
                             {"the MIME name refused at time 0", refusedAtTimeZero, pasted.toUtf8()},
+                            {"UTF8_STRING refused", utf8Refused, pasted.toUtf8()},
+                            {"UTF8_STRING refused at time 0", utf8RefusedAtTimeZero, pasted.toUtf8()},
+                            {"the MIME name never answered", mimeNeverAnswered, pasted.toUtf8()},
                             {"a notify naming STRING", namesString, pasted.toUtf8()},
                             {"STRING alone", latin1, pasted.toLatin1()},
                             {"TEXT alone, as STRING", textOnly, pasted.toLatin1()},
@@ -875,6 +913,221 @@ TEST_F(DesktopPastes, ATransferInPartsCutAtTheReadsEndIsGivenUp)
             EXPECT_EQ(owner.PartsGiven(), given);
             // Its formats and its UTF8_STRING, once.
             EXPECT_EQ(owner.Requests(), 2);
+        }
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// It offers its UTF-8 text by both names and never answers a text request
+// until it goes on.
+ClipboardOwner::Offer StallsAtItsText()
+{
+    ClipboardOwner::Offer offer;
+    offer.Utf8Mime = true;
+    offer.StopsAtText = true;
+    return offer;
+}
+
+// It offers its UTF-8 text by both names, and refuses UTF8_STRING with
+// time 0.
+ClipboardOwner::Offer RefusesUtf8AtTimeZero()
+{
+    ClipboardOwner::Offer offer;
+    offer.Utf8Mime = true;
+    offer.Refuses = "UTF8_STRING";
+    offer.TimeZero = true;
+    return offer;
+}
+
+// An owner that refuses UTF8_STRING with time 0, as many do, and gives its
+// MIME name: its refusal is the current request's, though an earlier
+// request of that selection and target is still owed. X owes its text and
+// Y copies; or the owner itself owed, copied anew and then refused its old
+// request with time 0. Each paste after pastes the owner's text, also once
+// X is gone.
+TEST_F(DesktopPastes, ARefusalOfTimeZeroIsTheCurrentRequestsThoughAnEarlierIsOwed)
+{
+    const ClipboardOwner::Offer stalls = StallsAtItsText();
+    const ClipboardOwner::Offer refuses = RefusesUtf8AtTimeZero();
+    ClipboardOwner::Offer stallsThenRefuses = refuses;
+    stallsThenRefuses.StopsAtText = true;
+    const Route ctrlV = KeyAndMouseRoutes.at(0);
+    const Route middle = KeyAndMouseRoutes.at(3);
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : {ctrlV, middle}) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            {
+                SCOPED_TRACE("a former owner owes");
+                std::optional<ClipboardOwner> former(std::in_place, Answers::Always, "37", "37", stalls);
+                ASSERT_TRUE(former->Owns());
+                r.Paste(X, text);
+                TypeMark(text);
+                ClipboardOwner next(Answers::Always, "25", "25", refuses);
+                ASSERT_TRUE(next.Owns());
+                QString expected = Before + QLatin1Char('x');
+                for (int i = 0; i < 3; ++i) {
+                    // The last once the former owner is gone.
+                    if (i == 2)
+                        former.reset();
+                    r.Paste(X, text);
+                    expected += QStringLiteral("25");
+                    EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                        << "paste " << i + 1 << ": " << text->toPlainText().toStdString();
+                }
+            }
+            {
+                SCOPED_TRACE("the owner refuses its old request late");
+                Reset(text);
+                ClipboardOwner owner(Answers::Always, "25", "25", stallsThenRefuses);
+                ASSERT_TRUE(owner.Owns());
+                r.Paste(X, text);
+                TypeMark(text);
+                owner.TakeAgain();
+                ASSERT_TRUE(owner.Continue());
+                QString expected = Before + QLatin1Char('x');
+                for (int i = 0; i < 2; ++i) {
+                    r.Paste(X, text);
+                    expected += QStringLiteral("25");
+                    EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                        << "paste " << i + 1 << ": " << text->toPlainText().toStdString();
+                }
+            }
+        }
+    });
+}
+
+// An owner that answers each request 3.5 s after it came, and refuses
+// UTF8_STRING: its formats, the refusal and its MIME name take longer than
+// 10 s in all, each well within its wait. Its text is pasted.
+TEST_F(DesktopPastes, ASlowOwnerIsPastedWithinTheRead)
+{
+    ClipboardOwner::Offer offer;
+    offer.Utf8Mime = true;
+    offer.Refuses = "UTF8_STRING";
+    offer.DelayMs = 3500;
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner slow(Answers::Always, "25", "25", offer);
+        ASSERT_TRUE(slow.Owns());
+        const auto asked = std::chrono::steady_clock::now();
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        std::cout << "[          ] pasted in "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+                         .count()
+                  << " ms\n";
+        EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("25x"));
+        EXPECT_EQ(slow.Requests(), 3);
+    });
+}
+
+// An owner that answers each request 6 s after it came, past every wait:
+// the first paste pastes nothing, its late list of formats is kept; the
+// second asks only for the text, and pastes nothing; the third pastes the
+// text it gave late, asking nothing. Once it has copied anew, nothing kept
+// is used: the next paste asks it again.
+TEST_F(DesktopPastes, AnOwnerThatAlwaysAnswersLateIsPastedByTheThirdPaste)
+{
+    ClipboardOwner::Offer offer;
+    offer.DelayMs = 6000;
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner late(Answers::Always, "25", "25", offer);
+        ASSERT_TRUE(late.Owns());
+        QString expected = Before;
+        for (int i = 1; i <= 2; ++i) {
+            X.Key(KeyV, KeyControl);
+            TypeMark(text);
+            expected += QLatin1Char('x');
+            EXPECT_EQ(text->toPlainText(), expected);
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return late.Answered() == i; }));
+        }
+        X.Key(KeyV, KeyControl);
+        expected += QStringLiteral("25");
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+            << text->toPlainText().toStdString();
+        EXPECT_EQ(late.Requests(), 2);
+        late.TakeAgain();
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        EXPECT_EQ(text->toPlainText(), expected + QLatin1Char('x'));
+        EXPECT_EQ(late.Requests(), 3);
+    });
+}
+
+// A former owner owes its text, and the next refuses UTF8_STRING with time
+// 0 at every paste: each such refusal may be the former's, so the property
+// it came for is kept from use. Over many pastes, what the reader holds
+// stays within its bound, and every paste pastes.
+TEST_F(DesktopPastes, WhatTheReaderHoldsStaysBounded)
+{
+    const platform::XSelections* reader = platform::SelectionReader();
+    ASSERT_TRUE(reader);
+    const ClipboardOwner::Offer stalls = StallsAtItsText();
+    const ClipboardOwner::Offer refuses = RefusesUtf8AtTimeZero();
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner former(Answers::Always, "37", "37", stalls);
+        ASSERT_TRUE(former.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        ClipboardOwner next(Answers::Always, "2", "2", refuses);
+        ASSERT_TRUE(next.Owns());
+        platform::XSelections::Holding most;
+        const int pastes = 3 * platform::MostLate;
+        for (int i = 0; i < pastes; ++i) {
+            X.Key(KeyV, KeyControl);
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText().size() == Before.size() + 2 + i; }))
+                << "paste " << i + 1;
+            const platform::XSelections::Holding held = reader->Held();
+            most = {std::max(most.Late, held.Late), std::max(most.Kept, held.Kept), std::max(most.Names, held.Names),
+                    std::max(most.Windows, held.Windows)};
+        }
+        EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x') + QString(pastes, QLatin1Char('2')));
+        std::cout << "[          ] held at most " << most.Late << " requests, " << most.Names << " names, "
+                  << most.Windows << " windows\n";
+        EXPECT_LE(most.Late, platform::MostLate);
+        EXPECT_LE(most.Names, platform::MostNames);
+        EXPECT_LE(most.Windows, platform::MostLate + 1);
+        EXPECT_EQ(next.Requests(), 3 * pastes);
+    });
+}
+
+// The context menu's Paste inserts what the menu's own read gave: an owner
+// that answers each request 4 s after it came is asked for its formats and
+// its text once in all. Where the clipboard changed hands after the menu
+// opened, Paste reads the new owner's text.
+TEST_F(DesktopPastes, TheMenusPasteInsertsWhatItsOwnReadGave)
+{
+    ClipboardOwner::Offer slowly;
+    slowly.DelayMs = 4000;
+    InInfoText([&](QPlainTextEdit* text) {
+        {
+            SCOPED_TRACE("a slow owner");
+            Reset(text);
+            ClipboardOwner slow(Answers::Always, "25", "25", slowly);
+            ASSERT_TRUE(slow.Owns());
+            PasteFromTheMenu(text);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("25"); }))
+                << text->toPlainText().toStdString();
+            EXPECT_EQ(slow.Requests(), 2);
+        }
+        {
+            SCOPED_TRACE("changed hands");
+            Reset(text);
+            ClipboardOwner first(Answers::Always, "25");
+            ASSERT_TRUE(first.Owns());
+            QAction* paste = OpenTheMenu(text);
+            ClipboardOwner next(Answers::Always, "37");
+            ASSERT_TRUE(next.Owns());
+            desktop::ChoosePaste(X, paste);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("37"); }))
+                << text->toPlainText().toStdString();
+            EXPECT_EQ(next.Requests(), 2);
         }
     });
 }
