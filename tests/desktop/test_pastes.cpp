@@ -42,6 +42,11 @@ namespace {
 
 const QString Before = QStringLiteral("12");
 
+long long MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Counts the presses of a key that the window system hands the program,
 // repeats included, and tells the X server's time of the latest.
 class PressCounter : public QObject {
@@ -899,8 +904,11 @@ TEST_F(DesktopPastes, ATransferInPartsCutAtTheReadsEndIsGivenUp)
             offer.Endless = true;
             ClipboardOwner owner(Answers::Always, "25", "25", offer);
             ASSERT_TRUE(owner.Owns());
+            const auto asked = std::chrono::steady_clock::now();
             X.Key(KeyV, KeyControl);
             TypeMark(text);
+            std::cout << "[          ] " << c.Name << ": a key typed with the paste landed after "
+                      << MsSince(asked) << " ms\n";
             EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x'));
             // The part written after the program's last take waits in its
             // property.
@@ -1016,10 +1024,7 @@ TEST_F(DesktopPastes, ASlowOwnerIsPastedWithinTheRead)
         const auto asked = std::chrono::steady_clock::now();
         X.Key(KeyV, KeyControl);
         TypeMark(text);
-        std::cout << "[          ] pasted in "
-                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
-                         .count()
-                  << " ms\n";
+        std::cout << "[          ] pasted in " << MsSince(asked) << " ms\n";
         EXPECT_EQ(text->toPlainText(), Before + QStringLiteral("25x"));
         EXPECT_EQ(slow.Requests(), 3);
     });
