@@ -135,9 +135,8 @@ public:
 QString AskFile(bool save, QWidget* parent, const QString& caption, const QString& filter,
                 const QString& initialPath)
 {
-    // The window it is asked from keeps it: transient for that window,
-    // which stays under it, the window manager hands the keyboard straight
-    // back to it when the dialog closes.
+    // The dialog is the asking window's own: transient for it, with that
+    // window left in sight under it.
     const AsideScope aside(parent ? DialogOwner(parent) : nullptr);
     const QString start = StartPath(initialPath);
     QString chosen;
