@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
@@ -39,7 +40,8 @@ ColorDialogHandler& ColorHandler() { return Slot<ColorDialogHandler>(); }
 FontDialogHandler& FontHandler() { return Slot<FontDialogHandler>(); }
 
 struct Aside {
-    std::function<void()> Before, After;
+    std::function<void(QWidget*)> Before;
+    std::function<void()> After;
 };
 Aside& FileAside()
 {
@@ -56,10 +58,10 @@ std::function<void(QWidget*)>& FilePlacement()
 // The aside steps around one file dialog, undone however it ends.
 class AsideScope {
 public:
-    AsideScope() : m_after(FileAside().After)
+    explicit AsideScope(QWidget* asking) : m_after(FileAside().After)
     {
         if (FileAside().Before)
-            FileAside().Before();
+            FileAside().Before(asking);
     }
     ~AsideScope()
     {
@@ -112,17 +114,37 @@ QString StartPath(const QString& initialPath)
     return initialPath.isEmpty() ? LastFolder() : QDir(LastFolder()).filePath(initialPath);
 }
 
+// Gives the keyboard to the window that owns the dialog, where the dialog
+// has it and that window is in sight.
+void HandKeyboardToOwner(const QWidget* dialog);
+
+// A file dialog that hands the keyboard to its owner as it closes, before
+// it goes: a window manager that moves the keyboard when a dialog goes may
+// pass over a tool window (openbox, xfwm4 give it to the main window), and
+// keys typed until the owner is activated again would act there.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void done(int result) override
+    {
+        HandKeyboardToOwner(this);
+        QFileDialog::done(result);
+    }
+};
+
 QString AskFile(bool save, QWidget* parent, const QString& caption, const QString& filter,
                 const QString& initialPath)
 {
-    const AsideScope aside;
+    // The dialog is the asking window's own: transient for it, with that
+    // window left in sight under it.
+    const AsideScope aside(parent ? DialogOwner(parent) : nullptr);
     const QString start = StartPath(initialPath);
     QString chosen;
     if (FileHandler()) {
         chosen = FileHandler()(FileDialogCall{save, caption, filter, start});
     } else {
         // A parent that has stepped aside hands the dialog to its visible owner.
-        QFileDialog dialog(DialogOwner(parent), caption, start, QtFilter(filter));
+        FileDialog dialog(DialogOwner(parent), caption, start, QtFilter(filter));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // Added before the dialog asks about overwriting, so it asks about
@@ -209,13 +231,14 @@ bool IconicNow(xcb_connection_t* c, xcb_window_t window)
     return iconic;
 }
 
-bool UnmappedNow(xcb_connection_t* c, xcb_window_t window)
+// The window's map state; none for a window that is gone.
+std::optional<std::uint8_t> MapStateNow(xcb_connection_t* c, xcb_window_t window)
 {
     xcb_get_window_attributes_reply_t* reply =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    const bool unmapped = reply && reply->map_state == XCB_MAP_STATE_UNMAPPED;
+    const std::optional<std::uint8_t> state = reply ? std::optional<std::uint8_t>(reply->map_state) : std::nullopt;
     std::free(reply);
-    return unmapped;
+    return state;
 }
 
 bool FocusedNow(xcb_connection_t* c, xcb_window_t window)
@@ -248,6 +271,25 @@ QWindow* BlockingModal(xcb_window_t window)
     return nullptr;
 }
 #endif
+
+void HandKeyboardToOwner(const QWidget* dialog)
+{
+#if QT_CONFIG(xcb)
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    xcb_connection_t* c = XConnection();
+    if (!c || !owner || !owner->isVisible() || !owner->windowHandle() || !dialog->windowHandle())
+        return;
+    const auto to = static_cast<xcb_window_t>(owner->windowHandle()->winId());
+    // Only from the dialog, and to a window in sight.
+    if (!FocusedNow(c, static_cast<xcb_window_t>(dialog->windowHandle()->winId()))
+        || MapStateNow(c, to) != XCB_MAP_STATE_VIEWABLE)
+        return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+    xcb_flush(c);
+#else
+    Q_UNUSED(dialog);
+#endif
+}
 
 }  // namespace
 
@@ -461,7 +503,7 @@ public:
         case XCB_MAP_NOTIFY: {
             // A map that the X server has undone since: an unmap follows.
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
-            return map->event == map->window && UnmappedNow(c, map->window);
+            return map->event == map->window && MapStateNow(c, map->window) == XCB_MAP_STATE_UNMAPPED;
         }
         case XCB_FOCUS_IN:
         case XCB_FOCUS_OUT: {
@@ -572,7 +614,7 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 void SetMsgBoxHandler(MsgHandler handler) { Handler() = std::move(handler); }
 void SetFileDialogHandler(FileDialogHandler handler) { FileHandler() = std::move(handler); }
 
-void SetFileDialogAside(std::function<void()> before, std::function<void()> after)
+void SetFileDialogAside(std::function<void(QWidget*)> before, std::function<void()> after)
 {
     FileAside() = Aside{std::move(before), std::move(after)};
 }

@@ -90,8 +90,10 @@ struct FileDialogCall {
 using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
 void SetFileDialogHandler(FileDialogHandler handler);
 // Run before and after every file dialog, also one a handler answers: the
-// shell puts its tool windows aside meanwhile and brings them back.
-void SetFileDialogAside(std::function<void()> before, std::function<void()> after);
+// shell puts its tool windows aside meanwhile and brings them back. Before
+// gets the window the dialog is asked from, which stays in sight under its
+// dialog (none when the dialog is asked by no window).
+void SetFileDialogAside(std::function<void(QWidget* asking)> before, std::function<void()> after);
 
 // Run on every real file dialog before it shows: the shell fits it into
 // the screen's room. Empty: Qt places it.

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -72,7 +73,9 @@ public:
     bool Begin(QPainter& painter, const QString& title, QString& reason) override
     {
         const QString filter = QStringLiteral("PDF | *.pdf");
-        m_target = platform::GetSaveFileName(nullptr, QStringLiteral("Print"), filter);
+        // The window the print was asked from (Print's own button) owns
+        // the dialog.
+        m_target = platform::GetSaveFileName(QApplication::activeWindow(), QStringLiteral("Print"), filter);
         if (m_target.isEmpty())
             return false;
         const QFileInfo target(m_target);

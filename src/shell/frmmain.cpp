@@ -23,6 +23,7 @@
 #include "platform/MenuNames.h"
 #include "platform/PasteGuard.h"
 #include "platform/SizeHints.h"
+#include "platform/WindowPlaces.h"
 #include "print/frmPrint.h"
 #include "render/frmMaterial.h"
 #include "render/frmRender.h"
@@ -95,6 +96,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     // Every window's keys: a held key acts in the window of its first press.
     platform::WatchKeyPresses();
     platform::KeepSizeHintsSound();
+    platform::TakeWindowPlacesFromServer();
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(platform::AppTitle());
     setWindowIcon(ImageLists::ProgramIcon());

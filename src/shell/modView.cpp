@@ -724,14 +724,14 @@ int AsideDepth = 0;
 QPointer<QWidget> ActiveBeforeAside;
 }  // namespace
 
-void StepAsideToolWindows()
+void StepAsideToolWindows(const QWidget* keep)
 {
     if (AsideDepth++ > 0)
         return;
     ActiveBeforeAside = QApplication::activeWindow();
     for (Entry& e : Entries()) {
         // One that owns an open dialog stays: the file dialog opens above it.
-        if (e.Window && e.Window->isVisible() && !platform::OwnsOpenDialog(e.Window)) {
+        if (e.Window && e.Window != keep && e.Window->isVisible() && !platform::OwnsOpenDialog(e.Window)) {
             e.Aside = true;
             e.AsideGeometry = e.Window->geometry();
             e.Window->hide();

@@ -60,8 +60,9 @@ bool IsToolWindowMinimized(ToolWindow which);
 void ActiveDocumentChanged(IDocumentWindow* window);
 // Hides the shown tool windows for a while (a file dialog, a trace), and
 // brings them back as they were. Calls may nest; the outermost pair acts.
-// Meanwhile a window's toggle brings that one back at once.
-void StepAsideToolWindows();
+// Meanwhile a window's toggle brings that one back at once. The window
+// `keep` (a file dialog's own) stays shown.
+void StepAsideToolWindows(const QWidget* keep = nullptr);
 void BringBackToolWindows();
 // Whether the window is a tool window put aside now: hidden for a while, not
 // closed.

@@ -140,6 +140,12 @@ std::optional<QMargins> XDesktop::FrameExtents(Window w)
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+Window XDesktop::TransientFor(Window w)
+{
+    const QList<std::uint32_t> v = Property32(w, "WM_TRANSIENT_FOR");
+    return v.isEmpty() ? 0 : v.first();
+}
+
 QRect XDesktop::Screen() { return Geometry(m_root); }
 
 QRect XDesktop::WorkArea()

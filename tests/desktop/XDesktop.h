@@ -55,6 +55,9 @@ public:
     // The base size that WM_NORMAL_HINTS gives the window manager, where
     // it gives one.
     std::optional<QSize> BaseSize(Window w);
+    // The window the window belongs to for the window manager
+    // (WM_TRANSIENT_FOR); 0 for none.
+    Window TransientFor(Window w);
     // Whether the window manager offers the action (_NET_WM_ALLOWED_ACTIONS).
     bool Allows(Window w, const char* action);
     Window Active();

@@ -16,6 +16,7 @@
 #include "tools/frmMRS.h"
 #include "view/frmGuides.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -543,6 +544,63 @@ TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
         << "the key reached no box; the program has "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "no window")
         << " active" << X.Describe();
+}
+
+// File > Open puts the shown tool windows aside, each once active and so
+// kept on top, and brings them back once answered: each stands where it
+// stood, the program's idea of its place is the X server's, and Rendering
+// Options' Render Mode list opens right under its box.
+TEST_F(Desktop, AToolWindowBroughtBackStandsWhereTheProgramTakesItToStand)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    QHash<QWidget*, QRect> stood;
+    for (const ToolWindow which : {ToolWindow::Numeric, ToolWindow::Sampler, ToolWindow::RenderingOptions}) {
+        QWidget* t = Tool(which);
+        modView::Toggle(which);
+        ASSERT_TRUE(X.ActivateAndWait(t, Frame.get())) << X.Describe();
+        stood[t] = X.Geometry(Id(t));
+        ASSERT_EQ(t->geometry(), stood[t]) << Name(t).toStdString();
+    }
+    ASSERT_TRUE(X.ActivateAndWait(Frame.get(), Frame.get())) << X.Describe();
+    QAction* open = modGlobal::FindMenuItem(w, QStringLiteral("mnuFileOpen"));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(WhileModal([open] { open->trigger(); },
+                           [&](QWidget* dialog) {
+                               for (QWidget* t : stood.keys())
+                                   EXPECT_FALSE(t->isVisible()) << Name(t).toStdString() << " is not put aside";
+                               EscapeCloses(dialog);
+                           }))
+        << "File > Open opened no dialog";
+    for (QWidget* t : stood.keys()) {
+        ASSERT_TRUE(Wait([&] { return t->isVisible() && X.State(Id(t)) == WmState::Normal; })) << X.Describe();
+    }
+    // The window manager has framed them, and the program has taken in all
+    // it was told of them.
+    ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+    for (QWidget* t : stood.keys()) {
+        SCOPED_TRACE(Name(t).toStdString());
+        ASSERT_TRUE(X.TakenIn(Id(t)));
+        EXPECT_EQ(X.Geometry(Id(t)), stood[t]);
+        EXPECT_EQ(t->geometry(), X.Geometry(Id(t)));
+    }
+    auto* render = qobject_cast<frmRender*>(Tool(ToolWindow::RenderingOptions));
+    QComboBox* mode = render->cboRenderMode;
+    // Above the others, and its list's arrow clicked as the user clicks it.
+    ASSERT_TRUE(X.ActivateAndWait(render, Frame.get())) << X.Describe();
+    const QPoint box = X.Geometry(Id(render)).topLeft() + mode->mapTo(render, QPoint(0, 0));
+    X.Click(LeftButton, box.x() + mode->width() - 4, box.y() + mode->height() / 2);
+    QWidget* list = nullptr;
+    ASSERT_TRUE(Wait([&] {
+        list = QApplication::activePopupWidget();
+        return list && list->isVisible() && X.Geometry(Id(list)).isValid();
+    })) << "the list did not open";
+    const QRect shown = X.Geometry(Id(list));
+    // On the box's bottom row, as Qt places it.
+    EXPECT_EQ(shown.topLeft(), box + mode->rect().bottomLeft())
+        << "the list opened at " << shown.x() << "," << shown.y() << ", its box is at " << box.x() << "," << box.y();
+    X.Key(KeyEscape);
+    EXPECT_TRUE(Wait([] { return !QApplication::activePopupWidget(); }));
 }
 
 // With colour dialogs up, the main window taken down leaves the program

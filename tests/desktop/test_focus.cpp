@@ -8,6 +8,7 @@
 #include "Keysyms.h"
 #include "ScriptedDialogs.h"
 #include "TypistFixture.h"
+#include "render/frmMaterial.h"
 #include "render/frmRender.h"
 #include "shell/frmSettings.h"
 #include "shell/frmmain.h"
@@ -19,8 +20,11 @@
 #include "view/frmGuides.h"
 #include "view/frmNavigator.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -402,74 +406,124 @@ TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
                  });
 }
 
-// Rendering Options put aside for the file dialog of its own `...` and
-// brought back, the dialog cancelled or a name accepted: the window comes
-// back active with the caret where it was in Rendering Scale, and a key
-// typed then lands there.
-TEST_F(FocusOnX, AToolWindowKeepsTheCaretThroughItsOwnFileDialog)
+// The windows each key press reached, the box or a widget it went on to,
+// and those its shortcut check reached.
+class KeysReached : public QObject {
+public:
+    KeysReached() { qApp->installEventFilter(this); }
+    ~KeysReached() override { qApp->removeEventFilter(this); }
+    KeysReached(const KeysReached&) = delete;
+    KeysReached& operator=(const KeysReached&) = delete;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) && watched->isWidgetType())
+            Windows[static_cast<QKeyEvent*>(e)->key()].insert(static_cast<QWidget*>(watched)->window());
+        return false;
+    }
+    QHash<int, QSet<QWidget*>> Windows;
+};
+
+// A tool window's own file dialog, asked by its button, is that window's:
+// transient for it, with the window shown under it. Once the dialog is
+// answered (cancelled, or a name accepted) and the window manager has moved
+// the keyboard, a key typed at once reaches that window, where it lands at
+// the caret in its box, and nothing of it reaches the main window.
+TEST_F(FocusOnX, AToolWindowKeepsTheKeysThroughItsOwnFileDialog)
 {
     RealDialogs real;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const bool accepted : {false, true}) {
-        SCOPED_TRACE(accepted ? "a name accepted" : "cancelled");
-        InToolWindow(modView::ToolWindow::RenderingOptions,
-                     [](QWidget* w) { return qobject_cast<frmRender*>(w)->txtScaleMin; }, [&](QLineEdit* box) {
-                         ASSERT_TRUE(box);
-                         auto* render = qobject_cast<frmRender*>(box->window());
-                         render->txtOutputFileName->setText(folder.filePath(QStringLiteral("picture.bmp")));
-                         // The click taken in before the keys: a window
-                         // manager may hand it on later.
-                         Settle();
-                         const QPoint at = InTheBox(box);
-                         X.Click(LeftButton, at.x(), at.y());
-                         ExpectAllSelected(box, "a click");
-                         X.Key(KeyA, KeyControl);
-                         TypeWithTheCaretAfterTwo(box, QStringLiteral("123456"));
-                         if (HasFatalFailure())
-                             return;
-                         QToolButton* browse = render->cmdBrowseOutputFile;
-                         const QPoint button = browse->mapToGlobal(browse->rect().center());
-                         bool answered = false;
-                         WhileModal(
-                             [&] {
-                                 X.Click(LeftButton, button.x(), button.y());
-                                 ASSERT_TRUE(Wait([&] { return answered && !QApplication::activeModalWidget(); }));
-                             },
-                             [&](QWidget* d) {
-                                 EXPECT_FALSE(render->isVisible()) << "Rendering Options is not put aside";
-                                 ActivateAndWait(d);
-                                 if (accepted) {
-                                     auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                                     ASSERT_TRUE(name && Wait([name] { return name->hasFocus(); }));
-                                     X.Type(QStringLiteral("chosen"), 10);
-                                     X.Key(KeyReturn);
-                                 } else {
-                                     X.Key(KeyEscape);
-                                 }
-                                 ASSERT_TRUE(Wait([d] { return !d->isVisible(); }));
-                                 answered = true;
-                             });
-                         ASSERT_TRUE(answered);
-                         EXPECT_EQ(render->txtOutputFileName->text(),
-                                   folder.filePath(accepted ? QStringLiteral("chosen.bmp")
-                                                            : QStringLiteral("picture.bmp")));
-                         // Back and active as it went, before the key is typed.
-                         ASSERT_TRUE(Wait([&] {
-                             return render->isActiveWindow() && X.Active() == Id(render) && X.Focus() == Id(render);
-                         })) << X.Describe();
-                         ASSERT_TRUE(X.TakenIn(Id(render)));
-                         Settle();
-                         X.Type(QStringLiteral("9"), 0);
-                         EXPECT_TRUE(Wait([box] { return box->text().contains(QLatin1Char('9')); }))
-                             << "the key reached no box; the focus is on "
-                             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                                             : "nothing");
-                         EXPECT_EQ(box->text(), QStringLiteral("1293456"));
-                     });
+    const struct {
+        const char* Name;
+        modView::ToolWindow Which;
+        std::function<QAbstractButton*(QWidget*)> Button;
+        // The box the keys land in, where the window has one.
+        std::function<QLineEdit*(QWidget*)> Box;
+        bool Accepted;
+    } cases[] = {
+        {"Rendering Options' ..., cancelled", modView::ToolWindow::RenderingOptions,
+         [](QWidget* w) { return qobject_cast<frmRender*>(w)->cmdBrowseOutputFile; },
+         [](QWidget* w) { return qobject_cast<frmRender*>(w)->txtScaleMin; }, false},
+        {"Rendering Options' ..., a name accepted", modView::ToolWindow::RenderingOptions,
+         [](QWidget* w) { return qobject_cast<frmRender*>(w)->cmdBrowseOutputFile; },
+         [](QWidget* w) { return qobject_cast<frmRender*>(w)->txtScaleMin; }, true},
+        {"Materials' Load, cancelled", modView::ToolWindow::Materials,
+         [](QWidget* w) { return qobject_cast<frmMaterial*>(w)->cmdLoadMaterials; }, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        modView::Toggle(c.Which);
+        QWidget* window = modView::GetToolWindow(c.Which);
+        ASSERT_TRUE(window);
+        ActivateAndWait(window);
+        if (auto* render = qobject_cast<frmRender*>(window))
+            render->txtOutputFileName->setText(folder.filePath(QStringLiteral("picture.bmp")));
+        QLineEdit* box = c.Box ? c.Box(window) : nullptr;
+        if (box) {
+            // The click taken in before the keys: a window manager may hand
+            // it on later.
+            Settle();
+            const QPoint at = InTheBox(box);
+            X.Click(LeftButton, at.x(), at.y());
+            ExpectAllSelected(box, "a click");
+            X.Key(KeyA, KeyControl);
+            TypeWithTheCaretAfterTwo(box, QStringLiteral("123456"));
+            if (HasFatalFailure())
+                return;
+        }
+        QAbstractButton* button = c.Button(window);
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        bool answered = false;
+        KeysReached keys;
+        WhileModal(
+            [&] {
+                X.Click(LeftButton, at.x(), at.y());
+                ASSERT_TRUE(Wait([&] { return answered && !QApplication::activeModalWidget(); }));
+            },
+            [&](QWidget* d) {
+                ASSERT_TRUE(Wait([&] { return X.State(Id(d)) == WmState::Normal; })) << X.Describe();
+                EXPECT_EQ(X.TransientFor(Id(d)), Id(window)) << X.Describe();
+                EXPECT_TRUE(window->isVisible() && X.State(Id(window)) == WmState::Normal)
+                    << "the window is put aside" << X.Describe();
+                ActivateAndWait(d);
+                if (c.Accepted) {
+                    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_TRUE(name && Wait([name] { return name->hasFocus(); }));
+                    X.Type(QStringLiteral("chosen"), 10);
+                    X.Key(KeyReturn);
+                } else {
+                    X.Key(KeyEscape);
+                }
+                ASSERT_TRUE(Wait([d] { return !d->isVisible(); }));
+                answered = true;
+            });
+        ASSERT_TRUE(answered);
+        if (box) {
+            EXPECT_EQ(qobject_cast<frmRender*>(window)->txtOutputFileName->text(),
+                      folder.filePath(c.Accepted ? QStringLiteral("chosen.bmp") : QStringLiteral("picture.bmp")));
+        }
+        // The window manager has given the keyboard to a window of the
+        // program's: the key is typed then, before anything else happens.
+        const desktop::Window dialogGone = X.Focus();
+        ASSERT_TRUE(Wait([&] {
+            const desktop::Window f = X.Focus();
+            return f == Id(window) || f == Id(Frame.get());
+        })) << "the keyboard went to no window of the program's (it was on " << dialogGone << ")" << X.Describe();
+        X.Type(QStringLiteral("9"), 0);
+        ASSERT_TRUE(Wait([&] { return keys.Windows.contains(Qt::Key_9); })) << "the key reached no window";
+        EXPECT_EQ(keys.Windows.value(Qt::Key_9), QSet<QWidget*>{window})
+            << "the key reached " << (keys.Windows.value(Qt::Key_9).contains(Frame.get()) ? "the main window" : "another window");
+        EXPECT_FALSE(std::any_of(keys.Windows.begin(), keys.Windows.end(),
+                                 [this](const QSet<QWidget*>& w) { return w.contains(Frame.get()); }))
+            << "a key reached the main window";
+        if (box) {
+            EXPECT_TRUE(Wait([box] { return box->text().contains(QLatin1Char('9')); }));
+            EXPECT_EQ(box->text(), QStringLiteral("1293456"));
+        }
+        modView::Toggle(c.Which);
         if (HasFatalFailure())
             return;
-        ClosedAndBack(modView::ToolWindow::RenderingOptions);
+        ClosedAndBack(c.Which);
     }
 }
 

@@ -360,12 +360,12 @@ TEST_F(Dialogs, EveryDialogHasAnOwner)
          frame},
         {"A file dialog asked by no window",
          [] { platform::GetSaveFileName(nullptr, QStringLiteral("Print"), QStringLiteral("PDF | *.pdf")); }, frame},
-        {"A file dialog asked by a tool window that stepped aside",
+        {"A file dialog asked by a tool window, which stays under it",
          [] {
              modView::ToggleMaterialsWindow();
              qobject_cast<frmMaterial*>(Tool(ToolWindow::Materials))->cmdSaveMaterial->click();
          },
-         frame},
+         Tool(ToolWindow::Materials)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,10 +1,14 @@
 #include "DocWinFixture.h"
 #include "PropertiesSupport.h"
+#include "SampleDocument.h"
 #include "ScreenSupport.h"
+#include "ScriptedDialogs.h"
 #include "SliderSupport.h"
 #include "TestSupport.h"
 #include "ToolWindowFlags.h"
 #include "platform/PictureBox.h"
+#include "print/PrintFixture.h"
+#include "print/frmPrint.h"
 #include "render/frmMaterial.h"
 #include "render/frmRender.h"
 #include "select/frmObjectProperties.h"
@@ -22,6 +26,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -356,6 +361,62 @@ TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
     EXPECT_TRUE(ItemOf(active, "mnuViewHistory")->isChecked());
     EXPECT_FALSE(guides->isVisible());
     EXPECT_FALSE(ItemOf(active, "mnuViewGuideDialog")->isChecked());
+}
+
+// A file dialog asked by a tool window's own button is that window's: the
+// dialog is its child, the window stays shown under it, and only the other
+// shown tool windows are put aside, to come back once it is answered.
+TEST_F(ToolWindowsWithDocuments, AToolWindowsOwnFileDialogIsItsOwn)
+{
+    frmPattern* w = NewByKey();
+    ASSERT_TRUE(w);
+    // Something to print, on the printer that asks for a file.
+    SetSegments(*w->GetMeshEngine(), {ColourSegment(0, {V(100, 100), V(140, 100)})});
+    print::SetPrinterSource([] { return QList<print::Printer>{{print::PdfPrinterName(), &print::OpenPdfPrinter}}; });
+    const struct {
+        const char* Name;
+        ToolWindow Which;
+        std::function<void(QWidget*)> Ask;
+    } cases[] = {
+        {"Rendering Options' ...", ToolWindow::RenderingOptions,
+         [](QWidget* t) { QTest::mouseClick(qobject_cast<frmRender*>(t)->cmdBrowseOutputFile, Qt::LeftButton); }},
+        {"File Properties' Save", ToolWindow::FileProperties,
+         [](QWidget* t) { QTest::mouseClick(qobject_cast<frmProperties*>(t)->cmdSaveProperties, Qt::LeftButton); }},
+        {"Materials' Load", ToolWindow::Materials,
+         [](QWidget* t) { QTest::mouseClick(qobject_cast<frmMaterial*>(t)->cmdLoadMaterials, Qt::LeftButton); }},
+        {"Materials' Save", ToolWindow::Materials,
+         [](QWidget* t) { QTest::mouseClick(qobject_cast<frmMaterial*>(t)->cmdSaveMaterial, Qt::LeftButton); }},
+        {"Print to PDF", ToolWindow::Print,
+         [](QWidget* t) {
+             auto* print = qobject_cast<frmPrint*>(t);
+             print->cboPrinter->setCurrentIndex(print->cboPrinter->findText(print::PdfPrinterName()));
+             QTest::mouseClick(print->cmdPrint, Qt::LeftButton);
+         }},
+    };
+    modView::ToggleHistoryWindow();
+    QWidget* history = Tool(ToolWindow::History);
+    ASSERT_TRUE(history && history->isVisible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        modView::Toggle(c.Which);
+        QWidget* asking = Tool(c.Which);
+        ASSERT_TRUE(asking && asking->isVisible());
+        Activate(asking);
+        RealDialogs real;
+        const bool ran = WhileModal([&] { c.Ask(asking); }, [&](QWidget* d) {
+            EXPECT_TRUE(qobject_cast<QFileDialog*>(d)) << d->metaObject()->className();
+            EXPECT_EQ(d->parentWidget(), asking);
+            EXPECT_TRUE(asking->isVisible());
+            EXPECT_FALSE(modView::IsPutAside(asking));
+            EXPECT_FALSE(history->isVisible());
+            EXPECT_TRUE(modView::IsPutAside(history));
+        });
+        EXPECT_TRUE(ran) << "no file dialog";
+        EXPECT_TRUE(asking->isVisible());
+        EXPECT_TRUE(history->isVisible());
+        modView::Toggle(c.Which);
+    }
+    print::SetPrinterSource({});
 }
 
 // A window manager that minimises the frame minimises its tool windows with
