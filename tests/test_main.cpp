@@ -69,7 +69,7 @@ void WaitForTheDesktop()
 {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!xcb_connection_has_error(c)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_window_t root = platform::XRoot(c);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!(RootHas(c, root, "_NET_SUPPORTING_WM_CHECK") && RootHas(c, root, "_NET_SUPPORTED")
                  && RootHas(c, root, "_NET_WORKAREA"))

@@ -312,7 +312,7 @@ bool Supported(xcb_connection_t* c, xcb_atom_t atom)
     static QList<xcb_atom_t> known;
     if (known.contains(atom))
         return true;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = XRoot(c);
     const xcb_atom_t supported = XAtom(c, "_NET_SUPPORTED");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);

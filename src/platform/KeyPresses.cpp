@@ -399,7 +399,7 @@ void WatchX(KeyPressWatch* watch)
         std::uint32_t Mask;
     } raw{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
           XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = XRoot(c);
     const Reply<xcb_generic_error_t> error(
         xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &raw.Head)), &std::free);
     if (error) {

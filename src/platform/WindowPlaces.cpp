@@ -15,7 +15,7 @@ void TakeWindowPlacesFromServer()
     class ServerPlaces : public QObject, public QAbstractNativeEventFilter {
     public:
         explicit ServerPlaces(xcb_connection_t* c)
-            : QObject(qApp), m_c(c), m_root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root)
+            : QObject(qApp), m_c(c), m_root(XRoot(c))
         {
             qApp->installNativeEventFilter(this);
         }

@@ -21,6 +21,9 @@ inline xcb_connection_t* XConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The root window of the connection's first screen.
+inline xcb_window_t XRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
 // The atom of the name, asked once: atoms are the server's, so the same on
 // every connection to it. With `onlyIfExists` none is made and the server
 // is always asked, on `c` itself: it tells whether `c` is on a server where

@@ -152,7 +152,7 @@ qsizetype XSelections::Unanswered(xcb_window_t window, xcb_atom_t selection, xcb
 // An unmapped window that takes no input: the owners write their answers to
 // its properties, and the server tells it when they do. It is the one the
 // requests are made for from now on.
-xcb_window_t XSelections::NewWindow()
+void XSelections::NewWindow()
 {
     const xcb_window_t window = xcb_generate_id(m_c);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -166,7 +166,6 @@ xcb_window_t XSelections::NewWindow()
         xcb_destroy_window(m_c, before);
         m_windows.removeIf([&](const Requestor& r) { return r.Window == before; });
     }
-    return window;
 }
 
 bool XSelections::Ours(xcb_window_t window) const

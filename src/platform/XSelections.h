@@ -125,7 +125,7 @@ private:
     void Drain();
     std::optional<QByteArray> Take(xcb_window_t window, xcb_atom_t property, xcb_atom_t* type);
     xcb_window_t Window() const { return m_windows.constLast().Window; }
-    xcb_window_t NewWindow();
+    void NewWindow();
     bool Ours(xcb_window_t window) const;
     xcb_atom_t NewProperty();
     void Hold(const Late& late);
