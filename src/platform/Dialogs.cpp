@@ -256,19 +256,15 @@ QWindow* BlockingModal(xcb_window_t window)
     QWindow* modal = QGuiApplication::modalWindow();
     if (!modal)
         return nullptr;
-    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
-        if (!w->handle() || w->winId() != window)
-            continue;
-        // A popup (a menu, a completion list) has the keyboard by a grab of
-        // its own, never from the window manager; Qt needs its reports to
-        // keep the dialog under it active.
-        if (w == modal || w->type() == Qt::Popup || modal->isAncestorOf(w, QWindow::IncludeTransients))
-            return nullptr;
-        const bool blocks =
-            modal->modality() == Qt::ApplicationModal || w->isAncestorOf(modal, QWindow::IncludeTransients);
-        return blocks ? modal : nullptr;
-    }
-    return nullptr;
+    const QWindow* w = OwnTopLevel(window);
+    // A popup (a menu, a completion list) has the keyboard by a grab of its
+    // own, never from the window manager; Qt needs its reports to keep the
+    // dialog under it active.
+    if (!w || w == modal || w->type() == Qt::Popup || modal->isAncestorOf(w, QWindow::IncludeTransients))
+        return nullptr;
+    const bool blocks =
+        modal->modality() == Qt::ApplicationModal || w->isAncestorOf(modal, QWindow::IncludeTransients);
+    return blocks ? modal : nullptr;
 }
 #endif
 

@@ -5,7 +5,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWindow>
 
 namespace platform {
 
@@ -31,7 +30,7 @@ void TakeWindowPlacesFromServer()
             if (e->response_type != (XCB_CONFIGURE_NOTIFY | 0x80))
                 return false;
             auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(e);
-            if (configure->event != configure->window || !TopLevel(configure->window))
+            if (configure->event != configure->window || !OwnTopLevel(configure->window))
                 return false;
             xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
                 m_c, xcb_translate_coordinates(m_c, configure->window, m_root, 0, 0), nullptr);
@@ -44,14 +43,6 @@ void TakeWindowPlacesFromServer()
         }
 
     private:
-        static bool TopLevel(xcb_window_t window)
-        {
-            for (const QWindow* w : QGuiApplication::topLevelWindows()) {
-                if (w->handle() && w->winId() == WId(window))
-                    return true;
-            }
-            return false;
-        }
         xcb_connection_t* m_c;
         xcb_window_t m_root;
     };

@@ -5,6 +5,7 @@
 #if QT_CONFIG(xcb)
 #include <QByteArray>
 #include <QHash>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,17 @@ inline xcb_connection_t* XConnection()
 
 // The root window of the connection's first screen.
 inline xcb_window_t XRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// The program's own top-level window shown in the X window; none for
+// another's.
+inline QWindow* OwnTopLevel(xcb_window_t window)
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->handle() && w->winId() == WId(window))
+            return w;
+    }
+    return nullptr;
+}
 
 // The atom of the name, asked once: atoms are the server's, so the same on
 // every connection to it. With `onlyIfExists` none is made and the server

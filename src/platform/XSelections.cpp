@@ -223,10 +223,11 @@ void XSelections::Forget(qsizetype at)
 }
 
 // A whole late answer from the owner asked, with no change of hands since,
-// serves the next reads of its selection and target.
+// serves the next reads of its selection and target. Without XFixes no
+// change of hands is told, so nothing is kept.
 void XSelections::Keep(const Late& l, const Answer& given)
 {
-    if (!l.SameHands)
+    if (!l.SameHands || m_xfixesEvent < 0)
         return;
     m_kept.removeIf([&](const Kept& k) { return k.Selection == l.Selection && k.Target == l.Target; });
     m_kept.append({l.Selection, l.Target, l.Owner, given});
