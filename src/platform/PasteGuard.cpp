@@ -299,7 +299,7 @@ protected:
             if (!box || mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             const QPoint at = mouse->position().toPoint();
-            Paste(box, QClipboard::Selection, &at, nullptr);
+            Paste(box, QClipboard::Selection, &at, mouse);
             return true;
         }
         case QEvent::ContextMenu: {
@@ -370,11 +370,12 @@ private:
 
     // One read: the owner is asked for its formats, then for the text (and,
     // for a box that takes it, the HTML), unless the gesture asks it
-    // nothing. An owner that lets the wait for an answer run out is asked
-    // nothing more for this read. On X the program reads the selections
-    // itself, and pastes its own copy from its own data.
-    Clip Read(QClipboard::Mode mode, bool html, const QKeyEvent* key)
+    // nothing. On X the program reads the selections itself, and pastes its
+    // own copy from its own data; a gesture made during a read of the same
+    // selection gets what that read gave.
+    Clip Read(QClipboard::Mode mode, bool html, const QInputEvent* gesture)
     {
+        const QKeyEvent* key = gesture && gesture->type() == QEvent::KeyPress ? static_cast<const QKeyEvent*>(gesture) : nullptr;
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (mode == QClipboard::Selection && !clipboard->supportsSelection())
             return {};
@@ -390,7 +391,8 @@ private:
             m_x->Sync();
             if (!Asks(m_wait[mode], key))
                 return {};
-            const XSelections::Read read = m_x->ReadText(mode == QClipboard::Clipboard, html);
+            const XSelections::Read read = m_x->ReadText(mode == QClipboard::Clipboard, html,
+                                                         gesture ? xcb_timestamp_t(gesture->timestamp()) : 0);
             m_wait[mode] = {};
             if (read.RanOut)
                 RanOut(mode);
@@ -440,10 +442,10 @@ private:
         return formats.contains(utf8) ? QString::fromUtf8(data.data(utf8)) : data.text();
     }
 
-    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at, const QKeyEvent* key)
+    void Paste(QWidget* box, QClipboard::Mode mode, const QPoint* at, const QInputEvent* gesture)
     {
         const QPointer<QWidget> alive(box);
-        const Clip clip = Read(mode, TakesRichText(box), key);
+        const Clip clip = Read(mode, TakesRichText(box), gesture);
         if (alive)
             Insert(box, clip, at);
     }
@@ -453,7 +455,7 @@ private:
     void ShowMenu(QWidget* owner, QWidget* box, const QContextMenuEvent* e)
     {
         const QPointer<QWidget> alive(box);
-        const Clip clip = Read(QClipboard::Clipboard, TakesRichText(box), nullptr);
+        const Clip clip = Read(QClipboard::Clipboard, TakesRichText(box), e);
         const quint64 hands = m_hands[QClipboard::Clipboard];
         const bool canPaste = !clip.Empty();
         if (!alive)

@@ -128,43 +128,54 @@ XSelections::Holding XSelections::Held() const
     return {int(m_late.size()), int(m_kept.size()), int(m_names.size()), int(m_windows.size())};
 }
 
-// A debt is its owner's on one selection.
-bool XSelections::Owes(xcb_window_t owner, xcb_atom_t selection) const
+int XSelections::Index(xcb_atom_t selection) const
 {
-    return std::any_of(m_late.begin(), m_late.end(),
-                       [&](const Late& l) { return l.Owed && l.Owner == owner && l.Selection == selection; });
+    return selection == m_clipboard ? 0 : selection == XCB_ATOM_PRIMARY ? 1 : -1;
 }
 
-// The oldest earlier request for the window of that selection and target
-// that has had no answer, of that time where one is given; -1 where none.
-qsizetype XSelections::Unanswered(xcb_window_t window, xcb_atom_t selection, xcb_atom_t target,
-                                  std::optional<xcb_timestamp_t> time) const
+quint64 XSelections::Hands(xcb_atom_t selection) const
 {
-    for (qsizetype i = 0; i < m_late.size(); ++i) {
-        const Late& l = m_late.at(i);
-        if (l.Window == window && l.Selection == selection && l.Target == target && !l.Parts
-            && (!time || l.Time == *time))
-            return i;
-    }
-    return -1;
+    const int at = Index(selection);
+    return at < 0 ? 0 : m_hands[at];
+}
+
+// A debt is its owner's on one selection and format, while the selection
+// stays in its hands; an owner whose transfer in parts stopped owes every
+// format of that selection.
+bool XSelections::Owes(xcb_window_t owner, xcb_atom_t selection, xcb_atom_t target) const
+{
+    using State = Late::State;
+    return std::any_of(m_late.begin(), m_late.end(), [&](const Late& l) {
+        return l.Owner == owner && l.Selection == selection && l.Hands == Hands(selection)
+            && ((l.Now == State::Owed && l.Target == target) || l.Now == State::Stalled || l.Now == State::Cut);
+    });
+}
+
+// Whether a request made on the window for the selection at that time has
+// had no answer.
+bool XSelections::Unanswered(xcb_window_t window, xcb_atom_t selection, xcb_timestamp_t time) const
+{
+    return std::any_of(m_late.begin(), m_late.end(), [&](const Late& l) {
+        return l.Window == window && l.Selection == selection && l.Time == time
+            && (l.Now == Late::State::Owed || l.Now == Late::State::Excused);
+    });
 }
 
 // An unmapped window that takes no input: the owners write their answers to
 // its properties, and the server tells it when they do. It is the one the
-// requests are made for from now on.
+// requests are made for from now on; past the bound, the oldest goes, and
+// with it what was waited for there.
 void XSelections::NewWindow()
 {
     const xcb_window_t window = xcb_generate_id(m_c);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_window_t before = m_windows.isEmpty() ? xcb_window_t(XCB_NONE) : Window();
-    m_windows.append(Requestor{window, {}});
-    // The one before goes where nothing more is waited for on it.
-    if (before != XCB_NONE
-        && std::none_of(m_late.begin(), m_late.end(), [&](const Late& l) { return l.Window == before; })) {
-        xcb_destroy_window(m_c, before);
-        m_windows.removeIf([&](const Requestor& r) { return r.Window == before; });
+    m_windows.append(Requestor{window});
+    if (m_windows.size() > MostWindows) {
+        const xcb_window_t oldest = m_windows.takeFirst().Window;
+        xcb_destroy_window(m_c, oldest);
+        m_late.removeIf([&](const Late& l) { return l.Window == oldest; });
     }
 }
 
@@ -173,64 +184,29 @@ bool XSelections::Ours(xcb_window_t window) const
     return std::any_of(m_windows.begin(), m_windows.end(), [&](const Requestor& r) { return r.Window == window; });
 }
 
-// A property of the window that no request waits on and that is not
-// retired there. Where there is none, and the reader has made all the names
-// it makes, the requests go on on a new window: what comes late to the old
-// one's properties can never be taken for a new request's answer.
+// A property name the window has never used: whatever comes late to the
+// properties of earlier requests can never be taken for a new one's answer.
+// Where the window has used them all, the requests go on on a new window.
 xcb_atom_t XSelections::NewProperty()
 {
-    const Requestor& now = m_windows.constLast();
-    for (const xcb_atom_t name : std::as_const(m_names)) {
-        if (!now.Retired.contains(name) && std::none_of(m_late.begin(), m_late.end(), [&](const Late& l) {
-                return l.Window == now.Window && l.Property == name;
-            }))
-            return name;
-    }
-    if (m_names.size() < MostNames) {
-        m_names.append(XAtom(m_c, QByteArray("CORVANE_SELECTION_" + QByteArray::number(m_names.size())).constData()));
-        return m_names.constLast();
-    }
-    NewWindow();
-    return m_names.constFirst();
-}
-
-// A request whose answer may still come is kept track of; past the bound,
-// the oldest is forgotten, its property deleted and never used again.
-void XSelections::Hold(const Late& late)
-{
-    m_late.append(late);
-    while (m_late.size() > MostLate) {
-        const Late& oldest = m_late.constFirst();
-        xcb_delete_property(m_c, oldest.Window, oldest.Property);
-        for (Requestor& r : m_windows) {
-            if (r.Window == oldest.Window)
-                r.Retired.append(oldest.Property);
-        }
-        Forget(0);
-    }
-}
-
-// Nothing more is waited for on the request's property; an old window
-// nothing more is waited for on is destroyed.
-void XSelections::Forget(qsizetype at)
-{
-    const xcb_window_t window = m_late.at(at).Window;
-    m_late.removeAt(at);
-    if (window == Window() || std::any_of(m_late.begin(), m_late.end(), [&](const Late& l) { return l.Window == window; }))
-        return;
-    xcb_destroy_window(m_c, window);
-    m_windows.removeIf([&](const Requestor& r) { return r.Window == window; });
+    if (m_windows.constLast().Used == MostNames)
+        NewWindow();
+    const int used = m_windows.last().Used++;
+    if (used == m_names.size())
+        m_names.append(XAtom(m_c, QByteArray("CORVANE_SELECTION_" + QByteArray::number(used)).constData()));
+    return m_names.at(used);
 }
 
 // A whole late answer from the owner asked, with no change of hands since,
-// serves the next reads of its selection and target. Without XFixes no
-// change of hands is told, so nothing is kept.
+// stands in for that owner's answers to later requests of its selection and
+// format that run out. Without XFixes no change of hands is told, so
+// nothing is kept.
 void XSelections::Keep(const Late& l, const Answer& given)
 {
-    if (!l.SameHands || m_xfixesEvent < 0)
+    if (l.Hands != Hands(l.Selection) || m_xfixesEvent < 0)
         return;
     m_kept.removeIf([&](const Kept& k) { return k.Selection == l.Selection && k.Target == l.Target; });
-    m_kept.append({l.Selection, l.Target, l.Owner, given});
+    m_kept.append({l.Selection, l.Target, l.Hands, given});
 }
 
 // The property's value, deleted once read: none where it is not there or
@@ -297,35 +273,32 @@ XSelections::Waited XSelections::Await(bool part)
 
 XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner)
 {
-    for (const Kept& k : std::as_const(m_kept)) {
-        if (k.Selection == selection && k.Target == target && k.Owner == owner)
-            return k.Given;
-    }
     const xcb_atom_t property = NewProperty();
     const xcb_window_t window = Window();
-    xcb_delete_property(m_c, window, property);
-    // At a time of its own, which the owner's answer may repeat: a former
-    // owner's late refusal, which names no property, is told from it.
+    // At a time of its own, which the owner's answer may repeat: a refusal
+    // of an earlier request, which names no property, is told by it.
     const xcb_timestamp_t time = ServerTime();
     xcb_convert_selection(m_c, window, selection, target, property, time);
     m_current = Current{window, selection, target, property, time};
     Answer a;
-    // Its answer, or the rest of it, may still come; where `owed`, the
-    // owner owes it.
-    const auto late = [&](bool owed, bool parts, bool givenUp) {
-        Hold({window, selection, target, property, time, owner, owed, parts, givenUp});
+    // Its answer, or the rest of it, may still come.
+    const auto late = [&](Late::State now, Outcome how) {
+        m_late.append({window, selection, target, property, time, owner, Hands(selection), now});
         m_current.reset();
-        if (owed)
-            a.How = Outcome::RanOut;
+        a.How = how;
         return a;
     };
-    if (Await(false) != Waited::Came)
-        return late(true, false, false);
+    if (Await(false) != Waited::Came) {
+        // An answer the owner gave late before stands in for this one.
+        for (const Kept& k : std::as_const(m_kept)) {
+            if (k.Selection == selection && k.Target == target && k.Hands == Hands(selection)) {
+                late(Late::State::Owed, Outcome::RanOut);
+                return k.Given;
+            }
+        }
+        return late(Late::State::Owed, Outcome::RanOut);
+    }
     if (m_current->Answered == XCB_NONE) {
-        // A refusal that may have been an earlier request's: this one's
-        // answer may still come to its property.
-        if (m_current->Unsure)
-            return late(false, false, false);
         m_current.reset();
         return a;
     }
@@ -341,11 +314,11 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
             const Waited waited = Await(true);
             // A part late past its wait: the rest is taken away as it comes.
             if (waited == Waited::RanOut)
-                return late(true, true, false);
+                return late(Late::State::Stalled, Outcome::Stuck);
             // Given up at the read's or the transfer's end: nothing more of
             // it is taken, and the owner's transfer stalls there.
             if (waited == Waited::Over)
-                return late(true, true, true);
+                return late(Late::State::Cut, Outcome::Stuck);
             std::optional<QByteArray> piece = Take(window, property, &type);
             if (piece && piece->isEmpty()) {
                 data = std::move(all);
@@ -354,7 +327,7 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
             }
             // Given up too where a part is missing or the whole is too large.
             if (!piece || std::uint32_t(all.size() + piece->size()) > MaxBytes)
-                return late(true, true, true);
+                return late(Late::State::Cut, Outcome::Stuck);
             if (partsType == XCB_NONE)
                 partsType = type;
             all += *piece;
@@ -369,29 +342,48 @@ XSelections::Answer XSelections::Ask(xcb_atom_t selection, xcb_atom_t target, xc
     return a;
 }
 
-XSelections::Read XSelections::ReadText(bool clipboard, bool html)
+XSelections::Read XSelections::ReadText(bool clipboard, bool html, xcb_timestamp_t gesture)
 {
-    Read read;
     if (m_reading)
-        return read;
+        return {};
     const xcb_atom_t selection = clipboard ? m_clipboard : xcb_atom_t(XCB_ATOM_PRIMARY);
     Reply<xcb_get_selection_owner_reply_t> o(
         xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, selection), nullptr), &std::free);
     const xcb_window_t owner = o ? o->owner : xcb_window_t(XCB_NONE);
     Drain();
-    if (owner == XCB_NONE || Owes(owner, selection))
-        return read;
+    std::optional<LastRead>& last = m_last[Index(selection)];
+    // Server times: within half their range of each other.
+    const auto after = [](xcb_timestamp_t a, xcb_timestamp_t b) { return std::int32_t(a - b) > 0; };
+    if (last && gesture != 0 && last->Hands == Hands(selection) && (last->Html || !html) && after(gesture, last->From)
+        && after(last->To, gesture))
+        return last->Gave;
+    if (owner == XCB_NONE)
+        return {};
+    if (Owes(owner, selection, m_targets))
+        return {{}, {}, true};
     m_reading = true;
     m_readEnds.setRemainingTime(ReadMs);
     const auto done = qScopeGuard([this] {
         m_reading = false;
         Drain();
     });
+    const quint64 hands = Hands(selection);
+    const xcb_timestamp_t from = ServerTime();
+    const Read read = Gather(selection, owner, html);
+    last.reset();
+    if (hands == Hands(selection))
+        last = LastRead{hands, from, ServerTime(), html, read};
+    return read;
+}
 
-    const Read owed{{}, {}, true};
+// The owner's formats, then its text in the first format it gives, then its
+// HTML where asked; a format it owes is skipped.
+XSelections::Read XSelections::Gather(xcb_atom_t selection, xcb_window_t owner, bool html)
+{
+    Read read;
     const Answer targets = Ask(selection, m_targets, owner);
-    if (targets.How == Outcome::RanOut)
-        return owed;
+    if (targets.How == Outcome::RanOut || targets.How == Outcome::Stuck)
+        return {{}, {}, true};
     // What it offers; where it does not tell, every text is asked for.
     QList<xcb_atom_t> offered;
     const bool listed = targets.How == Outcome::Given && targets.Type == XCB_ATOM_ATOM;
@@ -399,107 +391,87 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html)
         const auto* atoms = reinterpret_cast<const xcb_atom_t*>(targets.Data.constData());
         offered = QList<xcb_atom_t>(atoms, atoms + targets.Data.size() / qsizetype(sizeof(xcb_atom_t)));
     }
+    bool stuck = false;
     const auto read1 = [&](xcb_atom_t target, QString* into) {
-        if (listed && !offered.contains(target))
-            return Outcome::Refused;
+        if (stuck || (listed && !offered.contains(target)) || m_readEnds.hasExpired())
+            return false;
+        if (Owes(owner, selection, target)) {
+            read.RanOut = true;
+            return false;
+        }
         const Answer a = Ask(selection, target, owner);
+        read.RanOut = read.RanOut || a.How == Outcome::RanOut || a.How == Outcome::Stuck;
+        stuck = a.How == Outcome::Stuck;
         if (a.How == Outcome::Given)
             *into = Decoded(a.Type, a.Data);
-        return a.How;
+        return a.How == Outcome::Given;
     };
-    for (const xcb_atom_t target : {m_utf8, m_utf8Mime, xcb_atom_t(XCB_ATOM_STRING), m_text, m_plain}) {
-        const Outcome how = read1(target, &read.Text);
-        if (how == Outcome::RanOut)
-            return owed;
-        if (how == Outcome::Given)
+    bool given = false;
+    for (const xcb_atom_t target : {m_utf8Mime, m_utf8, xcb_atom_t(XCB_ATOM_STRING), m_text, m_plain}) {
+        if ((given = read1(target, &read.Text)))
             break;
     }
-    if (html && read1(m_html, &read.Html) == Outcome::RanOut)
-        return owed;
+    if (html)
+        given = read1(m_html, &read.Html) || given;
+    if (given)
+        read.RanOut = false;
     return read;
 }
 
-// An answer to a request no longer waited for, or to none of the reader's.
+// An answer to a request no longer waited for, or to none of the reader's:
+// it is the request's whose window and property it names; a refusal names
+// no property, and is the request's of its window, selection and time.
 void XSelections::LateAnswer(const xcb_selection_notify_event_t& n)
 {
-    qsizetype at = -1;
-    if (n.property != XCB_NONE) {
-        for (qsizetype i = 0; i < m_late.size() && at < 0; ++i) {
-            if (m_late.at(i).Window == n.requestor && m_late.at(i).Property == n.property)
-                at = i;
-        }
-    } else {
-        // A refusal names no property: it is the request's of its time, or
-        // else the oldest of its selection and target still unanswered.
-        at = Unanswered(n.requestor, n.selection, n.target, n.time);
-        if (at < 0)
-            at = Unanswered(n.requestor, n.selection, n.target);
-    }
-    if (at < 0) {
-        // Whose it is cannot be told: the owners that owe an answer for that
-        // selection have given one.
+    const auto at = std::find_if(m_late.begin(), m_late.end(), [&](const Late& l) {
+        return l.Window == n.requestor && (l.Now == Late::State::Owed || l.Now == Late::State::Excused)
+            && (n.property != XCB_NONE ? l.Property == n.property : l.Selection == n.selection && l.Time == n.time);
+    });
+    if (at == m_late.end() && n.property == XCB_NONE) {
+        // A refusal whose request cannot be told: the selection's owner owes
+        // that format no more.
         for (Late& l : m_late) {
-            if (l.Selection == n.selection)
-                l.Owed = false;
+            if (l.Now == Late::State::Owed && l.Selection == n.selection && l.Target == n.target
+                && l.Hands == Hands(n.selection))
+                l.Now = Late::State::Excused;
         }
-        return;
     }
-    Late& l = m_late[at];
-    l.Owed = false;
+    if (at == m_late.end())
+        return;
     Answer given;
     if (n.property != XCB_NONE) {
         std::optional<QByteArray> data = Take(n.requestor, n.property, &given.Type);
         if (given.Type == m_incr) {
-            l.Parts = true;
+            at->Now = Late::State::Parts;
             return;
         }
-        if (data) {
-            given.How = Outcome::Given;
-            given.Data = std::move(*data);
+        if (!data) {
+            m_late.erase(at);
+            return;
         }
+        given.How = Outcome::Given;
+        given.Data = std::move(*data);
     }
-    if (given.How == Outcome::Given || n.property == XCB_NONE)
-        Keep(l, given);
-    Forget(at);
+    Keep(*at, given);
+    m_late.erase(at);
 }
 
 // A part written to a property whose transfer the reader no longer waits
-// for: taken away, so the owner goes on to its end; the empty last frees
-// it. A transfer given up is left as it stands.
+// for: taken away, so the owner goes on to its end; the empty last ends it.
+// A transfer given up is left as it stands.
 void XSelections::LatePart(xcb_window_t window, xcb_atom_t property)
 {
-    for (qsizetype i = 0; i < m_late.size(); ++i) {
-        Late& l = m_late[i];
-        if (l.Window != window || l.Property != property || !l.Parts)
-            continue;
-        if (l.GivenUp)
-            return;
-        xcb_atom_t type = XCB_NONE;
-        const std::optional<QByteArray> piece = Take(window, property, &type);
-        l.Owed = false;
-        if (piece && piece->isEmpty())
-            Forget(i);
+    const auto at = std::find_if(m_late.begin(), m_late.end(), [&](const Late& l) {
+        return l.Window == window && l.Property == property
+            && (l.Now == Late::State::Stalled || l.Now == Late::State::Parts);
+    });
+    if (at == m_late.end())
         return;
-    }
-}
-
-// The owner of the selection is gone: the requests still open that owners
-// no longer there were asked are dropped, as nothing more comes to their
-// properties.
-void XSelections::DropGone(xcb_atom_t selection)
-{
-    for (qsizetype i = m_late.size() - 1; i >= 0; --i) {
-        const Late& l = m_late.at(i);
-        if (l.Selection != selection)
-            continue;
-        const xcb_get_window_attributes_cookie_t asked = xcb_get_window_attributes(m_c, l.Owner);
-        xcb_generic_error_t* error = nullptr;
-        std::free(xcb_get_window_attributes_reply(m_c, asked, &error));
-        if (!error)
-            continue;
-        std::free(error);
-        Forget(i);
-    }
+    xcb_atom_t type = XCB_NONE;
+    const std::optional<QByteArray> piece = Take(window, property, &type);
+    at->Now = Late::State::Parts;
+    if (piece && piece->isEmpty())
+        m_late.erase(at);
 }
 
 void XSelections::Handle(const xcb_generic_event_t* e)
@@ -507,58 +479,45 @@ void XSelections::Handle(const xcb_generic_event_t* e)
     const int kind = e->response_type & ~0x80;
     if (kind == m_xfixesEvent) {
         const auto* x = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(e);
-        // An owner that owed an answer for it need not give it now, and
-        // nothing it gave late serves a read any more.
-        for (Late& l : m_late) {
-            if (l.Selection == x->selection)
-                l.Owed = l.SameHands = false;
-        }
+        const int at = Index(x->selection);
+        if (at < 0)
+            return;
+        // Its debts end, and nothing given before serves a read any more.
+        ++m_hands[at];
         m_kept.removeIf([&](const Kept& k) { return k.Selection == x->selection; });
-        if (x->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER)
-            DropGone(x->selection);
-        if (ChangedHands && (x->selection == m_clipboard || x->selection == XCB_ATOM_PRIMARY))
-            ChangedHands(x->selection == m_clipboard);
+        m_last[at].reset();
+        if (ChangedHands)
+            ChangedHands(at == 0);
     } else if (kind == XCB_SELECTION_NOTIFY) {
         const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
         // To a window destroyed: nothing is waited for there.
         if (!Ours(n->requestor))
             return;
         // The answer to the current request names its window and property,
-        // whatever target it names. A refusal names no property: it is the
-        // request's by its window, selection and target, unless its time is
-        // exactly that of an earlier request of theirs still unanswered.
+        // whatever target it names. A refusal names no property: one to its
+        // window for its selection is its own, whatever target it names,
+        // unless its time is exactly an earlier request's still unanswered.
         // Owners often send time 0.
-        const auto refusal = [&] {
+        if (m_current && !m_current->Part && !m_current->Came && n->requestor == m_current->Window) {
             const Current& c = *m_current;
-            if (n->property != XCB_NONE || n->requestor != c.Window || n->selection != c.Selection
-                || n->target != c.Target)
-                return false;
-            if (n->time == c.Time)
-                return true;
-            if (Unanswered(c.Window, c.Selection, c.Target, n->time) >= 0)
-                return false;
-            // It may be an earlier one's, unless their owners are gone.
-            if (Unanswered(c.Window, c.Selection, c.Target) >= 0)
-                DropGone(c.Selection);
-            m_current->Unsure = Unanswered(c.Window, c.Selection, c.Target) >= 0;
-            return true;
-        };
-        if (m_current && !m_current->Part && !m_current->Came
-            && ((n->requestor == m_current->Window && n->property == m_current->Property) || refusal())) {
-            m_current->Came = true;
-            m_current->Answered = n->property;
-        } else {
-            LateAnswer(*n);
+            if (n->property != XCB_NONE ? n->property == c.Property
+                                        : n->selection == c.Selection
+                                              && (n->time == c.Time || !Unanswered(c.Window, c.Selection, n->time))) {
+                m_current->Came = true;
+                m_current->Answered = n->property;
+                return;
+            }
         }
+        LateAnswer(*n);
     } else if (kind == XCB_PROPERTY_NOTIFY) {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
         if (p->state != XCB_PROPERTY_NEW_VALUE)
             return;
-        const bool current = m_current && p->window == m_current->Window && p->atom == m_current->Property;
-        if (current && m_current->Part)
-            m_current->Came = true;
-        else if (!current)
-            LatePart(p->window, p->atom);
+        if (m_current && p->window == m_current->Window && p->atom == m_current->Property) {
+            m_current->Came = m_current->Came || m_current->Part;
+            return;
+        }
+        LatePart(p->window, p->atom);
     }
 }
 

@@ -1,6 +1,6 @@
 // The program's own reads of the X selections (CLIPBOARD and PRIMARY): a
-// requestor window of its own, a property of its own for each request, and
-// only the answer to that request taken.
+// requestor window of its own, a property name never used before on it for
+// each request, and only the answer to that request taken.
 #pragma once
 
 #include <QByteArray>
@@ -26,16 +26,15 @@ constexpr int OwnerWaitMs = 5000;
 constexpr int TransferMs = 10000;
 // How long one read may hold the program, whatever its owner does.
 constexpr int ReadMs = 15000;
-// How many requests whose answer may still come the reader keeps track of,
-// and how many property names it makes.
-constexpr int MostLate = 32;
-constexpr int MostNames = 2 * MostLate;
+// The property names a requestor window uses, each once, and how many of
+// those windows the reader keeps.
+constexpr int MostNames = 64;
+constexpr int MostWindows = 4;
 
 class XSelections {
 public:
-    // What one read gave. RanOut: the wait for an answer ran out; the owner
-    // owes that answer and is asked nothing until it comes, or until the
-    // selection changes hands.
+    // What one read gave. RanOut: it gave nothing, as its owner let a wait
+    // run out or owes an answer.
     struct Read {
         QString Text;
         QString Html;
@@ -57,8 +56,11 @@ public:
 
     // The text of the clipboard (or of PRIMARY), and its HTML where `html`
     // and the owner offers it. Nothing at once where nobody owns it, where
-    // its owner owes an answer, or during another read.
-    Read ReadText(bool clipboard, bool html);
+    // its owner owes its list of formats, or during another read. A gesture
+    // made at `gesture` (the server's time; 0 where unknown) during the last
+    // read of the selection, which has not changed hands since, gets what
+    // that read gave, asking nothing.
+    Read ReadText(bool clipboard, bool html, xcb_timestamp_t gesture = 0);
 
     // Called when the clipboard (true) or PRIMARY changes hands.
     std::function<void(bool clipboard)> ChangedHands;
@@ -74,9 +76,9 @@ public:
     Holding Held() const;
 
 private:
-    // RanOut: the owner owes the answer, or the rest of it (its wait ran
-    // out, or the read gave its transfer up); the read gives nothing.
-    enum class Outcome { Given, Refused, RanOut };
+    // RanOut: no answer within the wait; the read goes on to the next
+    // format. Stuck: a transfer in parts stopped; the read ends there.
+    enum class Outcome { Given, Refused, RanOut, Stuck };
     // How a wait ended: its answer came, its own wait ran out, or the read's
     // or the transfer's time did.
     enum class Waited { Came, RanOut, Over };
@@ -85,42 +87,54 @@ private:
         xcb_atom_t Type = XCB_NONE;
         QByteArray Data;
     };
-    // A request whose answer, or the rest of it, may still come: its wait
-    // ran out, or a refusal taken for it may have been an earlier one's. Its
-    // property stays its own until the owner has written its last to it,
-    // or, where its transfer was given up, until the owner is gone.
+    // A request whose answer, or the rest of it, may still come to its
+    // property.
     struct Late {
+        enum class State {
+            Owed,     // no answer yet; its owner owes it
+            Excused,  // no answer yet, and none owed
+            Stalled,  // in parts, the next late; taken as they come
+            Parts,    // in parts, taken as they come
+            Cut,      // in parts, given up: nothing more is taken
+        };
         xcb_window_t Window;
         xcb_atom_t Selection, Target, Property;
         xcb_timestamp_t Time;
         xcb_window_t Owner;
-        // Its owner owes the answer; it sends its answer in parts; the
-        // reader takes none of its parts any more; the selection has not
-        // changed hands since it was asked.
-        bool Owed = true;
-        bool Parts = false;
-        bool GivenUp = false;
-        bool SameHands = true;
+        // How often the selection had changed hands when it was asked: a
+        // debt ends, and an answer serves no read, once that has grown.
+        quint64 Hands;
+        State Now;
     };
-    // A late answer of the selection's owner, serving its next reads.
+    // A late answer of the selection's owner.
     struct Kept {
         xcb_atom_t Selection, Target;
-        xcb_window_t Owner;
+        quint64 Hands;
         Answer Given;
     };
-    // A window the owners write their answers to, and the property names
-    // never to be used on it again.
+    // A window the owners write their answers to, and how many of the
+    // property names it has used.
     struct Requestor {
         xcb_window_t Window;
-        QList<xcb_atom_t> Retired;
+        int Used = 0;
+    };
+    // The last read of a selection: when it ran, and what it gave.
+    struct LastRead {
+        quint64 Hands;
+        xcb_timestamp_t From, To;
+        bool Html;
+        Read Gave;
     };
 
+    Read Gather(xcb_atom_t selection, xcb_window_t owner, bool html);
     Answer Ask(xcb_atom_t selection, xcb_atom_t target, xcb_window_t owner);
     xcb_timestamp_t ServerTime();
     Waited Await(bool part);
     QString Decoded(xcb_atom_t type, const QByteArray& data) const;
-    qsizetype Unanswered(xcb_window_t window, xcb_atom_t selection, xcb_atom_t target,
-                         std::optional<xcb_timestamp_t> time = std::nullopt) const;
+    int Index(xcb_atom_t selection) const;
+    quint64 Hands(xcb_atom_t selection) const;
+    bool Owes(xcb_window_t owner, xcb_atom_t selection, xcb_atom_t target) const;
+    bool Unanswered(xcb_window_t window, xcb_atom_t selection, xcb_timestamp_t time) const;
     void Handle(const xcb_generic_event_t* e);
     void Drain();
     std::optional<QByteArray> Take(xcb_window_t window, xcb_atom_t property, xcb_atom_t* type);
@@ -128,13 +142,9 @@ private:
     void NewWindow();
     bool Ours(xcb_window_t window) const;
     xcb_atom_t NewProperty();
-    void Hold(const Late& late);
-    void Forget(qsizetype at);
     void Keep(const Late& l, const Answer& given);
-    bool Owes(xcb_window_t owner, xcb_atom_t selection) const;
     void LateAnswer(const xcb_selection_notify_event_t& n);
     void LatePart(xcb_window_t window, xcb_atom_t property);
-    void DropGone(xcb_atom_t selection);
 
     xcb_connection_t* m_c = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
@@ -149,6 +159,10 @@ private:
     QList<xcb_atom_t> m_names;
     QList<Late> m_late;
     QList<Kept> m_kept;
+    // Per selection, CLIPBOARD first: how often it has changed hands, and
+    // its last read.
+    quint64 m_hands[2] = {};
+    std::optional<LastRead> m_last[2];
     // The request being waited for, and what the wait is for.
     struct Current {
         xcb_window_t Window;
@@ -157,8 +171,6 @@ private:
         bool Part = false;
         bool Came = false;
         xcb_atom_t Answered = XCB_NONE;
-        // Its refusal may have been an earlier request's.
-        bool Unsure = false;
     };
     std::optional<Current> m_current;
     bool m_reading = false;

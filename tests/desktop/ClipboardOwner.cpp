@@ -85,7 +85,9 @@ ClipboardOwner::ClipboardOwner(Answers answers, QByteArray clipboardText, QByteA
     m_atoms = {Intern(m_c, "CLIPBOARD"),   Intern(m_c, "TARGETS"),
                Intern(m_c, "UTF8_STRING"), Intern(m_c, "TEXT"),
                Intern(m_c, "text/plain;charset=utf-8"), Intern(m_c, "INCR"),
-               named(only), named(onlyType), named(m_offer.NamesTarget), named(m_offer.Refuses),
+               named(only), named(onlyType), named(m_offer.NamesTarget),
+               m_offer.RefusalNames && *m_offer.RefusalNames ? named(m_offer.RefusalNames) : xcb_atom_t(XCB_NONE),
+               named(m_offer.Refuses),
                named(m_offer.IgnoresTarget), named(m_offer.IgnoresSelection)};
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
     for (int i = 0; i < screen; ++i)
@@ -121,6 +123,12 @@ void ClipboardOwner::TakeAgain()
     RoundTrip();
 }
 
+void ClipboardOwner::SetText(const QByteArray& text)
+{
+    const std::lock_guard<std::mutex> hold(m_textLock);
+    m_text = m_selectionText = text;
+}
+
 void ClipboardOwner::OnNextRequest(std::function<void()> call)
 {
     const std::lock_guard<std::mutex> hold(m_onRequestLock);
@@ -153,6 +161,7 @@ void ClipboardOwner::Serve()
         }
         while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
             if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                m_lastProperty = reinterpret_cast<const xcb_selection_request_event_t*>(e)->property;
                 const bool first = m_requests++ == 0;
                 std::function<void()> call;
                 {
@@ -232,7 +241,11 @@ void ClipboardOwner::Answer(const void* event)
         SetOwner(XCB_NONE);
     const xcb_atom_t property = r->property != XCB_NONE ? r->property : r->target;
     bool given = true;
-    const QByteArray& data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
+    QByteArray data;
+    {
+        const std::lock_guard<std::mutex> hold(m_textLock);
+        data = r->selection == XCB_ATOM_PRIMARY ? m_selectionText : m_text;
+    }
     const xcb_atom_t type = a.OnlyType != XCB_NONE ? a.OnlyType : r->target == a.Text ? a.Utf8 : r->target;
     if (m_offer.RefusesAll) {
         given = false;
@@ -270,7 +283,9 @@ void ClipboardOwner::Answer(const void* event)
     n.time = m_offer.TimeZero ? XCB_CURRENT_TIME : r->time;
     n.requestor = r->requestor;
     n.selection = r->selection;
-    n.target = given && a.NamesTarget != XCB_NONE ? a.NamesTarget : r->target;
+    n.target = given && a.NamesTarget != XCB_NONE ? a.NamesTarget
+             : !given && m_offer.RefusalNames                ? a.RefusalNames
+                                                             : r->target;
     n.property = given ? property : XCB_NONE;
     xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
     xcb_flush(m_c);

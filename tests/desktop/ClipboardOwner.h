@@ -57,8 +57,10 @@ public:
         const char* OnlyType = nullptr;
         // Its answers are told with time 0 (CurrentTime), not the request's.
         bool TimeZero = false;
-        // Its answers are told naming this target, not the one asked for.
+        // Its answers are told naming this target, not the one asked for;
+        // its refusals naming this one ("" for none).
         const char* NamesTarget = nullptr;
+        const char* RefusalNames = nullptr;
         // Its text in parts without end.
         bool Endless = false;
         // It answers its formats, and its first request for a text once
@@ -99,6 +101,10 @@ public:
     // Runs `call` on its own thread when the next request comes, before it
     // answers.
     void OnNextRequest(std::function<void()> call);
+    // The property named by the latest request it has had.
+    std::uint32_t LastProperty() const { return m_lastProperty; }
+    // Its text from now on, in both selections, without taking them again.
+    void SetText(const QByteArray& text);
 
 private:
     void Serve();
@@ -116,13 +122,14 @@ private:
     QList<std::uint32_t> Selections() const;
 
     struct Atoms {
-        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr, Only, OnlyType, NamesTarget, Refuses,
-            IgnoresTarget, IgnoresSelection;
+        std::uint32_t Clipboard, Targets, Utf8, Text, Utf8Mime, Incr, Only, OnlyType, NamesTarget, RefusalNames,
+            Refuses, IgnoresTarget, IgnoresSelection;
     };
 
     const Answers m_answers;
-    const QByteArray m_text;
-    const QByteArray m_selectionText;
+    std::mutex m_textLock;
+    QByteArray m_text;
+    QByteArray m_selectionText;
     const Offer m_offer;
     std::uint32_t m_time = 0;
     xcb_connection_t* m_c = nullptr;
@@ -130,6 +137,7 @@ private:
     Atoms m_atoms{};
     bool m_owns = false;
     std::atomic<int> m_requests{0};
+    std::atomic<std::uint32_t> m_lastProperty{0};
     std::atomic<int> m_answered{0};
     std::atomic<int> m_partsGiven{0};
     std::atomic<int> m_partsTaken{0};

@@ -581,6 +581,8 @@ TEST_F(DesktopPastes, AFormerOwnersLateAnswerIsNotPasted)
     ClipboardOwner::Offer refuses;
     refuses.RefusesAll = true;
     ClipboardOwner::Offer atText;
+    atText.OnlyTarget = "UTF8_STRING";
+    atText.OnlyType = "UTF8_STRING";
     atText.StopsAtText = true;
     const QList<Case> cases{{"a late list", Answers::Stopped, {}, 1, 1},
                             {"a late refusal", Answers::Stopped, refuses, 1, 1},
@@ -668,8 +670,9 @@ TEST_F(DesktopPastes, AHungOwnerOfOneSelectionNeverBlocksTheOther)
                 EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
                     << text->toPlainText().toStdString();
             }
-            // The hung one's formats and its text, or its one request.
-            EXPECT_EQ(c.OneWindow ? asked : hung->Requests(), c.OneWindow ? 2 : 1);
+            // The hung one's formats and each of its texts, or its one
+            // request.
+            EXPECT_EQ(c.OneWindow ? asked : hung->Requests(), c.OneWindow ? 4 : 1);
         }
     });
 }
@@ -735,23 +738,26 @@ TEST_F(DesktopPastes, TheProgramsOwnCopyPastesWhileAnotherOwnerOwesAnAnswer)
     });
 }
 
-// The texts are asked for as UTF8_STRING, "text/plain;charset=utf-8",
+// The texts are asked for as "text/plain;charset=utf-8", UTF8_STRING,
 // STRING, TEXT, then text/plain, each read in the encoding of the type the
-// owner wrote. An owner that lists the MIME name and refuses it, or never
-// answers it: its UTF8_STRING, asked first. An owner that refuses
-// UTF8_STRING, telling its refusal with the request's time or with time 0:
-// the same read goes on to its MIME name. An owner that names STRING in its
-// notify of a UTF-8 answer: its UTF-8 text. An owner that offers STRING
-// alone, or TEXT alone answered as STRING: its Latin-1 text. An owner that
-// offers text/plain alone: UTF-8 where its bytes are, else Latin-1. Each
-// pasted twice, on the key and the mouse route: nothing leaves the owner
-// owing.
+// owner wrote. A refusal, whatever target it names, or a request never
+// answered, goes on to the next: an owner that refuses the MIME name, with
+// the request's time or with time 0, or never answers it, gives its
+// UTF8_STRING; one that refuses UTF8_STRING, its first, its STRING; one that
+// refuses both naming STRING or no target in its notify, its STRING; one
+// that never answers UTF8_STRING, its MIME name, asked first. An owner that
+// names STRING in its notify of a UTF-8 answer: its UTF-8 text. An owner
+// that offers STRING alone, or TEXT alone answered as STRING: its Latin-1
+// text; text/plain alone: UTF-8 where its bytes are, else Latin-1. Each
+// pasted twice, on the key and the mouse route: the second asks what the
+// first asked, but for a format never answered, which is owed and skipped.
 TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
 {
     struct Case {
         const char* Name;
         ClipboardOwner::Offer Offer;
         QByteArray Given;
+        int Owed = 0;
     };
     const QString pasted = QString::fromUtf8("25 \xc3\xa9t\xc3\xa9");
     ClipboardOwner::Offer refused;
@@ -771,18 +777,27 @@ TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
     plainOnly.OnlyTarget = "text/plain";
     plainOnly.OnlyType = "text/plain";
     ClipboardOwner::Offer utf8Refused;
-    utf8Refused.Utf8Mime = true;
     utf8Refused.Refuses = "UTF8_STRING";
     ClipboardOwner::Offer utf8RefusedAtTimeZero = utf8Refused;
     utf8RefusedAtTimeZero.TimeZero = true;
+    ClipboardOwner::Offer bothRefusedNamingString = refused;
+    bothRefusedNamingString.Refuses = "UTF8_STRING";
+    bothRefusedNamingString.RefusalNames = "STRING";
+    ClipboardOwner::Offer bothRefusedNamingNone = bothRefusedNamingString;
+    bothRefusedNamingNone.RefusalNames = "";
     ClipboardOwner::Offer mimeNeverAnswered;
     mimeNeverAnswered.Utf8Mime = true;
     mimeNeverAnswered.IgnoresTarget = "text/plain;charset=utf-8";
+    ClipboardOwner::Offer utf8NeverAnswered = mimeNeverAnswered;
+    utf8NeverAnswered.IgnoresTarget = "UTF8_STRING";
     const QList<Case> cases{{"the MIME name refused", refused, pasted.toUtf8()},
                             {"the MIME name refused at time 0", refusedAtTimeZero, pasted.toUtf8()},
-                            {"UTF8_STRING refused", utf8Refused, pasted.toUtf8()},
-                            {"UTF8_STRING refused at time 0", utf8RefusedAtTimeZero, pasted.toUtf8()},
-                            {"the MIME name never answered", mimeNeverAnswered, pasted.toUtf8()},
+                            {"UTF8_STRING refused", utf8Refused, pasted.toLatin1()},
+                            {"UTF8_STRING refused at time 0", utf8RefusedAtTimeZero, pasted.toLatin1()},
+                            {"both refused naming STRING", bothRefusedNamingString, pasted.toLatin1()},
+                            {"both refused naming no target", bothRefusedNamingNone, pasted.toLatin1()},
+                            {"the MIME name never answered", mimeNeverAnswered, pasted.toUtf8(), 1},
+                            {"UTF8_STRING never answered", utf8NeverAnswered, pasted.toUtf8()},
                             {"a notify naming STRING", namesString, pasted.toUtf8()},
                             {"STRING alone", latin1, pasted.toLatin1()},
                             {"TEXT alone, as STRING", textOnly, pasted.toLatin1()},
@@ -795,11 +810,15 @@ TEST_F(DesktopPastes, TextsAreAskedForInTurnAndReadInTheirEncoding)
                 Reset(text);
                 ClipboardOwner owner(Answers::Always, c.Given, c.Given, c.Offer);
                 ASSERT_TRUE(owner.Owns());
+                QList<int> asked;
                 for (const QString& expected : {Before + pasted, Before + pasted + pasted}) {
+                    const int before = owner.Requests();
                     r.Paste(X, text);
                     EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
                         << text->toPlainText().toStdString();
+                    asked << owner.Requests() - before;
                 }
+                EXPECT_EQ(asked.at(1), asked.at(0) - c.Owed);
             }
         }
     });
@@ -929,29 +948,30 @@ TEST_F(DesktopPastes, ATransferInPartsCutAtTheReadsEndIsGivenUp)
 
 namespace {
 
-// It offers its UTF-8 text by both names and never answers a text request
-// until it goes on.
+// It offers its UTF-8 text by its MIME name alone and never answers a text
+// request until it goes on.
 ClipboardOwner::Offer StallsAtItsText()
 {
     ClipboardOwner::Offer offer;
-    offer.Utf8Mime = true;
+    offer.OnlyTarget = "text/plain;charset=utf-8";
+    offer.OnlyType = "text/plain;charset=utf-8";
     offer.StopsAtText = true;
     return offer;
 }
 
-// It offers its UTF-8 text by both names, and refuses UTF8_STRING with
+// It offers its UTF-8 text by both names, and refuses the MIME name with
 // time 0.
-ClipboardOwner::Offer RefusesUtf8AtTimeZero()
+ClipboardOwner::Offer RefusesMimeAtTimeZero()
 {
     ClipboardOwner::Offer offer;
     offer.Utf8Mime = true;
-    offer.Refuses = "UTF8_STRING";
+    offer.RefusesUtf8Mime = true;
     offer.TimeZero = true;
     return offer;
 }
 
-// An owner that refuses UTF8_STRING with time 0, as many do, and gives its
-// MIME name: its refusal is the current request's, though an earlier
+// An owner that refuses the MIME name with time 0, as many do, and gives its
+// UTF8_STRING: its refusal is the current request's, though an earlier
 // request of that selection and target is still owed. X owes its text and
 // Y copies; or the owner itself owed, copied anew and then refused its old
 // request with time 0. Each paste after pastes the owner's text, also once
@@ -959,7 +979,7 @@ ClipboardOwner::Offer RefusesUtf8AtTimeZero()
 TEST_F(DesktopPastes, ARefusalOfTimeZeroIsTheCurrentRequestsThoughAnEarlierIsOwed)
 {
     const ClipboardOwner::Offer stalls = StallsAtItsText();
-    const ClipboardOwner::Offer refuses = RefusesUtf8AtTimeZero();
+    const ClipboardOwner::Offer refuses = RefusesMimeAtTimeZero();
     ClipboardOwner::Offer stallsThenRefuses = refuses;
     stallsThenRefuses.StopsAtText = true;
     const Route ctrlV = KeyAndMouseRoutes.at(0);
@@ -1008,14 +1028,14 @@ TEST_F(DesktopPastes, ARefusalOfTimeZeroIsTheCurrentRequestsThoughAnEarlierIsOwe
     });
 }
 
-// An owner that answers each request 3.5 s after it came, and refuses
-// UTF8_STRING: its formats, the refusal and its MIME name take longer than
+// An owner that answers each request 3.5 s after it came, and refuses its
+// MIME name: its formats, the refusal and its UTF8_STRING take longer than
 // 10 s in all, each well within its wait. Its text is pasted.
 TEST_F(DesktopPastes, ASlowOwnerIsPastedWithinTheRead)
 {
     ClipboardOwner::Offer offer;
     offer.Utf8Mime = true;
-    offer.Refuses = "UTF8_STRING";
+    offer.RefusesUtf8Mime = true;
     offer.DelayMs = 3500;
     InInfoText([&](QPlainTextEdit* text) {
         Reset(text);
@@ -1030,11 +1050,13 @@ TEST_F(DesktopPastes, ASlowOwnerIsPastedWithinTheRead)
     });
 }
 
-// An owner that answers each request 6 s after it came, past every wait:
-// the first paste pastes nothing, its late list of formats is kept; the
-// second asks only for the text, and pastes nothing; the third pastes the
-// text it gave late, asking nothing. Once it has copied anew, nothing kept
-// is used: the next paste asks it again.
+// An owner that answers each request 6 s after it came, past every wait,
+// one request after another: the first paste pastes nothing, and its late
+// list of formats is kept; the second stands that list in for its own
+// late one, and its text requests run out; the third pastes the text the
+// owner gave late. Once it has copied anew, with a new text, nothing kept
+// is used: the next paste asks it for its formats alone, and pastes
+// nothing.
 TEST_F(DesktopPastes, AnOwnerThatAlwaysAnswersLateIsPastedByTheThirdPaste)
 {
     ClipboardOwner::Offer offer;
@@ -1049,41 +1071,190 @@ TEST_F(DesktopPastes, AnOwnerThatAlwaysAnswersLateIsPastedByTheThirdPaste)
             TypeMark(text);
             expected += QLatin1Char('x');
             EXPECT_EQ(text->toPlainText(), expected);
-            ASSERT_TRUE(XDesktop::WaitFor([&] { return late.Answered() == i; }));
+            ASSERT_TRUE(XDesktop::WaitFor([&] { return late.Answered() >= i; }));
         }
         X.Key(KeyV, KeyControl);
         expected += QStringLiteral("25");
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
             << text->toPlainText().toStdString();
-        EXPECT_EQ(late.Requests(), 2);
+        // Formats; formats, UTF8_STRING and STRING; formats and UTF8_STRING.
+        EXPECT_EQ(late.Requests(), 6);
+        late.SetText("37");
         late.TakeAgain();
         X.Key(KeyV, KeyControl);
         TypeMark(text);
         EXPECT_EQ(text->toPlainText(), expected + QLatin1Char('x'));
-        EXPECT_EQ(late.Requests(), 3);
+        EXPECT_EQ(late.Requests(), 7);
     });
 }
 
-// A former owner owes its text, and the next refuses UTF8_STRING with time
-// 0 at every paste: each such refusal may be the former's, so the property
-// it came for is kept from use. Over many pastes, what the reader holds
-// stays within its bound, and every paste pastes.
+// An owner gives a text late, which is kept; then it changes its text
+// without taking its selections again. The next paste pastes the text it
+// gives now, not the one kept.
+TEST_F(DesktopPastes, AnAnswerKeptNeverWinsOverTheOwnersAnswerNow)
+{
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const Route& r : {KeyAndMouseRoutes.at(0), KeyAndMouseRoutes.at(3)}) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner owner(Answers::Always, "37", "37", StallsAtItsText());
+            ASSERT_TRUE(owner.Owns());
+            r.Paste(X, text);
+            TypeMark(text);
+            ASSERT_TRUE(owner.Continue());
+            owner.SetText("25");
+            r.Paste(X, text);
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+                << text->toPlainText().toStdString();
+            EXPECT_EQ(owner.Requests(), 4);
+        }
+    });
+}
+
+// Y stalls at its text; X copies and stalls at its text too; Z copies,
+// answering each request 2 s late. X refuses its old request with time 0,
+// and the next paste is made: during its request for Z's formats, or for
+// Z's text, Y gives its old text to the property it was asked to use. The
+// paste pastes Z's text, and nothing of Y's or X's.
+TEST_F(DesktopPastes, FormerOwnersLateAnswersNeverLandInTheNewOwnersPaste)
+{
+    ClipboardOwner::Offer refusesLate = StallsAtItsText();
+    refusesLate.Refuses = "text/plain;charset=utf-8";
+    refusesLate.TimeZero = true;
+    ClipboardOwner::Offer slow;
+    slow.DelayMs = 2000;
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const int during : {1, 2}) {
+            for (const Route& r : {KeyAndMouseRoutes.at(0), KeyAndMouseRoutes.at(3)}) {
+                SCOPED_TRACE(std::string(r.Name) + ", during request " + std::to_string(during));
+                Reset(text);
+                ClipboardOwner y(Answers::Always, "37", "37", StallsAtItsText());
+                ASSERT_TRUE(y.Owns());
+                r.Paste(X, text);
+                TypeMark(text);
+                ClipboardOwner x(Answers::Always, "41", "41", refusesLate);
+                ASSERT_TRUE(x.Owns());
+                r.Paste(X, text);
+                TypeMark(text);
+                ClipboardOwner z(Answers::Always, "25", "25", slow);
+                ASSERT_TRUE(z.Owns());
+                ASSERT_TRUE(x.Continue());
+                TypeMark(text);
+                const std::function<void()> answer = [&y] { y.Continue(); };
+                if (during == 1)
+                    z.OnNextRequest(answer);
+                else
+                    z.OnNextRequest([&] { z.OnNextRequest(answer); });
+                r.Paste(X, text);
+                EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("xxx25"); }))
+                    << text->toPlainText().toStdString();
+                EXPECT_EQ(y.Answered(), 2);
+                EXPECT_EQ(z.Requests(), 2);
+            }
+        }
+    });
+}
+
+// A former owner X stalls at its text request, and refuses it, with that
+// request's time, while the next paste waits for the new owner's list of
+// formats, which offers STRING alone. The refusal is X's, not the list's:
+// the paste asks the new owner for its list and its STRING, and pastes it.
+TEST_F(DesktopPastes, ARefusalWithAnEarlierRequestsTimeIsThatRequests)
+{
+    ClipboardOwner::Offer refusesLate = StallsAtItsText();
+    refusesLate.Refuses = "text/plain;charset=utf-8";
+    ClipboardOwner::Offer latin1;
+    latin1.Latin1Only = true;
+    InInfoText([&](QPlainTextEdit* text) {
+        Reset(text);
+        ClipboardOwner x(Answers::Always, "37", "37", refusesLate);
+        ASSERT_TRUE(x.Owns());
+        X.Key(KeyV, KeyControl);
+        TypeMark(text);
+        ClipboardOwner z(Answers::Always, "25", "25", latin1);
+        ASSERT_TRUE(z.Owns());
+        z.OnNextRequest([&] { x.Continue(); });
+        X.Key(KeyV, KeyControl);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == Before + QStringLiteral("x25"); }))
+            << text->toPlainText().toStdString();
+        EXPECT_EQ(x.Answered(), 2);
+        EXPECT_EQ(z.Requests(), 2);
+    });
+}
+
+// An owner answers each request 3.5 s after it came; the paste key is
+// pressed, or the middle button clicked, three times, 1 s apart, each a
+// gesture of its own. The gestures made during the first one's read paste
+// what it gave, asking nothing: the text three times, from one read.
+TEST_F(DesktopPastes, PastesMadeDuringAReadPasteWhatItGave)
+{
+    ClipboardOwner::Offer offer;
+    offer.DelayMs = 3500;
+    const QList<std::pair<Route, std::function<void(XDesktop&, QPoint)>>> routes{
+        {KeyAndMouseRoutes.at(0), [](XDesktop& x, QPoint) { x.Key(KeyV, KeyControl); }},
+        {KeyAndMouseRoutes.at(3), [](XDesktop& x, QPoint at) { x.Click(MiddleButton, at.x(), at.y()); }}};
+    InInfoText([&](QPlainTextEdit* text) {
+        for (const auto& [r, again] : routes) {
+            SCOPED_TRACE(r.Name);
+            Reset(text);
+            ClipboardOwner slow(Answers::Always, "25", "25", offer);
+            ASSERT_TRUE(slow.Owns());
+            const QPoint at = BelowTheText(text);
+            const auto gesture = again;
+            std::thread hand([&slow, at, gesture] {
+                XDesktop other;
+                // The program has asked, and waits.
+                XDesktop::WaitWhileBusy([&] { return slow.Requests() > 0; }, 60000);
+                for (int i = 0; i < 2; ++i) {
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    gesture(other, at);
+                }
+            });
+            const auto asked = std::chrono::steady_clock::now();
+            r.Paste(X, text);
+            const QString expected = Before + QStringLiteral("252525");
+            EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
+                << text->toPlainText().toStdString();
+            std::cout << "[          ] " << r.Name << ": three pasted in " << MsSince(asked) << " ms\n";
+            hand.join();
+            TypeMark(text);
+            EXPECT_EQ(text->toPlainText(), expected + QLatin1Char('x'));
+            EXPECT_EQ(slow.Requests(), 2);
+        }
+    });
+}
+
+// A former owner Y stalls at its text, and the next owner is pasted from
+// until the requestor windows have used up their property names more than
+// once. When a request of a paste names the property name of Y's old
+// request again, on whatever window, Y gives its old text to its own: the
+// paste pastes the new owner's text, never Y's. What the reader holds stays
+// within its bounds, and its oldest windows go.
 TEST_F(DesktopPastes, WhatTheReaderHoldsStaysBounded)
 {
     const platform::XSelections* reader = platform::SelectionReader();
     ASSERT_TRUE(reader);
-    const ClipboardOwner::Offer stalls = StallsAtItsText();
-    const ClipboardOwner::Offer refuses = RefusesUtf8AtTimeZero();
+    ClipboardOwner::Offer latin1;
+    latin1.Latin1Only = true;
     InInfoText([&](QPlainTextEdit* text) {
         Reset(text);
-        ClipboardOwner former(Answers::Always, "37", "37", stalls);
+        ClipboardOwner former(Answers::Always, "37", "37", StallsAtItsText());
         ASSERT_TRUE(former.Owns());
         X.Key(KeyV, KeyControl);
         TypeMark(text);
-        ClipboardOwner next(Answers::Always, "2", "2", refuses);
+        const std::uint32_t formersProperty = former.LastProperty();
+        ClipboardOwner next(Answers::Always, "2", "2", latin1);
         ASSERT_TRUE(next.Owns());
+        std::function<void()> watch = [&] {
+            if (next.LastProperty() == formersProperty)
+                former.Continue();
+            else
+                next.OnNextRequest(watch);
+        };
+        next.OnNextRequest(watch);
         platform::XSelections::Holding most;
-        const int pastes = 3 * platform::MostLate;
+        // Formats and STRING: two names a paste.
+        const int pastes = (platform::MostWindows + 1) * platform::MostNames / 2;
         for (int i = 0; i < pastes; ++i) {
             X.Key(KeyV, KeyControl);
             ASSERT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText().size() == Before.size() + 2 + i; }))
@@ -1092,13 +1263,16 @@ TEST_F(DesktopPastes, WhatTheReaderHoldsStaysBounded)
             most = {std::max(most.Late, held.Late), std::max(most.Kept, held.Kept), std::max(most.Names, held.Names),
                     std::max(most.Windows, held.Windows)};
         }
+        next.OnNextRequest({});
         EXPECT_EQ(text->toPlainText(), Before + QLatin1Char('x') + QString(pastes, QLatin1Char('2')));
+        EXPECT_EQ(former.Answered(), 2) << "no request named the former owner's property again";
         std::cout << "[          ] held at most " << most.Late << " requests, " << most.Names << " names, "
                   << most.Windows << " windows\n";
-        EXPECT_LE(most.Late, platform::MostLate);
+        EXPECT_LE(most.Late, platform::MostNames * platform::MostWindows);
         EXPECT_LE(most.Names, platform::MostNames);
-        EXPECT_LE(most.Windows, platform::MostLate + 1);
-        EXPECT_EQ(next.Requests(), 3 * pastes);
+        EXPECT_EQ(most.Windows, platform::MostWindows);
+        EXPECT_EQ(reader->Held().Windows, platform::MostWindows);
+        EXPECT_EQ(next.Requests(), 2 * pastes);
     });
 }
 
