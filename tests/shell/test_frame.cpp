@@ -1,5 +1,6 @@
 #include "HeldKey.h"
 #include "ShellFixture.h"
+#include "TestSupport.h"
 #include "model/SettingsValues.h"
 #include "shell/ImageLists.h"
 #include "shell/MessageLog.h"
@@ -387,6 +388,7 @@ TEST_F(MainFrame, HeldProgressLinesReachTheWidgetAsLineByLine)
         QString log = Frame->MessagesText();
         return Frame->Messages()->toPlainText() == log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     };
+    HeldClock clock;  // no events run at the steps
     modProgress::StartProgress("Tracing", 1, 10, true);
     ASSERT_TRUE(widgetShowsLog());
     EXPECT_TRUE(modProgress::UpdateProgress(1, "Step 1"));
@@ -414,7 +416,8 @@ TEST_F(MainFrame, HeldProgressLinesReachTheWidgetAsLineByLine)
 }
 
 // A step sets the bar's value at once but paints it, and the frame with
-// it, only when events run.
+// it, only when events run: at the first step the gate's interval after
+// they last ran.
 TEST_F(MainFrame, TheBarPaintsItsStepsWhenEventsRun)
 {
     struct Paints : QObject {
@@ -426,6 +429,7 @@ TEST_F(MainFrame, TheBarPaintsItsStepsWhenEventsRun)
         }
     } paints;
     QProgressBar* bar = Frame->ProgressBar();
+    HeldClock clock;
     modProgress::StartProgress("Tracing", 1, 10, true);
     bar->installEventFilter(&paints);
     for (int v = 2; v <= 9; ++v) {
@@ -433,7 +437,8 @@ TEST_F(MainFrame, TheBarPaintsItsStepsWhenEventsRun)
         EXPECT_EQ(bar->value(), v);
     }
     EXPECT_EQ(paints.Count, 0);
-    QCoreApplication::processEvents();
+    clock.Now += platform::EventGate::Interval;
+    EXPECT_TRUE(modProgress::UpdateProgress(10, "Step"));
     EXPECT_GE(paints.Count, 1);
     modProgress::EndProgress();
     bar->removeEventFilter(&paints);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "ViewFixture.h"
 
 #include "model/SettingsValues.h"
@@ -393,9 +394,11 @@ TEST_F(Interaction, TheReadoutAndTheSetOriginClickOnTheCanvas)
 }
 
 // A guide lies over the canvas: the mouse on it never reaches the canvas
-// tools, so no pointer readout and no ruler marks.
+// tools, so no pointer readout and no ruler marks. The moves come within
+// the snapping's interval: the one beside the guide does not snap to it.
 TEST_F(Interaction, AGuideTakesTheMouseBeforeTheCanvas)
 {
+    HeldClock clock;
     Ruler().NewVGuide(W, 100, true);
     Redraw();
     QTest::mouseMove(Canvas(), V(1, 50) + QPoint(20, 0));
