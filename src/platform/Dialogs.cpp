@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -39,14 +40,14 @@ FileDialogHandler& FileHandler() { return Slot<FileDialogHandler>(); }
 ColorDialogHandler& ColorHandler() { return Slot<ColorDialogHandler>(); }
 FontDialogHandler& FontHandler() { return Slot<FontDialogHandler>(); }
 
-struct Aside {
-    std::function<void(QWidget*)> Before;
+struct Steps {
+    std::function<void()> Before;
     std::function<void()> After;
 };
-Aside& FileAside()
+Steps& FileSteps()
 {
-    static Aside a;
-    return a;
+    static Steps steps;
+    return steps;
 }
 
 std::function<void(QWidget*)>& FilePlacement()
@@ -55,21 +56,21 @@ std::function<void(QWidget*)>& FilePlacement()
     return place;
 }
 
-// The aside steps around one file dialog, undone however it ends.
-class AsideScope {
+// The steps around one file dialog, the last taken however it ends.
+class StepsScope {
 public:
-    explicit AsideScope(QWidget* asking) : m_after(FileAside().After)
+    StepsScope() : m_after(FileSteps().After)
     {
-        if (FileAside().Before)
-            FileAside().Before(asking);
+        if (FileSteps().Before)
+            FileSteps().Before();
     }
-    ~AsideScope()
+    ~StepsScope()
     {
         if (m_after)
             m_after();
     }
-    AsideScope(const AsideScope&) = delete;
-    AsideScope& operator=(const AsideScope&) = delete;
+    StepsScope(const StepsScope&) = delete;
+    StepsScope& operator=(const StepsScope&) = delete;
 
 private:
     std::function<void()> m_after;
@@ -135,15 +136,15 @@ public:
 QString AskFile(bool save, QWidget* parent, const QString& caption, const QString& filter,
                 const QString& initialPath)
 {
-    // The dialog is the asking window's own: transient for it, with that
-    // window left in sight under it.
-    const AsideScope aside(parent ? DialogOwner(parent) : nullptr);
+    const StepsScope steps;
     const QString start = StartPath(initialPath);
     QString chosen;
     if (FileHandler()) {
         chosen = FileHandler()(FileDialogCall{save, caption, filter, start});
     } else {
-        // A parent that has stepped aside hands the dialog to its visible owner.
+        // The dialog is the asking window's own: transient for it, with that
+        // window in sight under it. A parent out of sight hands it to its
+        // visible owner.
         FileDialog dialog(DialogOwner(parent), caption, start, QtFilter(filter));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -299,17 +300,56 @@ bool MinimisedNow(const QWidget* window)
     return window->isMinimized();
 }
 
+QList<QWidget*> BottomToTop(QList<QWidget*> windows)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = XConnection();
+    if (!c)
+        return windows;
+    const xcb_window_t root = XRoot(c);
+    // The X server's own order: a window manager's list may differ (icewm's).
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const QList<xcb_window_t> order(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+    // The root window's child that holds the window: the frame the window
+    // manager put it in.
+    const auto at = [&](const QWidget* w) -> qsizetype {
+        if (!w->windowHandle())
+            return -1;
+        for (auto x = static_cast<xcb_window_t>(w->windowHandle()->winId());;) {
+            xcb_query_tree_reply_t* up = xcb_query_tree_reply(c, xcb_query_tree(c, x), nullptr);
+            const xcb_window_t parent = up ? up->parent : xcb_window_t(XCB_NONE);
+            std::free(up);
+            if (parent == root)
+                return order.indexOf(x);
+            if (parent == XCB_NONE)
+                return -1;
+            x = parent;
+        }
+    };
+    QHash<const QWidget*, qsizetype> place;
+    for (const QWidget* w : windows)
+        place.insert(w, at(w));
+    std::stable_sort(windows.begin(), windows.end(),
+                     [&place](const QWidget* a, const QWidget* b) { return place.value(a) < place.value(b); });
+#endif
+    return windows;
+}
+
 #if QT_CONFIG(xcb)
 namespace {
-// Whether the window manager lists the atom among those it supports; once
-// it does, it is not asked again.
-bool Supported(xcb_connection_t* c, xcb_atom_t atom)
+// Whether the window manager lists the atom among those it supports (in
+// `list` on the root window); once it does, it is not asked again.
+bool Supported(xcb_connection_t* c, xcb_atom_t atom, const char* list = "_NET_SUPPORTED")
 {
     static QList<xcb_atom_t> known;
     if (known.contains(atom))
         return true;
     const xcb_window_t root = XRoot(c);
-    const xcb_atom_t supported = XAtom(c, "_NET_SUPPORTED");
+    const xcb_atom_t supported = XAtom(c, list);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
     bool found = false;
@@ -325,6 +365,31 @@ bool Supported(xcb_connection_t* c, xcb_atom_t atom)
 }
 }  // namespace
 #endif
+
+void LeaveLayerOnTop(const QWidget* window)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = XConnection();
+    const QWindow* handle = window->windowHandle();
+    const xcb_atom_t layer = c ? XAtom(c, "_WIN_LAYER") : xcb_atom_t(XCB_ATOM_NONE);
+    if (!handle || layer == XCB_ATOM_NONE || !Supported(c, layer, "_WIN_PROTOCOLS"))
+        return;
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(handle->winId());
+    e.type = layer;
+    // The normal layer of the older window manager hints.
+    e.data.data32[0] = 4;
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, XRoot(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
+}
 
 std::optional<QMargins> ToldFrame(const QWidget* window)
 {
@@ -610,9 +675,9 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 void SetMsgBoxHandler(MsgHandler handler) { Handler() = std::move(handler); }
 void SetFileDialogHandler(FileDialogHandler handler) { FileHandler() = std::move(handler); }
 
-void SetFileDialogAside(std::function<void(QWidget*)> before, std::function<void()> after)
+void SetFileDialogSteps(std::function<void()> before, std::function<void()> after)
 {
-    FileAside() = Aside{std::move(before), std::move(after)};
+    FileSteps() = Steps{std::move(before), std::move(after)};
 }
 
 void SetFileDialogPlacement(std::function<void(QWidget*)> place) { FilePlacement() = std::move(place); }

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QString>
 #include <cstdint>
@@ -39,6 +40,16 @@ bool OwnsOpenDialog(const QWidget* window);
 // Whether the window is minimised as the window manager has it now: the
 // window system's reports of it may be taken in well after.
 bool MinimisedNow(const QWidget* window);
+
+// The windows bottom to top, as the X server stacks them now; off X, as
+// they are.
+QList<QWidget*> BottomToTop(QList<QWidget*> windows);
+
+// Tells a window manager that keeps the older layer hints (icewm) that the
+// window has left the band of windows kept on top: there a window mapped in
+// that band stays in it, whatever its state is changed to later, until its
+// layer is told. Nothing elsewhere.
+void LeaveLayerOnTop(const QWidget* window);
 
 // The frame the window manager has told for the shown window, in the
 // window's own pixels, once Qt has taken it in; nothing before. Until then
@@ -90,10 +101,8 @@ struct FileDialogCall {
 using FileDialogHandler = std::function<QString(const FileDialogCall&)>;
 void SetFileDialogHandler(FileDialogHandler handler);
 // Run before and after every file dialog, also one a handler answers: the
-// shell puts its tool windows aside meanwhile and brings them back. Before
-// gets the window the dialog is asked from, which stays in sight under its
-// dialog (none when the dialog is asked by no window).
-void SetFileDialogAside(std::function<void(QWidget* asking)> before, std::function<void()> after);
+// shell keeps its tool windows under the dialog meanwhile.
+void SetFileDialogSteps(std::function<void()> before, std::function<void()> after);
 
 // Run on every real file dialog before it shows: the shell fits it into
 // the screen's room. Empty: Qt places it.

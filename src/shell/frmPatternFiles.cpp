@@ -29,7 +29,7 @@ void frmPattern::ShowFileProperties()
         modView::LoadFileProperties(this);
 }
 
-// The tool windows step aside while a file dialog is open (platform::Dialogs).
+// The tool windows stay under a file dialog while it is open (platform::Dialogs).
 bool frmPattern::LoadFile()
 {
     const QString file = platform::GetOpenFileName(this, QStringLiteral("Open"), DocumentFilter, LastDialogFileName);

@@ -129,7 +129,7 @@ frmmain::frmmain(QWidget* parent) : QMainWindow(parent)
     frmPrint::Register();
     frmMaterial::Register();
     frmRender::Register();
-    platform::SetFileDialogAside(&modView::StepAsideToolWindows, &modView::BringBackToolWindows);
+    platform::SetFileDialogSteps(&modView::KeepToolWindowsUnder, &modView::PutToolWindowsBackOnTop);
     platform::SetFileDialogPlacement(&modView::PlaceDialog);
     platform::KeepDialogsInSight(this);
     platform::GuardPastes();
@@ -141,7 +141,7 @@ frmmain::~frmmain()
     disconnect(m_mdi, nullptr, this, nullptr);
     if (g_frame == this) {
         g_frame = nullptr;
-        platform::SetFileDialogAside({}, {});
+        platform::SetFileDialogSteps({}, {});
         platform::SetFileDialogPlacement({});
     }
 }

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace modView {
 
@@ -724,14 +725,14 @@ int AsideDepth = 0;
 QPointer<QWidget> ActiveBeforeAside;
 }  // namespace
 
-void StepAsideToolWindows(const QWidget* keep)
+void StepAsideToolWindows()
 {
     if (AsideDepth++ > 0)
         return;
     ActiveBeforeAside = QApplication::activeWindow();
     for (Entry& e : Entries()) {
-        // One that owns an open dialog stays: the file dialog opens above it.
-        if (e.Window && e.Window != keep && e.Window->isVisible() && !platform::OwnsOpenDialog(e.Window)) {
+        // One that owns an open dialog stays.
+        if (e.Window && e.Window->isVisible() && !platform::OwnsOpenDialog(e.Window)) {
             e.Aside = true;
             e.AsideGeometry = e.Window->geometry();
             e.Window->hide();
@@ -766,6 +767,60 @@ bool IsPutAside(const QWidget* window)
                                  [window](const Entry& e) { return e.Aside && e.Window == window; });
 }
 
+namespace {
+int UnderDepth = 0;
+// The tool windows out of the band on top for a file dialog's time: those
+// that were in it, and those whose activation asked for it meanwhile.
+QList<QPointer<QWidget>> HeldUnder;
+
+bool BandOnTop() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+}  // namespace
+
+void KeepToolWindowsUnder()
+{
+    if (UnderDepth++ > 0 || !BandOnTop())
+        return;
+    // Changed in place: mapped anew, a window is a new one to some window
+    // managers, which place it anew or give it the keyboard. Taken out bottom
+    // to top, and put back in that order: a window manager stacks each window
+    // it moves into the band at the top of it, so they stand in their order
+    // again.
+    QList<QWidget*> onTop;
+    for (const Entry& e : Entries()) {
+        if (e.Window && e.Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            onTop.append(e.Window);
+    }
+    for (QWidget* w : platform::BottomToTop(onTop)) {
+        modWindowState::SetTopMostWindow(w, false);
+        HeldUnder.append(w);
+    }
+}
+
+void PutToolWindowsBackOnTop()
+{
+    if (UnderDepth == 0 || --UnderDepth > 0)
+        return;
+    // In the order they stood in before, the ones activated meanwhile last.
+    for (const QPointer<QWidget>& w : std::exchange(HeldUnder, {})) {
+        if (w)
+            modWindowState::SetTopMostWindow(w, true);
+    }
+}
+
+namespace {
+// A tool window asking for the band on top while a file dialog keeps it
+// under: it goes there as the dialog closes.
+bool HeldUnderNow(QWidget* window)
+{
+    if (UnderDepth == 0 || !BandOnTop()
+        || std::none_of(Entries().begin(), Entries().end(), [window](const Entry& e) { return e.Window == window; }))
+        return false;
+    if (!HeldUnder.contains(window))
+        HeldUnder.append(window);
+    return true;
+}
+}  // namespace
+
 }  // namespace modView
 
 namespace modWindowState {
@@ -774,6 +829,8 @@ int SetTopMostWindow(QWidget* window, bool OnTop)
 {
     if (!window || !window->isWindow())
         return 0;
+    if (OnTop && modView::HeldUnderNow(window))
+        return 1;
     const Qt::WindowFlags now = window->windowFlags();
     const Qt::WindowFlags want = OnTop ? now | Qt::WindowStaysOnTopHint : now & ~Qt::WindowStaysOnTopHint;
     if (want != now) {
@@ -781,6 +838,8 @@ int SetTopMostWindow(QWidget* window, bool OnTop)
         window->overrideWindowFlags(want);
         if (QWindow* handle = window->windowHandle())
             handle->setFlags(want);
+        if (!OnTop)
+            platform::LeaveLayerOnTop(window);
     }
     return OnTop ? 1 : 0;
 }

@@ -58,12 +58,18 @@ bool IsToolWindowMinimized(ToolWindow which);
 // The active document window changed; without one the windows that show a
 // document are emptied, with one their controls take input again.
 void ActiveDocumentChanged(IDocumentWindow* window);
-// Hides the shown tool windows for a while (a file dialog, a trace), and
+// Hides the shown tool windows for a while (the sampler's trace), and
 // brings them back as they were. Calls may nest; the outermost pair acts.
-// Meanwhile a window's toggle brings that one back at once. The window
-// `keep` (a file dialog's own) stays shown.
-void StepAsideToolWindows(const QWidget* keep = nullptr);
+// Meanwhile a window's toggle brings that one back at once.
+void StepAsideToolWindows();
 void BringBackToolWindows();
+// Keeps the tool windows under a file dialog for its time, mapped where they
+// stand: out of the band on top, and back in it as the dialog closes (an
+// activation meanwhile waits till then). Wayland has no such band: a dialog
+// maps above the windows there, and they are left as they are. Calls may
+// nest; the outermost pair acts.
+void KeepToolWindowsUnder();
+void PutToolWindowsBackOnTop();
 // Whether the window is a tool window put aside now: hidden for a while, not
 // closed.
 bool IsPutAside(const QWidget* window);
@@ -122,7 +128,9 @@ void LoadFileProperties(IDocumentWindow* window);
 namespace modWindowState {
 
 // Puts the window into the band of windows that stay on top (or out of it),
-// without moving, sizing or activating it. Returns 1 when put on top, else 0.
+// without moving, sizing or activating it. A tool window that a file dialog
+// keeps under it goes on top as the dialog closes. Returns 1 when put on top,
+// else 0.
 int SetTopMostWindow(QWidget* window, bool OnTop);
 
 }  // namespace modWindowState

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -185,6 +186,31 @@ Window XDesktop::Focus()
 }
 
 QList<Window> XDesktop::Stacking() { return Property32(m_root, "_NET_CLIENT_LIST_STACKING"); }
+
+bool XDesktop::Above(Window w, Window other)
+{
+    // The root window's child that holds each.
+    const auto topLevel = [this](Window x) -> Window {
+        for (;;) {
+            auto r = Take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, x), nullptr));
+            if (!r)
+                return 0;
+            if (r->parent == m_root)
+                return x;
+            x = r->parent;
+        }
+    };
+    const Window a = topLevel(w);
+    const Window b = topLevel(other);
+    auto r = Take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr));
+    if (!r || !a || !b)
+        return false;
+    // Bottom to top.
+    const xcb_window_t* children = xcb_query_tree_children(r.get());
+    const xcb_window_t* end = children + xcb_query_tree_children_length(r.get());
+    const xcb_window_t* at = std::find(children, end, a);
+    return at != end && std::find(children, at, b) != at;
+}
 
 std::string XDesktop::Describe()
 {

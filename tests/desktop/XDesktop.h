@@ -66,6 +66,10 @@ public:
     Window Focus();
     // The managed windows, bottom to top.
     QList<Window> Stacking();
+    // Whether the window stands above the other in the X server's own
+    // stacking order: that of the root window's children, the frames the
+    // window manager puts them in.
+    bool Above(Window w, Window other);
 
     // The managed windows bottom to top, with their names and states, the
     // active one marked: for failure messages.

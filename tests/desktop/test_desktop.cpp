@@ -461,8 +461,8 @@ TEST_F(Desktop, AMinimiseStandsWhenTheProgramTakesInLateThatADialogCameUp)
         true);
 }
 
-// A file dialog puts the tool windows aside, but not one that owns an open
-// dialog: a window manager keeps a dialog down while the window it belongs
+// A file dialog withdraws no tool window, one that owns an open dialog
+// included: a window manager keeps a dialog down while the window it belongs
 // to is withdrawn.
 TEST_F(Desktop, AToolWindowThatOwnsAnOpenDialogStaysInSightUnderAFileDialog)
 {
@@ -480,17 +480,16 @@ TEST_F(Desktop, AToolWindowThatOwnsAnOpenDialogStaysInSightUnderAFileDialog)
     ForEach({texture}, [&](const QList<QWidget*>& open) {
         ASSERT_EQ(open.size(), 2);
         ASSERT_TRUE(X.Barrier(Id(open.last()))) << X.Describe();
-        EXPECT_FALSE(guides->isVisible()) << "Guides is not put aside";
-        EXPECT_TRUE(AllIn({Tool(ToolWindow::Materials), open.first(), open.last()}, WmState::Normal))
+        EXPECT_TRUE(guides->isVisible());
+        EXPECT_TRUE(AllIn({guides, Tool(ToolWindow::Materials), open.first(), open.last()}, WmState::Normal))
             << X.Describe();
     });
-    EXPECT_TRUE(Wait([&] { return guides->isVisible() && X.State(Id(guides)) == WmState::Normal; }))
-        << "Guides is not back" << X.Describe();
+    EXPECT_TRUE(guides->isVisible() && X.State(Id(guides)) == WmState::Normal) << X.Describe();
     modView::Toggle(ToolWindow::Guides);
 }
 
-// A file dialog asked from the main window puts Transform aside and brings
-// it back once answered. Transform then activated, as a task bar does,
+// A file dialog asked from the main window keeps Transform under it.
+// Transform, activated as a task bar does once the dialog is answered,
 // takes the keys typed: the window the X server has active is the one Qt
 // has active.
 TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
@@ -518,8 +517,7 @@ TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
                                ASSERT_TRUE(Wait([dialog] { return !dialog->isVisible(); }));
                            }))
         << "Save opened no dialog";
-    ASSERT_TRUE(Wait([&] { return transform->isVisible() && X.State(Id(transform)) == WmState::Normal; }))
-        << X.Describe();
+    ASSERT_TRUE(transform->isVisible() && X.State(Id(transform)) == WmState::Normal) << X.Describe();
     // What the program asked on the dialog's close has reached the window
     // manager, and the program has taken in what it did.
     ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
@@ -528,14 +526,10 @@ TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
     // The window the window manager shows active is the one the keys reach.
     QWidget* active = QApplication::activeWindow();
     EXPECT_TRUE(active && Id(active) == X.Active()) << X.Describe();
-    // Transform came back without being activated: the main window, where
-    // the user was, holds the keyboard, for the window manager, for X and
-    // for the program. (Fluxbox focuses each window it maps, whatever the
-    // window asks.)
-    if (X.WindowManager() != QLatin1String("Fluxbox")) {
-        EXPECT_TRUE(active == Frame.get() && X.Active() == Id(Frame.get()) && X.Focus() == Id(Frame.get()))
-            << "Transform came back active on " << X.WindowManager().toStdString() << X.Describe();
-    }
+    // Transform was not activated: the main window, where the user was,
+    // holds the keyboard, for the window manager, for X and for the program.
+    EXPECT_TRUE(active == Frame.get() && X.Active() == Id(Frame.get()) && X.Focus() == Id(Frame.get()))
+        << "Transform became active on " << X.WindowManager().toStdString() << X.Describe();
     X.Activate(Id(transform));
     ASSERT_TRUE(Wait([&] { return X.Active() == Id(transform) && X.Focus() == Id(transform); })) << X.Describe();
     ASSERT_TRUE(X.TakenIn(Id(transform)));
@@ -546,11 +540,11 @@ TEST_F(Desktop, KeysReachAToolWindowActivatedAfterAFileDialog)
         << " active" << X.Describe();
 }
 
-// File > Open puts the shown tool windows aside, each once active and so
-// kept on top, and brings them back once answered: each stands where it
+// File > Open keeps the shown tool windows, each once active and so kept on
+// top, mapped under it, and on top again once answered: each stands where it
 // stood, the program's idea of its place is the X server's, and Rendering
 // Options' Render Mode list opens right under its box.
-TEST_F(Desktop, AToolWindowBroughtBackStandsWhereTheProgramTakesItToStand)
+TEST_F(Desktop, AToolWindowStandsThroughAFileDialogWhereTheProgramTakesItToStand)
 {
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w);
@@ -567,14 +561,15 @@ TEST_F(Desktop, AToolWindowBroughtBackStandsWhereTheProgramTakesItToStand)
     ASSERT_TRUE(open);
     EXPECT_TRUE(WhileModal([open] { open->trigger(); },
                            [&](QWidget* dialog) {
-                               for (QWidget* t : stood.keys())
-                                   EXPECT_FALSE(t->isVisible()) << Name(t).toStdString() << " is not put aside";
+                               for (QWidget* t : stood.keys()) {
+                                   EXPECT_TRUE(t->isVisible() && X.State(Id(t)) == WmState::Normal)
+                                       << Name(t).toStdString() << " is out of sight" << X.Describe();
+                               }
                                EscapeCloses(dialog);
                            }))
         << "File > Open opened no dialog";
-    for (QWidget* t : stood.keys()) {
-        ASSERT_TRUE(Wait([&] { return t->isVisible() && X.State(Id(t)) == WmState::Normal; })) << X.Describe();
-    }
+    for (QWidget* t : stood.keys())
+        ASSERT_TRUE(t->isVisible() && X.State(Id(t)) == WmState::Normal) << X.Describe();
     // The window manager has framed them, and the program has taken in all
     // it was told of them.
     ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();

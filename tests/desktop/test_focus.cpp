@@ -21,6 +21,7 @@
 #include "view/frmNavigator.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,6 +30,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <tuple>
+#include <xcb/xcb.h>
 
 using namespace testsupport;
 using desktop::ClipboardOwner;
@@ -370,10 +378,10 @@ TEST_F(FocusOnX, AKeyThatCameWithTheTabLandsAsTyped)
     }
 }
 
-// Transform put aside while Save As is up, and brought back: the user
-// activating it as a task bar does comes back to it, and a key lands at the
+// Transform stays shown under Save As: the user activating it as a task bar
+// does once the dialog is closed comes back to it, and a key lands at the
 // caret.
-TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
+TEST_F(FocusOnX, AToolWindowUnderAFileDialogKeepsTheCaret)
 {
     RealDialogs real;
     InToolWindow(modView::ToolWindow::Numeric, [](QWidget* w) { return qobject_cast<frmMRS*>(w)->txtMoveX; },
@@ -390,7 +398,8 @@ TEST_F(FocusOnX, AWindowPutAsideDuringAFileDialogKeepsTheCaret)
                      QAction* save = Frame->ToolbarButtons().value(QStringLiteral("Save"));
                      ASSERT_TRUE(save && save->isEnabled());
                      const bool ran = WhileModal([save] { save->trigger(); }, [&](QWidget* d) {
-                         EXPECT_FALSE(transform->isVisible()) << "Transform is not put aside";
+                         EXPECT_TRUE(transform->isVisible() && X.State(Id(transform)) == WmState::Normal)
+                             << "Transform is out of sight" << X.Describe();
                          ActivateAndWait(d);
                          X.Key(KeyEscape);
                          ASSERT_TRUE(Wait([d] { return !d->isVisible(); }));
@@ -484,7 +493,7 @@ TEST_F(FocusOnX, AToolWindowKeepsTheKeysThroughItsOwnFileDialog)
                 ASSERT_TRUE(Wait([&] { return X.State(Id(d)) == WmState::Normal; })) << X.Describe();
                 EXPECT_EQ(X.TransientFor(Id(d)), Id(window)) << X.Describe();
                 EXPECT_TRUE(window->isVisible() && X.State(Id(window)) == WmState::Normal)
-                    << "the window is put aside" << X.Describe();
+                    << "the window is out of sight" << X.Describe();
                 ActivateAndWait(d);
                 if (c.Accepted) {
                     auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -525,6 +534,154 @@ TEST_F(FocusOnX, AToolWindowKeepsTheKeysThroughItsOwnFileDialog)
             return;
         ClosedAndBack(c.Which);
     }
+}
+
+namespace {
+// Counts the X server's unmaps of the windows, as the program takes them in.
+class UnmapsSeen : public QAbstractNativeEventFilter {
+public:
+    explicit UnmapsSeen(QList<desktop::Window> windows) : m_windows(std::move(windows))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~UnmapsSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    UnmapsSeen(const UnmapsSeen&) = delete;
+    UnmapsSeen& operator=(const UnmapsSeen&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_UNMAP_NOTIFY
+            && m_windows.contains(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window))
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+
+private:
+    QList<desktop::Window> m_windows;
+};
+}  // namespace
+
+// A file dialog asked by a tool window's own button, or by the main window's
+// File > Open or Save As, with other tool windows shown apart, each kept on
+// top: while it is up, the tool windows stay mapped where they stand, under
+// the dialog in the X server's stacking order. Keys typed 0.15 s and 0.65 s
+// after the Escape that closes it reach the window that asked for it alone,
+// at the caret of its box; no tool window has moved, and they stand in
+// their order. (A window mapped again after the dialog took the keyboard on
+// Fluxbox.)
+TEST_F(FocusOnX, KeysTypedAfterAFileDialogReachTheWindowThatAskedForIt)
+{
+    RealDialogs real;
+    const struct {
+        const char* Name;
+        std::optional<modView::ToolWindow> Asking;  // else the main window
+        std::function<void(QWidget*)> Ask;
+    } cases[] = {
+        {"Rendering Options' ...", modView::ToolWindow::RenderingOptions,
+         [](QWidget* w) { qobject_cast<frmRender*>(w)->cmdBrowseOutputFile->click(); }},
+        {"File > Open", {}, [this](QWidget*) { modGlobal::FindMenuItem(W, QStringLiteral("mnuFileOpen"))->trigger(); }},
+        {"Save As", {}, [this](QWidget*) { modGlobal::FindMenuItem(W, QStringLiteral("mnuFileSaveAs"))->trigger(); }},
+    };
+    // Shown apart, each at the pointer.
+    const std::tuple<modView::ToolWindow, int, int> shown[] = {
+        {modView::ToolWindow::RenderingOptions, 1000, 60},
+        {modView::ToolWindow::Materials, 40, 420},
+        {modView::ToolWindow::Numeric, 620, 560},
+    };
+    QList<QWidget*> tools;
+    for (const auto& [which, x, y] : shown) {
+        X.MovePointer(x, y);
+        modView::Toggle(which);
+        tools << modView::GetToolWindow(which);
+        ActivateAndWait(tools.last());
+        if (HasFatalFailure())
+            return;
+    }
+    QLineEdit* scale = qobject_cast<frmRender*>(tools.first())->txtScaleMin;
+    // Which tool window stands above which, in the X server's stacking order.
+    const auto stacking = [&] {
+        QList<bool> above;
+        for (QWidget* a : tools) {
+            for (QWidget* b : tools)
+                above << (a != b && X.Above(Id(a), Id(b)));
+        }
+        return above;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget* asking = c.Asking ? modView::GetToolWindow(*c.Asking) : Frame.get();
+        QLineEdit* box = c.Asking ? scale : nullptr;
+        ActivateAndWait(asking);
+        if (box) {
+            Settle();
+            const QPoint at = InTheBox(box);
+            X.Click(LeftButton, at.x(), at.y());
+            ExpectAllSelected(box, "a click");
+            TypeWithTheCaretAfterTwo(box, QStringLiteral("123456"));
+        }
+        if (HasFatalFailure())
+            return;
+        QHash<QWidget*, QRect> stood;
+        QList<desktop::Window> ids;
+        for (QWidget* t : tools) {
+            stood[t] = X.Geometry(Id(t));
+            ids << Id(t);
+        }
+        const QList<bool> stacked = stacking();
+        const UnmapsSeen unmaps(ids);
+        KeysReached keys;
+        desktop::XDesktop hand;
+        std::atomic<bool> typed = false;
+        std::thread typing;
+        const bool ran = WhileModal([&] { c.Ask(asking); }, [&](QWidget* d) {
+            ActivateAndWait(d);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(Wait([&] {
+                return std::all_of(tools.begin(), tools.end(), [&](QWidget* t) { return X.Above(Id(d), Id(t)); });
+            })) << "a tool window stands above the dialog" << X.Describe();
+            for (QWidget* t : tools)
+                EXPECT_EQ(X.State(Id(t)), WmState::Normal) << t->windowTitle().toStdString() << X.Describe();
+            // As a typist's hand, whatever the program is doing.
+            typing = std::thread([&hand, &typed] {
+                const auto escape = std::chrono::steady_clock::now();
+                hand.Key(KeyEscape);
+                std::this_thread::sleep_until(escape + std::chrono::milliseconds(150));
+                hand.Type(QStringLiteral("9"), 0);
+                std::this_thread::sleep_until(escape + std::chrono::milliseconds(650));
+                hand.Type(QStringLiteral("8"), 0);
+                typed = true;
+            });
+            EXPECT_TRUE(Wait([d] { return !d->isVisible(); }));
+        });
+        if (typing.joinable()) {
+            EXPECT_TRUE(Wait([&typed] { return typed.load(); }));
+            typing.join();
+        }
+        ASSERT_TRUE(ran) << "no file dialog";
+        ASSERT_TRUE(Wait([&] { return keys.Windows.contains(Qt::Key_9) && keys.Windows.contains(Qt::Key_8); }))
+            << "a key reached no window" << X.Describe();
+        for (const int key : {Qt::Key_9, Qt::Key_8}) {
+            EXPECT_EQ(keys.Windows.value(key), QSet<QWidget*>{asking})
+                << QKeySequence(key).toString().toStdString() << " reached "
+                << (*keys.Windows.value(key).begin())->windowTitle().toStdString() << X.Describe();
+        }
+        if (box) {
+            EXPECT_EQ(box->text(), QStringLiteral("12983456"));
+        }
+        EXPECT_EQ(unmaps.Count, 0) << "a tool window was unmapped";
+        ASSERT_TRUE(X.Barrier(Id(Frame.get()))) << X.Describe();
+        for (QWidget* t : tools) {
+            SCOPED_TRACE(t->windowTitle().toStdString());
+            EXPECT_EQ(X.State(Id(t)), WmState::Normal);
+            EXPECT_EQ(X.Geometry(Id(t)), stood[t]);
+        }
+        // As the window manager has restacked them by now.
+        EXPECT_TRUE(Wait([&] { return stacking() == stacked; })) << "the tool windows are stacked anew" << X.Describe();
+    }
+    for (const auto& [which, x, y] : shown)
+        modView::Toggle(which);
 }
 
 // A tool window closed and opened again opens anew: the first click into

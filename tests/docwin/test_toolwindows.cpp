@@ -277,10 +277,11 @@ QMap<QString, int> OnShortScreens::ForEachListOfRenderingAndMesh(
     return taken;
 }
 
-// Save, Save As and Open: the shown tool windows are hidden (never
-// minimised) while the file dialog is open, nothing else is minimised, and
-// afterwards they are back where they were, after Cancel as after a choice.
-TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
+// Save, Save As and Open: the shown tool windows stay shown where they
+// stand (never hidden or minimised) while the file dialog is open, nothing
+// else is minimised, and afterwards they are where they were, after Cancel
+// as after a choice.
+TEST_F(ToolWindowsWithDocuments, FileDialogsLeaveTheToolWindowsWhereTheyStand)
 {
     frmPattern* w = NewByKey();
     ASSERT_TRUE(w);
@@ -314,9 +315,11 @@ TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
         platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
             ++dialogs;
             for (QWidget* t : {history, guides}) {
-                EXPECT_FALSE(t->isVisible());
+                EXPECT_TRUE(t->isVisible());
                 EXPECT_FALSE(t->isMinimized());
             }
+            EXPECT_EQ(history->geometry(), historyAt);
+            EXPECT_EQ(guides->geometry(), guidesAt);
             EXPECT_FALSE(Frame->isMinimized());
             for (frmPattern* d : Windows())
                 EXPECT_FALSE(d->SubWindow()->isMinimized());
@@ -364,8 +367,8 @@ TEST_F(ToolWindowsWithDocuments, FileDialogsPutToolWindowsAsideAndBringThemBack)
 }
 
 // A file dialog asked by a tool window's own button is that window's: the
-// dialog is its child, the window stays shown under it, and only the other
-// shown tool windows are put aside, to come back once it is answered.
+// dialog is its child, and the window stays shown under it, as do the other
+// shown tool windows, each out of the band on top until it is answered.
 TEST_F(ToolWindowsWithDocuments, AToolWindowsOwnFileDialogIsItsOwn)
 {
     frmPattern* w = NewByKey();
@@ -396,6 +399,8 @@ TEST_F(ToolWindowsWithDocuments, AToolWindowsOwnFileDialogIsItsOwn)
     modView::ToggleHistoryWindow();
     QWidget* history = Tool(ToolWindow::History);
     ASSERT_TRUE(history && history->isVisible());
+    // Activated once: kept on top since.
+    Activate(history);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         modView::Toggle(c.Which);
@@ -406,14 +411,16 @@ TEST_F(ToolWindowsWithDocuments, AToolWindowsOwnFileDialogIsItsOwn)
         const bool ran = WhileModal([&] { c.Ask(asking); }, [&](QWidget* d) {
             EXPECT_TRUE(qobject_cast<QFileDialog*>(d)) << d->metaObject()->className();
             EXPECT_EQ(d->parentWidget(), asking);
-            EXPECT_TRUE(asking->isVisible());
-            EXPECT_FALSE(modView::IsPutAside(asking));
-            EXPECT_FALSE(history->isVisible());
-            EXPECT_TRUE(modView::IsPutAside(history));
+            for (QWidget* t : {asking, history}) {
+                EXPECT_TRUE(t->isVisible());
+                EXPECT_FALSE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            }
         });
         EXPECT_TRUE(ran) << "no file dialog";
-        EXPECT_TRUE(asking->isVisible());
-        EXPECT_TRUE(history->isVisible());
+        for (QWidget* t : {asking, history}) {
+            EXPECT_TRUE(t->isVisible());
+            EXPECT_TRUE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        }
         modView::Toggle(c.Which);
     }
     print::SetPrinterSource({});
@@ -422,7 +429,7 @@ TEST_F(ToolWindowsWithDocuments, AToolWindowsOwnFileDialogIsItsOwn)
 // A window manager that minimises the frame minimises its tool windows with
 // it and leaves them minimised. Once the frame is back, a tool window's key
 // shows it in its normal state and leaves the frame as it is, time after
-// time; so does the end of a file dialog that put such a window aside.
+// time. A file dialog leaves a minimised one as it is.
 TEST_F(ToolWindowsWithDocuments, ToolWindowsMinimisedWithTheFrameComeBackNormal)
 {
     ASSERT_TRUE(NewByKey());
@@ -447,13 +454,11 @@ TEST_F(ToolWindowsWithDocuments, ToolWindowsMinimisedWithTheFrameComeBackNormal)
         EXPECT_EQ(Frame->windowState(), frameState);
         EXPECT_TRUE(modView::RenderingOptionsWindowVisible);
     }
-    // A file dialog puts it aside and brings it back normal.
     render->setWindowState(Qt::WindowMinimized);
     platform::SetFileDialogHandler([](const platform::FileDialogCall&) { return QString(); });
     Activate(Frame.get());
     QTest::keyClick(Frame.get(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(render->isVisible());
-    EXPECT_FALSE(render->isMinimized());
+    EXPECT_TRUE(render->isMinimized());
     EXPECT_EQ(Frame->windowState(), frameState);
 }
 

@@ -527,25 +527,25 @@ protected:
 };
 }  // namespace
 
-// A file dialog puts the window aside and brings it back: the user coming
-// back to it returns, and the next key lands at the caret. The main window
-// clicked before, or the window itself active when put aside.
-TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusKeepsTheCaretInAWindowPutAside)
+// A file dialog keeps the window shown under it: the user coming back to it
+// returns, and the next key lands at the caret. The main window clicked
+// before, or the window itself active when the dialog opened.
+TEST_F(SelectOnFocusToolWindow, SelectAllOnFocusKeepsTheCaretInAWindowUnderAFileDialog)
 {
     for (const bool mainFirst : {true, false}) {
-        SCOPED_TRACE(mainFirst ? "the main window active first" : "the window active when put aside");
+        SCOPED_TRACE(mainFirst ? "the main window active first" : "the window active when the dialog opened");
         if (mainFirst) {
             Activate(Frame.get());
             ASSERT_FALSE(Box->hasFocus());
         }
-        bool aside = false;
+        bool shown = false;
         platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
-            aside = !Window()->isVisible();
+            shown = Window()->isVisible();
             Activate(Frame.get());
             return QString();
         });
         EXPECT_TRUE(platform::GetSaveFileName(Frame.get(), "Save As", "Corvane | *.xml").isEmpty());
-        EXPECT_TRUE(aside);
+        EXPECT_TRUE(shown);
         ASSERT_TRUE(Window()->isVisible());
         Activate(Window());
         ASSERT_TRUE(QTest::qWaitFor([this] { return Box->hasFocus(); }));

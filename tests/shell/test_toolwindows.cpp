@@ -1,6 +1,7 @@
 #include "ScreenSupport.h"
 #include "ShellFixture.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -110,48 +111,77 @@ TEST_F(ToolWindows, MinimisedWindowIsRestoredNotHidden)
     EXPECT_FALSE(w->isVisible());
 }
 
-// The file dialogs put the shown tool windows aside, hidden, and bring them
-// back as they were; nested dialogs act once; a window toggled off meanwhile
-// stays hidden.
-TEST_F(ToolWindows, FileDialogsPutShownToolWindowsAside)
+// A file dialog leaves the shown tool windows where they stand, shown and
+// ticked, out of the band on top while it is up and back in it after; an
+// activation meanwhile puts a window there only once the dialog is closed;
+// nested dialogs act once; a window toggled off meanwhile stays hidden; one
+// that a trace put aside stays out through a dialog.
+TEST_F(ToolWindows, FileDialogsKeepShownToolWindowsUnderThem)
 {
+    FakeDocument* doc = AddDocument();
+    modGlobal::SetActiveDocumentWindow(doc);
     modView::ToggleNavigatorWindow();
     QWidget* w = Navigator();
     w->setGeometry(120, 80, 210, 160);
     const QRect at = w->geometry();
-    bool hiddenDuringDialog = false;
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    };
+    const auto onTop = [w] { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    ASSERT_TRUE(activate(w));
+    ASSERT_TRUE(onTop());
+    ASSERT_TRUE(activate(Frame.get()));
+
+    struct {
+        bool Shown = false, Ticked = false, OnTop = true, OnTopOnceActive = true, InnerLeftItUnder = false;
+        QRect At;
+    } during;
+    int depth = 0;
     platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
-        hiddenDuringDialog = !w->isVisible() && !w->isMinimized();
+        if (++depth == 1) {
+            during.Shown = w->isVisible() && !w->isMinimized();
+            during.Ticked = Tick(doc)->isChecked();
+            during.OnTop = onTop();
+            during.At = w->geometry();
+            EXPECT_TRUE(activate(w));
+            during.OnTopOnceActive = onTop();
+            EXPECT_TRUE(platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml").isEmpty());
+            during.InnerLeftItUnder = !onTop();
+        }
+        --depth;
         return QString();
     });
     EXPECT_TRUE(platform::GetSaveFileName(nullptr, "Save As", "Corvane | *.xml").isEmpty());
-    EXPECT_TRUE(hiddenDuringDialog);
+    EXPECT_TRUE(during.Shown);
+    EXPECT_TRUE(during.Ticked);
+    EXPECT_EQ(during.At, at);
+    EXPECT_FALSE(during.OnTop);
+    EXPECT_FALSE(during.OnTopOnceActive);
+    EXPECT_TRUE(during.InnerLeftItUnder);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(onTop());
     EXPECT_EQ(w->geometry(), at);
 
-    modView::StepAsideToolWindows();
-    EXPECT_TRUE(platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml").isEmpty());
-    EXPECT_FALSE(w->isVisible());  // the outer step still holds it
-    modView::BringBackToolWindows();
-    EXPECT_TRUE(w->isVisible());
-
-    // Put aside, the window is unticked; its toggle brings it back at once.
-    FakeDocument* doc = AddDocument();
-    modGlobal::SetActiveDocumentWindow(doc);
-    modView::UpdateMenuTicks(doc);
-    EXPECT_TRUE(Tick(doc)->isChecked());
-    bool untickedAside = false;
+    // Toggled off meanwhile: hidden it stays, and shows on top again.
     platform::SetFileDialogHandler([&](const platform::FileDialogCall&) {
-        untickedAside = !Tick(doc)->isChecked();
         modView::ToggleNavigatorWindow();
         return QString();
     });
     platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml");
-    EXPECT_TRUE(untickedAside);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(modView::NavigatorWindowVisible);
+    EXPECT_FALSE(Tick(doc)->isChecked());
+    EXPECT_TRUE(onTop());
+    modView::ToggleNavigatorWindow();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->geometry(), at);
-    EXPECT_TRUE(modView::NavigatorWindowVisible);
-    EXPECT_TRUE(Tick(doc)->isChecked());
+
+    platform::SetFileDialogHandler([](const platform::FileDialogCall&) { return QString(); });
+    modView::StepAsideToolWindows();
+    EXPECT_TRUE(platform::GetOpenFileName(nullptr, "Open", "Corvane | *.xml").isEmpty());
+    EXPECT_FALSE(w->isVisible());  // the trace still holds it
+    modView::BringBackToolWindows();
+    EXPECT_TRUE(w->isVisible());
     platform::SetFileDialogHandler({});
 }
 
