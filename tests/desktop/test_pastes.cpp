@@ -1077,14 +1077,15 @@ TEST_F(DesktopPastes, AnOwnerThatAlwaysAnswersLateIsPastedByTheThirdPaste)
         expected += QStringLiteral("25");
         EXPECT_TRUE(XDesktop::WaitFor([&] { return text->toPlainText() == expected; }))
             << text->toPlainText().toStdString();
-        // Formats; formats, UTF8_STRING and STRING; formats and UTF8_STRING.
-        EXPECT_EQ(late.Requests(), 6);
+        // Formats; formats, UTF8_STRING and STRING; formats and UTF8_STRING:
+        // each taken in once the owner has answered the one before.
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return late.Requests() == 6; })) << late.Requests();
         late.SetText("37");
         late.TakeAgain();
         X.Key(KeyV, KeyControl);
         TypeMark(text);
         EXPECT_EQ(text->toPlainText(), expected + QLatin1Char('x'));
-        EXPECT_EQ(late.Requests(), 7);
+        EXPECT_TRUE(XDesktop::WaitFor([&] { return late.Requests() == 7; })) << late.Requests();
     });
 }
 
