@@ -370,9 +370,7 @@ XSelections::Read XSelections::ReadText(bool clipboard, bool html, xcb_timestamp
     const quint64 hands = Hands(selection);
     const xcb_timestamp_t from = ServerTime();
     const Read read = Gather(selection, owner, html);
-    last.reset();
-    if (hands == Hands(selection))
-        last = LastRead{hands, from, ServerTime(), html, read};
+    last = hands == Hands(selection) ? std::optional(LastRead{hands, from, ServerTime(), html, read}) : std::nullopt;
     return read;
 }
 
