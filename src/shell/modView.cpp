@@ -772,6 +772,7 @@ int UnderDepth = 0;
 // The tool windows out of the band on top for a file dialog's time: those
 // that were in it, and those whose activation asked for it meanwhile.
 QList<QPointer<QWidget>> HeldUnder;
+QPointer<QWidget> ActiveBeforeUnder;
 
 bool BandOnTop() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 }  // namespace
@@ -780,6 +781,7 @@ void KeepToolWindowsUnder()
 {
     if (UnderDepth++ > 0 || !BandOnTop())
         return;
+    ActiveBeforeUnder = QApplication::activeWindow();
     // Changed in place: mapped anew, a window is a new one to some window
     // managers, which place it anew or give it the keyboard. Taken out bottom
     // to top, and put back in that order: a window manager stacks each window
@@ -805,6 +807,12 @@ void PutToolWindowsBackOnTop()
         if (w)
             modWindowState::SetTopMostWindow(w, true);
     }
+    // A window manager that passed the keyboard on as the dialog went (to
+    // the main window, on openbox, where it had not yet seen the owner take
+    // it) gives it back.
+    if (ActiveBeforeUnder && ActiveBeforeUnder->isVisible())
+        ActiveBeforeUnder->activateWindow();
+    ActiveBeforeUnder.clear();
 }
 
 namespace {
